@@ -1,0 +1,137 @@
+// Test helpers for names: builds the flattened name record that the name
+// table hands to tgNameSpace::get, from a name, and checks base errors.
+#ifndef TG_NAME_RECORD_TEST_UTIL_H
+#define TG_NAME_RECORD_TEST_UTIL_H
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tgException.h"
+#include "tgName.h"
+#include "tgNameSpace.h"
+
+namespace tgNameTestUtil {
+
+using namespace Tesselgrid_4;
+
+// A flattened record in 8-byte aligned storage.
+class NameRecord {
+public:
+    const unsigned char* data() const { return reinterpret_cast<const unsigned char*>(words.data()); }
+
+    // Builds the record of a general name (scalar, vector bit, vector or
+    // bundle). Member texts are referenced, not copied: name must outlive
+    // the record.
+    explicit NameRecord(const tgName& name)
+    {
+        words.assign(1024, 0);
+        switch (name.getType()) {
+        case tgcScalarNameType:
+            writeSimple(0, *name.getScalar(), 1, 0, 0, 1);
+            break;
+        case tgcVectorBitNameType:
+            writeSimple(0, *name.getVectorBit(), 2, name.getVectorBit()->getIndex(), 0, 1);
+            break;
+        case tgcVectorNameType: {
+            const tgVectorName& v = *name.getVector();
+            writeSimple(0, v, 3, v.getStart(), v.getStop(), v.getStep());
+            break;
+        }
+        case tgcBundleNameType: {
+            const tgBundleName& b = *name.getBundle();
+            put32(0, (4u << 16) | (1u << 19));
+            put32(4, b.getNumMembers());
+            size_t at = 8;
+            for (tgUInt4 i = 0; i < b.getNumMembers(); ++i) {
+                const tgSimpleName& s = b[i];
+                put32(at, s.getRepeat());
+                at += 4;
+                if (s.getScalar()) {
+                    at = writeSimple(at, *s.getScalar(), 1, 0, 0, 1);
+                } else if (s.getVectorBit()) {
+                    at = writeSimple(at, *s.getVectorBit(), 2, s.getVectorBit()->getIndex(), 0, 1);
+                } else {
+                    const tgVectorName& v = *s.getVector();
+                    at = writeSimple(at, v, 3, v.getStart(), v.getStop(), v.getStep());
+                }
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+
+private:
+    void ensure(size_t end)
+    {
+        if (end > words.size() * 8) {
+            words.resize(end / 8 + 1, 0);
+        }
+    }
+    void put32(size_t at, uint32_t v)
+    {
+        ensure(at + 4);
+        std::memcpy(reinterpret_cast<unsigned char*>(words.data()) + at, &v, 4);
+    }
+    void putPtr(size_t at, const char* p)
+    {
+        ensure(at + 8);
+        std::memcpy(reinterpret_cast<unsigned char*>(words.data()) + at, &p, 8);
+    }
+    // Writes one simple name's record at offset at and returns the offset
+    // after its last field.
+    size_t writeSimple(size_t at, const tgNameBase& name, uint32_t kind, uint32_t a, uint32_t b, uint32_t c)
+    {
+        uint32_t n = name.getNumMembers();
+        // The name table stores the whole member count in the low bits.
+        put32(at, n | (kind << 16) | (n != 1 ? 1u << 19 : 0));
+        size_t p = at + 4;
+        if (kind == 2) {
+            put32(p, a);
+            p += 4;
+        } else if (kind == 3) {
+            put32(p, a);
+            put32(p + 4, b);
+            put32(p + 8, c);
+            p += 12;
+        }
+        for (uint32_t i = 0; i < n; ++i) {
+            p = (p + 7) & ~size_t(7);
+            putPtr(p, name[i].getText());
+            put32(p + 8, static_cast<uint32_t>(name[i].getCaseFlag()));
+            p += 12;
+        }
+        return p;
+    }
+
+    std::vector<uint64_t> words;
+};
+
+// Runs f and expects a tgError with the given identifier and text.
+template <class F>
+void expectError(F&& f, unsigned id, const std::string& text, const std::string& context = "")
+{
+    try {
+        f();
+        ADD_FAILURE() << context << ": expected error " << id;
+    } catch (const tgError& e) {
+        EXPECT_EQ(e.getMsgId(), id) << context << ": " << e.getMsg().getData();
+        if (!text.empty()) {
+            EXPECT_EQ(std::string(e.getMsg().getData()), text) << context;
+        }
+    }
+}
+
+inline std::string str(const tgString& s)
+{
+    return std::string(s.getData());
+}
+
+}  // namespace tgNameTestUtil
+
+#endif
