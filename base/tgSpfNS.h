@@ -1,0 +1,78 @@
+// The SPF name space: names of SPF netlists.
+//
+// Members are separated by the hierarchy delimiter or the pin delimiter.
+// Only the special characters (the delimiters, the escape character "\" and,
+// once set, the bus characters) are written behind the escape character;
+// space characters and bytes without a printable form are written "#" and
+// two hexadecimal digits. A new name space has no bus characters: it reads
+// every text as a scalar until setOpenBusChar or setCloseBusChar is called.
+// Only scalar and vector-bit names exist here. The setters take no lock.
+// Every member read here is case-sensitive.
+#ifndef TG_SPFNS_H
+#define TG_SPFNS_H
+
+#include "tgNameSpace.h"
+
+namespace Tesselgrid_4 {
+
+class tgSpfNS : public tgNameSpace {
+public:
+    tgSpfNS();
+    ~tgSpfNS() override;
+
+    // Any character but the hierarchy or pin delimiter (51); switches the
+    // bus characters on for good (the other one keeps its default).
+    void setOpenBusChar(char c);
+    void setCloseBusChar(char c);
+    // Any character but a bus character in use (51).
+    void setHierDelimiter(char c);
+    void setPinDelimiter(char c);
+
+    using tgNameSpace::getVectorBitName;
+    using tgNameSpace::isEqual;
+
+    bool isEqual(const tgScalarName& a, const tgScalarName& b) const override;
+    bool isEqual(const tgVectorName& a, const tgVectorName& b) const override;
+    bool isEqual(const tgVectorBitName& a, const tgVectorBitName& b) const override;
+    bool isEqual(const tgBundleName& a, const tgBundleName& b) const override;
+    bool isEqual(const tgSimpleName& a, const tgSimpleName& b) const override;
+    bool isEqual(const tgName& a, const tgName& b) const override;
+    bool isEqual(const tgNameMem& a, const tgNameMem& b) const override;
+
+    tgNameType getType(const char* text) const override;
+    void getInternalMember(const char* text, tgString& out, int& caseFlag, unsigned length,
+                           unsigned spare) const override;
+    void getInternalScalar(const char* text, tgScalarName& name) const override;
+    void getInternalVBit(const char* text, tgVectorBitName& name, int baseOnly) const override;
+    void getInternalVector(const char* text, tgVectorName& name, int baseOnly) const override;
+
+    void getMember(const char* internal, int caseFlag, tgString& out, unsigned& pos,
+                   unsigned spare) const override;
+    void getMemberArray(const tgNameMem* members, unsigned count, tgString& out, unsigned& pos) const override;
+    void getScalarName(const tgScalarName& name, tgString& out, unsigned& pos) const override;
+    void getVectorName(const tgVectorName& name, tgString& out, unsigned& pos) const override;
+    void getVectorBitName(const tgVectorBitName& name, tgString& out, unsigned& pos) const override;
+    void getVectorBitName(const tgNameMem* members, unsigned count, unsigned index, tgString& out,
+                          unsigned& pos) const override;
+    void get(const unsigned char* record, tgString& out, unsigned& pos) const override;
+    bool isEqual(const tgVectorName& v, const tgVectorBitName& b) const override;
+
+private:
+    bool isSpecial(char c) const;
+    // True when "#" and the pair encoding v stand for v.
+    bool decodesHex(char v) const;
+    unsigned readIndex(const char* text, size_t& baseLength) const;
+    void putBit(const tgNameMem* members, unsigned count, unsigned index, tgString& out, unsigned& pos) const;
+
+    char hexMarker;
+    char openBus;
+    char closeBus;
+    char escapeChar;
+    char hierDelim;
+    char pinDelim;
+    bool noBusChars;
+};
+
+}  // namespace Tesselgrid_4
+
+#endif
