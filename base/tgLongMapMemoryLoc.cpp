@@ -1,0 +1,27 @@
+#include "tgLongMapMemoryLoc.h"
+
+#include <algorithm>
+
+namespace Tesselgrid_4 {
+
+void tgLongMapMemoryLoc::writeBytes(const void* bytes, tgUInt8 n) {
+    const unsigned char* from = static_cast<const unsigned char*>(bytes);
+    while (n) {
+        tgUInt8 slice = std::min<tgUInt8>(n, tgLongMapWindow::maxChunkSize);
+        put(from, slice);
+        from += slice;
+        n -= slice;
+    }
+}
+
+void tgLongMapMemoryLoc::readBytes(void* bytes, tgUInt8 n) {
+    unsigned char* to = static_cast<unsigned char*>(bytes);
+    while (n) {
+        tgUInt8 slice = std::min<tgUInt8>(n, tgLongMapWindow::maxChunkSize);
+        get(to, slice);
+        to += slice;
+        n -= slice;
+    }
+}
+
+}  // namespace Tesselgrid_4
