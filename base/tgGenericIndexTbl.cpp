@@ -1,0 +1,432 @@
+#include "tgGenericIndexTbl.h"
+
+#include <cassert>
+#include <cstring>
+#include <utility>
+
+#include "tgBaseMsgs.h"
+#include "tgByteSwap.h"
+#include "tgException.h"
+#include "tgLongMapMemoryLoc.h"
+#include "tgLongMapStorage.h"
+
+namespace Tesselgrid_4 {
+
+namespace {
+
+inline unsigned char* cellAt(unsigned char* const* pages, tgUInt8 i, tgUInt4 width)
+{
+    return pages[i >> 10] + (i & 0x3FF) * width;
+}
+
+// Cells hold value + 1 truncated to their width: 1, 2, 4 and 8 bytes in
+// native order, 3 bytes most significant first.
+template <class V>
+inline void storeValue(unsigned char* c, tgUInt4 w, V v)
+{
+    const V x = v + 1;
+    switch (w) {
+    case 1:
+        c[0] = static_cast<unsigned char>(x);
+        break;
+    case 2: {
+        const tgUInt2 s = static_cast<tgUInt2>(x);
+        std::memcpy(c, &s, 2);
+        break;
+    }
+    case 3:
+        c[0] = static_cast<unsigned char>(x >> 16);
+        c[1] = static_cast<unsigned char>(x >> 8);
+        c[2] = static_cast<unsigned char>(x);
+        break;
+    case 4: {
+        const tgUInt4 s = static_cast<tgUInt4>(x);
+        std::memcpy(c, &s, 4);
+        break;
+    }
+    case 8: {
+        const tgUInt8 s = static_cast<tgUInt8>(x);
+        std::memcpy(c, &s, 8);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+template <class V, class T>
+V load0(unsigned char* const*, T)
+{
+    return V(~V(0));
+}
+
+template <class V, class T>
+V load1(unsigned char* const* pages, T i)
+{
+    return V(*cellAt(pages, i, 1)) - 1;
+}
+
+template <class V, class T>
+V load2(unsigned char* const* pages, T i)
+{
+    tgUInt2 s;
+    std::memcpy(&s, cellAt(pages, i, 2), 2);
+    return V(s) - 1;
+}
+
+template <class V, class T>
+V load3(unsigned char* const* pages, T i)
+{
+    const unsigned char* c = cellAt(pages, i, 3);
+    return V((tgUInt4(c[0]) << 16) | (tgUInt4(c[1]) << 8) | tgUInt4(c[2])) - 1;
+}
+
+template <class V, class T>
+V load4(unsigned char* const* pages, T i)
+{
+    tgUInt4 s;
+    std::memcpy(&s, cellAt(pages, i, 4), 4);
+    return V(s) - 1;
+}
+
+// The widths a table uses and their largest values.
+template <class V>
+struct tgIndexWidths;
+
+template <>
+struct tgIndexWidths<tgUInt4> {
+    static bool isStored(tgUInt4 w) { return w == 0 || w == 1 || w == 2 || w == 4; }
+};
+
+template <>
+struct tgIndexWidths<tgUInt8> {
+    static bool isStored(tgUInt4 w) { return w == 0 || w == 1 || w == 2 || w == 4 || w == 8; }
+};
+
+}  // namespace
+
+template <class T>
+const typename tgGenericIndexTbl<T>::Getter tgGenericIndexTbl<T>::getN[5] = {
+    &load0<tgUInt4, T>, &load1<tgUInt4, T>, &load2<tgUInt4, T>, &load3<tgUInt4, T>, &load4<tgUInt4, T>};
+
+template <class T>
+const tgUInt4 tgGenericIndexTbl<T>::maxValues[5] = {0, 254, 65534, 16777214, 0xFFFFFFFFu};
+
+template <class T>
+tgUInt4 tgGenericIndexTbl<T>::get0Byte(unsigned char* const* pages, T i)
+{
+    return load0<V, T>(pages, i);
+}
+
+template <class T>
+tgUInt4 tgGenericIndexTbl<T>::get1Byte(unsigned char* const* pages, T i)
+{
+    return load1<V, T>(pages, i);
+}
+
+template <class T>
+tgUInt4 tgGenericIndexTbl<T>::get2Byte(unsigned char* const* pages, T i)
+{
+    return load2<V, T>(pages, i);
+}
+
+template <class T>
+tgUInt4 tgGenericIndexTbl<T>::get4Byte(unsigned char* const* pages, T i)
+{
+    return load4<V, T>(pages, i);
+}
+
+template <class T>
+tgUInt4 tgGenericIndexTbl<T>::get3Byte(unsigned char* const* pages, T i)
+{
+    return load3<V, T>(pages, i);
+}
+
+template <class T>
+void tgGenericIndexTbl<T>::storeCell(T i, tgUInt4 w, V v)
+{
+    storeValue(cellAt(this->pages, i, w), w, v);
+}
+
+template <class T>
+void tgGenericIndexTbl<T>::makeCells(T size, tgUInt4 w)
+{
+    this->width = w;
+    this->resize(size);
+}
+
+template <class T>
+tgUInt4 tgGenericIndexTbl<T>::widthFor(V v)
+{
+    return v <= maxValues[1] ? 1 : v <= maxValues[2] ? 2 : v <= maxValues[3] ? 3 : 4;
+}
+
+template <class T>
+void tgGenericIndexTbl<T>::set(T i, V v)
+{
+    const V none = V(~V(0));
+    if (this->width == 0) {
+        if (v == none) {
+            return;
+        }
+        reconfig(v);
+    } else if (v != none && v > maxValues[this->width]) {
+        reconfig(v);
+    }
+    setCell(i, v);
+}
+
+template <class T>
+tgUInt4 tgGenericIndexTbl<T>::addDelta(T i, int d)
+{
+    const V old = get(i);
+    // A counter never goes below none: none + d for d < 0, or a value
+    // smaller than -d - 1, would wrap to a huge count.
+    const bool underflow = d < 0 && (old == tgNullIndex || tgUInt8(old) + 1 < tgUInt8(-tgInt8(d)));
+    assert(!underflow && "counter taken below none");
+    if (underflow) {
+        return tgNullIndex;
+    }
+    const V v = old + V(d);
+    if (this->width != 0 && (v <= maxValues[this->width] || v == tgNullIndex)) {
+        setCell(i, v);
+    } else {
+        set(i, v);
+    }
+    return v;
+}
+
+template <class T>
+void tgGenericIndexTbl<T>::reconfig(V v)
+{
+    const tgUInt4 w = widthFor(v);
+    if (w != this->width) {
+        setWidth(w);
+    }
+}
+
+template <class T>
+void tgGenericIndexTbl<T>::setWidth(tgUInt4 w)
+{
+    const T size = this->getSize();
+    if (w == 0) {
+        // No cells: every entry reads as none.
+        this->release();
+        this->width = 0;
+        return;
+    }
+    if (size == 0 || this->width == 0 || !this->pages) {
+        // Fresh cells, all none (no memory at all for size 0).
+        this->release();
+        this->width = w;
+        if (size) {
+            tgGenericIndexTbl fresh;
+            fresh.makeCells(size, w);
+            std::swap(this->pages, fresh.pages);
+            std::swap(this->pageCapacity, fresh.pageCapacity);
+        }
+        return;
+    }
+    tgGenericIndexTbl fresh;
+    fresh.makeCells(size, w);
+    const Getter oldGet = getN[this->width];
+    for (T i = 0; i < size; i++) {
+        storeValue(cellAt(fresh.pages, i, w), w, oldGet(this->pages, i));
+    }
+    // The old pages leave with the temporary.
+    std::swap(this->pages, fresh.pages);
+    std::swap(this->pageCapacity, fresh.pageCapacity);
+    std::swap(this->width, fresh.width);
+}
+
+template <class T>
+tgUInt8 tgGenericIndexTbl<T>::calcDiskSize(T n) const
+{
+    const tgUInt4 w = this->width == 3 ? 4 : this->width;
+    return ((tgUInt8(n) * w + 3) & ~tgUInt8(3)) + 4;
+}
+
+template <class T>
+void tgGenericIndexTbl<T>::write(tgLongMapMemoryLoc& loc, T n)
+{
+    if (this->width == 3) {
+        // Three-byte cells never reach a file.
+        tgGenericIndexTbl wide;
+        wide.setWidth(4);
+        wide.resize(n);
+        for (T i = 0; i < n; i++) {
+            wide.storeCell(i, 4, get(i));
+        }
+        wide.write(loc, n);
+        return;
+    }
+    loc.writeUInt4(this->width);
+    doWrite(loc, n);
+}
+
+template <class T>
+void tgGenericIndexTbl<T>::doWrite(tgLongMapMemoryLoc& loc, T n)
+{
+    if (n == 0 || this->width == 0) {
+        return;
+    }
+    tgGenericBaseArray<T>::write(loc, n);
+}
+
+template <class T>
+void tgGenericIndexTbl<T>::read(tgLongMapMemoryLoc& loc, T n)
+{
+    const tgUInt4 w = loc.readUInt4();
+    if (!tgIndexWidths<tgUInt4>::isStored(w)) {
+        throw tgError(tgcCorruptedBaseTbl);
+    }
+    // Any cells held so far give way to the stored ones.
+    this->release();
+    this->width = w;
+    doRead(loc, n);
+}
+
+template <class T>
+void tgGenericIndexTbl<T>::doRead(tgLongMapMemoryLoc& loc, T n)
+{
+    const tgUInt4 w = this->width;
+    if (w == 0) {
+        return;
+    }
+    const T size = this->getSize();
+    if (n > size) {
+        throw tgError(tgcCorruptedBaseTbl);
+    }
+    if (!this->pages && size) {
+        tgGenericIndexTbl fresh;
+        fresh.makeCells(size, w);
+        std::swap(this->pages, fresh.pages);
+        std::swap(this->pageCapacity, fresh.pageCapacity);
+    }
+    tgGenericBaseArray<T>::read(loc, n);
+    if (w > 1 && loc.swap()) {
+        for (T i = 0; i < n; i++) {
+            unsigned char* c = cellAt(this->pages, i, w);
+            for (tgUInt4 a = 0, b = w - 1; a < b; a++, b--) {
+                std::swap(c[a], c[b]);
+            }
+        }
+    }
+    this->setMem(0, n);
+    narrowAfterRead(n);
+}
+
+template <class T>
+void tgGenericIndexTbl<T>::narrowAfterRead(T n)
+{
+    const tgUInt4 w = this->width;
+    tgUInt4 needed = 1;
+    for (T i = 0; i < n && needed < w; i++) {
+        const V v = get(i);
+        if (v != V(~V(0))) {
+            const tgUInt4 vw = widthFor(v);
+            if (vw > needed) {
+                needed = vw;
+            }
+        }
+    }
+    if (needed < w) {
+        setWidth(needed);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Index arrays
+
+template <class Tbl>
+void tgIndexArrayBase<Tbl>::growAndSet(tgUInt4 i, Value v)
+{
+    if (i >= this->getSize()) {
+        const tgUInt4 size = tgGenericBaseArray<unsigned int>::getNewSize(i + 1);
+        this->resize(size);
+        if (count > size) {
+            count = size;
+        }
+    }
+    this->set(i, v);
+    if (i >= count) {
+        count = i + 1;
+    }
+}
+
+template <class Tbl>
+void tgIndexArrayBase<Tbl>::resizeAndClip(tgUInt4 n)
+{
+    this->resize(n);
+    if (count > n) {
+        count = n;
+    }
+}
+
+template <class Tbl>
+tgUInt8 tgIndexArrayBase<Tbl>::calcDiskSize() const
+{
+    return this->getSize() == 0 ? 4 : 8 + Tbl::calcDiskSize(count);
+}
+
+template <class Tbl>
+void tgIndexArrayBase<Tbl>::write(tgLongMapMemoryLoc& loc)
+{
+    if (this->width == 3) {
+        tgIndexArrayBase wide;
+        wide.setWidth(4);
+        wide.resize(count);
+        for (tgUInt4 i = 0; i < count; i++) {
+            wide.growAndSet(i, this->get(i));
+        }
+        wide.write(loc);
+        return;
+    }
+    const tgUInt4 size = this->getSize();
+    loc.writeUInt4(size);
+    if (size == 0) {
+        return;
+    }
+    loc.writeUInt4(this->width);
+    loc.writeUInt4(count);
+    this->doWrite(loc, count);
+}
+
+template <class Tbl>
+void tgIndexArrayBase<Tbl>::read(tgLongMapMemoryLoc& loc)
+{
+    const tgUInt4 size = loc.readUInt4();
+    if (size == 0) {
+        return;
+    }
+    const tgUInt4 w = loc.readUInt4();
+    const tgUInt4 n = loc.readUInt4();
+    // The count covers stored cells only, and those must lie in the storage;
+    // nothing is sized from the file before that holds.
+    const tgUInt8 full = loc.window->getStorage()->getFullSize();
+    const tgUInt8 remaining = full > loc.offset ? full - loc.offset : 0;
+    if (!tgIndexWidths<Value>::isStored(w) || n > size || tgUInt8(n) * w > remaining) {
+        throw tgError(tgcCorruptedBaseTbl);
+    }
+    this->release();
+    this->width = w;
+    count = n;
+    if (w == 0) {
+        return;
+    }
+    this->lastPage = 0;
+    this->lastPageCells = 0;
+    this->resize(size);
+    this->doRead(loc, n);
+}
+
+tgIndexArray::~tgIndexArray() {}
+
+tgLongIndexArray::~tgLongIndexArray() {}
+
+template class tgGenericIndexTbl<unsigned int>;
+template class tgGenericIndexTbl<unsigned long long>;
+template class tgIndexArrayBase<tgGenericIndexTbl<unsigned int>>;
+template class tgIndexArrayBase<tgGenericLongIndexTbl<unsigned int>>;
+
+}  // namespace Tesselgrid_4
