@@ -1,5 +1,7 @@
 #include "tgUndoStack.h"
 
+#include "tgPointArray.h"
+
 #include <cstring>
 #include <new>
 
@@ -124,6 +126,20 @@ tgUInt8 tgUndoData::addByteArray(tgUInt4 n, const unsigned char* bytes)
     if (n)
         memcpy(at + 4, bytes, n);
     memset(at + 4 + n, 0, field - n);
+    return at - buffer;
+}
+
+tgUInt8 tgUndoData::addPointArray(const tgPointArray& points)
+{
+    tgUInt4 n = points.getNumElements();
+    unsigned char* at = append(4 + tgUInt8(n) * 8, 3);
+    if (!at)
+        return used;
+    memcpy(at, &n, 4);
+    for (tgUInt4 i = 0; i < n; i++) {
+        memcpy(at + 4 + tgUInt8(i) * 8, &points[i].x, 4);
+        memcpy(at + 8 + tgUInt8(i) * 8, &points[i].y, 4);
+    }
     return at - buffer;
 }
 
@@ -444,6 +460,17 @@ const unsigned char* tgUndoStack::readByteArray(tgUInt4& n)
 {
     n = readUInt4();
     return readAt((tgUInt8(n) + 4) & ~tgUInt8(3), 3);
+}
+
+void tgUndoStack::readPointArray(tgPointArray& points)
+{
+    tgUInt4 n = readUInt4();
+    const unsigned char* at = readAt(tgUInt8(n) * 8, 3);
+    points.setNumElements(n);
+    for (tgUInt4 i = 0; i < n; i++) {
+        memcpy(&points[i].x, at + tgUInt8(i) * 8, 4);
+        memcpy(&points[i].y, at + 4 + tgUInt8(i) * 8, 4);
+    }
 }
 
 }  // namespace Tesselgrid_4

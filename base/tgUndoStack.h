@@ -12,6 +12,8 @@
 
 namespace Tesselgrid_4 {
 
+class tgPointArray;
+
 // One undo record, 24 bytes in memory.
 struct tgUndoRec {
     // Index of the changed object; for a checkpoint its identifier.
@@ -61,6 +63,9 @@ public:
     // Appends the count n and the n bytes in a field of (n + 4) & ~3 bytes;
     // returns the offset of the count word.
     tgUInt8 addByteArray(tgUInt4 n, const unsigned char* bytes);
+    // Appends the number of points, then each point as two 32-bit integers
+    // x, y; returns the offset of the count word.
+    tgUInt8 addPointArray(const tgPointArray& points);
     // Single items; each returns the offset at which it was stored.
     tgUInt8 addUInt4(tgUInt4 value);
     tgUInt8 addUInt8(tgUInt8 value);
@@ -162,6 +167,8 @@ public:
     double readDouble();
     const char* readString();
     const unsigned char* readByteArray(tgUInt4& n);
+    // Reads what addPointArray appended into points (replacing its contents).
+    void readPointArray(tgPointArray& points);
 
 private:
     void freeOlderSegment();

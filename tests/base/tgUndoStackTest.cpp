@@ -4,6 +4,7 @@
 
 #include "tgException.h"
 #include "tgMemory.h"
+#include "tgPointArray.h"
 #include "tgUndoStack.h"
 
 using namespace Tesselgrid_4;
@@ -189,6 +190,11 @@ TEST(tgUndoStack, DataLayoutAndReadBack)
     d->addUInt4(7);
     d->addUInt8(1ull << 40);
     d->addDouble(-1.25);
+    tgPointArray points;
+    points.append(tgPoint(1, -2));
+    points.append(tgPoint(0x7FFFFFFF, -0x7FFFFFFF - 1));
+    tgUInt8 at = d->addPointArray(points);
+    EXPECT_EQ(at % 4, 0u);
     stack.setReadPos(stack.getTopRec().dataOffset);
     EXPECT_STREQ(stack.readString(), "net");
     tgUInt4 n = 0;
@@ -198,6 +204,10 @@ TEST(tgUndoStack, DataLayoutAndReadBack)
     EXPECT_EQ(stack.readUInt4(), 7u);
     EXPECT_EQ(stack.readUInt8(), 1ull << 40);
     EXPECT_EQ(stack.readDouble(), -1.25);
+    tgPointArray back;
+    back.append(tgPoint(9, 9));
+    stack.readPointArray(back);
+    EXPECT_TRUE(back == points);
     EXPECT_EQ(stack.getReadPos(), d->getUsed());
     // Reading past the buffer is an internal error, not a stray read.
     stack.setReadPos(d->getSize());
