@@ -1,0 +1,287 @@
+#include "tgGenericLongIndexTbl.h"
+
+#include <cassert>
+#include <cstring>
+#include <utility>
+
+#include "tgByteSwap.h"
+#include "tgException.h"
+#include "tgLongMapMemoryLoc.h"
+
+namespace Tesselgrid_4 {
+
+namespace {
+
+inline unsigned char* cellAt(unsigned char* const* pages, tgUInt8 i, tgUInt4 width)
+{
+    return pages[i >> 10] + (i & 0x3FF) * width;
+}
+
+// Stores v + 1, truncated to w bytes, in native order.
+inline void storeCell(unsigned char* c, tgUInt4 w, tgUInt8 v)
+{
+    const tgUInt8 x = v + 1;
+    switch (w) {
+    case 1:
+        c[0] = static_cast<unsigned char>(x);
+        break;
+    case 2: {
+        const tgUInt2 s = static_cast<tgUInt2>(x);
+        std::memcpy(c, &s, 2);
+        break;
+    }
+    case 4: {
+        const tgUInt4 s = static_cast<tgUInt4>(x);
+        std::memcpy(c, &s, 4);
+        break;
+    }
+    case 8:
+        std::memcpy(c, &x, 8);
+        break;
+    default:
+        break;
+    }
+}
+
+}  // namespace
+
+template <class T>
+const typename tgGenericLongIndexTbl<T>::Getter tgGenericLongIndexTbl<T>::getN[9] = {
+    &tgGenericLongIndexTbl<T>::get0Byte, &tgGenericLongIndexTbl<T>::get1Byte,
+    &tgGenericLongIndexTbl<T>::get2Byte, nullptr,
+    &tgGenericLongIndexTbl<T>::get4Byte, nullptr,
+    nullptr, nullptr,
+    &tgGenericLongIndexTbl<T>::get8Byte};
+
+template <class T>
+const tgUInt8 tgGenericLongIndexTbl<T>::maxValues[9] = {0, 254, 65534, 0, 0xFFFFFFFEull, 0, 0, 0, tgNullIndex8};
+
+template <class T>
+tgUInt8 tgGenericLongIndexTbl<T>::get0Byte(unsigned char* const*, T)
+{
+    return tgNullIndex8;
+}
+
+template <class T>
+tgUInt8 tgGenericLongIndexTbl<T>::get1Byte(unsigned char* const* pages, T i)
+{
+    return tgUInt8(*cellAt(pages, i, 1)) - 1;
+}
+
+template <class T>
+tgUInt8 tgGenericLongIndexTbl<T>::get2Byte(unsigned char* const* pages, T i)
+{
+    tgUInt2 s;
+    std::memcpy(&s, cellAt(pages, i, 2), 2);
+    return tgUInt8(s) - 1;
+}
+
+template <class T>
+tgUInt8 tgGenericLongIndexTbl<T>::get4Byte(unsigned char* const* pages, T i)
+{
+    tgUInt4 s;
+    std::memcpy(&s, cellAt(pages, i, 4), 4);
+    return tgUInt8(s) - 1;
+}
+
+template <class T>
+tgUInt8 tgGenericLongIndexTbl<T>::get8Byte(unsigned char* const* pages, T i)
+{
+    tgUInt8 s;
+    std::memcpy(&s, cellAt(pages, i, 8), 8);
+    return s - 1;
+}
+
+template <class T>
+void tgGenericLongIndexTbl<T>::set1Byte(T i, tgUInt8 v)
+{
+    storeCell(cellAt(this->pages, i, 1), 1, v);
+}
+
+template <class T>
+void tgGenericLongIndexTbl<T>::set2Byte(T i, tgUInt8 v)
+{
+    storeCell(cellAt(this->pages, i, 2), 2, v);
+}
+
+template <class T>
+void tgGenericLongIndexTbl<T>::set4Byte(T i, tgUInt8 v)
+{
+    storeCell(cellAt(this->pages, i, 4), 4, v);
+}
+
+template <class T>
+void tgGenericLongIndexTbl<T>::set8Byte(T i, tgUInt8 v)
+{
+    storeCell(cellAt(this->pages, i, 8), 8, v);
+}
+
+template <class T>
+void tgGenericLongIndexTbl<T>::setCell(T i, tgUInt8 v)
+{
+    storeCell(cellAt(this->pages, i, this->width), this->width, v);
+}
+
+template <class T>
+tgUInt4 tgGenericLongIndexTbl<T>::widthFor(tgUInt8 v)
+{
+    if (v <= maxValues[1]) {
+        return 1;
+    }
+    if (v <= maxValues[2]) {
+        return 2;
+    }
+    if (v <= maxValues[4]) {
+        return 4;
+    }
+    return 8;
+}
+
+template <class T>
+void tgGenericLongIndexTbl<T>::set(T i, tgUInt8 v)
+{
+    if (this->width == 0) {
+        if (v == tgNullIndex8) {
+            return;
+        }
+        reconfig(v);
+    } else if (v != tgNullIndex8 && v > maxValues[this->width]) {
+        reconfig(v);
+    }
+    setCell(i, v);
+}
+
+template <class T>
+tgUInt8 tgGenericLongIndexTbl<T>::addDelta(T i, int d)
+{
+    const tgUInt8 old = get(i);
+    // A counter never goes below none: none + d for d < 0, or a value
+    // smaller than -d - 1, would wrap to a huge count.
+    const bool underflow = d < 0 && (old == tgNullIndex8 || old < tgUInt8(-tgInt8(d)) - 1);
+    assert(!underflow && "counter taken below none");
+    if (underflow) {
+        return tgNullIndex8;
+    }
+    const tgUInt8 v = old + tgUInt8(tgInt8(d));
+    if (this->width != 0 && (v <= maxValues[this->width] || v == tgNullIndex8)) {
+        setCell(i, v);
+    } else {
+        set(i, v);
+    }
+    return v;
+}
+
+template <class T>
+void tgGenericLongIndexTbl<T>::reconfig(tgUInt8 v)
+{
+    const tgUInt4 w = widthFor(v);
+    if (w != this->width) {
+        setWidth(w);
+    }
+}
+
+template <class T>
+void tgGenericLongIndexTbl<T>::setWidth(tgUInt4 w)
+{
+    const T size = this->getSize();
+    if (size == 0 || this->width == 0 || !this->pages) {
+        this->release();
+        this->width = w;
+        if (size && w) {
+            // Fresh cells, all none.
+            this->width = 0;
+            this->resize(0);
+            this->width = w;
+            this->resize(size);
+        }
+        return;
+    }
+    tgGenericLongIndexTbl<T> fresh;
+    fresh.width = w;
+    fresh.resize(size);
+    const Getter oldGet = getN[this->width];
+    for (T i = 0; i < size; i++) {
+        storeCell(cellAt(fresh.pages, i, w), w, oldGet(this->pages, i));
+    }
+    std::swap(this->pages, fresh.pages);
+    std::swap(this->pageCapacity, fresh.pageCapacity);
+    std::swap(this->width, fresh.width);
+}
+
+template <class T>
+void tgGenericLongIndexTbl<T>::compressData(T n)
+{
+    tgUInt8 largest = 0;
+    for (T i = 0; i < n && largest != tgNullIndex8; i++) {
+        const tgUInt8 v = get(i);
+        if (v > largest) {
+            largest = v;
+        }
+    }
+    if (this->width != 0 && widthFor(largest) < this->width) {
+        reconfig(largest);
+    }
+}
+
+template <class T>
+void tgGenericLongIndexTbl<T>::write(tgLongMapMemoryLoc& loc, T n)
+{
+    loc.writeUInt4(this->width);
+    doWrite(loc, n);
+}
+
+template <class T>
+void tgGenericLongIndexTbl<T>::doWrite(tgLongMapMemoryLoc& loc, T n)
+{
+    if (n == 0 || this->width == 0) {
+        return;
+    }
+    tgGenericBaseArray<T>::write(loc, n);
+}
+
+template <class T>
+void tgGenericLongIndexTbl<T>::read(tgLongMapMemoryLoc& loc, T n)
+{
+    const tgUInt4 w = loc.readUInt4();
+    // The width selects the accessor: anything else is a damaged file.
+    if (w > 8 || (w != 0 && !getN[w])) {
+        throw tgError(tgcCorruptedBaseTbl);
+    }
+    this->release();
+    this->width = w;
+    doRead(loc, n);
+}
+
+template <class T>
+void tgGenericLongIndexTbl<T>::doRead(tgLongMapMemoryLoc& loc, T n)
+{
+    const tgUInt4 w = this->width;
+    if (w == 0) {
+        return;
+    }
+    const T size = this->getSize();
+    if (n > size) {
+        throw tgError(tgcCorruptedBaseTbl);
+    }
+    if (!this->pages && size) {
+        this->width = 0;
+        this->resize(0);
+        this->width = w;
+        this->resize(size);
+    }
+    tgGenericBaseArray<T>::read(loc, n);
+    if (w > 1 && tgLocReadsSwapped(loc)) {
+        for (T i = 0; i < n; i++) {
+            unsigned char* c = cellAt(this->pages, i, w);
+            for (tgUInt4 k = 0; k < w / 2; k++) {
+                std::swap(c[k], c[w - 1 - k]);
+            }
+        }
+    }
+    this->setMem(0, n);
+}
+
+template class tgGenericLongIndexTbl<unsigned int>;
+template class tgGenericLongIndexTbl<unsigned long long>;
+
+}  // namespace Tesselgrid_4

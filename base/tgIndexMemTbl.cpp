@@ -1,0 +1,78 @@
+#include "tgIndexMemTbl.h"
+
+#include "tgLongMapMemoryLoc.h"
+
+namespace Tesselgrid_4 {
+
+void tgIndexBaseMemTbl::write(tgLongMapMemoryLoc& loc)
+{
+    tgMemberTbl::write(loc);
+    if (holdsData()) {
+        tbl.write(loc, getCheckedCount(tbl.getSize()));
+    }
+}
+
+void tgIndexBaseMemTbl::read(tgLongMapMemoryLoc& loc)
+{
+    tgMemberTbl::read(loc);
+    if (holdsData()) {
+        tbl.read(loc, getCheckedCount(tbl.getSize()));
+    }
+}
+
+tgUInt8 tgIndexBaseMemTbl::calcDiskSize() const
+{
+    return holdsData() ? 4 + tbl.calcDiskSize(getOwnerCount()) : 4;
+}
+
+tgUInt8 tgIndexBaseMemTbl::calcVMSize() const
+{
+    return sizeof(*this) - sizeof(tbl) + tbl.calcVMSize();
+}
+
+void tgObjTypeMemTbl::write(tgLongMapMemoryLoc& loc)
+{
+    tgMemberTbl::write(loc);
+    if (!holdsData()) {
+        return;
+    }
+    const tgUInt4 n = getCheckedCount(tbl.getSize());
+    tgGenericIndexTbl<unsigned int> copy(tbl);
+    for (tgUInt4 i = 0; i < n; i++) {
+        if (copy.get(i) == defaultType) {
+            copy.set(i, tgNullIndex);
+        }
+    }
+    copy.write(loc, n);
+}
+
+void tgObjTypeMemTbl::read(tgLongMapMemoryLoc& loc)
+{
+    tgIndexBaseMemTbl::read(loc);
+    if (!holdsData()) {
+        return;
+    }
+    const tgUInt4 n = getOwnerCount();
+    for (tgUInt4 i = 0; i < n; i++) {
+        if (tbl.get(i) == tgNullIndex) {
+            tbl.set(i, defaultType);
+        }
+    }
+}
+
+void tgIndexMemHashTbl::hashValue(tgUInt4 value, tgUInt4& slot, tgUInt4& step) const
+{
+    tgUInt4 h1, h2;
+    hashBytes(value, 4, h1, h2);
+    tgSTPHashPolicy::endHash(h1, h2, getSize(), slot, step);
+}
+
+tgUInt4 tgIndexMemHashTbl::find(tgUInt4 value) const
+{
+    tgUInt4 slot, step;
+    hashValue(value, slot, step);
+    const tgUInt4 e = lookup(slot, step, &value);
+    return isElement(e) ? e : tgNullIndex;
+}
+
+}  // namespace Tesselgrid_4

@@ -1,0 +1,168 @@
+// Column tables: an index column filled with values that grow through every
+// cell width (so it widens three times) and then read back; and a byte-array
+// column under replace-heavy churn, where every replacement that does not fit
+// in place is appended and the storage compacts once more than a fifth of it
+// is waste. The churn reports the compactions, the bytes they copied per
+// byte stored and the final waste ratio.
+#include <benchmark/benchmark.h>
+#include <dlfcn.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tgBaseTbl.h"
+#include "tgByteArrayTbl.h"
+#include "tgGenericLongIndexTbl.h"
+#include "tgIndexMemTbl.h"
+
+using namespace Tesselgrid_4;
+
+namespace {
+
+// Pages come from the page manager, whose lock comes from the lock-system
+// plug-in: point the plug-in search at description files naming the native
+// lock library next to this kit's base library.
+void stageLocks()
+{
+    static bool done = false;
+    if (done) {
+        return;
+    }
+    done = true;
+    Dl_info info;
+    if (!dladdr(reinterpret_cast<void*>(&tgGenericLongIndexTbl<unsigned int>::widthFor), &info) || !info.dli_fname) {
+        return;
+    }
+    std::string lib = info.dli_fname;
+    lib = lib.substr(0, lib.rfind('/'));
+    char templ[] = "/tmp/tgColumnBenchXXXXXX";
+    const char* dir = mkdtemp(templ);
+    if (!dir) {
+        return;
+    }
+    auto write = [&](const char* name, const std::string& text) {
+        FILE* f = std::fopen((std::string(dir) + "/" + name).c_str(), "w");
+        if (f) {
+            std::fputs(text.c_str(), f);
+            std::fclose(f);
+        }
+    };
+    write("tgLockSystem.plg", "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<plugin treatAs=\"tgNativeLock\"/>\n");
+    write("tgNativeLock.plg",
+          "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<plugin lib=\"tgNativeLock\" directory=\"" + lib + "\"/>\n");
+    setenv("TG_PLUGIN_PATH", dir, 1);
+}
+
+// Entry i gets a value that passes 254, 65534 and 16777214 at a quarter,
+// half and three quarters of the column.
+inline tgUInt4 widening(tgUInt4 i, tgUInt4 n)
+{
+    const tgUInt4 q = n / 4;
+    if (i < q) return i % 200;
+    if (i < 2 * q) return 300 + i % 60000;
+    if (i < 3 * q) return 70000 + i;
+    return 17000000 + i;
+}
+
+void BM_IndexColumnSetWidening(benchmark::State& state)
+{
+    stageLocks();
+    const tgUInt4 n = tgUInt4(state.range(0));
+    for (auto _ : state) {
+        tgIndexMemTbl links;
+        tgBaseTbl owner(&links, 2, 1);
+        tgIndexMemTbl column;
+        owner.addMemTbl(column, 2, 1, 1, 0);
+        owner.resize(n);
+        for (tgUInt4 i = 0; i < n; i++) {
+            column.set(i, widening(i, n));
+        }
+        benchmark::DoNotOptimize(column.getWidth());
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_IndexColumnSetWidening)->Arg(1 << 16)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+
+void BM_IndexColumnGet(benchmark::State& state)
+{
+    stageLocks();
+    const tgUInt4 n = tgUInt4(state.range(0));
+    const tgUInt4 width = tgUInt4(state.range(1));
+    tgIndexMemTbl links;
+    tgBaseTbl owner(&links, 2, 1);
+    tgIndexMemTbl column;
+    owner.addMemTbl(column, 2, 1, 1, 0);
+    owner.resize(n);
+    const tgUInt4 top = width == 1 ? 200 : width == 2 ? 60000 : width == 3 ? 16000000 : 0xF0000000u;
+    for (tgUInt4 i = 0; i < n; i++) {
+        column.set(i, (i * 2654435761u) % top);
+    }
+    for (auto _ : state) {
+        tgUInt8 sum = 0;
+        for (tgUInt4 i = 0; i < n; i++) {
+            sum += column.get(i);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.counters["width"] = column.getWidth();
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_IndexColumnGet)->Args({1 << 20, 1})->Args({1 << 20, 2})->Args({1 << 20, 3})->Args({1 << 20, 4});
+
+// Replaces random entries with arrays of random length; after each replace
+// the compaction check runs, as the variable-array column does on free.
+void BM_ByteArrayReplaceChurn(benchmark::State& state)
+{
+    stageLocks();
+    const tgUInt4 entries = tgUInt4(state.range(0));
+    const tgUInt4 replaces = 10 * entries;
+    std::vector<unsigned char> source(512);
+    for (size_t i = 0; i < source.size(); i++) {
+        source[i] = static_cast<unsigned char>(i * 37);
+    }
+    double compactions = 0, copied = 0, stored = 0, wasteRatio = 0, maxWasteRatio = 0;
+    for (auto _ : state) {
+        tgByteArrayTbl t;
+        t.resize(entries);
+        tgUInt4 x = 12345;
+        auto next = [&]() {
+            x = x * 1664525u + 1013904223u;
+            return x >> 8;
+        };
+        compactions = copied = stored = maxWasteRatio = 0;
+        for (tgUInt4 e = 0; e < entries; e++) {
+            const tgUInt4 len = 16 + next() % 240;
+            t.set(e, len, source.data());
+            stored += len;
+        }
+        for (tgUInt4 r = 0; r < replaces; r++) {
+            const tgUInt4 e = next() % entries;
+            const tgUInt4 len = 16 + next() % 240;
+            t.set(e, len, source.data());
+            stored += len;
+            const tgUInt4 wastedBefore = t.getStorage().getWasted();
+            const tgUInt4 usedBefore = t.getStorage().getUsed();
+            t.compressData(entries);
+            if (wastedBefore && t.getStorage().getWasted() == 0) {
+                compactions++;
+                copied += usedBefore - wastedBefore;
+            }
+            const double ratio = double(t.getStorage().getWasted()) / double(t.getStorage().getAllocatedSize());
+            if (ratio > maxWasteRatio) maxWasteRatio = ratio;
+        }
+        wasteRatio = double(t.getStorage().getWasted()) / double(t.getStorage().getAllocatedSize());
+        benchmark::DoNotOptimize(t.getStorage().getUsed());
+    }
+    state.SetItemsProcessed(state.iterations() * (entries + replaces));
+    state.counters["compactions"] = compactions;
+    state.counters["copiedPerStoredByte"] = copied / stored;
+    state.counters["finalWaste"] = wasteRatio;
+    state.counters["maxWaste"] = maxWasteRatio;
+}
+BENCHMARK(BM_ByteArrayReplaceChurn)->Arg(1 << 12)->Arg(1 << 16)->Unit(benchmark::kMillisecond);
+
+}  // namespace
