@@ -80,6 +80,8 @@ public:
     bool isEqual(const tgNameBase& other) const;
 
 protected:
+    // The name table fills names from its records in place.
+    friend class tgNameTbl;
     tgNameBase() = default;
     tgNameBase(const tgNameBase& other);
     // The derived names assign their own fields with assignMembers.
@@ -155,6 +157,7 @@ public:
 
 private:
     friend class tgNameSpace;
+    friend class tgNameTbl;
     void checkRange() const;
 
     tgUInt4 start = 0xFFFFFFFF;
@@ -186,6 +189,7 @@ public:
 
 private:
     friend class tgNameSpace;
+    friend class tgNameTbl;
     tgUInt4 index = 0xFFFFFFFF;
 };
 
@@ -247,6 +251,7 @@ public:
 private:
     friend class tgBundleName;
     friend class tgName;
+    friend class tgNameTbl;
 
     void deleteOldData();
     // Compares the held names (not the repeat counts) of two simple names of
@@ -307,6 +312,7 @@ public:
     void addHierPath(const tgVectorBitName& path);
 
 private:
+    friend class tgNameTbl;
     void release();
     void reserve(tgUInt4 n);
     // Adds a copy of name (or merges it) with the given repeat count.
