@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "tgBaseInit.h"
+#include "tgDir.h"
 #include "tgException.h"
 #include "tgLongMapFile.h"
 #include "tgLongMapWindow.h"
@@ -31,28 +33,33 @@ tgString osText() {
 
 bool statPath(const char* path, struct stat& st) { return ::stat(path, &st) == 0; }
 
-// Removes one path, recursively for a directory; symbolic links are removed,
-// never followed. The directory stream is closed before any error leaves.
-void removeTree(const char* path) {
-    struct stat st;
-    if (::lstat(path, &st) != 0) throw tgError(4, path, (const char*)osText());
-    if (!S_ISDIR(st.st_mode)) {
-        if (::unlink(path) != 0) throw tgError(4, path, (const char*)osText());
-        return;
+// Removes the entries of the open directory dirFd (named dirPath in errors)
+// and their subtrees. Every step works relative to a directory descriptor and
+// never follows a symbolic link, so an entry swapped for a link while the
+// walk runs cannot lead it out of the tree. dirFd is closed before return.
+void removeEntries(int dirFd, const tgString& dirPath) {
+    DIR* dir = ::fdopendir(dirFd);
+    if (!dir) {
+        tgString text = osText();
+        ::close(dirFd);
+        throw tgError(4, (const char*)dirPath, (const char*)text);
     }
-    DIR* dir = ::opendir(path);
-    if (!dir) throw tgError(4, path, (const char*)osText());
     try {
         while (struct dirent* entry = ::readdir(dir)) {
             if (!std::strcmp(entry->d_name, ".") || !std::strcmp(entry->d_name, "..")) continue;
-            tgString child(path);
+            tgString child(dirPath);
             child += "/";
             child += entry->d_name;
             struct stat cst;
-            if (::lstat(child, &cst) != 0) throw tgError(4, (const char*)child, (const char*)osText());
+            if (::fstatat(dirFd, entry->d_name, &cst, AT_SYMLINK_NOFOLLOW) != 0)
+                throw tgError(4, (const char*)child, (const char*)osText());
             if (S_ISDIR(cst.st_mode)) {
-                tgFSComponent(child).destroy();
-            } else if (::unlink(child) != 0) {
+                int sub = ::openat(dirFd, entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+                if (sub == -1) throw tgError(4, (const char*)child, (const char*)osText());
+                removeEntries(sub, child);
+                if (::unlinkat(dirFd, entry->d_name, AT_REMOVEDIR) != 0)
+                    throw tgError(4, (const char*)child, (const char*)osText());
+            } else if (::unlinkat(dirFd, entry->d_name, 0) != 0) {
                 throw tgError(4, (const char*)child, (const char*)osText());
             }
         }
@@ -61,7 +68,21 @@ void removeTree(const char* path) {
         throw;
     }
     ::closedir(dir);
-    if (::rmdir(path) != 0) throw tgError(4, path, (const char*)osText());
+}
+
+// Removes one path, recursively for a directory; symbolic links are removed,
+// never followed.
+void removeTree(const tgString& path) {
+    struct stat st;
+    if (::lstat(path, &st) != 0) throw tgError(4, (const char*)path, (const char*)osText());
+    if (!S_ISDIR(st.st_mode)) {
+        if (::unlink(path) != 0) throw tgError(4, (const char*)path, (const char*)osText());
+        return;
+    }
+    int fd = ::open(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd == -1) throw tgError(4, (const char*)path, (const char*)osText());
+    removeEntries(fd, path);
+    if (::rmdir(path) != 0) throw tgError(4, (const char*)path, (const char*)osText());
 }
 
 }  // namespace
@@ -157,6 +178,13 @@ void tgFSComponent::getFullName(tgString& result) const {
     result = cwd;
     result += "/";
     result += path;
+}
+
+bool tgFSComponent::isInCWD() const {
+    tgUInt4 len = path.getLength();
+    tgString dirPath(len + 2);
+    tgGetDirPath(path, dirPath.getBuffer(), len + 2);
+    return tgDir(dirPath).isCWD();
 }
 
 tgUInt4 tgFSComponent::getRefCount() const {

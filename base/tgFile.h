@@ -40,6 +40,8 @@ public:
     void getFullName(tgString& result) const;
     // Hard links of the open descriptor or the path; 0 when unknown.
     tgUInt4 getRefCount() const;
+    // The directory part of the path is the current working directory.
+    bool isInCWD() const;
 
     const tgString& getPath() const { return path; }
     int getDescriptor() const { return fd; }

@@ -1,0 +1,176 @@
+#include "tgBaseInit.h"
+
+#include <signal.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+
+#include "tgDataPageMgr.h"
+#include "tgDatabase.h"
+#include "tgException.h"
+#include "tgFeatureTbl.h"
+#include "tgLockSet.h"
+#include "tgMemory.h"
+#include "tgObject.h"
+#include "tgSession.h"
+#include "tgSoftwareInfo.h"
+#include "tgType.h"
+#include "tgVerilogNS.h"
+#include "tgVhdlNS.h"
+#include "tgWinNS.h"
+
+namespace Tesselgrid_4 {
+
+namespace {
+
+// Rows of the descendant table that the base library fills: an abstract
+// type and ranges of the object types that are kinds of it.
+struct DescendantRange {
+    tgUInt4 abstractType;
+    tgUInt4 first;
+    tgUInt4 last;
+};
+
+const DescendantRange baseDescendants[] = {
+    {51, 212, 212},                                                              // Constraint
+    {52, 166, 178},                                                              // Prop
+    {53, 1, 1},     {53, 207, 207}, {53, 209, 211}, {53, 237, 248}, {53, 256, 256},  // SessionObject
+    {53, 262, 262}, {53, 272, 272}, {53, 285, 286},
+    {54, 218, 220}, {54, 222, 231}, {54, 264, 267}, {54, 279, 279}, {54, 282, 284},  // Value
+    {55, 237, 247},                                                              // AppDef
+    {56, 209, 211}, {56, 262, 262},                                              // ConstraintDef
+    {71, 285, 286},                                                              // GroupDef
+};
+
+// The behaviour objects the base library registers, in registration order:
+// type, data-table number, sub-table number (0xFFFFFFFF none, 0xFFFFFFFE
+// application objects) and the maker of the behaviour object. Types whose
+// behaviour classes come with the property, group, value, application and
+// constraint code are registered by that code's start-up.
+struct BaseTypeReg {
+    tgUInt4 type;
+    tgUInt4 dataTblIndex;
+    tgUInt4 subTblIndex;
+    tgObjectV* (*make)();
+};
+
+template <class V>
+tgObjectV* makeV()
+{
+    return new V;
+}
+
+const BaseTypeReg baseTypes[] = {
+    {0, tgNullIndex, tgNullIndex, makeV<tgObjectV>},
+    {1, tgNullIndex, tgNullIndex, makeV<tgSessionV>},
+};
+
+bool baseDBStarted = false;
+
+// Guard of the memory reserve: the lock of resource type 4.
+tgStaticResource<int, tgcMemoryReserveResource>& reserveLock()
+{
+    static tgStaticResource<int, tgcMemoryReserveResource>* r = new tgStaticResource<int, tgcMemoryReserveResource>();
+    return *r;
+}
+
+void lockReserve(void*) { reserveLock().lock(); }
+void unlockReserve(void*) { reserveLock().unlock(); }
+
+tgUInt8 libraryMemory() { return tgSessionData::calcTotalVMSize(); }
+
+}  // namespace
+
+void tgInitBaseDB()
+{
+    if (baseDBStarted)
+        return;
+    reserveLock();
+    tgLockSetMgr::get()->initResources();
+    tgMemoryErrorFactory::setLockHooks(lockReserve, unlockReserve, nullptr);
+    tgInitBaseMemory();
+    tgMemoryInfo::setLibMemoryFunc(libraryMemory);
+    if (!tgDataPageMgr::mgr)
+        tgDataPageMgr::get();
+    // A retried start-up registers only what the failed one did not.
+    static bool registered[sizeof(baseTypes) / sizeof(baseTypes[0])] = {};
+    for (size_t k = 0; k < sizeof(baseTypes) / sizeof(baseTypes[0]); k++) {
+        if (registered[k])
+            continue;
+        const BaseTypeReg& r = baseTypes[k];
+        tgObjectV::regObject(r.make(), r.type, r.dataTblIndex, r.subTblIndex);
+        registered[k] = true;
+    }
+    { tgVerilogNS ns; }
+    { tgVhdlNS ns; }
+    { tgWinNS ns; }
+    tgInitBaseValidators();
+    tgDatabase::initBaseDataTbls();
+    tgSessionData::initBaseDataTbls();
+    // The built-in definitions of the session (the first of them makes the
+    // session database). Constraint and group definitions join here once
+    // their tables exist.
+    tgFeatureTbl::initialize();
+    baseDBStarted = true;
+}
+
+bool tgIsBaseDBInitialized() { return baseDBStarted; }
+
+void tgBaseInit(unsigned int major, unsigned int minor)
+{
+    tgSoftwareInfo::validateRevs(major, minor);
+    tgInitBaseObservers(minor);
+    tgInitBaseDB();
+}
+
+void tgBaseInit(unsigned int major, unsigned int minor, unsigned int dataModelRev)
+{
+    tgSoftwareInfo::validateRevs(major, minor, static_cast<unsigned short>(dataModelRev));
+    tgInitBaseObservers(minor);
+    tgInitBaseDB();
+}
+
+void tgInitBaseValidators()
+{
+    for (const DescendantRange& r : baseDescendants)
+        for (tgUInt4 t = r.first; t <= r.last; t++)
+            tgAbstractValidatorBase::descendants[r.abstractType * tgType::numTypes + t] = 1;
+}
+
+bool tgIsProcessActive(unsigned int pid)
+{
+    if (pid == 0 || pid > unsigned(INT_MAX))
+        return false;
+    if (::kill(static_cast<pid_t>(pid), 0) == 0)
+        return true;
+    if (errno == ESRCH)
+        return false;
+    if (errno == EPERM)
+        return true;
+    throw tgError(171, pid, (const char*)tgOSError().getMsg());
+}
+
+void tgGetDirPath(const char* path, char* dirPath, size_t size)
+{
+    if (size == 0)
+        return;
+    const char* slash = std::strrchr(path, '/');
+    const char* src = ".";
+    size_t n = 1;
+    if (slash) {
+        src = path;
+        n = static_cast<size_t>(slash - path);
+    }
+    if (n > size - 1)
+        n = size - 1;
+    std::memmove(dirPath, src, n);
+    dirPath[n] = '\0';
+}
+
+}  // namespace Tesselgrid_4
+
+extern "C" void tgBaseInitAppBuild(const char* buildName)
+{
+    Tesselgrid_4::tgSoftwareInfo::setAppBuildName(buildName);
+}

@@ -1,0 +1,420 @@
+#include "tgDataTbl.h"
+
+#include "tgCollection.h"
+#include "tgDatabase.h"
+#include "tgException.h"
+#include "tgMemory.h"
+#include "tgObject.h"
+#include "tgObjectPage.h"
+#include "tgSubDataTbl.h"
+#include "tgUndoMgr.h"
+
+namespace Tesselgrid_4 {
+
+tgDataTbl::tgDataTbl(tgDatabase* db, tgUInt4 dataType, tgType type, tgUInt8 id, tgIndexBaseMemTbl* freeList,
+                     tgUInt4 numMemTbls, tgDomain domain, tgUInt4 numObjectPageTbls, tgUInt4 numSubTbls)
+    : tgBaseTbl(freeList, numMemTbls + 1, id), database(db), dataType(dataType),
+      numObjectPageTbls(numObjectPageTbls), numSubTbls(numSubTbls), timeStamp(db ? db->getTimeStamp() : 0),
+      domain(domain), type(type), subTbls(nullptr), pageTbls(nullptr), tblFlags(0)
+{
+    init();
+}
+
+tgDataTbl::tgDataTbl(tgDatabase* db, tgUInt4 dataType, tgType type, tgUInt8 id, tgLongIndexBaseMemTbl* freeList,
+                     tgUInt4 numMemTbls, tgDomain domain, tgUInt4 numObjectPageTbls, tgUInt4 numSubTbls)
+    : tgBaseTbl(freeList, numMemTbls + 1, id), database(db), dataType(dataType),
+      numObjectPageTbls(numObjectPageTbls), numSubTbls(numSubTbls), timeStamp(db ? db->getTimeStamp() : 0),
+      domain(domain), type(type), subTbls(nullptr), pageTbls(nullptr), tblFlags(0)
+{
+    init();
+}
+
+void tgDataTbl::init()
+{
+    if (numSubTbls) {
+        subTbls = static_cast<tgSubDataTbl**>(tgMemory::get(sizeof(tgSubDataTbl*) * numSubTbls));
+        for (tgUInt4 k = 0; k < numSubTbls; k++)
+            subTbls[k] = nullptr;
+    }
+    if (numObjectPageTbls) {
+        pageTbls = static_cast<tgObjectPageTbl**>(tgMemory::get(sizeof(tgObjectPageTbl*) * numObjectPageTbls));
+        for (tgUInt4 k = 0; k < numObjectPageTbls; k++)
+            pageTbls[k] = nullptr;
+    }
+    addMemTbl(subIndex, subIndexID, 1, 1, 0);
+    flagWords.init(this, flagWordID, 1, 1, 0);
+}
+
+tgDataTbl::~tgDataTbl()
+{
+    for (tgUInt4 k = 0; k < numObjectPageTbls; k++)
+        delete pageTbls[k];
+    tgMemory::free(pageTbls);
+    for (tgUInt4 k = 0; k < numSubTbls; k++)
+        delete subTbls[k];
+    tgMemory::free(subTbls);
+}
+
+// ---------------------------------------------------------------- base table operations
+
+void tgDataTbl::clear()
+{
+    resize(0);
+    for (tgUInt4 k = 0; k < numSubTbls; k++)
+        if (subTbls[k])
+            subTbls[k]->clear();
+}
+
+void tgDataTbl::resize(tgUInt4 n)
+{
+    tgBaseTbl::resize(n);
+    flagWords.resize(size);
+}
+
+void tgDataTbl::setRightSize(tgUInt4 n)
+{
+    setSize(n);
+    flagWords.resize(n);
+}
+
+void tgDataTbl::moveDown(tgUInt4 from, tgUInt4 to)
+{
+    tgBaseTbl::moveDown(from, to);
+    flagWords.moveDown(from, to);
+}
+
+int tgDataTbl::compress()
+{
+    int r = tgBaseTbl::compress();
+    for (tgUInt4 k = 0; k < numSubTbls; k++)
+        if (subTbls[k])
+            r |= subTbls[k]->compress();
+    return r;
+}
+
+void tgDataTbl::minimizeVM()
+{
+    tgBaseTbl::minimizeVM();
+    flagWords.minimizeVM();
+    for (tgUInt4 k = 0; k < numSubTbls; k++)
+        if (subTbls[k])
+            subTbls[k]->minimizeVM();
+}
+
+void tgDataTbl::initDynamicData()
+{
+    tgBaseTbl::initDynamicData();
+    for (tgUInt4 k = 0; k < numSubTbls; k++)
+        if (subTbls[k])
+            subTbls[k]->initDynamicData();
+    for (tgUInt4 k = 0; k < numObjectPageTbls; k++)
+        getObjectPageTbl(k);
+}
+
+tgUInt8 tgDataTbl::calcVMSize() const
+{
+    tgUInt8 n = tgBaseTbl::calcVMSize() + flagWords.calcVMSize() + sizeof(*this) - sizeof(tgBaseTbl);
+    n += tgUInt8(numObjectPageTbls) * sizeof(tgObjectPageTbl*) + tgUInt8(numSubTbls) * sizeof(tgSubDataTbl*);
+    for (tgUInt4 k = 0; k < numObjectPageTbls; k++)
+        if (pageTbls[k])
+            n += pageTbls[k]->calcVMSize();
+    for (tgUInt4 k = 0; k < numSubTbls; k++)
+        if (subTbls[k])
+            n += subTbls[k]->calcVMSize();
+    return n;
+}
+
+tgUInt8 tgDataTbl::getSubDataID(tgUInt4) const { throw tgError(133, "tgDataTbl::getSubDataID()"); }
+
+void tgDataTbl::detectFeatures()
+{
+    for (tgUInt4 k = 0; k < numSubTbls; k++)
+        if (subTbls[k])
+            subTbls[k]->detectFeatures();
+}
+
+tgType tgDataTbl::getBaseType(tgDomain d) const
+{
+    tgUInt4 t = (static_cast<tgUInt4>(static_cast<tgDomainEnum>(d)) -
+                 static_cast<tgUInt4>(static_cast<tgDomainEnum>(domain))) * 23 +
+                static_cast<tgUInt4>(static_cast<tgTypeEnum>(type));
+    return tgType(static_cast<tgTypeEnum>(t));
+}
+
+// ---------------------------------------------------------------- entries
+
+tgUInt4 tgDataTbl::alloc()
+{
+    tgUInt4 i = tgBaseTbl::alloc();
+    if (flagWords.getValues().getSize() < size)
+        flagWords.resize(size);
+    // Only the watch state outlives an entry; reuse ends a pending watch.
+    tgUInt2 f = flagWords[i] & (watchedFlag | watchPendingFlag);
+    if (f & watchedFlag)
+        f &= ~watchPendingFlag;
+    flagWords[i] = f;
+    return i;
+}
+
+void tgDataTbl::free(tgUInt4 i)
+{
+    numDeleted++;
+    pushDeleted(i);
+    for (tgUInt4 m = 0; m < numMemTbls; m++)
+        if (memTbls[m])
+            memTbls[m]->free(i);
+    flagWords[i] = deletedFlag | (flagWords[i] & (watchedFlag | watchPendingFlag));
+    setSlotBytes(i, 0);
+}
+
+void tgDataTbl::setSlotBytes(tgUInt4 i, tgUInt1 b)
+{
+    for (tgUInt4 k = 0; k < numObjectPageTbls; k++)
+        if (pageTbls[k])
+            pageTbls[k]->setSlot(i, b);
+}
+
+// ---------------------------------------------------------------- object page tables
+
+tgObjectPageTbl* tgDataTbl::initObjectPageTbl(tgUInt4 k)
+{
+    tgObjectPageTbl* t;
+    if (k == 0) {
+        t = new tgObjectPageTbl(database, this, type);
+        try {
+            t->preAllocate(numUsed);
+            initObjectPageTbl(t);
+        } catch (...) {
+            delete t;
+            throw;
+        }
+    } else {
+        tgDomain d(static_cast<tgDomainEnum>(static_cast<tgUInt4>(static_cast<tgDomainEnum>(domain)) + k));
+        t = new tgObjectPageTbl(database, this, getBaseType(d));
+        try {
+            t->preAllocate(numUsed);
+            initObjectPageTbls(t, d);
+        } catch (...) {
+            delete t;
+            throw;
+        }
+    }
+    return t;
+}
+
+tgObjectPageTbl* tgDataTbl::getObjectPageTbl(tgUInt4 k)
+{
+    // Readers of a multi-threaded model may ask for a domain's handles
+    // first at the same time: the table is made and stored under the
+    // object-page lock.
+    tgObjectPageLock guard;
+    if (!pageTbls[k])
+        pageTbls[k] = initObjectPageTbl(k);
+    return pageTbls[k];
+}
+
+tgObject* tgDataTbl::getObject(tgUInt4 i, tgUInt4 k)
+{
+    tgObjectPageTbl* t = pageTbls[k];
+    if (!t)
+        t = getObjectPageTbl(k);
+    if (i / tgObjectPageBase::numSlots >= t->getNumPages())
+        t->addPages(i / tgObjectPageBase::numSlots + 1);
+    return t->getObject(i);
+}
+
+void tgDataTbl::fillPageTbl(tgObjectPageTbl* pageTbl, tgType t)
+{
+    tgUInt4 tn = static_cast<tgUInt4>(static_cast<tgTypeEnum>(t));
+    tgUInt1 b = tn ? static_cast<tgUInt1>(tn - pageTbl->getTypeBase()) : 0;
+    for (tgUInt4 i = 0; i < numUsed; i++)
+        if (!isDeleted(i))
+            pageTbl->setSlot(i, b);
+}
+
+void tgDataTbl::initObjectPageTbl(tgObjectPageTbl* pageTbl) { fillPageTbl(pageTbl, type); }
+
+void tgDataTbl::initObjectPageTbls(tgObjectPageTbl* pageTbl, tgDomain d) { fillPageTbl(pageTbl, getBaseType(d)); }
+
+void tgDataTbl::validateObjectPageTbl(tgUInt4 k)
+{
+    if (k < numObjectPageTbls && pageTbls[k])
+        fillPageTbl(pageTbls[k], type);
+}
+
+void tgDataTbl::invalidateObjectPageTbl(tgUInt4 k)
+{
+    if (k >= numObjectPageTbls || !pageTbls[k])
+        return;
+    for (tgUInt4 i = 0; i < numUsed; i++)
+        pageTbls[k]->setSlot(i, 0);
+}
+
+// ---------------------------------------------------------------- change bookkeeping
+
+void tgDataTbl::setModified(tgUInt4)
+{
+    database->advanceTimeStamp();
+    database->setModified(true);
+    tgDatabase::s_allDatabasesArePreconditioned = 0;
+    if (database->getTimeStampIncrement())
+        timeStamp = database->getTimeStamp();
+}
+
+void tgDataTbl::postCreate(tgUInt4, int markModified)
+{
+    if (markModified) {
+        database->setModified(true);
+        database->advanceTimeStamp();
+        tgDatabase::s_allDatabasesArePreconditioned = 0;
+    }
+    if (database->getTimeStampIncrement())
+        timeStamp = database->getTimeStamp();
+}
+
+void tgDataTbl::preModify(tgUInt4 i)
+{
+    if (getFlags(i) & hasAssocFlag)
+        database->preModAssoc(i, getDataType());
+    setModified(i);
+}
+
+void tgDataTbl::postModify(tgUInt4 i)
+{
+    if (getFlags(i) & hasAssocFlag)
+        database->postModAssoc(i, getDataType());
+}
+
+void tgDataTbl::preDestroy(tgUInt4 i, tgDomain d, int markModified)
+{
+    postCreate(i, markModified);
+    tgUndoMgr* undo = database->getUndoMgr();
+    if (undo && undo->isInUndo())
+        return;
+    if (getFlags(i) & hasAssocFlag)
+        database->preDeleteAssoc(i, getDataType(), d);
+}
+
+void tgDataTbl::setHasConstraints(tgUInt4 i, int on)
+{
+    flagWords[i] = on ? (flagWords[i] | hasConstraintsFlag) : (flagWords[i] & ~hasConstraintsFlag);
+}
+
+bool tgDataTbl::hasReference(tgUInt4 i) const
+{
+    tgUInt2 f = getFlags(i);
+    if (f & deletedFlag)
+        return false;
+    return (f & (hasAssocFlag | inGroupFlag | hasConstraintsFlag)) != 0;
+}
+
+bool tgDataTbl::hasReference() const
+{
+    if (numUsed == 0 || numUsed == numDeleted)
+        return false;
+    for (tgUInt4 i = 0; i < numUsed; i++)
+        if (hasReference(i))
+            return true;
+    return false;
+}
+
+bool tgDataTbl::hasPersistentData() const
+{
+    if (!isPersistent())
+        return false;
+    if (numUsed != numDeleted)
+        return true;
+    return numUsed != 0 && (tblFlags & watchedTblFlag);
+}
+
+// ---------------------------------------------------------------- reading and growth
+
+void tgDataTbl::postRead()
+{
+    tblFlags &= ~readPendingTblFlag;
+    tgUInt4 n = numUsed;
+    while (n > 0 && isDeleted(n - 1)) {
+        if (getFlags(n - 1) & watchedFlag) {
+            tblFlags |= watchedTblFlag;
+            break;
+        }
+        n--;
+    }
+    if (n != numUsed) {
+        resize(n);
+        numUsed = n;
+        numDeleted = 0;
+        firstDeleted = tgNullIndex;
+        for (tgUInt4 i = 0; i < n; i++) {
+            if (isDeleted(i)) {
+                numDeleted++;
+                pushDeleted(i);
+            }
+        }
+    }
+    if (!(tblFlags & watchedTblFlag)) {
+        for (tgUInt4 i = 0; i < numUsed; i++) {
+            if (getFlags(i) & watchedFlag) {
+                tblFlags |= watchedTblFlag;
+                break;
+            }
+        }
+    }
+}
+
+void tgDataTbl::preAllocate(tgUInt4 n)
+{
+    tgUInt4 w = numUsed + n + 1;
+    if (size >= w)
+        return;
+    resize(w);
+    for (tgUInt4 k = 0; k < numObjectPageTbls; k++)
+        getObjectPageTbl(k)->preAllocate(w);
+}
+
+void tgDataTbl::preAllocate(tgUInt4 n, tgUInt4 subTbl)
+{
+    preAllocate(n);
+    if (subTbl == tgNullIndex)
+        return;
+    if (!getSubTbl(subTbl))
+        makeSubTbl(subTbl);
+    if (tgSubDataTbl* s = getSubTbl(subTbl))
+        s->preAllocate(n);
+}
+
+// ---------------------------------------------------------------- collections
+
+tgUInt4 tgDataTbl::getCollCount(const tgBaseCollection& c) const
+{
+    tgBaseIter it(c);
+    tgUInt4 n = 0;
+    while (it.getNext())
+        n++;
+    return n;
+}
+
+bool tgDataTbl::isCollEmpty(const tgBaseCollection& c) const
+{
+    tgBaseIter it(c);
+    return it.getPosition() == tgNullIndex;
+}
+
+bool tgDataTbl::collIncludes(const tgBaseCollection& c, const tgObject* obj) const
+{
+    tgBaseCollection::checkHandle(obj);
+    const tgDataTbl* t = obj->getDataTbl();
+    if (t->getDataType() != c.getSlot() || obj->getDomain() != c.getDomain())
+        return false;
+    tgUInt4 index = obj->getIndex();
+    tgBaseIter it(c);
+    while (const tgObject* o = it.getNext()) {
+        if (o->getDataTbl() == t && o->getIndex() == index)
+            return true;
+    }
+    return false;
+}
+
+void tgDataTbl::getIterFirst(tgBaseIter& it) const { it.setPosition(tgNullIndex); }
+
+}  // namespace Tesselgrid_4

@@ -1,0 +1,181 @@
+// The table of one object kind in one database. Besides the columns of its
+// kind it keeps a 16-bit flag word per entry (generic flags below; bits 0-7
+// belong to the derived tables), the entry's index within its sub-table, the
+// sub-tables themselves (made on first use), and one object page table per
+// domain in which its objects are handed out. Every create, modify and
+// destroy goes through its change bookkeeping (modified flag and time stamps
+// of the database); observers and undo are the derived tables' business.
+#ifndef TG_DATATBL_H
+#define TG_DATATBL_H
+
+#include "tgBaseTbl.h"
+#include "tgDomain.h"
+#include "tgIndexMemTbl.h"
+#include "tgType.h"
+#include "tgTypes.h"
+#include "tgUndoMgr.h"
+#include "tgVarMemTbl.h"
+
+namespace Tesselgrid_4 {
+
+class tgBaseCollection;
+class tgBaseIter;
+class tgDatabase;
+class tgObject;
+class tgObjectPageTbl;
+class tgSubDataTbl;
+
+class tgDataTbl : public tgBaseTbl, public tgUndoTable {
+public:
+    // Entry flag word bits.
+    static constexpr tgUInt2 deletedFlag = 0x8000;
+    static constexpr tgUInt2 hasPropsFlag = 0x4000;
+    static constexpr tgUInt2 inGroupFlag = 0x2000;
+    static constexpr tgUInt2 hasAssocFlag = 0x1000;
+    static constexpr tgUInt2 watchedFlag = 0x0800;
+    static constexpr tgUInt2 watchPendingFlag = 0x0400;
+    static constexpr tgUInt2 hasConstraintsFlag = 0x0100;
+    // Identifiers of the generic members.
+    static constexpr tgUInt8 timeStampID = 256;
+    static constexpr tgUInt8 subIndexID = 260;
+    static constexpr tgUInt8 flagWordID = 261;
+    // Table flag bits: set by a read until postRead; some entry is watched.
+    static constexpr tgUInt4 readPendingTblFlag = 0x8000;
+    static constexpr tgUInt4 watchedTblFlag = 0x4000;
+    // The table's extension slot is never reused after it is freed.
+    static constexpr tgUInt4 keepSlotTblFlag = 0x0040;
+
+    tgDataTbl(tgDatabase* db, tgUInt4 dataType, tgType type, tgUInt8 id, tgIndexBaseMemTbl* freeList,
+              tgUInt4 numMemTbls, tgDomain domain, tgUInt4 numObjectPageTbls, tgUInt4 numSubTbls);
+    tgDataTbl(tgDatabase* db, tgUInt4 dataType, tgType type, tgUInt8 id, tgLongIndexBaseMemTbl* freeList,
+              tgUInt4 numMemTbls, tgDomain domain, tgUInt4 numObjectPageTbls, tgUInt4 numSubTbls);
+    ~tgDataTbl() override;
+    tgDataTbl(const tgDataTbl&) = delete;
+    tgDataTbl& operator=(const tgDataTbl&) = delete;
+
+    // Base table operations that also reach the flag words and sub-tables.
+    void clear() override;
+    void resize(tgUInt4 n) override;
+    void moveDown(tgUInt4 from, tgUInt4 to) override;
+    int compress() override;
+    void minimizeVM() override;
+    void initDynamicData() override;
+    tgUInt8 calcVMSize() const override;
+    tgUInt4 getNumDataItems() const override { return numMemTbls + numSubTbls + 9; }
+    bool isDeletedEntry(tgUInt4 i) const override { return (getFlags(i) & deletedFlag) != 0; }
+
+    // The entry's index in its sub-table's number, 0xFFFFFFFF for none.
+    virtual tgUInt4 getSubDataTblIndex(tgUInt4) const { return tgNullIndex; }
+    // Item identifier of sub-table k; base error 133 for a table without
+    // sub-tables.
+    virtual tgUInt8 getSubDataID(tgUInt4 k) const;
+    virtual tgUInt4 getDataType() const { return dataType; }
+    virtual bool allowProp() const { return !mayPage() && isPersistent(); }
+    virtual bool allowConstraint() const { return !mayPage() && isPersistent(); }
+    virtual bool mayPage() const { return false; }
+    virtual bool isPersistent() const { return true; }
+
+    // Collection operations of tables that define their own walks (kind 3).
+    virtual tgUInt4 getCollCount(const tgBaseCollection& c) const;
+    virtual bool isCollEmpty(const tgBaseCollection& c) const;
+    virtual bool collIncludes(const tgBaseCollection& c, const tgObject* obj) const;
+    virtual void getIterNext(tgBaseIter&) const {}
+    virtual void getIterFirst(tgBaseIter& it) const;
+
+    // After every table of the database is read: drops trailing deleted
+    // entries that nobody watches and rebuilds the free list.
+    virtual void postRead();
+    // Room for n more entries, in the table and every page table.
+    virtual void preAllocate(tgUInt4 n);
+    // preAllocate(n); then sub-table subTbl (made when absent) likewise.
+    virtual void preAllocate(tgUInt4 n, tgUInt4 subTbl);
+    virtual void prePurge() {}
+    // Undo records of the table's own data (the derived tables record them);
+    // records of extension data are skipped here.
+    void restoreUndo(tgUInt4, tgUInt4, tgUndoMgr*) override {}
+    bool restoreAppUndo(tgUInt4, tgUInt4, tgUInt4, tgUndoMgr*) override { return false; }
+    virtual void setModified(tgUInt4 i);
+    virtual void setTimeStamp(tgUInt4 ts) { timeStamp = ts; }
+    virtual void destroy(tgUInt4) {}
+    virtual void detectFeatures();
+    // Fills a new page table of the table's own domain / of domain d.
+    virtual void initObjectPageTbl(tgObjectPageTbl* pageTbl);
+    virtual void initObjectPageTbls(tgObjectPageTbl* pageTbl, tgDomain d);
+    // Writes the slot byte of every live entry of page table k again / sets
+    // every slot byte of page table k to 0.
+    virtual void validateObjectPageTbl(tgUInt4 k);
+    virtual void invalidateObjectPageTbl(tgUInt4 k);
+    // The object type of the table's base entries in domain d.
+    virtual tgType getBaseType(tgDomain d) const;
+    // Makes sub-table k (tables with sub-tables).
+    virtual void makeSubTbl(tgUInt4) {}
+
+    // A new entry; the caller writes its slot bytes and calls postCreate.
+    tgUInt4 alloc();
+    // Frees entry i: free list, members, deleted flag, dead slot bytes.
+    void free(tgUInt4 i);
+    // Makes and fills page table k; the caller stores it (getObjectPageTbl
+    // does both).
+    tgObjectPageTbl* initObjectPageTbl(tgUInt4 k);
+    // Page table k, made on first use.
+    tgObjectPageTbl* getObjectPageTbl(tgUInt4 k);
+    tgObjectPageTbl* findObjectPageTbl(tgUInt4 k) const { return k < numObjectPageTbls ? pageTbls[k] : nullptr; }
+    // The handle of entry i in domain offset k.
+    tgObject* getObject(tgUInt4 i, tgUInt4 k = 0);
+    // Writes the slot byte of entry i in every existing page table.
+    void setSlotBytes(tgUInt4 i, tgUInt1 b);
+
+    void postCreate(tgUInt4 i, int markModified);
+    void preModify(tgUInt4 i);
+    void postModify(tgUInt4 i);
+    // Change bookkeeping before entry i is destroyed (the dependent objects
+    // of other tables are removed by their tables' code before this).
+    void preDestroy(tgUInt4 i, tgDomain d, int markModified);
+    void preDestroy(tgUInt4 i, int markModified) { preDestroy(i, domain, markModified); }
+    void setHasConstraints(tgUInt4 i, int on);
+    bool hasReference(tgUInt4 i) const;
+    bool hasReference() const;
+    bool hasPersistentData() const;
+    // Sets the size of the table and its flag words without the growth rule.
+    void setRightSize(tgUInt4 n);
+
+    tgUInt2 getFlags(tgUInt4 i) const { return flagWords[i]; }
+    void setFlags(tgUInt4 i, tgUInt2 f) { flagWords[i] = f; }
+    bool isDeleted(tgUInt4 i) const { return (flagWords[i] & deletedFlag) != 0; }
+    bool isLive(tgUInt4 i) const { return i < numUsed && !isDeleted(i); }
+    tgUInt4 getTblFlags() const { return tblFlags; }
+    void setTblFlags(tgUInt4 f) { tblFlags = f; }
+
+    tgDatabase* getDatabase() const { return database; }
+    tgDomain getDomain() const { return domain; }
+    tgType getType() const { return type; }
+    tgUInt4 getTimeStamp() const { return timeStamp; }
+    tgUInt4 getNumObjectPageTbls() const { return numObjectPageTbls; }
+    tgUInt4 getNumSubTbls() const { return numSubTbls; }
+    tgSubDataTbl* getSubTbl(tgUInt4 k) const { return k < numSubTbls ? subTbls[k] : nullptr; }
+    void setSubTbl(tgUInt4 k, tgSubDataTbl* t) { subTbls[k] = t; }
+    tgIndexMemTbl& getSubIndexMemTbl() { return subIndex; }
+    const tgIndexMemTbl& getSubIndexMemTbl() const { return subIndex; }
+
+protected:
+    tgDatabase* database;
+    tgUInt4 dataType;
+    tgUInt4 numObjectPageTbls;
+    tgUInt4 numSubTbls;
+    tgUInt4 timeStamp;
+    tgDomain domain;
+    tgType type;
+    tgVarMemTbl<tgUInt2> flagWords;
+    tgIndexMemTbl subIndex;
+    tgSubDataTbl** subTbls;
+    tgObjectPageTbl** pageTbls;
+    tgUInt4 tblFlags;
+
+private:
+    void init();
+    void fillPageTbl(tgObjectPageTbl* pageTbl, tgType t);
+};
+
+}  // namespace Tesselgrid_4
+
+#endif

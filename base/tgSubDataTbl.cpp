@@ -1,0 +1,81 @@
+#include "tgSubDataTbl.h"
+
+#include "tgDataTbl.h"
+#include "tgIndexMemTbl.h"
+#include "tgMemberTbl.h"
+
+namespace Tesselgrid_4 {
+
+tgSubDataTbl::tgSubDataTbl(tgIndexBaseMemTbl* freeList, tgUInt4 memTblCapacity, tgUInt8 id)
+    : tgBaseTbl(freeList, memTblCapacity, id), owner(nullptr), ownerSubIndex(nullptr), subTblNumber(tgNullIndex)
+{
+}
+
+tgSubDataTbl::tgSubDataTbl(tgLongIndexBaseMemTbl* freeList, tgUInt4 memTblCapacity, tgUInt8 id)
+    : tgBaseTbl(freeList, memTblCapacity, id), owner(nullptr), ownerSubIndex(nullptr), subTblNumber(tgNullIndex)
+{
+}
+
+tgUInt8 tgSubDataTbl::calcVMSize() const
+{
+    return tgBaseTbl::calcVMSize() + sizeof(*this) - sizeof(tgBaseTbl);
+}
+
+void tgSubDataTbl::destroy(tgUInt4 i)
+{
+    tgUInt4 s = ownerSubIndex->get(i);
+    numDeleted++;
+    pushDeleted(s);
+    for (tgUInt4 m = 0; m < numMemTbls; m++)
+        if (memTbls[m])
+            memTbls[m]->free(s);
+}
+
+void tgSubDataTbl::initTbl(tgDataTbl* o, tgUInt4 k)
+{
+    o->setSubTbl(k, this);
+    owner = o;
+    ownerSubIndex = &o->getSubIndexMemTbl();
+    subTblNumber = k;
+}
+
+void tgSubDataTbl::preAllocate(tgUInt4 n)
+{
+    tgUInt4 w = numUsed + n + 1;
+    if (size < w)
+        resize(w);
+}
+
+// ---------------------------------------------------------------- Iterator
+
+tgSubDataTbl::Iterator::Iterator(const tgSubDataTbl* t) : tbl(t), ownerIndex(tgNullIndex), subIndex(tgNullIndex)
+{
+    if (t->getSize() == 0 || !t->owner)
+        return;
+    ownerIndex = 0;
+    if (matches(0))
+        subIndex = t->ownerSubIndex->get(0);
+    else
+        increment();
+}
+
+bool tgSubDataTbl::Iterator::matches(tgUInt4 i) const
+{
+    return tbl->owner->isLive(i) && tbl->owner->getSubDataTblIndex(i) == tbl->subTblNumber;
+}
+
+void tgSubDataTbl::Iterator::increment()
+{
+    tgUInt4 used = tbl->owner->getNumUsed();
+    for (tgUInt4 i = ownerIndex + 1; i < used; i++) {
+        if (matches(i)) {
+            ownerIndex = i;
+            subIndex = tbl->ownerSubIndex->get(i);
+            return;
+        }
+    }
+    ownerIndex = tgNullIndex;
+    subIndex = tgNullIndex;
+}
+
+}  // namespace Tesselgrid_4

@@ -1,0 +1,59 @@
+// The attributes of one kind of entry of a data table that holds several
+// kinds in one index space. A sub-table entry exists only for owner entries
+// of its kind; the owner's sub-index member records where.
+#ifndef TG_SUBDATATBL_H
+#define TG_SUBDATATBL_H
+
+#include "tgBaseTbl.h"
+#include "tgTypes.h"
+
+namespace Tesselgrid_4 {
+
+class tgDataTbl;
+class tgIndexMemTbl;
+
+class tgSubDataTbl : public tgBaseTbl {
+public:
+    // Walks the sub-table's entries in owner index order; both indexes are
+    // 0xFFFFFFFF at the end.
+    class Iterator {
+    public:
+        explicit Iterator(const tgSubDataTbl* tbl);
+        void increment();
+        bool atEnd() const { return ownerIndex == tgNullIndex; }
+        tgUInt4 getOwnerIndex() const { return ownerIndex; }
+        tgUInt4 getSubIndex() const { return subIndex; }
+
+    private:
+        bool matches(tgUInt4 i) const;
+
+        const tgSubDataTbl* tbl;
+        tgUInt4 ownerIndex;
+        tgUInt4 subIndex;
+    };
+
+    tgSubDataTbl(tgIndexBaseMemTbl* freeList, tgUInt4 memTblCapacity, tgUInt8 id);
+    tgSubDataTbl(tgLongIndexBaseMemTbl* freeList, tgUInt4 memTblCapacity, tgUInt8 id);
+
+    tgUInt8 calcVMSize() const override;
+
+    // Releases the sub entry of owner entry i and puts it on the free list.
+    virtual void destroy(tgUInt4 i);
+    virtual void detectFeatures() {}
+    // Attaches the sub-table as number k of owner.
+    virtual void initTbl(tgDataTbl* owner, tgUInt4 k);
+    // Room for n more entries.
+    virtual void preAllocate(tgUInt4 n);
+
+    tgDataTbl* getOwner() const { return owner; }
+    tgUInt4 getSubTblNumber() const { return subTblNumber; }
+
+private:
+    tgDataTbl* owner;
+    tgIndexMemTbl* ownerSubIndex;
+    tgUInt4 subTblNumber;
+};
+
+}  // namespace Tesselgrid_4
+
+#endif

@@ -1,0 +1,162 @@
+// A small database kind for the tests of the object model: two built-in
+// slots with a data table each (one of them with sub-tables and a second
+// domain, one column of each kind), and the database table in an extension
+// slot. The real kinds come with their own libraries.
+#ifndef TG_TESTDATABASE_H
+#define TG_TESTDATABASE_H
+
+#include "tgCollection.h"
+#include "tgDataTbl.h"
+#include "tgDatabase.h"
+#include "tgDatabaseTbl.h"
+#include "tgIndexMemTbl.h"
+#include "tgObject.h"
+#include "tgSubDataTbl.h"
+#include "tgVarMemTbl.h"
+
+namespace tgTest {
+
+using namespace Tesselgrid_4;
+
+// Object types used by the test tables (types of the block domain; their
+// occurrence-domain counterparts are 23 further on).
+constexpr tgUInt4 itemType = 19;     // Rect
+constexpr tgUInt4 dbObjectType = 4;  // Design
+
+// Behaviour of the test item types: the block-domain type and its
+// occurrence-domain counterpart.
+class ItemV : public tgObjectV {
+public:
+    explicit ItemV(tgUInt4 t, tgDomainEnum d) : t(t), d(d) {}
+    tgType getType() const override { return tgType(static_cast<tgTypeEnum>(t)); }
+    tgDomain getDomain(const tgObject*) const override { return tgDomain(d); }
+    tgUInt4 t;
+    tgDomainEnum d;
+};
+
+inline void registerTestTypes()
+{
+    tgObjectV::regObject(new ItemV(itemType, tgcBlockDomain), itemType, 0, tgNullIndex);
+    tgObjectV::regObject(new ItemV(itemType + 23, tgcOccDomain), itemType + 23, 0, tgNullIndex);
+}
+
+class ItemSubTbl : public tgSubDataTbl {
+public:
+    explicit ItemSubTbl(tgUInt8 id) : tgSubDataTbl(&freeList, 2, id)
+    {
+        addMemTbl(freeList, 999, 1, 1, 0);
+        addMemTbl(width, 1000, 1, 1, 1);
+    }
+    tgIndexMemTbl freeList;
+    tgVarMemTbl<tgInt4> width;
+};
+
+// Entries of kind 0 have no sub-table; kinds 1 and 2 use sub-tables 0 and 1.
+class ItemTbl : public tgDataTbl {
+public:
+    ItemTbl(tgDatabase* db, tgUInt4 dataType)
+        : tgDataTbl(db, dataType, tgType(static_cast<tgTypeEnum>(itemType)), 12 + dataType, &freeList, 3,
+                    tgDomain(tgcBlockDomain), 2, 2)
+    {
+        addMemTbl(freeList, 770, 1, 1, 0);
+        addMemTbl(kind, 768, 1, 1, 0);
+        addMemTbl(value, 769, 1, 1, 0);
+    }
+
+    // A new entry of kind k, with its slot bytes and bookkeeping.
+    tgUInt4 create(tgUInt4 k, tgInt4 v)
+    {
+        tgUInt4 i = alloc();
+        kind.set(i, k);
+        value[i] = v;
+        if (k) {
+            tgUInt4 sub = k - 1;
+            if (!getSubTbl(sub))
+                makeSubTbl(sub);
+            tgUInt4 s = getSubTbl(sub)->alloc();
+            getSubIndexMemTbl().set(i, s);
+        }
+        setSlotBytes(i, 1);
+        postCreate(i, 1);
+        return i;
+    }
+    void destroy(tgUInt4 i) override
+    {
+        preDestroy(i, 1);
+        tgUInt4 k = kind.get(i);
+        if (k && getSubTbl(k - 1))
+            getSubTbl(k - 1)->destroy(i);
+        free(i);
+    }
+    tgUInt4 getSubDataTblIndex(tgUInt4 i) const override
+    {
+        tgUInt4 k = kind.get(i);
+        return k ? k - 1 : tgNullIndex;
+    }
+    tgUInt8 getSubDataID(tgUInt4 k) const override { return 2000 + k; }
+    void makeSubTbl(tgUInt4 k) override { (new ItemSubTbl(getSubDataID(k)))->initTbl(this, k); }
+
+    tgIndexMemTbl freeList;
+    tgIndexMemTbl kind;
+    tgVarMemTbl<tgInt4> value;
+};
+
+// A table whose collections walk the entries whose value equals the owner's
+// index, through the table's own collection operations.
+class ListTbl : public ItemTbl {
+public:
+    using ItemTbl::ItemTbl;
+    void getIterFirst(tgBaseIter& it) const override;
+    void getIterNext(tgBaseIter& it) const override;
+
+private:
+    tgUInt4 nextFrom(tgUInt4 from, tgUInt4 owner) const
+    {
+        for (tgUInt4 i = from; i < numUsed; i++)
+            if (!isDeleted(i) && static_cast<tgUInt4>(value[i]) == owner)
+                return i;
+        return tgNullIndex;
+    }
+};
+
+class TestDB : public tgDatabase {
+public:
+    static const tgUInt8 builtInIDs[2];
+
+    explicit TestDB(char mode = 'w') : tgDatabase(2, 0, builtInIDs, tgcWaferDBType, mode) {}
+
+    tgUInt2 getSchemaRev() const override { return 1; }
+    tgDataTbl* allocDataTbl(tgUInt4 slot, tgUInt4 key) override
+    {
+        tgDataTbl* t;
+        if (key == tgNullIndex)
+            t = new tgDatabaseTbl(this, tgType(static_cast<tgTypeEnum>(dbObjectType)), slot);
+        else if (slot == 0)
+            t = new ItemTbl(this, 0);
+        else if (slot == 1)
+            t = new ListTbl(this, 1);
+        else
+            t = new ItemTbl(this, slot);
+        setDataTblPtr(slot, t);
+        return t;
+    }
+    ItemTbl* items() { return static_cast<ItemTbl*>(createDataTbl(0, 0)); }
+    ListTbl* lists() { return static_cast<ListTbl*>(createDataTbl(1, 1)); }
+};
+
+inline const tgUInt8 TestDB::builtInIDs[2] = {12, 13};
+
+inline void ListTbl::getIterFirst(tgBaseIter& it) const
+{
+    it.setCurrentTbl(const_cast<ListTbl*>(this));
+    it.setPosition(nextFrom(0, it.getOwnerIndex()));
+}
+
+inline void ListTbl::getIterNext(tgBaseIter& it) const
+{
+    it.setPosition(nextFrom(it.getPosition() + 1, it.getOwnerIndex()));
+}
+
+}  // namespace tgTest
+
+#endif
