@@ -96,6 +96,12 @@ public:
     }
 };
 
+// Arrays of string references have a disk form of their own
+// (tgStringMemTbl.h); declared here so that no other form is ever made.
+class tgStringRef;
+template <>
+class tgVarArrayMemTbl<tgStringRef>;
+
 // A string per entry.
 template <>
 class tgVarMemTbl<tgString> : public tgVarArrayMemBaseTbl<char> {
