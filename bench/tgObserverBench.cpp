@@ -1,0 +1,93 @@
+// Notification cost of one modify event through the installed dispatcher,
+// with 0, 1 and 16 observers listening. With nobody listening the dispatcher
+// returns after testing the list head, without making a handle.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "tgDataTbl.h"
+#include "tgDatabase.h"
+#include "tgDatabaseTbl.h"
+#include "tgIndexMemTbl.h"
+#include "tgObserverDispatcher.h"
+
+using namespace Tesselgrid_4;
+
+namespace {
+
+class BenchThing;
+enum BenchModTypeEnum : int { benchValueMod = 3 };
+
+}  // namespace
+
+namespace Tesselgrid_4 {
+template <>
+struct tgObserverTraits<BenchThing> {
+    static constexpr tgObserverKindEnum kind = tgcObjectObserverKind;
+    typedef BenchModTypeEnum modType;
+};
+}  // namespace Tesselgrid_4
+
+namespace {
+
+class BenchTbl : public tgDataTbl {
+public:
+    explicit BenchTbl(tgDatabase* db)
+        : tgDataTbl(db, 0, tgType(static_cast<tgTypeEnum>(19)), 12, &freeList, 1, tgDomain(tgcBlockDomain), 1, 0)
+    {
+        addMemTbl(freeList, 770, 1, 1, 0);
+    }
+    tgUInt4 make()
+    {
+        tgUInt4 i = alloc();
+        setSlotBytes(i, 1);
+        postCreate(i, 1);
+        return i;
+    }
+    tgIndexMemTbl freeList;
+};
+
+class BenchDB : public tgDatabase {
+public:
+    static const tgUInt8 ids[1];
+    BenchDB() : tgDatabase(1, 0, ids, tgcWaferDBType, 'w') {}
+    tgUInt2 getSchemaRev() const override { return 1; }
+    tgDataTbl* allocDataTbl(tgUInt4 slot, tgUInt4 key) override
+    {
+        tgDataTbl* t = key == tgNullIndex
+                           ? static_cast<tgDataTbl*>(new tgDatabaseTbl(this, tgType(static_cast<tgTypeEnum>(4)), slot))
+                           : new BenchTbl(this);
+        setDataTblPtr(slot, t);
+        return t;
+    }
+};
+const tgUInt8 BenchDB::ids[1] = {12};
+
+class Counter : public tgVersionedObserver<BenchThing, 0u> {
+public:
+    Counter() : tgVersionedObserver<BenchThing, 0u>(0, 1) {}
+    void onPostModify(BenchThing*, BenchModTypeEnum) override { benchmark::DoNotOptimize(++calls); }
+    long calls = 0;
+};
+
+void notifyModify(benchmark::State& state)
+{
+    tgObserverDispatcher<BenchThing>::init(506);
+    BenchDB db;
+    BenchTbl* tbl = static_cast<BenchTbl*>(db.createDataTbl(0, 0));
+    tgUInt4 index = tbl->make();
+    std::vector<std::unique_ptr<Counter>> observers;
+    for (int k = 0; k < state.range(0); k++)
+        observers.emplace_back(new Counter);
+    for (auto _ : state) {
+        tgObserverDispatcher<BenchThing>::ptr()->dispatchPostModifyObservers(tbl, index, benchValueMod, 0);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["pageTableMade"] = tbl->findObjectPageTbl(0) != nullptr;
+}
+
+}  // namespace
+
+BENCHMARK(notifyModify)->Arg(0)->Arg(1)->Arg(16);
