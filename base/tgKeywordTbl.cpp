@@ -119,6 +119,22 @@ bool tgKeywordTbl::isKeyword(const char* text, unsigned length) const
     return lookupSlot(keywordHash(text, length), stride, &key) != tgNullIndex;
 }
 
+bool tgKeywordTbl::isLoweredKeyword(const char* text, unsigned length) const
+{
+    char lowered[32];
+    if (length > sizeof lowered) {
+        return false;
+    }
+    for (unsigned i = 0; i < length; ++i) {
+        char c = text[i];
+        lowered[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    // The body of isKeyword: a call between exported functions is not
+    // inlined, and this look-up runs for most members read.
+    Key key = {lowered, length};
+    return lookupSlot(keywordHash(lowered, length), stride, &key) != tgNullIndex;
+}
+
 // ---------------------------------------------------------------------------
 // The three tables
 

@@ -8,6 +8,8 @@
 #ifndef TG_KEYWORDTBL_H
 #define TG_KEYWORDTBL_H
 
+#include <cstddef>
+
 #include "tgHashTbl.h"
 #include "tgTypes.h"
 
@@ -35,6 +37,44 @@ public:
 
     // Whether the first length characters of text are one of the words.
     bool isKeyword(const char* text, unsigned length) const;
+    // The same for the text with its ASCII letters lowered; maxLength (at
+    // most 32) is the length of the longest word, so that a longer text is
+    // no word without a look-up (tested here, before any call: most texts
+    // are longer).
+    bool isKeywordIgnoreCase(const char* text, unsigned length, unsigned maxLength) const
+    {
+        return length != 0 && length <= maxLength && isLoweredKeyword(text, length);
+    }
+
+    // Copies the words of table T, in table order, into names (one string
+    // per word); returns true, so that a unit can do it as it is loaded.
+    template <class T, class String, size_t N>
+    static bool copyWords(String (&names)[N])
+    {
+        static_assert(N == T::wordCount, "one string per word");
+        const char* const* words = T::getWords();
+        for (unsigned i = 0; i < T::wordCount; ++i) {
+            names[i] = words[i];
+        }
+        return true;
+    }
+
+    // The process-wide table of class T for a name space whose class
+    // pointer is slot: built on the first call, under the guard of a local
+    // static's initialisation, and kept until exit. A slot set beforehand
+    // (a table put in place by the caller) is left alone.
+    template <class T>
+    static void install(const tgKeywordTbl*& slot)
+    {
+        static const bool done = [&slot] {
+            static T words;
+            if (!slot) {
+                slot = &words;
+            }
+            return true;
+        }();
+        (void)done;
+    }
 
     // The keyword hash of the first length characters of text.
     static tgUInt4 keywordHash(const char* text, tgUInt4 length);
@@ -46,6 +86,9 @@ public:
     };
 
 private:
+    // isKeyword of the text lowered; length from 1 to 32.
+    bool isLoweredKeyword(const char* text, unsigned length) const;
+
     tgUInt4 stride;
     bool staticSlots;
 };

@@ -49,8 +49,10 @@ const tgUInt1 tgLefNS::s_nsFlags[256] = {TG_LEF_64(0), TG_LEF_64(64), TG_LEF_64(
 #undef TG_LEF_64
 #undef TG_LEF_ROW
 
-tgLefNS::tgLefNS()
-    : nsFlags(s_nsFlags), hexChar('%'), openBus('['), closeBus(']'), escapeChar('\\'), hierDelim('/')
+tgLefNS::tgLefNS() : tgLefNS(false) {}
+
+tgLefNS::tgLefNS(bool path)
+    : tgHierNS('/'), nsFlags(s_nsFlags), hexChar('%'), openBus('['), closeBus(']'), escapeChar('\\'), path(path)
 {
 }
 
@@ -78,11 +80,7 @@ void tgLefNS::getInternalMember(const char* text, tgString& out, int& caseFlag, 
                                 unsigned spare) const
 {
     unsigned pos;
-    S::startMember(out, pos);
-    if (!text || !*text || length == 0) {
-        throw tgError(tgcInvalidNameLength);
-    }
-    const char* end = S::memberEnd(text, length);
+    const char* end = S::beginMember(text, length, out, pos);
     for (const char* p = text; p < end;) {
         char c = *p;
         tgUInt1 cls = charClass(c);
@@ -102,12 +100,7 @@ void tgLefNS::getInternalMember(const char* text, tgString& out, int& caseFlag, 
         } else if (c == escapeChar) {
             char e = p + 1 < end ? p[1] : '\0';
             if (e != '/' && e != '\\' && e != openBus && e != closeBus) {
-                char shown[3] = {e, '\0', '\0'};
-                if (!e) {
-                    shown[0] = '\\';
-                    shown[1] = '0';
-                }
-                throw tgError(tgcInvalidCharFollowingEscChar, text, shown);
+                S::throwBadEscape(text, e);
             }
             S::putInternal(out, pos, e);
             p += 2;
@@ -173,14 +166,7 @@ void tgLefNS::getMember(const char* internal, int caseFlag, tgString& out, unsig
             continue;
         }
         if (isNativeBus(c)) {
-            putChar(out, pos, openBus);
-            for (++p; p < end && !isNativeBus(*p); ++p) {
-                putChar(out, pos, *p);
-            }
-            putChar(out, pos, closeBus);
-            if (p < end) {
-                ++p;
-            }
+            p = S::putBusIndex(p, end, openBus, closeBus, true, out, pos);
             continue;
         }
         int v = c == '#' ? S::hexPair(p + 1, end) : -1;
@@ -221,7 +207,7 @@ void tgLefNS::getMember(const char* internal, int caseFlag, tgString& out, unsig
 // ---------------------------------------------------------------------------
 // Names
 
-void tgLefNS::splitMembers(const char* text, size_t length, tgNameBase& name, bool path) const
+void tgLefNS::splitMembers(const char* text, size_t length, tgNameBase& name) const
 {
     if (!path) {
         name.append(*this, text, static_cast<unsigned>(length), 2);
@@ -230,62 +216,54 @@ void tgLefNS::splitMembers(const char* text, size_t length, tgNameBase& name, bo
     S::splitMembers(*this, text, length, name, hierDelim, '\0', escapeChar, 2);
 }
 
-void tgLefNS::readScalar(const char* text, tgScalarName& name, bool path) const
+unsigned tgLefNS::readIndexed(const char* text, tgNameBase& name, int baseOnly) const
 {
-    splitMembers(text, std::strlen(text), name, path);
-}
-
-void tgLefNS::readVBit(const char* text, tgVectorBitName& name, int baseOnly, bool path) const
-{
-    if (baseOnly) {
-        splitMembers(text, std::strlen(text), name, path);
-        return;
-    }
+    size_t length = 0;
     unsigned index = 0;
-    size_t baseLength = 0;
-    if (!S::readTrailingIndex(*this, text, openBus, closeBus, index, baseLength)) {
+    if (baseOnly) {
+        length = std::strlen(text);
+    } else if (!S::readTrailingIndex(*this, text, openBus, closeBus, index, length)) {
         throw tgError(tgcInvalidBusSyntax, text);
     }
-    splitMembers(text, baseLength, name, path);
-    setIndex(name, index);
-}
-
-void tgLefNS::readVector(const char* text, tgVectorName& name, int baseOnly, bool path) const
-{
-    if (baseOnly) {
-        splitMembers(text, std::strlen(text), name, path);
-        return;
-    }
-    unsigned index = 0;
-    size_t baseLength = 0;
-    if (!S::readTrailingIndex(*this, text, openBus, closeBus, index, baseLength)) {
-        throw tgError(tgcInvalidBusSyntax, text);
-    }
-    splitMembers(text, baseLength, name, path);
-    setRange(name, index, index, 1);
+    splitMembers(text, length, name);
+    return index;
 }
 
 void tgLefNS::getInternalScalar(const char* text, tgScalarName& name) const
 {
-    readScalar(text, name, false);
+    splitMembers(text, std::strlen(text), name);
 }
 
 void tgLefNS::getInternalVBit(const char* text, tgVectorBitName& name, int baseOnly) const
 {
-    readVBit(text, name, baseOnly, false);
+    unsigned index = readIndexed(text, name, baseOnly);
+    if (!baseOnly) {
+        setIndex(name, index);
+    }
 }
 
 void tgLefNS::getInternalVector(const char* text, tgVectorName& name, int baseOnly) const
 {
-    readVector(text, name, baseOnly, false);
+    unsigned index = readIndexed(text, name, baseOnly);
+    if (!baseOnly) {
+        setRange(name, index, index, 1);
+    }
 }
 
 // ---------------------------------------------------------------------------
 // Printing
 
+void tgLefNS::checkMemberCount(unsigned count) const
+{
+    if (!path && count > 1) {
+        throw tgError(tgcHierNameInvalid);
+    }
+}
+
 void tgLefNS::putMembers(const tgNameMem* members, unsigned count, unsigned lastFlag, tgString& out,
                          unsigned& pos) const
 {
+    checkMemberCount(count);
     for (unsigned i = 0; i < count; ++i) {
         if (i) {
             putChar(out, pos, hierDelim);
@@ -294,21 +272,20 @@ void tgLefNS::putMembers(const tgNameMem* members, unsigned count, unsigned last
     }
 }
 
-void tgLefNS::printMembers(const tgNameMem* members, unsigned count, tgString& out, unsigned& pos,
-                           bool path) const
+void tgLefNS::getMemberArray(const tgNameMem* members, unsigned count, tgString& out, unsigned& pos) const
 {
-    if (!path && count > 1) {
-        throw tgError(tgcHierNameInvalid);
-    }
     putMembers(members, count, 0, out, pos);
 }
 
-void tgLefNS::printBit(const tgNameMem* members, unsigned count, unsigned index, tgString& out, unsigned& pos,
-                       bool path) const
+void tgLefNS::getScalarName(const tgScalarName& name, tgString& out, unsigned& pos) const
 {
-    if (!path && count > 1) {
-        throw tgError(tgcHierNameInvalid);
-    }
+    putMembers(name.getMembers(), name.getNumMembers(), 0, out, pos);
+}
+
+void tgLefNS::getVectorBitName(const tgNameMem* members, unsigned count, unsigned index, tgString& out,
+                               unsigned& pos) const
+{
+    checkMemberCount(count);
     if (!count) {
         return;
     }
@@ -318,31 +295,25 @@ void tgLefNS::printBit(const tgNameMem* members, unsigned count, unsigned index,
     putChar(out, pos, closeBus);
 }
 
-void tgLefNS::printVector(const tgVectorName& name, tgString& out, unsigned& pos, bool path) const
+void tgLefNS::getVectorName(const tgVectorName& name, tgString& out, unsigned& pos) const
 {
     if (name.getStart() != name.getStop()) {
         throw tgError(tgcVectorNameInvalid);
     }
-    printBit(name.getMembers(), name.getNumMembers(), name.getStart(), out, pos, path);
+    getVectorBitName(name.getMembers(), name.getNumMembers(), name.getStart(), out, pos);
 }
 
-void tgLefNS::printRecord(const unsigned char* record, tgString& out, unsigned& pos, bool path) const
+void tgLefNS::get(const unsigned char* record, tgString& out, unsigned& pos) const
 {
-    tgNameRecord names(record);
-    if (names.isBundle()) {
-        throw tgError(tgcBundleNameInvalid);
-    }
     tgNameRecordName simple;
-    if (!names.next(simple)) {
+    if (!tgNameRecord::readSingle(record, simple)) {
         return;
     }
     if (simple.getKind() == tgNameRecordName::vectorKind) {
         throw tgError(tgcVectorNameInvalid);
     }
     tgUInt4 count = simple.getNumMembers();
-    if (!path && count > 1) {
-        throw tgError(tgcHierNameInvalid);
-    }
+    checkMemberCount(count);
     bool bit = simple.getKind() == tgNameRecordName::vectorBitKind;
     for (tgUInt4 i = 0; i < count; ++i) {
         if (i) {
@@ -357,190 +328,46 @@ void tgLefNS::printRecord(const unsigned char* record, tgString& out, unsigned& 
     }
 }
 
-void tgLefNS::getMemberArray(const tgNameMem* members, unsigned count, tgString& out, unsigned& pos) const
-{
-    printMembers(members, count, out, pos, false);
-}
-
-void tgLefNS::getScalarName(const tgScalarName& name, tgString& out, unsigned& pos) const
-{
-    printMembers(name.getMembers(), name.getNumMembers(), out, pos, false);
-}
-
-void tgLefNS::getVectorBitName(const tgNameMem* members, unsigned count, unsigned index, tgString& out,
-                               unsigned& pos) const
-{
-    printBit(members, count, index, out, pos, false);
-}
-
-void tgLefNS::getVectorBitName(const tgVectorBitName& name, tgString& out, unsigned& pos) const
-{
-    printBit(name.getMembers(), name.getNumMembers(), name.getIndex(), out, pos, false);
-}
-
-void tgLefNS::getVectorName(const tgVectorName& name, tgString& out, unsigned& pos) const
-{
-    printVector(name, out, pos, false);
-}
-
-void tgLefNS::get(const unsigned char* record, tgString& out, unsigned& pos) const
-{
-    printRecord(record, out, pos, false);
-}
-
 // ---------------------------------------------------------------------------
 // Equality
 
-bool tgLefNS::equalScalars(const tgNameBase& a, const tgNameBase& b, bool path) const
+bool tgLefNS::equalScalars(const tgNameBase& a, const tgNameBase& b) const
 {
     if (a.getNumMembers() != b.getNumMembers()) {
         return false;
     }
-    if (!path && a.getNumMembers() > 1) {
-        throw tgError(tgcHierNameInvalid);
-    }
+    checkMemberCount(a.getNumMembers());
     return S::isEqualMembers(*this, a, b);
-}
-
-bool tgLefNS::equalVectors(const tgVectorName& a, const tgVectorName& b, bool path) const
-{
-    if (a.getStart() != a.getStop() || b.getStart() != b.getStop()) {
-        throw tgError(tgcVectorNameInvalid);
-    }
-    return a.getStart() == b.getStart() && a.getStep() == 1 && equalScalars(a, b, path);
-}
-
-bool tgLefNS::isEqual(const tgNameMem& a, const tgNameMem& b) const
-{
-    return S::isEqualMem(a, b);
 }
 
 bool tgLefNS::isEqual(const tgScalarName& a, const tgScalarName& b) const
 {
-    return equalScalars(a, b, false);
+    return equalScalars(a, b);
 }
 
 bool tgLefNS::isEqual(const tgVectorBitName& a, const tgVectorBitName& b) const
 {
-    return a.getIndex() == b.getIndex() && equalScalars(a, b, false);
+    return a.getIndex() == b.getIndex() && equalScalars(a, b);
 }
 
 bool tgLefNS::isEqual(const tgVectorName& v, const tgVectorBitName& b) const
 {
-    return v.getStart() == b.getIndex() && v.getStop() == b.getIndex() && equalScalars(v, b, false);
+    return v.getStart() == b.getIndex() && v.getStop() == b.getIndex() && equalScalars(v, b);
 }
 
 bool tgLefNS::isEqual(const tgVectorName& a, const tgVectorName& b) const
 {
-    return equalVectors(a, b, false);
-}
-
-bool tgLefNS::isEqual(const tgBundleName& a, const tgBundleName& b) const
-{
-    return tgNameSpace::isEqual(a, b);
-}
-
-bool tgLefNS::isEqual(const tgSimpleName& a, const tgSimpleName& b) const
-{
-    return tgNameSpace::isEqual(a, b);
-}
-
-bool tgLefNS::isEqual(const tgName& a, const tgName& b) const
-{
-    return tgNameSpace::isEqual(a, b);
+    if (a.getStart() != a.getStop() || b.getStart() != b.getStop()) {
+        throw tgError(tgcVectorNameInvalid);
+    }
+    return a.getStart() == b.getStart() && a.getStep() == 1 && equalScalars(a, b);
 }
 
 // ---------------------------------------------------------------------------
 // DEF: the same with paths of members joined by "/"
 
-tgDefNS::tgDefNS() {}
+tgDefNS::tgDefNS() : tgLefNS(true) {}
 
 tgDefNS::~tgDefNS() {}
-
-void tgDefNS::getInternalScalar(const char* text, tgScalarName& name) const
-{
-    readScalar(text, name, true);
-}
-
-void tgDefNS::getInternalVBit(const char* text, tgVectorBitName& name, int baseOnly) const
-{
-    readVBit(text, name, baseOnly, true);
-}
-
-void tgDefNS::getInternalVector(const char* text, tgVectorName& name, int baseOnly) const
-{
-    readVector(text, name, baseOnly, true);
-}
-
-void tgDefNS::getMemberArray(const tgNameMem* members, unsigned count, tgString& out, unsigned& pos) const
-{
-    printMembers(members, count, out, pos, true);
-}
-
-void tgDefNS::getScalarName(const tgScalarName& name, tgString& out, unsigned& pos) const
-{
-    printMembers(name.getMembers(), name.getNumMembers(), out, pos, true);
-}
-
-void tgDefNS::getVectorBitName(const tgNameMem* members, unsigned count, unsigned index, tgString& out,
-                               unsigned& pos) const
-{
-    printBit(members, count, index, out, pos, true);
-}
-
-void tgDefNS::getVectorBitName(const tgVectorBitName& name, tgString& out, unsigned& pos) const
-{
-    printBit(name.getMembers(), name.getNumMembers(), name.getIndex(), out, pos, true);
-}
-
-void tgDefNS::getVectorName(const tgVectorName& name, tgString& out, unsigned& pos) const
-{
-    printVector(name, out, pos, true);
-}
-
-void tgDefNS::get(const unsigned char* record, tgString& out, unsigned& pos) const
-{
-    printRecord(record, out, pos, true);
-}
-
-bool tgDefNS::isEqual(const tgNameMem& a, const tgNameMem& b) const
-{
-    return tgLefNS::isEqual(a, b);
-}
-
-bool tgDefNS::isEqual(const tgScalarName& a, const tgScalarName& b) const
-{
-    return equalScalars(a, b, true);
-}
-
-bool tgDefNS::isEqual(const tgVectorBitName& a, const tgVectorBitName& b) const
-{
-    return a.getIndex() == b.getIndex() && equalScalars(a, b, true);
-}
-
-bool tgDefNS::isEqual(const tgVectorName& v, const tgVectorBitName& b) const
-{
-    return v.getStart() == b.getIndex() && v.getStop() == b.getIndex() && equalScalars(v, b, true);
-}
-
-bool tgDefNS::isEqual(const tgVectorName& a, const tgVectorName& b) const
-{
-    return equalVectors(a, b, true);
-}
-
-bool tgDefNS::isEqual(const tgBundleName& a, const tgBundleName& b) const
-{
-    return tgNameSpace::isEqual(a, b);
-}
-
-bool tgDefNS::isEqual(const tgSimpleName& a, const tgSimpleName& b) const
-{
-    return tgNameSpace::isEqual(a, b);
-}
-
-bool tgDefNS::isEqual(const tgName& a, const tgName& b) const
-{
-    return tgNameSpace::isEqual(a, b);
-}
 
 }  // namespace Tesselgrid_4

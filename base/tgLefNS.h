@@ -16,28 +16,27 @@
 
 #include <cstddef>
 
-#include "tgNameSpace.h"
+#include "tgHierNS.h"
 
 namespace Tesselgrid_4 {
 
 class tgNameBase;
 
-class tgLefNS : public tgNameSpace {
+class tgLefNS : public tgHierNS {
 public:
     tgLefNS();
     ~tgLefNS() override;
 
-    using tgNameSpace::getVectorBitName;
-    using tgNameSpace::isEqual;
+    // The member, bundle, simple-name and general-name comparisons: those
+    // of tgHierNS.
+    using tgHierNS::getVectorBitName;
+    using tgHierNS::isEqual;
 
+    // A LEF name of several members throws 47 when compared or printed.
     bool isEqual(const tgScalarName& a, const tgScalarName& b) const override;
     // Each vector must have its start equal to its stop, else 46.
     bool isEqual(const tgVectorName& a, const tgVectorName& b) const override;
     bool isEqual(const tgVectorBitName& a, const tgVectorBitName& b) const override;
-    bool isEqual(const tgBundleName& a, const tgBundleName& b) const override;
-    bool isEqual(const tgSimpleName& a, const tgSimpleName& b) const override;
-    bool isEqual(const tgName& a, const tgName& b) const override;
-    bool isEqual(const tgNameMem& a, const tgNameMem& b) const override;
 
     tgNameType getType(const char* text) const override;
     void getInternalMember(const char* text, tgString& out, int& caseFlag, unsigned length,
@@ -53,7 +52,6 @@ public:
     // Only a vector whose start equals its stop prints (as that bit); any
     // other throws 46.
     void getVectorName(const tgVectorName& name, tgString& out, unsigned& pos) const override;
-    void getVectorBitName(const tgVectorBitName& name, tgString& out, unsigned& pos) const override;
     void getVectorBitName(const tgNameMem* members, unsigned count, unsigned index, tgString& out,
                           unsigned& pos) const override;
     // Vector records throw 46, even of one bit.
@@ -71,63 +69,37 @@ public:
     static const tgUInt1 s_nsFlags[256];
 
 protected:
-    // The shared bodies; path allows names of several members (DEF).
-    void readScalar(const char* text, tgScalarName& name, bool path) const;
-    void readVBit(const char* text, tgVectorBitName& name, int baseOnly, bool path) const;
-    void readVector(const char* text, tgVectorName& name, int baseOnly, bool path) const;
-    void printMembers(const tgNameMem* members, unsigned count, tgString& out, unsigned& pos, bool path) const;
-    void printBit(const tgNameMem* members, unsigned count, unsigned index, tgString& out, unsigned& pos,
-                  bool path) const;
-    void printVector(const tgVectorName& name, tgString& out, unsigned& pos, bool path) const;
-    void printRecord(const unsigned char* record, tgString& out, unsigned& pos, bool path) const;
-    bool equalScalars(const tgNameBase& a, const tgNameBase& b, bool path) const;
-    bool equalVectors(const tgVectorName& a, const tgVectorName& b, bool path) const;
+    // path: names may have several members joined by "/" (DEF).
+    explicit tgLefNS(bool path);
 
 private:
     tgUInt1 charClass(char c) const { return nsFlags[static_cast<unsigned char>(c) ^ 0x80]; }
-    void splitMembers(const char* text, size_t length, tgNameBase& name, bool path) const;
+    // A name of several members where only one is allowed throws 47.
+    void checkMemberCount(unsigned count) const;
+    void splitMembers(const char* text, size_t length, tgNameBase& name) const;
+    // Appends the members and returns the trailing index (none with
+    // baseOnly).
+    unsigned readIndexed(const char* text, tgNameBase& name, int baseOnly) const;
     // Members joined by the hierarchy delimiter; the last gets lastFlag.
     void putMembers(const tgNameMem* members, unsigned count, unsigned lastFlag, tgString& out,
                     unsigned& pos) const;
     // Puts v, the value of an internal escape, by its class here.
     void putEscaped(char v, tgString& out, unsigned& pos) const;
+    bool equalScalars(const tgNameBase& a, const tgNameBase& b) const;
 
     const tgUInt1* nsFlags;
     char hexChar;
     char openBus;
     char closeBus;
     char escapeChar;
-    char hierDelim;
+    bool path;
 };
 
+// Every operation is that of tgLefNS, with names of several members.
 class tgDefNS : public tgLefNS {
 public:
     tgDefNS();
     ~tgDefNS() override;
-
-    using tgLefNS::getVectorBitName;
-    using tgLefNS::isEqual;
-
-    bool isEqual(const tgScalarName& a, const tgScalarName& b) const override;
-    bool isEqual(const tgVectorName& a, const tgVectorName& b) const override;
-    bool isEqual(const tgVectorBitName& a, const tgVectorBitName& b) const override;
-    bool isEqual(const tgBundleName& a, const tgBundleName& b) const override;
-    bool isEqual(const tgSimpleName& a, const tgSimpleName& b) const override;
-    bool isEqual(const tgName& a, const tgName& b) const override;
-    bool isEqual(const tgNameMem& a, const tgNameMem& b) const override;
-
-    void getInternalScalar(const char* text, tgScalarName& name) const override;
-    void getInternalVBit(const char* text, tgVectorBitName& name, int baseOnly) const override;
-    void getInternalVector(const char* text, tgVectorName& name, int baseOnly) const override;
-
-    void getMemberArray(const tgNameMem* members, unsigned count, tgString& out, unsigned& pos) const override;
-    void getScalarName(const tgScalarName& name, tgString& out, unsigned& pos) const override;
-    void getVectorName(const tgVectorName& name, tgString& out, unsigned& pos) const override;
-    void getVectorBitName(const tgVectorBitName& name, tgString& out, unsigned& pos) const override;
-    void getVectorBitName(const tgNameMem* members, unsigned count, unsigned index, tgString& out,
-                          unsigned& pos) const override;
-    void get(const unsigned char* record, tgString& out, unsigned& pos) const override;
-    bool isEqual(const tgVectorName& v, const tgVectorBitName& b) const override;
 };
 
 }  // namespace Tesselgrid_4

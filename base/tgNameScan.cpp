@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "tgException.h"
 #include "tgName.h"
 #include "tgNameSpace.h"
 #include "tgString.h"
@@ -56,6 +57,59 @@ void tgNameScan::startMember(tgString& out, unsigned& pos)
 {
     out.getBuffer()[0] = '\0';
     pos = 0;
+}
+
+const char* tgNameScan::beginMember(const char* text, unsigned length, tgString& out, unsigned& pos)
+{
+    // The bodies of startMember and memberEnd written out: every member read
+    // passes here, and calls between the library's own exported functions
+    // are not inlined.
+    out.getBuffer()[0] = '\0';
+    pos = 0;
+    if (!text || !*text || length == 0) {
+        throw tgError(tgcInvalidNameLength);
+    }
+    const void* nul = std::memchr(text, '\0', length);
+    return nul ? static_cast<const char*>(nul) : text + length;
+}
+
+const char* tgNameScan::readBusIndex(const char* p, const char* end, char close, const char* text, size_t length,
+                                     tgString& out, unsigned& pos)
+{
+    tgNameSpace::putChar(out, pos, '[');
+    for (++p; p < end && isDigit(*p); ++p) {
+        tgNameSpace::putChar(out, pos, *p);
+    }
+    // Counted from text, not as a pointer, since length may reach past the
+    // member's terminating NUL.
+    if (p >= end || *p != close || static_cast<size_t>(p - text) + 1 < length) {
+        throw tgError(tgcInvalidBusSyntax, text);
+    }
+    tgNameSpace::putChar(out, pos, ']');
+    return p + 1;
+}
+
+const char* tgNameScan::putBusIndex(const char* p, const char* end, char open, char close, bool anyBracket,
+                                    tgString& out, unsigned& pos)
+{
+    tgNameSpace::putChar(out, pos, open);
+    for (++p; p < end && (anyBracket ? !tgNameSpace::isNativeBus(*p) : *p != ']'); ++p) {
+        tgNameSpace::putChar(out, pos, *p);
+    }
+    if (close) {
+        tgNameSpace::putChar(out, pos, close);
+    }
+    return p < end ? p + 1 : p;
+}
+
+void tgNameScan::throwBadEscape(const char* text, char e)
+{
+    char shown[3] = {e, '\0', '\0'};
+    if (!e) {
+        shown[0] = '\\';
+        shown[1] = '0';
+    }
+    throw tgError(tgcInvalidCharFollowingEscChar, text, shown);
 }
 
 void tgNameScan::setText(tgString& out, const char* text, size_t length)
@@ -148,7 +202,9 @@ bool tgNameScan::isEqualIgnoreCase(const tgNameMem& a, const tgNameMem& b)
     const char* x = a.getText();
     const char* y = b.getText();
     for (; *x && *y; ++x, ++y) {
-        if (toLower(*x) != toLower(*y)) {
+        // Equal bytes need no case mapping; most compared texts share most
+        // of their bytes.
+        if (*x != *y && toLower(*x) != toLower(*y)) {
             return false;
         }
     }

@@ -1,5 +1,5 @@
-// Character tests and escape helpers shared by the name spaces of the
-// exchange formats (Pxra, SPEF, SPF, SPICE).
+// Character tests, escape helpers and the pieces of member readers and
+// printers that the name spaces share.
 //
 // Character classes are those of the "C" locale and never depend on the
 // process locale: bytes from 128 up are neither letters, digits, graphic nor
@@ -55,6 +55,25 @@ public:
     static void putHex(tgString& out, unsigned& pos, char marker, char c);
     // Empties out for a member reader (writing starts at position 0).
     static void startMember(tgString& out, unsigned& pos);
+    // The start of every member reader: empties out (startMember) and
+    // returns the end of the member given as the first length characters
+    // of text (memberEnd); a missing or empty text throws 41.
+    static const char* beginMember(const char* text, unsigned length, tgString& out, unsigned& pos);
+    // Reads the bus index of the member text at p, its open bus character:
+    // decimal digits before end, then close, which must be the last of the
+    // first length characters of text (121 with text otherwise). Appends
+    // "[" digits "]" and returns the position after close.
+    static const char* readBusIndex(const char* p, const char* end, char close, const char* text, size_t length,
+                                    tgString& out, unsigned& pos);
+    // Writes the bus index of an internal text at p, its "[": open, the
+    // characters up to the "]" (with anyBracket, up to the next "[" or "]")
+    // and close (none when close is 0). Returns the position after the
+    // bracket that ended it, or end.
+    static const char* putBusIndex(const char* p, const char* end, char open, char close, bool anyBracket,
+                                   tgString& out, unsigned& pos);
+    // Throws 125 for the character e that follows an escape character in
+    // text and may not; a missing one (e is NUL) is shown as "\0".
+    [[noreturn]] static void throwBadEscape(const char* text, char e);
     // Replaces the text of out by the first length characters of text.
     static void setText(tgString& out, const char* text, size_t length);
 

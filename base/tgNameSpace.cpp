@@ -1,9 +1,11 @@
 #include "tgNameSpace.h"
 
 #include <cstring>
+#include <type_traits>
 
 #include "tgException.h"
 #include "tgName.h"
+#include "tgNameScan.h"
 
 namespace Tesselgrid_4 {
 
@@ -24,11 +26,6 @@ constexpr size_t align8(size_t offset)
 // Size of one member entry of a flattened record: pointer and case flag,
 // the next entry starting at the next multiple of 8.
 constexpr size_t recordEntrySize = align8(sizeof(const char*) + sizeof(tgUInt4));
-
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
 
 }  // namespace
 
@@ -104,6 +101,15 @@ bool tgNameRecord::next(tgNameRecordName& simple)
     return true;
 }
 
+bool tgNameRecord::readSingle(const unsigned char* record, tgNameRecordName& simple)
+{
+    tgNameRecord names(record);
+    if (names.isBundle()) {
+        throw tgError(tgcBundleNameInvalid);
+    }
+    return names.next(simple);
+}
+
 const char* tgNameRecordName::getMemberText(tgUInt4 i) const
 {
     const char* text;
@@ -141,56 +147,53 @@ bool tgNameSpace::isEqual(const tgVectorName&, const tgVectorBitName&) const
     throw tgError(tgcIndexedNameInvalid);
 }
 
-bool tgNameSpace::isEqual(const tgSimpleName& a, const tgSimpleName& b) const
+namespace {
+
+// The dispatching comparison of simple names and of general names (N is
+// tgSimpleName or tgName): the same kind compares by that kind's isEqual, a
+// vector and a vector bit by the mixed one, any other pair is unequal. Only a
+// general name can be a bundle.
+template <class N>
+bool isEqualByKind(const tgNameSpace& ns, const N& a, const N& b)
 {
     tgNameTypeEnum ka = a.getType();
     tgNameTypeEnum kb = b.getType();
     if (ka == kb) {
         switch (ka) {
         case tgcScalarNameType:
-            return isEqual(*a.getScalar(), *b.getScalar());
+            return ns.isEqual(*a.getScalar(), *b.getScalar());
         case tgcVectorNameType:
-            return isEqual(*a.getVector(), *b.getVector());
+            return ns.isEqual(*a.getVector(), *b.getVector());
         case tgcVectorBitNameType:
-            return isEqual(*a.getVectorBit(), *b.getVectorBit());
+            return ns.isEqual(*a.getVectorBit(), *b.getVectorBit());
+        case tgcBundleNameType:
+            if constexpr (std::is_same_v<N, tgName>) {
+                return ns.isEqual(*a.getBundle(), *b.getBundle());
+            }
+            return false;
         default:
             return false;
         }
     }
     if (ka == tgcVectorNameType && kb == tgcVectorBitNameType) {
-        return isEqual(*a.getVector(), *b.getVectorBit());
+        return ns.isEqual(*a.getVector(), *b.getVectorBit());
     }
     if (ka == tgcVectorBitNameType && kb == tgcVectorNameType) {
-        return isEqual(*b.getVector(), *a.getVectorBit());
+        return ns.isEqual(*b.getVector(), *a.getVectorBit());
     }
     return false;
 }
 
+}  // namespace
+
+bool tgNameSpace::isEqual(const tgSimpleName& a, const tgSimpleName& b) const
+{
+    return isEqualByKind(*this, a, b);
+}
+
 bool tgNameSpace::isEqual(const tgName& a, const tgName& b) const
 {
-    tgNameTypeEnum ka = a.getType();
-    tgNameTypeEnum kb = b.getType();
-    if (ka == kb) {
-        switch (ka) {
-        case tgcScalarNameType:
-            return isEqual(*a.getScalar(), *b.getScalar());
-        case tgcVectorNameType:
-            return isEqual(*a.getVector(), *b.getVector());
-        case tgcVectorBitNameType:
-            return isEqual(*a.getVectorBit(), *b.getVectorBit());
-        case tgcBundleNameType:
-            return isEqual(*a.getBundle(), *b.getBundle());
-        default:
-            return false;
-        }
-    }
-    if (ka == tgcVectorNameType && kb == tgcVectorBitNameType) {
-        return isEqual(*a.getVector(), *b.getVectorBit());
-    }
-    if (ka == tgcVectorBitNameType && kb == tgcVectorNameType) {
-        return isEqual(*b.getVector(), *a.getVectorBit());
-    }
-    return false;
+    return isEqualByKind(*this, a, b);
 }
 
 void tgNameSpace::getInternalVBit(const char*, tgVectorBitName&, int) const
@@ -376,11 +379,11 @@ void tgNameSpace::writeInt(tgString& out, unsigned& pos, int value) const
 unsigned tgNameSpace::getUInt(const char*& cursor) const
 {
     const char* p = cursor;
-    if (!isDigit(*p)) {
+    if (!tgNameScan::isDigit(*p)) {
         throw tgError(tgcInvalidNumberSyntax, cursor);
     }
     tgUInt8 value = 0;
-    while (isDigit(*p)) {
+    while (tgNameScan::isDigit(*p)) {
         value = value * 10 + static_cast<tgUInt4>(*p - '0');
         // A number that does not fit would silently become another one.
         if (value > 0xFFFFFFFFull) {
@@ -394,11 +397,11 @@ unsigned tgNameSpace::getUInt(const char*& cursor) const
 
 unsigned tgNameSpace::getUInt(const char* text, unsigned& pos) const
 {
-    if (!isDigit(text[pos])) {
+    if (!tgNameScan::isDigit(text[pos])) {
         return 0;
     }
     unsigned first = pos;
-    while (first > 0 && isDigit(text[first - 1])) {
+    while (first > 0 && tgNameScan::isDigit(text[first - 1])) {
         --first;
     }
     tgUInt8 value = 0;

@@ -96,6 +96,9 @@ public:
     tgUInt4 getNumSimple() const { return numSimple; }
     // Reads the next simple name into simple; false after the last.
     bool next(tgNameRecordName& simple);
+    // For the name spaces without bundles: reads the simple name of record
+    // into simple; a bundle record throws 50; false when there is none.
+    static bool readSingle(const unsigned char* record, tgNameRecordName& simple);
 
 private:
     const unsigned char* record;

@@ -4,49 +4,14 @@
 
 #include "tgException.h"
 #include "tgName.h"
+#include "tgNameScan.h"
 
 namespace Tesselgrid_4 {
 
-namespace {
-
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-// Members compared ignoring case whenever either one is case-insensitive.
-bool nativeMemberEqual(const tgNameMem& a, const tgNameMem& b)
-{
-    const char* ta = a.getText();
-    const char* tb = b.getText();
-    if (a.getCaseFlag() && b.getCaseFlag()) {
-        return std::strcmp(ta, tb) == 0;
-    }
-    for (; *ta && *tb; ++ta, ++tb) {
-        if (*ta != *tb && tgNameSpace::lowerChar(*ta) != tgNameSpace::lowerChar(*tb)) {
-            return false;
-        }
-    }
-    return *ta == *tb;
-}
-
-bool membersEqual(const tgNativeNS& ns, const tgNameBase& a, const tgNameBase& b)
-{
-    if (a.getNumMembers() != b.getNumMembers()) {
-        return false;
-    }
-    for (tgUInt4 i = 0; i < a.getNumMembers(); ++i) {
-        if (!ns.isEqual(a[i], b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
-}  // namespace
+using S = tgNameScan;
 
 tgNativeNS::tgNativeNS()
-    : hierDelim('/'), openBus('['), closeBus(']'), rangeDelim(':'), escapeChar('#'), bundleDelim(','),
+    : tgHierNS('/'), openBus('['), closeBus(']'), rangeDelim(':'), escapeChar('#'), bundleDelim(','),
       repeatChar('*')
 {
 }
@@ -56,53 +21,14 @@ tgNativeNS::~tgNativeNS() {}
 // ---------------------------------------------------------------------------
 // Comparisons
 
-bool tgNativeNS::isEqual(const tgNameMem& a, const tgNameMem& b) const
-{
-    return nativeMemberEqual(a, b);
-}
-
-bool tgNativeNS::isEqual(const tgScalarName& a, const tgScalarName& b) const
-{
-    return membersEqual(*this, a, b);
-}
-
-bool tgNativeNS::isEqual(const tgVectorBitName& a, const tgVectorBitName& b) const
-{
-    return a.getIndex() == b.getIndex() && membersEqual(*this, a, b);
-}
-
 bool tgNativeNS::isEqual(const tgVectorName& a, const tgVectorName& b) const
 {
-    return a.getStart() == b.getStart() && a.getStop() == b.getStop() && a.getStep() == b.getStep() &&
-           membersEqual(*this, a, b);
-}
-
-bool tgNativeNS::isEqual(const tgVectorName& v, const tgVectorBitName& b) const
-{
-    return v.getStart() == v.getStop() && v.getStart() == b.getIndex() && membersEqual(*this, v, b);
+    return isEqualRange(a, b);
 }
 
 bool tgNativeNS::isEqual(const tgBundleName& a, const tgBundleName& b) const
 {
-    if (a.getNumMembers() != b.getNumMembers()) {
-        return false;
-    }
-    for (tgUInt4 i = 0; i < a.getNumMembers(); ++i) {
-        if (!isEqual(a[i], b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
-bool tgNativeNS::isEqual(const tgSimpleName& a, const tgSimpleName& b) const
-{
-    return tgNameSpace::isEqual(a, b);
-}
-
-bool tgNativeNS::isEqual(const tgName& a, const tgName& b) const
-{
-    return tgNameSpace::isEqual(a, b);
+    return isEqualBundles(a, b);
 }
 
 // ---------------------------------------------------------------------------
@@ -154,7 +80,7 @@ void tgNativeNS::getInternalMember(const char* text, tgString& out, int& caseFla
         } else if (c == openBus) {
             putChar(out, pos, c);
             ++i;
-            while (i < length && isDigit(text[i])) {
+            while (i < length && S::isDigit(text[i])) {
                 putChar(out, pos, text[i]);
                 ++i;
             }
@@ -199,9 +125,9 @@ void tgNativeNS::getInternalIndexed(const char* text, tgNameBase& name, bool vec
             name.append(*this, text + memberStart, i - memberStart, 0);
             memberStart = i + 1;
             ++i;
-        } else if (c == openBus && isDigit(text[i + 1])) {
+        } else if (c == openBus && S::isDigit(text[i + 1])) {
             unsigned j = i + 1;
-            while (isDigit(text[j])) {
+            while (S::isDigit(text[j])) {
                 ++j;
             }
             if ((text[j] == closeBus && text[j + 1] == '\0') || (vector && text[j] == rangeDelim)) {
@@ -271,9 +197,9 @@ void tgNativeNS::getInternalBundle(const char* text, tgBundleName& name) const
     bool memberStart = true;
     const char* p = text;
     for (;;) {
-        if (memberStart && isDigit(*p)) {
+        if (memberStart && S::isDigit(*p)) {
             const char* digits = p;
-            while (isDigit(*p)) {
+            while (S::isDigit(*p)) {
                 ++p;
             }
             if (*p == repeatChar) {
@@ -339,6 +265,11 @@ void tgNativeNS::getScalarName(const tgScalarName& name, tgString& out, unsigned
     getMemberArray(name.getMembers(), name.getNumMembers(), out, pos);
 }
 
+void tgNativeNS::getVectorBitName(const tgVectorBitName& name, tgString& out, unsigned& pos) const
+{
+    getVectorBitName(name.getMembers(), name.getNumMembers(), name.getIndex(), out, pos);
+}
+
 void tgNativeNS::getVectorBitName(const tgNameMem* members, unsigned count, unsigned index, tgString& out,
                                   unsigned& pos) const
 {
@@ -349,11 +280,6 @@ void tgNativeNS::getVectorBitName(const tgNameMem* members, unsigned count, unsi
     putChar(out, pos, openBus);
     writeInt(out, pos, static_cast<int>(index));
     putChar(out, pos, closeBus);
-}
-
-void tgNativeNS::getVectorBitName(const tgVectorBitName& name, tgString& out, unsigned& pos) const
-{
-    getVectorBitName(name.getMembers(), name.getNumMembers(), name.getIndex(), out, pos);
 }
 
 void tgNativeNS::putRange(tgString& out, unsigned& pos, unsigned start, unsigned stop, unsigned step) const

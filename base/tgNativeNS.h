@@ -15,25 +15,24 @@
 #ifndef TG_NATIVENS_H
 #define TG_NATIVENS_H
 
-#include "tgNameSpace.h"
+#include "tgHierNS.h"
 
 namespace Tesselgrid_4 {
 
-class tgNativeNS : public tgNameSpace {
+class tgNativeNS : public tgHierNS {
 public:
     tgNativeNS();
     ~tgNativeNS() override;
 
-    using tgNameSpace::getVectorBitName;
-    using tgNameSpace::isEqual;
+    // The other comparisons and the member-list printers: those of
+    // tgHierNS.
+    using tgHierNS::getVectorBitName;
+    using tgHierNS::isEqual;
 
-    bool isEqual(const tgScalarName& a, const tgScalarName& b) const override;
+    // Same start, stop, step and members.
     bool isEqual(const tgVectorName& a, const tgVectorName& b) const override;
-    bool isEqual(const tgVectorBitName& a, const tgVectorBitName& b) const override;
+    // Same number of simple names, pairwise equal.
     bool isEqual(const tgBundleName& a, const tgBundleName& b) const override;
-    bool isEqual(const tgSimpleName& a, const tgSimpleName& b) const override;
-    bool isEqual(const tgName& a, const tgName& b) const override;
-    bool isEqual(const tgNameMem& a, const tgNameMem& b) const override;
 
     tgNameType getType(const char* text) const override;
     void getInternalMember(const char* text, tgString& out, int& caseFlag, unsigned length,
@@ -45,15 +44,17 @@ public:
 
     void getMember(const char* internal, int caseFlag, tgString& out, unsigned& pos,
                    unsigned spare) const override;
+    // Members joined by "/". Kept here rather than taken from tgHierNS:
+    // every name operation prints through this name space, and here the
+    // compiler can call getMember directly.
     void getMemberArray(const tgNameMem* members, unsigned count, tgString& out, unsigned& pos) const override;
     void getScalarName(const tgScalarName& name, tgString& out, unsigned& pos) const override;
-    void getVectorName(const tgVectorName& name, tgString& out, unsigned& pos) const override;
     void getVectorBitName(const tgVectorBitName& name, tgString& out, unsigned& pos) const override;
+    void getVectorName(const tgVectorName& name, tgString& out, unsigned& pos) const override;
     void getVectorBitName(const tgNameMem* members, unsigned count, unsigned index, tgString& out,
                           unsigned& pos) const override;
     void getBundleName(const tgBundleName& name, tgString& out, unsigned& pos) const override;
     void get(const unsigned char* record, tgString& out, unsigned& pos) const override;
-    bool isEqual(const tgVectorName& v, const tgVectorBitName& b) const override;
 
     // The leaf of a vector with its range: "[" start, then ":" stop when it
     // differs from the start and ":" step when that is not 1, then "]".
@@ -67,7 +68,6 @@ private:
     void putRange(tgString& out, unsigned& pos, unsigned start, unsigned stop, unsigned step) const;
     void putRepeat(tgString& out, unsigned& pos, tgUInt4 repeat) const;
 
-    char hierDelim;
     char openBus;
     char closeBus;
     char rangeDelim;

@@ -131,7 +131,7 @@ const tgUInt1 tgPxraNS::s_nsFlags[256] = {
 };
 
 tgPxraNS::tgPxraNS()
-    : hierDelim('`'), openBus('<'), closeBus('>'), rangeDelim(':'), escapeChar('#'), bundleDelim(','),
+    : tgHierNS('`'), openBus('<'), closeBus('>'), rangeDelim(':'), escapeChar('#'), bundleDelim(','),
       repeatChar('*')
 {
 }
@@ -179,12 +179,8 @@ tgNameType tgPxraNS::getType(const char* text) const
 
 void tgPxraNS::getInternalMember(const char* text, tgString& out, int& caseFlag, unsigned length, unsigned) const
 {
-    if (!text || !*text || length == 0) {
-        throw tgError(tgcInvalidNameLength);
-    }
     unsigned pos;
-    S::startMember(out, pos);
-    const char* end = S::memberEnd(text, length);
+    const char* end = S::beginMember(text, length, out, pos);
     const char* p = text;
     while (p < end) {
         char c = *p;
@@ -212,16 +208,8 @@ void tgPxraNS::getInternalMember(const char* text, tgString& out, int& caseFlag,
             S::putInternal(out, pos, c);
             ++p;
         } else if (c == openBus) {
-            putChar(out, pos, '[');
-            for (++p; p < end && S::isDigit(*p); ++p) {
-                putChar(out, pos, *p);
-            }
             // The bus index must be closed and end the member.
-            if (p >= end || *p != closeBus || static_cast<tgUInt8>(p - text) + 1 < length) {
-                throw tgError(tgcInvalidBusSyntax, text);
-            }
-            putChar(out, pos, ']');
-            ++p;
+            p = S::readBusIndex(p, end, closeBus, text, length, out, pos);
         } else if (c == closeBus) {
             throw tgError(tgcInvalidBusSyntax, text);
         } else if (c == '(') {
@@ -451,11 +439,6 @@ void tgPxraNS::getScalarName(const tgScalarName& name, tgString& out, unsigned& 
     putMembers(name.getMembers(), name.getNumMembers(), out, pos);
 }
 
-void tgPxraNS::getVectorBitName(const tgVectorBitName& name, tgString& out, unsigned& pos) const
-{
-    getVectorBitName(name.getMembers(), name.getNumMembers(), name.getIndex(), out, pos);
-}
-
 void tgPxraNS::getVectorBitName(const tgNameMem* members, unsigned count, unsigned index, tgString& out,
                                 unsigned& pos) const
 {
@@ -538,53 +521,14 @@ void tgPxraNS::get(const unsigned char* record, tgString& out, unsigned& pos) co
 // ---------------------------------------------------------------------------
 // Equality (the rules of the native name space)
 
-bool tgPxraNS::isEqual(const tgNameMem& a, const tgNameMem& b) const
-{
-    return S::isEqualMem(a, b);
-}
-
-bool tgPxraNS::isEqual(const tgScalarName& a, const tgScalarName& b) const
-{
-    return S::isEqualMembers(*this, a, b);
-}
-
-bool tgPxraNS::isEqual(const tgVectorBitName& a, const tgVectorBitName& b) const
-{
-    return a.getIndex() == b.getIndex() && S::isEqualMembers(*this, a, b);
-}
-
 bool tgPxraNS::isEqual(const tgVectorName& a, const tgVectorName& b) const
 {
-    return a.getStart() == b.getStart() && a.getStop() == b.getStop() && a.getStep() == b.getStep() &&
-           S::isEqualMembers(*this, a, b);
-}
-
-bool tgPxraNS::isEqual(const tgVectorName& v, const tgVectorBitName& b) const
-{
-    return v.getStart() == b.getIndex() && v.getStop() == b.getIndex() && S::isEqualMembers(*this, v, b);
+    return isEqualRange(a, b);
 }
 
 bool tgPxraNS::isEqual(const tgBundleName& a, const tgBundleName& b) const
 {
-    if (a.getNumMembers() != b.getNumMembers()) {
-        return false;
-    }
-    for (tgUInt4 i = 0; i < a.getNumMembers(); ++i) {
-        if (!isEqual(a[i], b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
-bool tgPxraNS::isEqual(const tgSimpleName& a, const tgSimpleName& b) const
-{
-    return tgNameSpace::isEqual(a, b);
-}
-
-bool tgPxraNS::isEqual(const tgName& a, const tgName& b) const
-{
-    return tgNameSpace::isEqual(a, b);
+    return isEqualBundles(a, b);
 }
 
 // ---------------------------------------------------------------------------

@@ -18,27 +18,25 @@
 #ifndef TG_PXRANS_H
 #define TG_PXRANS_H
 
-#include "tgNameSpace.h"
+#include "tgHierNS.h"
 
 namespace Tesselgrid_4 {
 
 class tgNameBase;
 
-class tgPxraNS : public tgNameSpace {
+class tgPxraNS : public tgHierNS {
 public:
     tgPxraNS();
     ~tgPxraNS() override;
 
-    using tgNameSpace::getVectorBitName;
-    using tgNameSpace::isEqual;
+    // The other comparisons: those of tgHierNS.
+    using tgHierNS::getVectorBitName;
+    using tgHierNS::isEqual;
 
-    bool isEqual(const tgScalarName& a, const tgScalarName& b) const override;
+    // Same start, stop, step and members.
     bool isEqual(const tgVectorName& a, const tgVectorName& b) const override;
-    bool isEqual(const tgVectorBitName& a, const tgVectorBitName& b) const override;
+    // Same number of simple names, pairwise equal.
     bool isEqual(const tgBundleName& a, const tgBundleName& b) const override;
-    bool isEqual(const tgSimpleName& a, const tgSimpleName& b) const override;
-    bool isEqual(const tgName& a, const tgName& b) const override;
-    bool isEqual(const tgNameMem& a, const tgNameMem& b) const override;
 
     tgNameType getType(const char* text) const override;
     void getInternalMember(const char* text, tgString& out, int& caseFlag, unsigned length,
@@ -53,12 +51,10 @@ public:
     void getMemberArray(const tgNameMem* members, unsigned count, tgString& out, unsigned& pos) const override;
     void getScalarName(const tgScalarName& name, tgString& out, unsigned& pos) const override;
     void getVectorName(const tgVectorName& name, tgString& out, unsigned& pos) const override;
-    void getVectorBitName(const tgVectorBitName& name, tgString& out, unsigned& pos) const override;
     void getVectorBitName(const tgNameMem* members, unsigned count, unsigned index, tgString& out,
                           unsigned& pos) const override;
     void getBundleName(const tgBundleName& name, tgString& out, unsigned& pos) const override;
     void get(const unsigned char* record, tgString& out, unsigned& pos) const override;
-    bool isEqual(const tgVectorName& v, const tgVectorBitName& b) const override;
 
     // Most members a bundle read from one text may gain (merged repetitions
     // do not count); a text that would expand past it is refused with 233.
@@ -110,7 +106,6 @@ private:
     void getSimple(const tgNameRecordName& simple, tgString& out, unsigned& pos) const;
     void getBundle(tgNameRecord& names, tgString& out, unsigned& pos) const;
 
-    char hierDelim;
     char openBus;
     char closeBus;
     char rangeDelim;

@@ -25,8 +25,7 @@ constexpr char delimiters[] = "./:|";
 }  // namespace
 
 tgSpefNS::tgSpefNS()
-    : hexMarker('#'), openBus('['), closeBus(']'), escapeChar('\\'), hierDelim('/'), pinDelim(':'),
-      closeInUse(true)
+    : tgHierNS('/'), hexMarker('#'), openBus('['), closeBus(']'), escapeChar('\\'), pinDelim(':'), closeInUse(true)
 {
 }
 
@@ -127,12 +126,8 @@ tgNameType tgSpefNS::getType(const char* text) const
 void tgSpefNS::getInternalMember(const char* text, tgString& out, int& caseFlag, unsigned length,
                                  unsigned spare) const
 {
-    if (!text || !*text || length == 0) {
-        throw tgError(tgcInvalidNameLength);
-    }
     unsigned pos;
-    S::startMember(out, pos);
-    const char* end = S::memberEnd(text, length);
+    const char* end = S::beginMember(text, length, out, pos);
     const char* p = text;
     while (p < end) {
         char c = *p;
@@ -159,12 +154,7 @@ void tgSpefNS::getInternalMember(const char* text, tgString& out, int& caseFlag,
         } else if (c == escapeChar) {
             char e = p + 1 < end ? p[1] : '\0';
             if (!S::isGraph(e) || S::isWord(e)) {
-                char shown[3] = {e, '\0', '\0'};
-                if (!e) {
-                    shown[0] = '\\';
-                    shown[1] = '0';
-                }
-                throw tgError(tgcInvalidCharFollowingEscChar, text, shown);
+                S::throwBadEscape(text, e);
             }
             S::putInternal(out, pos, e);
             p += 2;
@@ -222,16 +212,7 @@ void tgSpefNS::getMember(const char* internal, int caseFlag, tgString& out, unsi
             putChar(out, pos, caseFlag ? c : S::toLower(c));
             ++p;
         } else if (c == '[') {
-            putChar(out, pos, openBus);
-            for (++p; p < end && *p != ']'; ++p) {
-                putChar(out, pos, *p);
-            }
-            if (closeInUse) {
-                putChar(out, pos, closeBus);
-            }
-            if (p < end) {
-                ++p;
-            }
+            p = S::putBusIndex(p, end, openBus, closeInUse ? closeBus : '\0', false, out, pos);
         } else if (c == '#' && S::hexPair(p + 1, end) > 0) {
             int v = S::hexPair(p + 1, end);
             putChar(out, pos, escapeChar);
@@ -263,153 +244,44 @@ void tgSpefNS::getMember(const char* internal, int caseFlag, tgString& out, unsi
 // ---------------------------------------------------------------------------
 // Names
 
-void tgSpefNS::splitMembers(const char* text, size_t length, tgNameBase& name) const
-{
-    S::splitMembers(*this, text, length, name, hierDelim, pinDelim, escapeChar, 2);
-}
-
 void tgSpefNS::getInternalScalar(const char* text, tgScalarName& name) const
 {
-    splitMembers(text, std::strlen(text), name);
-}
-
-unsigned tgSpefNS::readIndex(const char* text, size_t& baseLength) const
-{
-    unsigned index = 0;
-    if (!S::readTrailingIndex(*this, text, openBus, closeInUse ? closeBus : '\0', index, baseLength)) {
-        throw tgError(tgcInvalidBusSyntax, text);
-    }
-    return index;
+    S::splitMembers(*this, text, std::strlen(text), name, hierDelim, pinDelim, escapeChar, 2);
 }
 
 void tgSpefNS::getInternalVBit(const char* text, tgVectorBitName& name, int baseOnly) const
 {
-    if (baseOnly) {
-        splitMembers(text, std::strlen(text), name);
-        return;
+    unsigned index = readBit(text, name, baseOnly, bitSyntax());
+    if (!baseOnly) {
+        setIndex(name, index);
     }
-    size_t baseLength = 0;
-    unsigned index = readIndex(text, baseLength);
-    splitMembers(text, baseLength, name);
-    setIndex(name, index);
 }
 
 void tgSpefNS::getInternalVector(const char* text, tgVectorName& name, int baseOnly) const
 {
-    if (baseOnly) {
-        splitMembers(text, std::strlen(text), name);
-        return;
+    unsigned index = readBit(text, name, baseOnly, bitSyntax());
+    if (!baseOnly) {
+        setRange(name, index, index, 1);
     }
-    size_t baseLength = 0;
-    unsigned index = readIndex(text, baseLength);
-    splitMembers(text, baseLength, name);
-    setRange(name, index, index, 1);
 }
 
 // ---------------------------------------------------------------------------
 // Printing
 
-void tgSpefNS::getMemberArray(const tgNameMem* members, unsigned count, tgString& out, unsigned& pos) const
-{
-    S::putMembers(*this, members, count, hierDelim, out, pos);
-}
-
-void tgSpefNS::getScalarName(const tgScalarName& name, tgString& out, unsigned& pos) const
-{
-    S::putMembers(*this, name.getMembers(), name.getNumMembers(), hierDelim, out, pos);
-}
-
 void tgSpefNS::getVectorBitName(const tgNameMem* members, unsigned count, unsigned index, tgString& out,
                                 unsigned& pos) const
 {
-    if (!count) {
-        return;
-    }
-    S::putMembers(*this, members, count, hierDelim, out, pos);
-    putChar(out, pos, openBus);
-    writeInt(out, pos, static_cast<int>(index));
-    if (closeInUse) {
-        putChar(out, pos, closeBus);
-    }
-}
-
-void tgSpefNS::getVectorBitName(const tgVectorBitName& name, tgString& out, unsigned& pos) const
-{
-    getVectorBitName(name.getMembers(), name.getNumMembers(), name.getIndex(), out, pos);
+    putBit(members, count, index, bitSyntax(), out, pos);
 }
 
 void tgSpefNS::getVectorName(const tgVectorName& name, tgString& out, unsigned& pos) const
 {
-    if (name.getStart() != name.getStop()) {
-        throw tgError(tgcVectorNameInvalid);
-    }
-    getVectorBitName(name.getMembers(), name.getNumMembers(), name.getStart(), out, pos);
+    putVectorAsBit(name, bitSyntax(), out, pos);
 }
 
 void tgSpefNS::get(const unsigned char* record, tgString& out, unsigned& pos) const
 {
-    tgNameRecord names(record);
-    if (names.isBundle()) {
-        throw tgError(tgcBundleNameInvalid);
-    }
-    tgNameRecordName simple;
-    if (!names.next(simple)) {
-        return;
-    }
-    if (simple.getKind() == tgNameRecordName::vectorKind) {
-        throw tgError(tgcVectorNameInvalid);
-    }
-    S::putMembers(*this, simple, hierDelim, out, pos);
-    if (simple.getKind() == tgNameRecordName::vectorBitKind && simple.getNumMembers()) {
-        putChar(out, pos, openBus);
-        writeInt(out, pos, static_cast<int>(simple.getIndex()));
-        if (closeInUse) {
-            putChar(out, pos, closeBus);
-        }
-    }
-}
-
-// ---------------------------------------------------------------------------
-// Equality
-
-bool tgSpefNS::isEqual(const tgNameMem& a, const tgNameMem& b) const
-{
-    return S::isEqualMem(a, b);
-}
-
-bool tgSpefNS::isEqual(const tgScalarName& a, const tgScalarName& b) const
-{
-    return S::isEqualMembers(*this, a, b);
-}
-
-bool tgSpefNS::isEqual(const tgVectorBitName& a, const tgVectorBitName& b) const
-{
-    return a.getIndex() == b.getIndex() && S::isEqualMembers(*this, a, b);
-}
-
-bool tgSpefNS::isEqual(const tgVectorName& v, const tgVectorBitName& b) const
-{
-    return v.getStart() == b.getIndex() && v.getStop() == b.getIndex() && S::isEqualMembers(*this, v, b);
-}
-
-bool tgSpefNS::isEqual(const tgVectorName& a, const tgVectorName& b) const
-{
-    return tgNameSpace::isEqual(a, b);
-}
-
-bool tgSpefNS::isEqual(const tgBundleName& a, const tgBundleName& b) const
-{
-    return tgNameSpace::isEqual(a, b);
-}
-
-bool tgSpefNS::isEqual(const tgSimpleName& a, const tgSimpleName& b) const
-{
-    return tgNameSpace::isEqual(a, b);
-}
-
-bool tgSpefNS::isEqual(const tgName& a, const tgName& b) const
-{
-    return tgNameSpace::isEqual(a, b);
+    putBitRecord(record, bitSyntax(), out, pos);
 }
 
 }  // namespace Tesselgrid_4

@@ -12,15 +12,11 @@
 #ifndef TG_SPEFNS_H
 #define TG_SPEFNS_H
 
-#include <cstddef>
-
-#include "tgNameSpace.h"
+#include "tgHierNS.h"
 
 namespace Tesselgrid_4 {
 
-class tgNameBase;
-
-class tgSpefNS : public tgNameSpace {
+class tgSpefNS : public tgHierNS {
 public:
     tgSpefNS();
     ~tgSpefNS() override;
@@ -34,16 +30,9 @@ public:
     void setHierDelimiter(char c);
     void setPinDelimiter(char c);
 
-    using tgNameSpace::getVectorBitName;
-    using tgNameSpace::isEqual;
-
-    bool isEqual(const tgScalarName& a, const tgScalarName& b) const override;
-    bool isEqual(const tgVectorName& a, const tgVectorName& b) const override;
-    bool isEqual(const tgVectorBitName& a, const tgVectorBitName& b) const override;
-    bool isEqual(const tgBundleName& a, const tgBundleName& b) const override;
-    bool isEqual(const tgSimpleName& a, const tgSimpleName& b) const override;
-    bool isEqual(const tgName& a, const tgName& b) const override;
-    bool isEqual(const tgNameMem& a, const tgNameMem& b) const override;
+    // Comparisons and member-list printers: those of tgHierNS.
+    using tgHierNS::getVectorBitName;
+    using tgHierNS::isEqual;
 
     tgNameType getType(const char* text) const override;
     // Bit 1 (value 2) of spare marks the last member of a name, whose bus
@@ -56,14 +45,10 @@ public:
 
     void getMember(const char* internal, int caseFlag, tgString& out, unsigned& pos,
                    unsigned spare) const override;
-    void getMemberArray(const tgNameMem* members, unsigned count, tgString& out, unsigned& pos) const override;
-    void getScalarName(const tgScalarName& name, tgString& out, unsigned& pos) const override;
     void getVectorName(const tgVectorName& name, tgString& out, unsigned& pos) const override;
-    void getVectorBitName(const tgVectorBitName& name, tgString& out, unsigned& pos) const override;
     void getVectorBitName(const tgNameMem* members, unsigned count, unsigned index, tgString& out,
                           unsigned& pos) const override;
     void get(const unsigned char* record, tgString& out, unsigned& pos) const override;
-    bool isEqual(const tgVectorName& v, const tgVectorBitName& b) const override;
 
     // Most digits of a bus part inside a member; more throw 121.
     static constexpr unsigned maxBusDigits = 7;
@@ -72,14 +57,14 @@ private:
     bool isSpecial(char c) const;
     // True when "\#" and the pair encoding v stand for v.
     bool decodesHex(int v) const;
-    void splitMembers(const char* text, size_t length, tgNameBase& name) const;
-    unsigned readIndex(const char* text, size_t& baseLength) const;
+    // Members joined by either delimiter, the last read with spare 2, and
+    // the bus characters in use.
+    BitSyntax bitSyntax() const { return {openBus, closeInUse ? closeBus : '\0', pinDelim, escapeChar, 2}; }
 
     char hexMarker;
     char openBus;
     char closeBus;
     char escapeChar;
-    char hierDelim;
     char pinDelim;
     bool closeInUse;
 };

@@ -16,8 +16,7 @@ using S = tgNameScan;
 }  // namespace
 
 tgSpfNS::tgSpfNS()
-    : hexMarker('#'), openBus('['), closeBus(']'), escapeChar('\\'), hierDelim('/'), pinDelim(':'),
-      noBusChars(true)
+    : tgHierNS('/'), hexMarker('#'), openBus('['), closeBus(']'), escapeChar('\\'), pinDelim(':'), noBusChars(true)
 {
 }
 
@@ -93,12 +92,8 @@ tgNameType tgSpfNS::getType(const char* text) const
 
 void tgSpfNS::getInternalMember(const char* text, tgString& out, int& caseFlag, unsigned length, unsigned) const
 {
-    if (!text || !*text || length == 0) {
-        throw tgError(tgcInvalidNameLength);
-    }
     unsigned pos;
-    S::startMember(out, pos);
-    const char* end = S::memberEnd(text, length);
+    const char* end = S::beginMember(text, length, out, pos);
     const char* p = text;
     while (p < end) {
         char c = *p;
@@ -112,15 +107,7 @@ void tgSpfNS::getInternalMember(const char* text, tgString& out, int& caseFlag, 
                 ++p;
             }
         } else if (!noBusChars && c == openBus) {
-            putChar(out, pos, '[');
-            for (++p; p < end && S::isDigit(*p); ++p) {
-                putChar(out, pos, *p);
-            }
-            if (p >= end || *p != closeBus || static_cast<tgUInt8>(p - text) + 1 < length) {
-                throw tgError(tgcInvalidBusSyntax, text);
-            }
-            putChar(out, pos, ']');
-            ++p;
+            p = S::readBusIndex(p, end, closeBus, text, length, out, pos);
         } else if (!noBusChars && c == closeBus) {
             throw tgError(tgcInvalidBusSyntax, text);
         } else if (c == escapeChar) {
@@ -129,8 +116,7 @@ void tgSpfNS::getInternalMember(const char* text, tgString& out, int& caseFlag, 
             }
             char e = p[1];
             if (S::isSpace(e) || (S::isHigh(e) && !S::isGraph(e) && !isSpecial(e))) {
-                char shown[2] = {e, '\0'};
-                throw tgError(tgcInvalidCharFollowingEscChar, text, shown);
+                S::throwBadEscape(text, e);
             }
             S::putInternal(out, pos, e);
             p += 2;
@@ -151,14 +137,7 @@ void tgSpfNS::getMember(const char* internal, int caseFlag, tgString& out, unsig
     while (p < end) {
         char c = *p;
         if (c == '[') {
-            putChar(out, pos, openBus);
-            for (++p; p < end && *p != ']'; ++p) {
-                putChar(out, pos, *p);
-            }
-            putChar(out, pos, closeBus);
-            if (p < end) {
-                ++p;
-            }
+            p = S::putBusIndex(p, end, openBus, closeBus, false, out, pos);
         } else if (c == '#' && S::hexPair(p + 1, end) > 0) {
             char v = static_cast<char>(S::hexPair(p + 1, end));
             p += 3;
@@ -198,26 +177,12 @@ void tgSpfNS::getInternalScalar(const char* text, tgScalarName& name) const
     S::splitMembers(*this, text, std::strlen(text), name, hierDelim, pinDelim, escapeChar, 0);
 }
 
-unsigned tgSpfNS::readIndex(const char* text, size_t& baseLength) const
-{
-    unsigned index = 0;
-    if (!S::readTrailingIndex(*this, text, openBus, closeBus, index, baseLength)) {
-        throw tgError(tgcInvalidBusSyntax, text);
-    }
-    return index;
-}
-
 void tgSpfNS::getInternalVBit(const char* text, tgVectorBitName& name, int baseOnly) const
 {
     if (noBusChars) {
         throw tgError(tgcIndexedNameInvalid);
     }
-    size_t length = std::strlen(text);
-    unsigned index = 0;
-    if (!baseOnly) {
-        index = readIndex(text, length);
-    }
-    S::splitMembers(*this, text, length, name, hierDelim, pinDelim, escapeChar, 0);
+    unsigned index = readBit(text, name, baseOnly, bitSyntax());
     if (!baseOnly) {
         setIndex(name, index);
     }
@@ -228,12 +193,7 @@ void tgSpfNS::getInternalVector(const char* text, tgVectorName& name, int baseOn
     if (noBusChars) {
         throw tgError(tgcIndexedNameInvalid);
     }
-    size_t length = std::strlen(text);
-    unsigned index = 0;
-    if (!baseOnly) {
-        index = readIndex(text, length);
-    }
-    S::splitMembers(*this, text, length, name, hierDelim, pinDelim, escapeChar, 0);
+    unsigned index = readBit(text, name, baseOnly, bitSyntax());
     if (!baseOnly) {
         setRange(name, index, index, 1);
     }
@@ -242,39 +202,13 @@ void tgSpfNS::getInternalVector(const char* text, tgVectorName& name, int baseOn
 // ---------------------------------------------------------------------------
 // Printing
 
-void tgSpfNS::putBit(const tgNameMem* members, unsigned count, unsigned index, tgString& out, unsigned& pos) const
-{
-    if (!count) {
-        return;
-    }
-    S::putMembers(*this, members, count, hierDelim, out, pos);
-    putChar(out, pos, openBus);
-    writeInt(out, pos, static_cast<int>(index));
-    putChar(out, pos, closeBus);
-}
-
-void tgSpfNS::getMemberArray(const tgNameMem* members, unsigned count, tgString& out, unsigned& pos) const
-{
-    S::putMembers(*this, members, count, hierDelim, out, pos);
-}
-
-void tgSpfNS::getScalarName(const tgScalarName& name, tgString& out, unsigned& pos) const
-{
-    S::putMembers(*this, name.getMembers(), name.getNumMembers(), hierDelim, out, pos);
-}
-
 void tgSpfNS::getVectorBitName(const tgNameMem* members, unsigned count, unsigned index, tgString& out,
                                unsigned& pos) const
 {
     if (noBusChars) {
         throw tgError(tgcIndexedNameInvalid);
     }
-    putBit(members, count, index, out, pos);
-}
-
-void tgSpfNS::getVectorBitName(const tgVectorBitName& name, tgString& out, unsigned& pos) const
-{
-    getVectorBitName(name.getMembers(), name.getNumMembers(), name.getIndex(), out, pos);
+    putBit(members, count, index, bitSyntax(), out, pos);
 }
 
 void tgSpfNS::getVectorName(const tgVectorName& name, tgString& out, unsigned& pos) const
@@ -283,71 +217,12 @@ void tgSpfNS::getVectorName(const tgVectorName& name, tgString& out, unsigned& p
         throw tgError(tgcVectorNameInvalid);
     }
     // Printed as the bit of its start, whatever its stop and step.
-    putBit(name.getMembers(), name.getNumMembers(), name.getStart(), out, pos);
+    putBit(name.getMembers(), name.getNumMembers(), name.getStart(), bitSyntax(), out, pos);
 }
 
 void tgSpfNS::get(const unsigned char* record, tgString& out, unsigned& pos) const
 {
-    tgNameRecord names(record);
-    if (names.isBundle()) {
-        throw tgError(tgcBundleNameInvalid);
-    }
-    tgNameRecordName simple;
-    if (!names.next(simple)) {
-        return;
-    }
-    if (simple.getKind() == tgNameRecordName::vectorKind) {
-        throw tgError(tgcVectorNameInvalid);
-    }
-    S::putMembers(*this, simple, hierDelim, out, pos);
-    if (simple.getKind() == tgNameRecordName::vectorBitKind && simple.getNumMembers()) {
-        putChar(out, pos, openBus);
-        writeInt(out, pos, static_cast<int>(simple.getIndex()));
-        putChar(out, pos, closeBus);
-    }
-}
-
-// ---------------------------------------------------------------------------
-// Equality
-
-bool tgSpfNS::isEqual(const tgNameMem& a, const tgNameMem& b) const
-{
-    return S::isEqualMem(a, b);
-}
-
-bool tgSpfNS::isEqual(const tgScalarName& a, const tgScalarName& b) const
-{
-    return S::isEqualMembers(*this, a, b);
-}
-
-bool tgSpfNS::isEqual(const tgVectorBitName& a, const tgVectorBitName& b) const
-{
-    return a.getIndex() == b.getIndex() && S::isEqualMembers(*this, a, b);
-}
-
-bool tgSpfNS::isEqual(const tgVectorName& v, const tgVectorBitName& b) const
-{
-    return v.getStart() == b.getIndex() && v.getStop() == b.getIndex() && S::isEqualMembers(*this, v, b);
-}
-
-bool tgSpfNS::isEqual(const tgVectorName& a, const tgVectorName& b) const
-{
-    return tgNameSpace::isEqual(a, b);
-}
-
-bool tgSpfNS::isEqual(const tgBundleName& a, const tgBundleName& b) const
-{
-    return tgNameSpace::isEqual(a, b);
-}
-
-bool tgSpfNS::isEqual(const tgSimpleName& a, const tgSimpleName& b) const
-{
-    return tgNameSpace::isEqual(a, b);
-}
-
-bool tgSpfNS::isEqual(const tgName& a, const tgName& b) const
-{
-    return tgNameSpace::isEqual(a, b);
+    putBitRecord(record, bitSyntax(), out, pos);
 }
 
 }  // namespace Tesselgrid_4

@@ -11,11 +11,11 @@
 #ifndef TG_SPFNS_H
 #define TG_SPFNS_H
 
-#include "tgNameSpace.h"
+#include "tgHierNS.h"
 
 namespace Tesselgrid_4 {
 
-class tgSpfNS : public tgNameSpace {
+class tgSpfNS : public tgHierNS {
 public:
     tgSpfNS();
     ~tgSpfNS() override;
@@ -28,16 +28,9 @@ public:
     void setHierDelimiter(char c);
     void setPinDelimiter(char c);
 
-    using tgNameSpace::getVectorBitName;
-    using tgNameSpace::isEqual;
-
-    bool isEqual(const tgScalarName& a, const tgScalarName& b) const override;
-    bool isEqual(const tgVectorName& a, const tgVectorName& b) const override;
-    bool isEqual(const tgVectorBitName& a, const tgVectorBitName& b) const override;
-    bool isEqual(const tgBundleName& a, const tgBundleName& b) const override;
-    bool isEqual(const tgSimpleName& a, const tgSimpleName& b) const override;
-    bool isEqual(const tgName& a, const tgName& b) const override;
-    bool isEqual(const tgNameMem& a, const tgNameMem& b) const override;
+    // Comparisons and member-list printers: those of tgHierNS.
+    using tgHierNS::getVectorBitName;
+    using tgHierNS::isEqual;
 
     tgNameType getType(const char* text) const override;
     void getInternalMember(const char* text, tgString& out, int& caseFlag, unsigned length,
@@ -48,27 +41,22 @@ public:
 
     void getMember(const char* internal, int caseFlag, tgString& out, unsigned& pos,
                    unsigned spare) const override;
-    void getMemberArray(const tgNameMem* members, unsigned count, tgString& out, unsigned& pos) const override;
-    void getScalarName(const tgScalarName& name, tgString& out, unsigned& pos) const override;
     void getVectorName(const tgVectorName& name, tgString& out, unsigned& pos) const override;
-    void getVectorBitName(const tgVectorBitName& name, tgString& out, unsigned& pos) const override;
     void getVectorBitName(const tgNameMem* members, unsigned count, unsigned index, tgString& out,
                           unsigned& pos) const override;
     void get(const unsigned char* record, tgString& out, unsigned& pos) const override;
-    bool isEqual(const tgVectorName& v, const tgVectorBitName& b) const override;
 
 private:
     bool isSpecial(char c) const;
     // True when "#" and the pair encoding v stand for v.
     bool decodesHex(char v) const;
-    unsigned readIndex(const char* text, size_t& baseLength) const;
-    void putBit(const tgNameMem* members, unsigned count, unsigned index, tgString& out, unsigned& pos) const;
+    // Members joined by either delimiter, and the bus characters.
+    BitSyntax bitSyntax() const { return {openBus, closeBus, pinDelim, escapeChar, 0}; }
 
     char hexMarker;
     char openBus;
     char closeBus;
     char escapeChar;
-    char hierDelim;
     char pinDelim;
     bool noBusChars;
 };

@@ -40,7 +40,7 @@ bool needsEscapedHash(int x)
 
 }  // namespace
 
-tgSpiceNS::tgSpiceNS() : hexMarker('#'), hierDelim('.'), openBus('['), closeBus(']') {}
+tgSpiceNS::tgSpiceNS() : tgHierNS('.'), hexMarker('#'), openBus('['), closeBus(']') {}
 
 tgSpiceNS::~tgSpiceNS() {}
 
@@ -178,14 +178,7 @@ void tgSpiceNS::getMember(const char* internal, int caseFlag, tgString& out, uns
             S::putHex(out, pos, hexMarker, c);
             ++p;
         } else if (c == '[') {
-            putChar(out, pos, openBus);
-            for (++p; p < end && *p != ']'; ++p) {
-                putChar(out, pos, *p);
-            }
-            putChar(out, pos, closeBus);
-            if (p < end) {
-                ++p;
-            }
+            p = S::putBusIndex(p, end, openBus, closeBus, false, out, pos);
         } else if (c == '#' && S::hexPair(p + 1, end) > 0) {
             char v = static_cast<char>(S::hexPair(p + 1, end));
             if (v == '#') {
@@ -241,23 +234,9 @@ void tgSpiceNS::getInternalScalar(const char* text, tgScalarName& name) const
     S::splitMembers(*this, text, std::strlen(text), name, hierDelim, hierDelim, '\0', 0);
 }
 
-unsigned tgSpiceNS::readIndex(const char* text, size_t& baseLength) const
-{
-    unsigned index = 0;
-    if (!S::readTrailingIndex(*this, text, openBus, closeBus, index, baseLength)) {
-        throw tgError(tgcInvalidBusSyntax, text);
-    }
-    return index;
-}
-
 void tgSpiceNS::getInternalVBit(const char* text, tgVectorBitName& name, int baseOnly) const
 {
-    size_t length = std::strlen(text);
-    unsigned index = 0;
-    if (!baseOnly) {
-        index = readIndex(text, length);
-    }
-    S::splitMembers(*this, text, length, name, hierDelim, hierDelim, '\0', 0);
+    unsigned index = readBit(text, name, baseOnly, bitSyntax());
     if (!baseOnly) {
         setIndex(name, index);
     }
@@ -265,12 +244,7 @@ void tgSpiceNS::getInternalVBit(const char* text, tgVectorBitName& name, int bas
 
 void tgSpiceNS::getInternalVector(const char* text, tgVectorName& name, int baseOnly) const
 {
-    size_t length = std::strlen(text);
-    unsigned index = 0;
-    if (!baseOnly) {
-        index = readIndex(text, length);
-    }
-    S::splitMembers(*this, text, length, name, hierDelim, hierDelim, '\0', 0);
+    unsigned index = readBit(text, name, baseOnly, bitSyntax());
     if (!baseOnly) {
         setRange(name, index, index, 1);
     }
@@ -279,60 +253,20 @@ void tgSpiceNS::getInternalVector(const char* text, tgVectorName& name, int base
 // ---------------------------------------------------------------------------
 // Printing
 
-void tgSpiceNS::getMemberArray(const tgNameMem* members, unsigned count, tgString& out, unsigned& pos) const
-{
-    S::putMembers(*this, members, count, hierDelim, out, pos);
-}
-
-void tgSpiceNS::getScalarName(const tgScalarName& name, tgString& out, unsigned& pos) const
-{
-    S::putMembers(*this, name.getMembers(), name.getNumMembers(), hierDelim, out, pos);
-}
-
 void tgSpiceNS::getVectorBitName(const tgNameMem* members, unsigned count, unsigned index, tgString& out,
                                  unsigned& pos) const
 {
-    if (!count) {
-        return;
-    }
-    S::putMembers(*this, members, count, hierDelim, out, pos);
-    putChar(out, pos, openBus);
-    writeInt(out, pos, static_cast<int>(index));
-    putChar(out, pos, closeBus);
-}
-
-void tgSpiceNS::getVectorBitName(const tgVectorBitName& name, tgString& out, unsigned& pos) const
-{
-    getVectorBitName(name.getMembers(), name.getNumMembers(), name.getIndex(), out, pos);
+    putBit(members, count, index, bitSyntax(), out, pos);
 }
 
 void tgSpiceNS::getVectorName(const tgVectorName& name, tgString& out, unsigned& pos) const
 {
-    if (name.getStart() != name.getStop()) {
-        throw tgError(tgcVectorNameInvalid);
-    }
-    getVectorBitName(name.getMembers(), name.getNumMembers(), name.getStart(), out, pos);
+    putVectorAsBit(name, bitSyntax(), out, pos);
 }
 
 void tgSpiceNS::get(const unsigned char* record, tgString& out, unsigned& pos) const
 {
-    tgNameRecord names(record);
-    if (names.isBundle()) {
-        throw tgError(tgcBundleNameInvalid);
-    }
-    tgNameRecordName simple;
-    if (!names.next(simple)) {
-        return;
-    }
-    if (simple.getKind() == tgNameRecordName::vectorKind) {
-        throw tgError(tgcVectorNameInvalid);
-    }
-    S::putMembers(*this, simple, hierDelim, out, pos);
-    if (simple.getKind() == tgNameRecordName::vectorBitKind && simple.getNumMembers()) {
-        putChar(out, pos, openBus);
-        writeInt(out, pos, static_cast<int>(simple.getIndex()));
-        putChar(out, pos, closeBus);
-    }
+    putBitRecord(record, bitSyntax(), out, pos);
 }
 
 // ---------------------------------------------------------------------------
@@ -343,43 +277,9 @@ bool tgSpiceNS::isEqual(const tgNameMem& a, const tgNameMem& b) const
     return S::isEqualIgnoreCase(a, b);
 }
 
-bool tgSpiceNS::isEqual(const tgScalarName& a, const tgScalarName& b) const
-{
-    return S::isEqualMembers(*this, a, b);
-}
-
-bool tgSpiceNS::isEqual(const tgVectorBitName& a, const tgVectorBitName& b) const
-{
-    return a.getIndex() == b.getIndex() && S::isEqualMembers(*this, a, b);
-}
-
-bool tgSpiceNS::isEqual(const tgVectorName& v, const tgVectorBitName& b) const
-{
-    return v.getStart() == b.getIndex() && v.getStop() == b.getIndex() && S::isEqualMembers(*this, v, b);
-}
-
 bool tgSpiceNS::isEqual(const tgVectorName& a, const tgVectorName& b) const
 {
-    if (a.getStart() != a.getStop() || b.getStart() != b.getStop()) {
-        throw tgError(tgcVectorNameInvalid);
-    }
-    return a.getNumMembers() == b.getNumMembers() && a.getStart() == b.getStart() && a.getStep() == 1 &&
-           S::isEqualMembers(*this, a, b);
-}
-
-bool tgSpiceNS::isEqual(const tgBundleName& a, const tgBundleName& b) const
-{
-    return tgNameSpace::isEqual(a, b);
-}
-
-bool tgSpiceNS::isEqual(const tgSimpleName& a, const tgSimpleName& b) const
-{
-    return tgNameSpace::isEqual(a, b);
-}
-
-bool tgSpiceNS::isEqual(const tgName& a, const tgName& b) const
-{
-    return tgNameSpace::isEqual(a, b);
+    return isEqualOneBit(a, b);
 }
 
 }  // namespace Tesselgrid_4

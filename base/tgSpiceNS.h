@@ -11,26 +11,23 @@
 #ifndef TG_SPICENS_H
 #define TG_SPICENS_H
 
-#include <cstddef>
-
-#include "tgNameSpace.h"
+#include "tgHierNS.h"
 
 namespace Tesselgrid_4 {
 
-class tgSpiceNS : public tgNameSpace {
+class tgSpiceNS : public tgHierNS {
 public:
     tgSpiceNS();
     ~tgSpiceNS() override;
 
-    using tgNameSpace::getVectorBitName;
-    using tgNameSpace::isEqual;
+    // The other comparisons and the member-list printers: those of
+    // tgHierNS.
+    using tgHierNS::getVectorBitName;
+    using tgHierNS::isEqual;
 
-    bool isEqual(const tgScalarName& a, const tgScalarName& b) const override;
+    // Vectors of one bit only (46 otherwise).
     bool isEqual(const tgVectorName& a, const tgVectorName& b) const override;
-    bool isEqual(const tgVectorBitName& a, const tgVectorBitName& b) const override;
-    bool isEqual(const tgBundleName& a, const tgBundleName& b) const override;
-    bool isEqual(const tgSimpleName& a, const tgSimpleName& b) const override;
-    bool isEqual(const tgName& a, const tgName& b) const override;
+    // Case is ignored whatever the members' case flags.
     bool isEqual(const tgNameMem& a, const tgNameMem& b) const override;
 
     tgNameType getType(const char* text) const override;
@@ -42,14 +39,10 @@ public:
 
     void getMember(const char* internal, int caseFlag, tgString& out, unsigned& pos,
                    unsigned spare) const override;
-    void getMemberArray(const tgNameMem* members, unsigned count, tgString& out, unsigned& pos) const override;
-    void getScalarName(const tgScalarName& name, tgString& out, unsigned& pos) const override;
     void getVectorName(const tgVectorName& name, tgString& out, unsigned& pos) const override;
-    void getVectorBitName(const tgVectorBitName& name, tgString& out, unsigned& pos) const override;
     void getVectorBitName(const tgNameMem* members, unsigned count, unsigned index, tgString& out,
                           unsigned& pos) const override;
     void get(const unsigned char* record, tgString& out, unsigned& pos) const override;
-    bool isEqual(const tgVectorName& v, const tgVectorBitName& b) const override;
 
     // True when text ends with "]" and every character before it is a digit
     // ("]" alone included).
@@ -59,10 +52,10 @@ public:
     bool isEncodedBusIndex(const char* text, char marker) const;
 
 private:
-    unsigned readIndex(const char* text, size_t& baseLength) const;
+    // Members joined by "." only, no escape character.
+    BitSyntax bitSyntax() const { return {openBus, closeBus, hierDelim, '\0', 0}; }
 
     char hexMarker;
-    char hierDelim;
     char openBus;
     char closeBus;
 };

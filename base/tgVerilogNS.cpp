@@ -18,19 +18,9 @@ tgString tgVerilogNS::_keywords[111];
 
 namespace {
 
-static_assert(sizeof tgVerilogNS::_keywords / sizeof tgVerilogNS::_keywords[0] == tgVerilogKeywordTbl::wordCount);
-
 // Fills _keywords when the library is loaded (after the array itself, which
 // is defined first in this unit).
-struct KeywordStrings {
-    KeywordStrings()
-    {
-        const char* const* words = tgVerilogKeywordTbl::getWords();
-        for (unsigned i = 0; i < tgVerilogKeywordTbl::wordCount; ++i) {
-            tgVerilogNS::_keywords[i] = words[i];
-        }
-    }
-} keywordStrings;
+[[maybe_unused]] const bool keywordsFilled = tgKeywordTbl::copyWords<tgVerilogKeywordTbl>(tgVerilogNS::_keywords);
 
 // Characters an escaped identifier holds directly: "!" to "~".
 bool isPrintable(char c)
@@ -50,37 +40,16 @@ bool isSimpleChar(char c)
 
 }  // namespace
 
-tgVerilogNS::tgVerilogNS()
-    : hierDelim('.'), hexChar('#'), openBus('['), closeBus(']'), rangeDelim(':'), escapeChar('\\')
+// A range is "[" start ":" stop "]" either way round; an escaped identifier
+// ends at white space.
+tgVerilogNS::tgVerilogNS() : tgHdlNS('.', '[', ']', ":", ":", true), rangeDelim(':')
 {
-    static const tgKeywordTbl* const table = [] {
-        static tgVerilogKeywordTbl words;
-        if (!keywordTbl) {
-            keywordTbl = &words;
-        }
-        return keywordTbl;
-    }();
-    (void)table;
+    tgKeywordTbl::install<tgVerilogKeywordTbl>(keywordTbl);
 }
 
-tgVerilogNS::tgVerilogNS(const tgVerilogNS& other)
-    : tgNameSpace(), hierDelim(other.hierDelim), hexChar(other.hexChar), openBus(other.openBus),
-      closeBus(other.closeBus), rangeDelim(other.rangeDelim), escapeChar(other.escapeChar)
-{
-}
+tgVerilogNS::tgVerilogNS(const tgVerilogNS& other) = default;
 
-tgVerilogNS& tgVerilogNS::operator=(const tgVerilogNS& other)
-{
-    if (this != &other) {
-        hierDelim = other.hierDelim;
-        hexChar = other.hexChar;
-        openBus = other.openBus;
-        closeBus = other.closeBus;
-        rangeDelim = other.rangeDelim;
-        escapeChar = other.escapeChar;
-    }
-    return *this;
-}
+tgVerilogNS& tgVerilogNS::operator=(const tgVerilogNS& other) = default;
 
 tgVerilogNS::~tgVerilogNS() {}
 
@@ -113,11 +82,7 @@ void tgVerilogNS::getInternalMember(const char* text, tgString& out, int& caseFl
                                     unsigned) const
 {
     unsigned pos;
-    S::startMember(out, pos);
-    if (!text || !*text || length == 0) {
-        throw tgError(tgcInvalidNameLength);
-    }
-    const char* end = S::memberEnd(text, length);
+    const char* end = S::beginMember(text, length, out, pos);
     const char* p = text;
     bool escaped = *p == escapeChar;
     if (escaped) {
@@ -166,15 +131,7 @@ void tgVerilogNS::getInternalMember(const char* text, tgString& out, int& caseFl
         }
         if (bus) {
             // "[" digits "]", ending the member.
-            putChar(out, pos, '[');
-            for (++p; p < end && S::isDigit(*p); ++p) {
-                putChar(out, pos, *p);
-            }
-            if (p >= end || *p != closeBus || p + 1 < end) {
-                throw tgError(tgcInvalidBusSyntax, text);
-            }
-            putChar(out, pos, ']');
-            ++p;
+            p = S::readBusIndex(p, end, closeBus, text, static_cast<size_t>(end - text), out, pos);
             complete = true;
         }
     }
@@ -183,14 +140,6 @@ void tgVerilogNS::getInternalMember(const char* text, tgString& out, int& caseFl
         throw tgError(tgcInvalidNameSyntax, text);
     }
     caseFlag = 1;
-}
-
-void tgVerilogNS::escapeStr(tgString& out, unsigned start, unsigned& pos) const
-{
-    putChar(out, pos, ' ');  // room for one more character, terminated
-    char* buf = out.getBuffer();
-    std::memmove(buf + start + 1, buf + start, pos - 1 - start);
-    buf[start] = escapeChar;
 }
 
 void tgVerilogNS::getMember(const char* internal, int caseFlag, tgString& out, unsigned& pos, unsigned) const
@@ -225,14 +174,7 @@ void tgVerilogNS::getMember(const char* internal, int caseFlag, tgString& out, u
             if (escaped) {
                 putChar(out, pos, ' ');
             }
-            putChar(out, pos, openBus);
-            for (++p; p < end && !isNativeBus(*p); ++p) {
-                putChar(out, pos, *p);
-            }
-            putChar(out, pos, closeBus);
-            if (p < end) {
-                ++p;
-            }
+            p = S::putBusIndex(p, end, openBus, closeBus, true, out, pos);
             bus = true;
         } else {
             // An internal escape: the member is escaped from here on.
@@ -258,47 +200,6 @@ void tgVerilogNS::getMember(const char* internal, int caseFlag, tgString& out, u
 // ---------------------------------------------------------------------------
 // Names
 
-void tgVerilogNS::splitMembers(const char* text, size_t length, tgNameBase& name) const
-{
-    const char* end = text + length;
-    const char* start = text;
-    for (const char* p = text; p < end; ++p) {
-        if (*p == escapeChar) {
-            // An escaped identifier runs to its first white space.
-            while (p < end && !S::isSpace(*p)) {
-                ++p;
-            }
-            if (p >= end) {
-                break;
-            }
-        } else if (*p == hierDelim) {
-            name.append(*this, start, static_cast<unsigned>(p - start), 0);
-            start = p + 1;
-        }
-    }
-    name.append(*this, start, static_cast<unsigned>(end - start), 0);
-}
-
-void tgVerilogNS::getInternalScalar(const char* text, tgScalarName& name) const
-{
-    splitMembers(text, std::strlen(text), name);
-}
-
-void tgVerilogNS::getInternalVBit(const char* text, tgVectorBitName& name, int baseOnly) const
-{
-    if (baseOnly) {
-        splitMembers(text, std::strlen(text), name);
-        return;
-    }
-    unsigned index = 0;
-    size_t baseLength = 0;
-    if (!S::readTrailingIndex(*this, text, openBus, closeBus, index, baseLength)) {
-        throw tgError(tgcInvalidBusSyntax, text);
-    }
-    splitMembers(text, baseLength, name);
-    setIndex(name, index);
-}
-
 void tgVerilogNS::getInternalVector(const char* text, tgVectorName& name, int baseOnly) const
 {
     if (baseOnly) {
@@ -321,142 +222,6 @@ void tgVerilogNS::getInternalVector(const char* text, tgVectorName& name, int ba
     }
     splitMembers(text, at, name);
     setRange(name, start, stop, 1);
-}
-
-// ---------------------------------------------------------------------------
-// Printing
-
-void tgVerilogNS::getMemberArray(const tgNameMem* members, unsigned count, tgString& out, unsigned& pos) const
-{
-    S::putMembers(*this, members, count, hierDelim, out, pos);
-}
-
-void tgVerilogNS::getScalarName(const tgScalarName& name, tgString& out, unsigned& pos) const
-{
-    S::putMembers(*this, name.getMembers(), name.getNumMembers(), hierDelim, out, pos);
-}
-
-void tgVerilogNS::putIndex(tgString& out, unsigned& pos, unsigned start, unsigned stop) const
-{
-    putChar(out, pos, openBus);
-    writeInt(out, pos, static_cast<int>(start));
-    if (stop != start) {
-        putChar(out, pos, rangeDelim);
-        writeInt(out, pos, static_cast<int>(stop));
-    }
-    putChar(out, pos, closeBus);
-}
-
-void tgVerilogNS::getVectorBitName(const tgNameMem* members, unsigned count, unsigned index, tgString& out,
-                                   unsigned& pos) const
-{
-    if (!count) {
-        return;
-    }
-    S::putMembers(*this, members, count, hierDelim, out, pos);
-    putIndex(out, pos, index, index);
-}
-
-void tgVerilogNS::getVectorBitName(const tgVectorBitName& name, tgString& out, unsigned& pos) const
-{
-    getVectorBitName(name.getMembers(), name.getNumMembers(), name.getIndex(), out, pos);
-}
-
-void tgVerilogNS::getVectorMember(const tgNameMem& member, unsigned start, unsigned stop, unsigned step,
-                                  tgString& out, unsigned& pos) const
-{
-    if (step != 1) {
-        throw tgError(tgcStepNameInvalid);
-    }
-    getMember(member.getText(), member.getCaseFlag(), out, pos, 0);
-    putIndex(out, pos, start, stop);
-}
-
-void tgVerilogNS::getVectorName(const tgVectorName& name, tgString& out, unsigned& pos) const
-{
-    if (name.getStep() != 1) {
-        throw tgError(tgcStepNameInvalid);
-    }
-    unsigned count = name.getNumMembers();
-    if (!count) {
-        return;
-    }
-    S::putMembers(*this, name.getMembers(), count - 1, hierDelim, out, pos);
-    if (count > 1) {
-        putChar(out, pos, hierDelim);
-    }
-    getVectorMember(name[count - 1], name.getStart(), name.getStop(), 1, out, pos);
-}
-
-void tgVerilogNS::get(const unsigned char* record, tgString& out, unsigned& pos) const
-{
-    tgNameRecord names(record);
-    if (names.isBundle()) {
-        throw tgError(tgcBundleNameInvalid);
-    }
-    tgNameRecordName simple;
-    if (!names.next(simple)) {
-        return;
-    }
-    if (simple.getKind() == tgNameRecordName::vectorKind && simple.getStep() != 1) {
-        throw tgError(tgcStepNameInvalid);
-    }
-    S::putMembers(*this, simple, hierDelim, out, pos);
-    if (!simple.getNumMembers()) {
-        return;
-    }
-    if (simple.getKind() == tgNameRecordName::vectorBitKind || simple.getKind() == tgNameRecordName::vectorKind) {
-        putIndex(out, pos, simple.getStart(), simple.getStop());
-    }
-}
-
-// ---------------------------------------------------------------------------
-// Equality
-
-bool tgVerilogNS::isEqual(const tgNameMem& a, const tgNameMem& b) const
-{
-    return S::isEqualMem(a, b);
-}
-
-bool tgVerilogNS::isEqual(const tgScalarName& a, const tgScalarName& b) const
-{
-    return S::isEqualMembers(*this, a, b);
-}
-
-bool tgVerilogNS::isEqual(const tgVectorBitName& a, const tgVectorBitName& b) const
-{
-    return a.getIndex() == b.getIndex() && S::isEqualMembers(*this, a, b);
-}
-
-bool tgVerilogNS::isEqual(const tgVectorName& v, const tgVectorBitName& b) const
-{
-    return v.getStart() == b.getIndex() && v.getStop() == b.getIndex() && S::isEqualMembers(*this, v, b);
-}
-
-bool tgVerilogNS::isEqual(const tgVectorName& a, const tgVectorName& b) const
-{
-    if (a.getNumMembers() != b.getNumMembers() || a.getStart() != b.getStart() || a.getStop() != b.getStop()) {
-        return false;
-    }
-    if (a.getStep() != 1 || b.getStep() != 1) {
-        throw tgError(tgcStepNameInvalid);
-    }
-    return S::isEqualMembers(*this, a, b);
-}
-
-bool tgVerilogNS::isEqual(const tgBundleName& a, const tgBundleName& b) const
-{
-    return tgNameSpace::isEqual(a, b);
-}
-
-bool tgVerilogNS::isEqual(const tgSimpleName& a, const tgSimpleName& b) const
-{
-    return tgNameSpace::isEqual(a, b);
-}
-
-bool tgVerilogNS::isEqual(const tgName& a, const tgName& b) const
-{
-    return tgNameSpace::isEqual(a, b);
 }
 
 }  // namespace Tesselgrid_4

@@ -18,18 +18,9 @@ tgString tgVhdlNS::_keywords[97];
 
 namespace {
 
-static_assert(sizeof tgVhdlNS::_keywords / sizeof tgVhdlNS::_keywords[0] == tgVhdlKeywordTbl::wordCount);
-
-// Fills _keywords when the library is loaded.
-struct KeywordStrings {
-    KeywordStrings()
-    {
-        const char* const* words = tgVhdlKeywordTbl::getWords();
-        for (unsigned i = 0; i < tgVhdlKeywordTbl::wordCount; ++i) {
-            tgVhdlNS::_keywords[i] = words[i];
-        }
-    }
-} keywordStrings;
+// Fills _keywords when the library is loaded (after the array itself, which
+// is defined first in this unit).
+[[maybe_unused]] const bool keywordsFilled = tgKeywordTbl::copyWords<tgVhdlKeywordTbl>(tgVhdlNS::_keywords);
 
 // No reserved word is longer.
 constexpr unsigned maxKeyword = 19;
@@ -51,50 +42,17 @@ bool decodesHex(char c)
     return !isPrintable(c);
 }
 
-// Whether the n characters at text, lowered, are a reserved word.
-bool isKeywordAnyCase(const tgKeywordTbl* table, const char* text, unsigned n)
-{
-    if (n == 0 || n > maxKeyword) {
-        return false;
-    }
-    char lowered[maxKeyword];
-    for (unsigned i = 0; i < n; ++i) {
-        lowered[i] = S::toLower(text[i]);
-    }
-    return table->isKeyword(lowered, n);
-}
-
 }  // namespace
 
-tgVhdlNS::tgVhdlNS() : hierDelim(':'), hexChar('#'), openBus('('), closeBus(')'), escapeChar('\\')
+// An extended identifier ends at its closing backslash.
+tgVhdlNS::tgVhdlNS() : tgHdlNS(':', '(', ')', toWord, downtoWord, false)
 {
-    static const tgKeywordTbl* const table = [] {
-        static tgVhdlKeywordTbl words;
-        if (!keywordTbl) {
-            keywordTbl = &words;
-        }
-        return keywordTbl;
-    }();
-    (void)table;
+    tgKeywordTbl::install<tgVhdlKeywordTbl>(keywordTbl);
 }
 
-tgVhdlNS::tgVhdlNS(const tgVhdlNS& other)
-    : tgNameSpace(), hierDelim(other.hierDelim), hexChar(other.hexChar), openBus(other.openBus),
-      closeBus(other.closeBus), escapeChar(other.escapeChar)
-{
-}
+tgVhdlNS::tgVhdlNS(const tgVhdlNS& other) = default;
 
-tgVhdlNS& tgVhdlNS::operator=(const tgVhdlNS& other)
-{
-    if (this != &other) {
-        hierDelim = other.hierDelim;
-        hexChar = other.hexChar;
-        openBus = other.openBus;
-        closeBus = other.closeBus;
-        escapeChar = other.escapeChar;
-    }
-    return *this;
-}
+tgVhdlNS& tgVhdlNS::operator=(const tgVhdlNS& other) = default;
 
 tgVhdlNS::~tgVhdlNS() {}
 
@@ -126,11 +84,7 @@ tgNameType tgVhdlNS::getType(const char* text) const
 void tgVhdlNS::getInternalMember(const char* text, tgString& out, int& caseFlag, unsigned length, unsigned) const
 {
     unsigned pos;
-    S::startMember(out, pos);
-    if (!text || !*text || length == 0) {
-        throw tgError(tgcInvalidNameLength);
-    }
-    const char* end = S::memberEnd(text, length);
+    const char* end = S::beginMember(text, length, out, pos);
     const char* p = text;
     const bool extended = *p == escapeChar;
     if (extended) {
@@ -206,16 +160,9 @@ void tgVhdlNS::getInternalMember(const char* text, tgString& out, int& caseFlag,
     const unsigned contentLength = pos;
     if (bus) {
         // "(" digits ")", ending the member; stored "[" digits "]".
-        putChar(out, pos, '[');
-        for (++p; p < end && S::isDigit(*p); ++p) {
-            putChar(out, pos, *p);
-        }
-        if (p >= end || *p != closeBus || p + 1 < end) {
-            throw tgError(tgcInvalidBusSyntax, text);
-        }
-        putChar(out, pos, ']');
+        S::readBusIndex(p, end, closeBus, text, static_cast<size_t>(end - text), out, pos);
     } else if (!extended) {
-        if (isKeywordAnyCase(keywordTbl, out.getBuffer(), pos)) {
+        if (keywordTbl->isKeywordIgnoreCase(out.getBuffer(), pos, maxKeyword)) {
             throw tgError(tgcInvalidNameKeywordConflict, text);
         }
     } else if (!closed) {
@@ -231,14 +178,6 @@ void tgVhdlNS::getInternalMember(const char* text, tgString& out, int& caseFlag,
         std::memmove(buf + escPrefixLength, buf, pos - escPrefixLength);
         std::memcpy(buf, escPrefix, escPrefixLength);
     }
-}
-
-void tgVhdlNS::escapeStr(tgString& out, unsigned start, unsigned& pos) const
-{
-    putChar(out, pos, ' ');
-    char* buf = out.getBuffer();
-    std::memmove(buf + start + 1, buf + start, pos - 1 - start);
-    buf[start] = escapeChar;
 }
 
 void tgVhdlNS::getMember(const char* internal, int caseFlag, tgString& out, unsigned& pos, unsigned) const
@@ -297,14 +236,7 @@ void tgVhdlNS::getMember(const char* internal, int caseFlag, tgString& out, unsi
                 putChar(out, pos, escapeChar);
                 closedBeforeBus = true;
             }
-            putChar(out, pos, openBus);
-            for (++p; p < end && !isNativeBus(*p); ++p) {
-                putChar(out, pos, *p);
-            }
-            putChar(out, pos, closeBus);
-            if (p < end) {
-                ++p;
-            }
+            p = S::putBusIndex(p, end, openBus, closeBus, true, out, pos);
             break;
         } else {
             turnExtended();
@@ -313,7 +245,7 @@ void tgVhdlNS::getMember(const char* internal, int caseFlag, tgString& out, unsi
     }
     char* buf = out.getBuffer();
     if (!extended) {
-        if (caseFlag == 0 && isKeywordAnyCase(keywordTbl, buf + start, pos - start)) {
+        if (caseFlag == 0 && keywordTbl->isKeywordIgnoreCase(buf + start, pos - start, maxKeyword)) {
             escapeStr(out, start, pos);
             buf = out.getBuffer();
             for (unsigned i = start; i < pos; ++i) {
@@ -336,46 +268,6 @@ void tgVhdlNS::getMember(const char* internal, int caseFlag, tgString& out, unsi
 
 // ---------------------------------------------------------------------------
 // Names
-
-void tgVhdlNS::splitMembers(const char* text, size_t length, tgNameBase& name) const
-{
-    const char* end = text + length;
-    const char* start = text;
-    for (const char* p = text; p < end; ++p) {
-        if (*p == escapeChar) {
-            // An extended identifier runs to the next backslash.
-            const void* close = std::memchr(p + 1, escapeChar, static_cast<size_t>(end - p - 1));
-            if (!close) {
-                break;
-            }
-            p = static_cast<const char*>(close);
-        } else if (*p == hierDelim) {
-            name.append(*this, start, static_cast<unsigned>(p - start), 0);
-            start = p + 1;
-        }
-    }
-    name.append(*this, start, static_cast<unsigned>(end - start), 0);
-}
-
-void tgVhdlNS::getInternalScalar(const char* text, tgScalarName& name) const
-{
-    splitMembers(text, std::strlen(text), name);
-}
-
-void tgVhdlNS::getInternalVBit(const char* text, tgVectorBitName& name, int baseOnly) const
-{
-    if (baseOnly) {
-        splitMembers(text, std::strlen(text), name);
-        return;
-    }
-    unsigned index = 0;
-    size_t baseLength = 0;
-    if (!S::readTrailingIndex(*this, text, openBus, closeBus, index, baseLength)) {
-        throw tgError(tgcInvalidBusSyntax, text);
-    }
-    splitMembers(text, baseLength, name);
-    setIndex(name, index);
-}
 
 void tgVhdlNS::getInternalVector(const char* text, tgVectorName& name, int baseOnly) const
 {
@@ -419,142 +311,6 @@ void tgVhdlNS::getInternalVector(const char* text, tgVectorName& name, int baseO
     }
     splitMembers(text, at, name);
     setRange(name, start, stop, 1);
-}
-
-// ---------------------------------------------------------------------------
-// Printing
-
-void tgVhdlNS::getMemberArray(const tgNameMem* members, unsigned count, tgString& out, unsigned& pos) const
-{
-    S::putMembers(*this, members, count, hierDelim, out, pos);
-}
-
-void tgVhdlNS::getScalarName(const tgScalarName& name, tgString& out, unsigned& pos) const
-{
-    S::putMembers(*this, name.getMembers(), name.getNumMembers(), hierDelim, out, pos);
-}
-
-void tgVhdlNS::putIndex(tgString& out, unsigned& pos, unsigned start, unsigned stop) const
-{
-    putChar(out, pos, openBus);
-    writeInt(out, pos, static_cast<int>(start));
-    if (stop != start) {
-        putText(out, pos, stop > start ? toWord : downtoWord);
-        writeInt(out, pos, static_cast<int>(stop));
-    }
-    putChar(out, pos, closeBus);
-}
-
-void tgVhdlNS::getVectorBitName(const tgNameMem* members, unsigned count, unsigned index, tgString& out,
-                                unsigned& pos) const
-{
-    if (!count) {
-        return;
-    }
-    S::putMembers(*this, members, count, hierDelim, out, pos);
-    putIndex(out, pos, index, index);
-}
-
-void tgVhdlNS::getVectorBitName(const tgVectorBitName& name, tgString& out, unsigned& pos) const
-{
-    getVectorBitName(name.getMembers(), name.getNumMembers(), name.getIndex(), out, pos);
-}
-
-void tgVhdlNS::getVectorMember(const tgNameMem& member, unsigned start, unsigned stop, unsigned step,
-                               tgString& out, unsigned& pos) const
-{
-    if (step != 1) {
-        throw tgError(tgcStepNameInvalid);
-    }
-    getMember(member.getText(), member.getCaseFlag(), out, pos, 0);
-    putIndex(out, pos, start, stop);
-}
-
-void tgVhdlNS::getVectorName(const tgVectorName& name, tgString& out, unsigned& pos) const
-{
-    if (name.getStep() != 1) {
-        throw tgError(tgcStepNameInvalid);
-    }
-    unsigned count = name.getNumMembers();
-    if (!count) {
-        return;
-    }
-    S::putMembers(*this, name.getMembers(), count - 1, hierDelim, out, pos);
-    if (count > 1) {
-        putChar(out, pos, hierDelim);
-    }
-    getVectorMember(name[count - 1], name.getStart(), name.getStop(), 1, out, pos);
-}
-
-void tgVhdlNS::get(const unsigned char* record, tgString& out, unsigned& pos) const
-{
-    tgNameRecord names(record);
-    if (names.isBundle()) {
-        throw tgError(tgcBundleNameInvalid);
-    }
-    tgNameRecordName simple;
-    if (!names.next(simple)) {
-        return;
-    }
-    if (simple.getKind() == tgNameRecordName::vectorKind && simple.getStep() != 1) {
-        throw tgError(tgcStepNameInvalid);
-    }
-    S::putMembers(*this, simple, hierDelim, out, pos);
-    if (!simple.getNumMembers()) {
-        return;
-    }
-    if (simple.getKind() == tgNameRecordName::vectorBitKind || simple.getKind() == tgNameRecordName::vectorKind) {
-        putIndex(out, pos, simple.getStart(), simple.getStop());
-    }
-}
-
-// ---------------------------------------------------------------------------
-// Equality
-
-bool tgVhdlNS::isEqual(const tgNameMem& a, const tgNameMem& b) const
-{
-    return S::isEqualMem(a, b);
-}
-
-bool tgVhdlNS::isEqual(const tgScalarName& a, const tgScalarName& b) const
-{
-    return S::isEqualMembers(*this, a, b);
-}
-
-bool tgVhdlNS::isEqual(const tgVectorBitName& a, const tgVectorBitName& b) const
-{
-    return a.getIndex() == b.getIndex() && S::isEqualMembers(*this, a, b);
-}
-
-bool tgVhdlNS::isEqual(const tgVectorName& v, const tgVectorBitName& b) const
-{
-    return v.getStart() == b.getIndex() && v.getStop() == b.getIndex() && S::isEqualMembers(*this, v, b);
-}
-
-bool tgVhdlNS::isEqual(const tgVectorName& a, const tgVectorName& b) const
-{
-    if (a.getNumMembers() != b.getNumMembers() || a.getStart() != b.getStart() || a.getStop() != b.getStop()) {
-        return false;
-    }
-    if (a.getStep() != 1 || b.getStep() != 1) {
-        throw tgError(tgcStepNameInvalid);
-    }
-    return S::isEqualMembers(*this, a, b);
-}
-
-bool tgVhdlNS::isEqual(const tgBundleName& a, const tgBundleName& b) const
-{
-    return tgNameSpace::isEqual(a, b);
-}
-
-bool tgVhdlNS::isEqual(const tgSimpleName& a, const tgSimpleName& b) const
-{
-    return tgNameSpace::isEqual(a, b);
-}
-
-bool tgVhdlNS::isEqual(const tgName& a, const tgName& b) const
-{
-    return tgNameSpace::isEqual(a, b);
 }
 
 }  // namespace Tesselgrid_4

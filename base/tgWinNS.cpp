@@ -8,7 +8,6 @@
 #include "tgName.h"
 #include "tgNameScan.h"
 #include "tgString.h"
-#include "tgUnixNS.h"
 
 namespace Tesselgrid_4 {
 
@@ -24,54 +23,24 @@ constexpr unsigned maxDeviceName = 4;
 
 }  // namespace
 
-tgWinNS::tgWinNS() : escapeChar('#'), markChar('%')
+tgWinNS::tgWinNS() : tgFileNS('#'), markChar('%')
 {
-    // Built once, under the guard of the local static's initialisation.
-    static const tgKeywordTbl* const table = [] {
-        static tgWinKeywordTbl words;
-        if (!keywordTbl) {
-            keywordTbl = &words;
-        }
-        return keywordTbl;
-    }();
-    (void)table;
+    tgKeywordTbl::install<tgWinKeywordTbl>(keywordTbl);
 }
 
-tgWinNS::tgWinNS(const tgWinNS& other) : tgNameSpace(), escapeChar(other.escapeChar), markChar(other.markChar) {}
+tgWinNS::tgWinNS(const tgWinNS& other) = default;
 
-tgWinNS& tgWinNS::operator=(const tgWinNS& other)
-{
-    escapeChar = other.escapeChar;
-    markChar = other.markChar;
-    return *this;
-}
+tgWinNS& tgWinNS::operator=(const tgWinNS& other) = default;
 
 tgWinNS::~tgWinNS() {}
 
 bool tgWinNS::isDeviceName(const char* text, unsigned n)
 {
-    if (n == 0 || n > maxDeviceName) {
-        return false;
-    }
-    char lowered[maxDeviceName];
-    for (unsigned i = 0; i < n; ++i) {
-        lowered[i] = S::toLower(text[i]);
-    }
-    return keywordTbl->isKeyword(lowered, n);
+    return keywordTbl->isKeywordIgnoreCase(text, n, maxDeviceName);
 }
 
 // ---------------------------------------------------------------------------
 // Reading
-
-tgNameType tgWinNS::getType(const char* text) const
-{
-    return !text || !*text ? tgcEmptyNameType : tgcScalarNameType;
-}
-
-void tgWinNS::getInternalScalar(const char* text, tgScalarName& name) const
-{
-    name.append(*this, text, static_cast<unsigned>(std::strlen(text)), 0);
-}
 
 void tgWinNS::getInternalMember(const char* text, tgString& out, int& caseFlag, unsigned length, unsigned) const
 {
@@ -97,8 +66,8 @@ void tgWinNS::getInternalMember(const char* text, tgString& out, int& caseFlag, 
         // After the first mark only marked letters are upper case.
         char c = caseMarked ? S::toLower(*p) : *p;
         if (c == escapeChar) {
-            p += tgHashEscape::read(p, end, out, pos, tgUnixNS::isEscapeWorthy);
-        } else if (tgUnixNS::isFileChar(c)) {
+            p += tgHashEscape::read(p, end, out, pos, isEscapeWorthy);
+        } else if (isFileChar(c)) {
             putChar(out, pos, c);
             ++p;
         } else if (c == markChar) {
@@ -143,10 +112,10 @@ void tgWinNS::getMember(const char* internal, int caseFlag, tgString& out, unsig
     for (const char* p = internal; p < end;) {
         char c = *p;
         if (!isNativeNormal(c)) {
-            p += tgUnixNS::putSpecial(p, end, out, pos);
+            p += putSpecial(p, end, out, pos);
             continue;
         }
-        if (tgUnixNS::isEscapeWorthy(c)) {
+        if (isEscapeWorthy(c)) {
             S::putHex(out, pos, escapeChar, c);
         } else {
             if (caseFlag == 1 && S::isUpper(c)) {
@@ -174,60 +143,12 @@ void tgWinNS::getMember(const char* internal, int caseFlag, tgString& out, unsig
     }
 }
 
-void tgWinNS::getScalarName(const tgScalarName& name, tgString& out, unsigned& pos) const
-{
-    tgUnixNS::checkOneMember(name.getNumMembers());
-    if (name.getNumMembers()) {
-        getMember(name[0].getText(), name[0].getCaseFlag(), out, pos, 0);
-    }
-}
-
-void tgWinNS::get(const unsigned char* record, tgString& out, unsigned& pos) const
-{
-    tgUnixNS::printSingleRecord(*this, record, out, pos);
-}
-
 // ---------------------------------------------------------------------------
 // Equality
 
 bool tgWinNS::isEqual(const tgNameMem& a, const tgNameMem& b) const
 {
     return S::isEqualIgnoreCase(a, b);
-}
-
-bool tgWinNS::isEqual(const tgScalarName& a, const tgScalarName& b) const
-{
-    return tgUnixNS::isEqualSingle(*this, a, b);
-}
-
-bool tgWinNS::isEqual(const tgVectorName& a, const tgVectorName& b) const
-{
-    return tgNameSpace::isEqual(a, b);
-}
-
-bool tgWinNS::isEqual(const tgVectorBitName& a, const tgVectorBitName& b) const
-{
-    return tgNameSpace::isEqual(a, b);
-}
-
-bool tgWinNS::isEqual(const tgVectorName& v, const tgVectorBitName& b) const
-{
-    return tgNameSpace::isEqual(v, b);
-}
-
-bool tgWinNS::isEqual(const tgBundleName& a, const tgBundleName& b) const
-{
-    return tgNameSpace::isEqual(a, b);
-}
-
-bool tgWinNS::isEqual(const tgSimpleName& a, const tgSimpleName& b) const
-{
-    return tgNameSpace::isEqual(a, b);
-}
-
-bool tgWinNS::isEqual(const tgName& a, const tgName& b) const
-{
-    return tgNameSpace::isEqual(a, b);
 }
 
 }  // namespace Tesselgrid_4

@@ -9,13 +9,13 @@
 #ifndef TG_WINNS_H
 #define TG_WINNS_H
 
-#include "tgNameSpace.h"
+#include "tgFileNS.h"
 
 namespace Tesselgrid_4 {
 
 class tgKeywordTbl;
 
-class tgWinNS : public tgNameSpace {
+class tgWinNS : public tgFileNS {
 public:
     // Builds the device-name table on first use.
     tgWinNS();
@@ -23,28 +23,18 @@ public:
     tgWinNS& operator=(const tgWinNS& other);
     ~tgWinNS() override;
 
-    using tgNameSpace::getVectorBitName;
-    using tgNameSpace::isEqual;
+    // The other comparisons, the kind of a text and the name readers and
+    // printers: those of tgFileNS.
+    using tgFileNS::getVectorBitName;
+    using tgFileNS::isEqual;
 
-    bool isEqual(const tgScalarName& a, const tgScalarName& b) const override;
-    bool isEqual(const tgVectorName& a, const tgVectorName& b) const override;
-    bool isEqual(const tgVectorBitName& a, const tgVectorBitName& b) const override;
-    bool isEqual(const tgBundleName& a, const tgBundleName& b) const override;
-    bool isEqual(const tgSimpleName& a, const tgSimpleName& b) const override;
-    bool isEqual(const tgName& a, const tgName& b) const override;
     // Always ignores case.
     bool isEqual(const tgNameMem& a, const tgNameMem& b) const override;
 
-    tgNameType getType(const char* text) const override;
     void getInternalMember(const char* text, tgString& out, int& caseFlag, unsigned length,
                            unsigned spare) const override;
-    void getInternalScalar(const char* text, tgScalarName& name) const override;
-
     void getMember(const char* internal, int caseFlag, tgString& out, unsigned& pos,
                    unsigned spare) const override;
-    void getScalarName(const tgScalarName& name, tgString& out, unsigned& pos) const override;
-    void get(const unsigned char* record, tgString& out, unsigned& pos) const override;
-    bool isEqual(const tgVectorName& v, const tgVectorBitName& b) const override;
 
     // The reserved device names of the process.
     static const tgKeywordTbl* keywordTbl;
@@ -54,7 +44,6 @@ private:
     // most 4).
     static bool isDeviceName(const char* text, unsigned n);
 
-    char escapeChar;
     char markChar;
 };
 

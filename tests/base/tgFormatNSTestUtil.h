@@ -1,11 +1,12 @@
 // Test helpers for the name spaces of the exchange formats: printing and
-// reading single members, and a seeded generator of member texts in the
-// internal form.
+// reading single members, tables of member-reader errors, and a seeded
+// generator of member texts in the internal form.
 #ifndef TG_FORMAT_NS_TEST_UTIL_H
 #define TG_FORMAT_NS_TEST_UTIL_H
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <random>
 #include <string>
 #include <utility>
@@ -37,6 +38,24 @@ inline std::pair<std::string, int> readMember(const tgNameSpace& ns, const std::
     return {out.getData(), caseFlag};
 }
 
+// One row of a table of member-reader errors: reading text as one member
+// throws id with message ("" when only the identifier is checked).
+struct MemberError {
+    const char* text;
+    unsigned id;
+    std::string message;
+};
+
+// Checks every row of a table of member-reader errors, reading with ns and
+// the given spare argument.
+template <size_t N>
+void expectMemberErrors(const tgNameSpace& ns, const MemberError (&cases)[N], unsigned spare = 0)
+{
+    for (const MemberError& c : cases) {
+        tgNameTestUtil::expectError([&] { readMember(ns, c.text, spare); }, c.id, c.message, c.text);
+    }
+}
+
 template <class N>
 std::string print(const tgNameSpace& ns, const N& name)
 {
@@ -54,6 +73,19 @@ inline std::string printRecord(const tgNameSpace& ns, const tgName& name)
     tgNameSpace::prepareOutput(out, pos);
     ns.get(rec.data(), out, pos);
     return out.getData();
+}
+
+// The single name a general name holds (scalar, vector or vector bit);
+// null for a bundle or an empty name.
+inline const tgNameBase* singleOf(const tgName& n)
+{
+    if (n.getScalar()) {
+        return n.getScalar();
+    }
+    if (n.getVector()) {
+        return n.getVector();
+    }
+    return n.getVectorBit();
 }
 
 // Internal texts of the members of a single name.

@@ -14,30 +14,11 @@
 
 using namespace Tesselgrid_4;
 using namespace tgFormatNSTest;
-using tgNameTestUtil::expectError;
+using namespace tgNameTestUtil;
 
 namespace {
 
 const tgNativeNS native;
-
-std::string msg(std::string format, const std::string& text, char c = 0)
-{
-    format.replace(format.find("%s"), 2, text);
-    size_t at = format.find("%c");
-    if (at != std::string::npos) {
-        format.replace(at, 2, std::string(1, c));
-    }
-    return format;
-}
-
-const char* const char43 = "Invalid character '%c' in input name: %s.";
-const char* const bus121 = "Input name (or member): %s has improper bus syntax.";
-
-std::string msg125(const std::string& text, const std::string& following)
-{
-    return "Input name (or member): " + text + " has improper character '" + following +
-           "' following escape character.";
-}
 
 }  // namespace
 
@@ -138,11 +119,7 @@ TEST(tgLefNS, Errors)
 {
     const tgLefNS lef;
     const tgDefNS def;
-    const struct {
-        const char* text;
-        unsigned id;
-        std::string message;
-    } members[] = {
+    const MemberError members[] = {
         {"a;b", 43, msg(char43, "a;b", ';')},
         {"a b", 43, msg(char43, "a b", ' ')},
         {"a/b", 43, msg(char43, "a/b", '/')},
@@ -154,9 +131,7 @@ TEST(tgLefNS, Errors)
         {"a[3x]", 121, msg(bus121, "a[3x]")},
         {"", 41, "An empty input name or member is not valid."},
     };
-    for (const auto& c : members) {
-        expectError([&] { readMember(lef, c.text, 2); }, c.id, c.message, c.text);
-    }
+    expectMemberErrors(lef, members, 2);
     // A bracketed index longer than any the printer writes is refused, never
     // copied past its buffer.
     expectError([&] { readMember(lef, "a[123456789]x", 0); }, 121, msg(bus121, "a[123456789]x"), "9 digits");

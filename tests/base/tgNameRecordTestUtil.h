@@ -1,10 +1,12 @@
 // Test helpers for names: builds the flattened name record that the name
-// table hands to tgNameSpace::get, from a name, and checks base errors.
+// table hands to tgNameSpace::get, from a name, checks base errors, and runs
+// tables of reader errors against the message texts of the name readers.
 #ifndef TG_NAME_RECORD_TEST_UTIL_H
 #define TG_NAME_RECORD_TEST_UTIL_H
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -130,6 +132,80 @@ void expectError(F&& f, unsigned id, const std::string& text, const std::string&
 inline std::string str(const tgString& s)
 {
     return std::string(s.getData());
+}
+
+// Message texts of the name readers: "%s" stands for the text, "%c" for a
+// character (see msg).
+inline constexpr const char* empty41 = "An empty input name or member is not valid.";
+inline constexpr const char* syntax42 = "Input name (or member): %s has improper syntax.";
+inline constexpr const char* char43 = "Invalid character '%c' in input name: %s.";
+inline constexpr const char* bus121 = "Input name (or member): %s has improper bus syntax.";
+inline constexpr const char* paren123 = "Input name (or member): %s has improper paren syntax.";
+inline constexpr const char* first124 = "Input name (or member): %s has improper first character %c.";
+inline constexpr const char* keyword126 = "Input name : %s conflicts with namespace keyword.";
+inline constexpr const char* number127 =
+    "Input name (or member) section: %s contains invalid syntax.  Number expected.";
+inline constexpr const char* repeat233 = "Cannot repeat the expression. The repeat value is too large.";
+
+// format with its "%s" replaced by text and its "%c", if any, by c.
+inline std::string msg(std::string format, const std::string& text, char c = 0)
+{
+    format.replace(format.find("%s"), 2, text);
+    size_t at = format.find("%c");
+    if (at != std::string::npos) {
+        format.replace(at, 2, std::string(1, c));
+    }
+    return format;
+}
+
+// The message of 125 for text, with the character shown as following.
+inline std::string msg125(const std::string& text, const std::string& following)
+{
+    return "Input name (or member): " + text + " has improper character '" + following +
+           "' following escape character.";
+}
+
+// The name class a reader test reads a text into.
+enum Reader { scalar, vbit, vector, bundle, any };
+
+// Reads text with ns into a name of the class reader stands for.
+inline void readAs(const tgNameSpace& ns, Reader reader, const char* text)
+{
+    switch (reader) {
+    case scalar:
+        tgScalarName(ns, text);
+        break;
+    case vbit:
+        tgVectorBitName(ns, text);
+        break;
+    case vector:
+        tgVectorName(ns, text);
+        break;
+    case bundle:
+        tgBundleName(ns, text);
+        break;
+    case any:
+        tgName(ns, text);
+        break;
+    }
+}
+
+// One row of a table of reader errors: reading text as reader throws id
+// with message ("" when only the identifier is checked).
+struct ReadError {
+    Reader reader;
+    const char* text;
+    unsigned id;
+    std::string message;
+};
+
+// Checks every row of a table of reader errors, reading with ns.
+template <size_t N>
+void expectReadErrors(const tgNameSpace& ns, const ReadError (&cases)[N])
+{
+    for (const ReadError& c : cases) {
+        expectError([&] { readAs(ns, c.reader, c.text); }, c.id, c.message, c.text);
+    }
 }
 
 }  // namespace tgNameTestUtil

@@ -11,8 +11,7 @@
 #include "tgNativeNS.h"
 
 using namespace Tesselgrid_4;
-using tgNameTestUtil::expectError;
-using tgNameTestUtil::str;
+using namespace tgNameTestUtil;
 
 namespace {
 
@@ -34,16 +33,6 @@ std::string printRecord(const tgName& n)
     native.get(rec.data(), out, pos);
     return str(out);
 }
-
-std::string msg(const char* format, const std::string& text)
-{
-    std::string m = format;
-    return m.replace(m.find("%s"), 2, text);
-}
-
-const char* const bus121 = "Input name (or member): %s has improper bus syntax.";
-const char* const syntax42 = "Input name (or member): %s has improper syntax.";
-const char* const empty41 = "An empty input name or member is not valid.";
 
 }  // namespace
 
@@ -106,13 +95,7 @@ TEST(tgNativeNS, Canonicalised)
 
 TEST(tgNativeNS, Errors)
 {
-    enum Reader { scalar, vbit, vector, bundle, any };
-    const struct {
-        Reader reader;
-        const char* text;
-        unsigned id;
-        std::string message;
-    } cases[] = {
+    const ReadError cases[] = {
         {any, "a//b", 41, empty41},
         {any, "/a", 41, empty41},
         {any, "a/", 41, empty41},
@@ -146,25 +129,7 @@ TEST(tgNativeNS, Errors)
         {any, "4294967296*a", 233, "Cannot repeat the expression. The repeat value is too large."},
         {any, "4294967295*a,a", 233, ""},
     };
-    for (const auto& c : cases) {
-        switch (c.reader) {
-        case scalar:
-            expectError([&] { tgScalarName(native, c.text); }, c.id, c.message, c.text);
-            break;
-        case vbit:
-            expectError([&] { tgVectorBitName(native, c.text); }, c.id, c.message, c.text);
-            break;
-        case vector:
-            expectError([&] { tgVectorName(native, c.text); }, c.id, c.message, c.text);
-            break;
-        case bundle:
-            expectError([&] { tgBundleName(native, c.text); }, c.id, c.message, c.text);
-            break;
-        case any:
-            expectError([&] { tgName(native, c.text); }, c.id, c.message, c.text);
-            break;
-        }
-    }
+    expectReadErrors(native, cases);
     // A repeat count that fits is kept exactly and printed unsigned.
     tgName big(native, "4294967295*a");
     EXPECT_EQ(print(big), "4294967295*a");

@@ -13,7 +13,7 @@
 
 using namespace Tesselgrid_4;
 using namespace tgFormatNSTest;
-using tgNameTestUtil::expectError;
+using namespace tgNameTestUtil;
 
 namespace {
 
@@ -24,19 +24,6 @@ std::string pr(const tgName& n)
 {
     return print(pxra, n);
 }
-
-std::string msg(const char* format, const std::string& text)
-{
-    std::string m = format;
-    return m.replace(m.find("%s"), 2, text);
-}
-
-const char* const bus121 = "Input name (or member): %s has improper bus syntax.";
-const char* const syntax42 = "Input name (or member): %s has improper syntax.";
-const char* const paren123 = "Input name (or member): %s has improper paren syntax.";
-const char* const number127 = "Input name (or member) section: %s contains invalid syntax.  Number expected.";
-const char* const empty41 = "An empty input name or member is not valid.";
-const char* const repeat233 = "Cannot repeat the expression. The repeat value is too large.";
 
 }  // namespace
 
@@ -71,9 +58,7 @@ TEST(tgPxraNS, SingleNames)
         tgName n(pxra, c.text);
         EXPECT_EQ(pr(n), c.printed) << c.text;
         EXPECT_EQ(printRecord(pxra, n), c.printed) << c.text;
-        const tgNameBase* single = n.getScalar() ? static_cast<const tgNameBase*>(n.getScalar())
-                                   : n.getVector() ? static_cast<const tgNameBase*>(n.getVector())
-                                                   : static_cast<const tgNameBase*>(n.getVectorBit());
+        const tgNameBase* single = singleOf(n);
         if (!c.members.empty()) {
             ASSERT_NE(single, nullptr) << c.text;
             EXPECT_EQ(memberTexts(*single), c.members) << c.text;
@@ -187,13 +172,7 @@ TEST(tgPxraNS, Bundles)
 
 TEST(tgPxraNS, Errors)
 {
-    enum Reader { scalar, vbit, vector, bundle, any };
-    const struct {
-        Reader reader;
-        const char* text;
-        unsigned id;
-        std::string message;
-    } cases[] = {
+    const ReadError cases[] = {
         {any, "A)", 43, "Invalid character ')' in input name: A)."},
         {scalar, "a``b", 41, empty41},
         {scalar, "a`", 41, empty41},
@@ -270,25 +249,7 @@ TEST(tgPxraNS, Errors)
         {bundle, "a<0:4000000000*1>", 233, repeat233},
         {bundle, "a<(0,1)*3000000>", 233, repeat233},
     };
-    for (const auto& c : cases) {
-        switch (c.reader) {
-        case scalar:
-            expectError([&] { tgScalarName(pxra, c.text); }, c.id, c.message, c.text);
-            break;
-        case vbit:
-            expectError([&] { tgVectorBitName(pxra, c.text); }, c.id, c.message, c.text);
-            break;
-        case vector:
-            expectError([&] { tgVectorName(pxra, c.text); }, c.id, c.message, c.text);
-            break;
-        case bundle:
-            expectError([&] { tgBundleName(pxra, c.text); }, c.id, c.message, c.text);
-            break;
-        case any:
-            expectError([&] { tgName(pxra, c.text); }, c.id, c.message, c.text);
-            break;
-        }
-    }
+    expectReadErrors(pxra, cases);
 }
 
 // Fixed working buffers and deep nesting are bounded.

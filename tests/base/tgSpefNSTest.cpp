@@ -14,20 +14,11 @@
 
 using namespace Tesselgrid_4;
 using namespace tgFormatNSTest;
-using tgNameTestUtil::expectError;
+using namespace tgNameTestUtil;
 
 namespace {
 
 const tgNativeNS native;
-
-std::string msg(const char* format, const std::string& text)
-{
-    std::string m = format;
-    return m.replace(m.find("%s"), 2, text);
-}
-
-const char* const bus121 = "Input name (or member): %s has improper bus syntax.";
-const char* const empty41 = "An empty input name or member is not valid.";
 
 }  // namespace
 
@@ -65,8 +56,7 @@ TEST(tgSpefNS, Names)
     for (const auto& c : cases) {
         tgName n(c.reader, c.text);
         ASSERT_EQ(n.getType(), c.kind) << c.text;
-        const tgNameBase* single = n.getScalar() ? static_cast<const tgNameBase*>(n.getScalar())
-                                                 : static_cast<const tgNameBase*>(n.getVectorBit());
+        const tgNameBase* single = singleOf(n);
         EXPECT_EQ(memberTexts(*single), c.members) << c.text;
         EXPECT_EQ(print(spef, n), c.printed) << c.text;
         EXPECT_EQ(printRecord(spef, n), c.printed) << c.text;
@@ -114,13 +104,7 @@ TEST(tgSpefNS, Kinds)
 TEST(tgSpefNS, Errors)
 {
     const tgSpefNS spef;
-    enum Reader { scalar, vbit, vector, any };
-    const struct {
-        Reader reader;
-        const char* text;
-        unsigned id;
-        std::string message;
-    } cases[] = {
+    const ReadError cases[] = {
         {any, "A ", 43, "Invalid character ' ' in input name: A ."},
         {any, "a.b", 43, "Invalid character '.' in input name: a.b."},
         {scalar, "a//b", 41, empty41},
@@ -149,22 +133,7 @@ TEST(tgSpefNS, Errors)
         {scalar, "a[12345678]/b", 121, msg(bus121, "a[12345678]/b")},
         {any, "a,b", 43, ""},
     };
-    for (const auto& c : cases) {
-        switch (c.reader) {
-        case scalar:
-            expectError([&] { tgScalarName(spef, c.text); }, c.id, c.message, c.text);
-            break;
-        case vbit:
-            expectError([&] { tgVectorBitName(spef, c.text); }, c.id, c.message, c.text);
-            break;
-        case vector:
-            expectError([&] { tgVectorName(spef, c.text); }, c.id, c.message, c.text);
-            break;
-        case any:
-            expectError([&] { tgName(spef, c.text); }, c.id, c.message, c.text);
-            break;
-        }
-    }
+    expectReadErrors(spef, cases);
     EXPECT_EQ(print(spef, tgScalarName(spef, "a[1234567]/b")), "a[1234567]/b");
 
     // Vectors and bundles are not SPEF names.

@@ -13,7 +13,7 @@
 
 using namespace Tesselgrid_4;
 using namespace tgFormatNSTest;
-using tgNameTestUtil::expectError;
+using namespace tgNameTestUtil;
 
 namespace {
 
@@ -26,8 +26,6 @@ tgSpfNS withBus()
     spf.setCloseBusChar(']');
     return spf;
 }
-
-const char* const bus121 = "Input name (or member): a[3]b has improper bus syntax.";
 
 }  // namespace
 
@@ -89,8 +87,7 @@ TEST(tgSpfNS, Names)
         }
         tgName n(c.reader, c.text);
         ASSERT_EQ(n.getType(), c.kind) << c.text;
-        const tgNameBase* single = n.getScalar() ? static_cast<const tgNameBase*>(n.getScalar())
-                                                 : static_cast<const tgNameBase*>(n.getVectorBit());
+        const tgNameBase* single = singleOf(n);
         EXPECT_EQ(memberTexts(*single), c.members) << c.text;
         EXPECT_EQ(print(spf, n), c.printed) << c.text;
         EXPECT_EQ(printRecord(spf, n), c.printed) << c.text;
@@ -107,14 +104,8 @@ TEST(tgSpfNS, Names)
 TEST(tgSpfNS, Errors)
 {
     const tgSpfNS spf = withBus();
-    enum Reader { scalar, vbit, vector, any };
-    const struct {
-        Reader reader;
-        const char* text;
-        unsigned id;
-        std::string message;
-    } cases[] = {
-        {scalar, "a[3]b", 121, bus121},
+    const ReadError cases[] = {
+        {scalar, "a[3]b", 121, msg(bus121, "a[3]b")},
         {scalar, "a[3\\]", 121, ""},
         {scalar, "a]", 121, ""},
         {scalar, "a[x]", 121, ""},
@@ -130,22 +121,7 @@ TEST(tgSpfNS, Errors)
         {vbit, "a[8:9]", 121, ""},
         {vector, "a", 121, ""},
     };
-    for (const auto& c : cases) {
-        switch (c.reader) {
-        case scalar:
-            expectError([&] { tgScalarName(spf, c.text); }, c.id, c.message, c.text);
-            break;
-        case vbit:
-            expectError([&] { tgVectorBitName(spf, c.text); }, c.id, c.message, c.text);
-            break;
-        case vector:
-            expectError([&] { tgVectorName(spf, c.text); }, c.id, c.message, c.text);
-            break;
-        case any:
-            expectError([&] { tgName(spf, c.text); }, c.id, c.message, c.text);
-            break;
-        }
-    }
+    expectReadErrors(spf, cases);
     // Vectors and bundles.
     tgVectorName wide(native, "k[0:10]");
     expectError([&] { printRecord(spf, tgName(wide)); }, 46, "");

@@ -13,7 +13,7 @@
 
 using namespace Tesselgrid_4;
 using namespace tgFormatNSTest;
-using tgNameTestUtil::expectError;
+using namespace tgNameTestUtil;
 
 namespace {
 
@@ -62,8 +62,7 @@ TEST(tgSpiceNS, Names)
     for (const auto& c : cases) {
         tgName n(c.reader, c.text);
         ASSERT_EQ(n.getType(), c.kind) << c.text;
-        const tgNameBase* single = n.getScalar() ? static_cast<const tgNameBase*>(n.getScalar())
-                                                 : static_cast<const tgNameBase*>(n.getVectorBit());
+        const tgNameBase* single = singleOf(n);
         EXPECT_EQ(memberTexts(*single), c.members) << c.text;
         std::vector<int> flags;
         for (tgUInt4 i = 0; i < single->getNumMembers(); ++i) {
@@ -124,13 +123,7 @@ TEST(tgSpiceNS, Kinds)
 
 TEST(tgSpiceNS, Errors)
 {
-    enum Reader { scalar, vbit, vector, any };
-    const struct {
-        Reader reader;
-        const char* text;
-        unsigned id;
-        std::string message;
-    } cases[] = {
+    const ReadError cases[] = {
         {any, "x(1)", 43, "Invalid character '(' in input name: x(1)."},
         {any, "a b", 43, ""},
         {any, "a,b", 43, ""},
@@ -145,22 +138,7 @@ TEST(tgSpiceNS, Errors)
         {vbit, "a[8:9]", 121, ""},
         {vector, "a", 121, ""},
     };
-    for (const auto& c : cases) {
-        switch (c.reader) {
-        case scalar:
-            expectError([&] { tgScalarName(spice, c.text); }, c.id, c.message, c.text);
-            break;
-        case vbit:
-            expectError([&] { tgVectorBitName(spice, c.text); }, c.id, c.message, c.text);
-            break;
-        case vector:
-            expectError([&] { tgVectorName(spice, c.text); }, c.id, c.message, c.text);
-            break;
-        case any:
-            expectError([&] { tgName(spice, c.text); }, c.id, c.message, c.text);
-            break;
-        }
-    }
+    expectReadErrors(spice, cases);
     tgVectorName wide(native, "a[0:3]");
     expectError([&] { print(spice, wide); }, 46, "Vector names are not valid.");
     expectError([&] { printRecord(spice, tgName(tgVectorName(native, "a[3:3]"))); }, 46, "");

@@ -12,7 +12,7 @@
 
 using namespace Tesselgrid_4;
 using namespace tgFormatNSTest;
-using tgNameTestUtil::expectError;
+using namespace tgNameTestUtil;
 
 namespace {
 

@@ -13,27 +13,11 @@
 
 using namespace Tesselgrid_4;
 using namespace tgFormatNSTest;
-using tgNameTestUtil::expectError;
+using namespace tgNameTestUtil;
 
 namespace {
 
 const tgNativeNS native;
-
-std::string msg(std::string format, const std::string& text, char c = 0)
-{
-    format.replace(format.find("%s"), 2, text);
-    size_t at = format.find("%c");
-    if (at != std::string::npos) {
-        format.replace(at, 2, std::string(1, c));
-    }
-    return format;
-}
-
-const char* const syntax42 = "Input name (or member): %s has improper syntax.";
-const char* const char43 = "Invalid character '%c' in input name: %s.";
-const char* const bus121 = "Input name (or member): %s has improper bus syntax.";
-const char* const first124 = "Input name (or member): %s has improper first character %c.";
-const char* const keyword126 = "Input name : %s conflicts with namespace keyword.";
 
 }  // namespace
 
@@ -169,11 +153,7 @@ TEST(tgVerilogNS, Names)
 TEST(tgVerilogNS, Errors)
 {
     const tgVerilogNS v;
-    const struct {
-        const char* text;
-        unsigned id;
-        std::string message;
-    } members[] = {
+    const MemberError members[] = {
         {"input", 126, msg(keyword126, "input")},
         {"wire", 126, msg(keyword126, "wire")},
         {"a-b", 43, msg(char43, "a-b", '-')},
@@ -192,9 +172,7 @@ TEST(tgVerilogNS, Errors)
         {"\\a [x]", 121, msg(bus121, "\\a [x]")},
         {"", 41, "An empty input name or member is not valid."},
     };
-    for (const auto& c : members) {
-        expectError([&] { readMember(v, c.text); }, c.id, c.message, c.text);
-    }
+    expectMemberErrors(v, members);
     // Whole names: the index errors name the whole text.
     expectError([&] { tgVectorBitName(v, "]"); }, 121, msg(bus121, "]"), "]");
     expectError([&] { tgVectorBitName(v, "a3]"); }, 121, msg(bus121, "a3]"), "a3]");

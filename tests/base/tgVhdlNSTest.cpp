@@ -15,27 +15,11 @@
 
 using namespace Tesselgrid_4;
 using namespace tgFormatNSTest;
-using tgNameTestUtil::expectError;
+using namespace tgNameTestUtil;
 
 namespace {
 
 const tgNativeNS native;
-
-std::string msg(std::string format, const std::string& text, char c = 0)
-{
-    format.replace(format.find("%s"), 2, text);
-    size_t at = format.find("%c");
-    if (at != std::string::npos) {
-        format.replace(at, 2, std::string(1, c));
-    }
-    return format;
-}
-
-const char* const syntax42 = "Input name (or member): %s has improper syntax.";
-const char* const char43 = "Invalid character '%c' in input name: %s.";
-const char* const bus121 = "Input name (or member): %s has improper bus syntax.";
-const char* const first124 = "Input name (or member): %s has improper first character %c.";
-const char* const keyword126 = "Input name : %s conflicts with namespace keyword.";
 
 }  // namespace
 
@@ -145,11 +129,7 @@ TEST(tgVhdlNS, Names)
 TEST(tgVhdlNS, Errors)
 {
     const tgVhdlNS v;
-    const struct {
-        const char* text;
-        unsigned id;
-        std::string message;
-    } members[] = {
+    const MemberError members[] = {
         {"signal", 126, msg(keyword126, "signal")},
         {"SIGNAL", 126, msg(keyword126, "SIGNAL")},
         {"a__b", 42, msg(syntax42, "a__b")},
@@ -166,9 +146,7 @@ TEST(tgVhdlNS, Errors)
         {"x(3", 121, msg(bus121, "x(3")},
         {"", 41, "An empty input name or member is not valid."},
     };
-    for (const auto& c : members) {
-        expectError([&] { readMember(v, c.text); }, c.id, c.message, c.text);
-    }
+    expectMemberErrors(v, members);
     expectError([&] { tgScalarName(v, ":top"); }, 41, "", ":top");
     expectError([&] { tgVectorName(v, "d(0 downto 7)"); }, 49,
                 "Input name has a start, step or stop value is not valid.", "downto");

@@ -13,7 +13,7 @@
 
 using namespace Tesselgrid_4;
 using namespace tgFormatNSTest;
-using tgNameTestUtil::expectError;
+using namespace tgNameTestUtil;
 
 namespace {
 
@@ -100,11 +100,7 @@ TEST(tgWinNS, Members)
 TEST(tgWinNS, Errors)
 {
     const tgWinNS win;
-    const struct {
-        const char* text;
-        unsigned id;
-        std::string message;
-    } cases[] = {
+    const MemberError cases[] = {
         {"com1", 126, conflict("com1")},
         {"CON", 126, conflict("CON")},
         {"%%COM1", 126, conflict("%%COM1")},
@@ -114,9 +110,7 @@ TEST(tgWinNS, Errors)
         {"a.b", 43, "Invalid character '.' in input name: a.b."},
         {"a%B.", 43, "Invalid character '.' in input name: a%B.."},
     };
-    for (const auto& c : cases) {
-        expectError([&] { readMember(win, c.text); }, c.id, c.message, c.text);
-    }
+    expectMemberErrors(win, cases);
     const struct {
         const char* native;
         unsigned id;
