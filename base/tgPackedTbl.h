@@ -1,7 +1,7 @@
 // A byte table that appends packed values and returns the offset where each
-// starts. Floats, doubles and unpacked 32-bit values are kept big-endian
-// whatever the machine; the other values are packed (their form does not
-// depend on the byte order).
+// starts. Unpacked 32-bit values are kept big-endian whatever the machine;
+// floats and doubles take the packed encodings' own form, like every other
+// packed value, so that packed data unpacks to itself wherever it is read.
 //
 // On-disk form: the byte table, then, when it is not empty, the packing unit
 // (u32).
@@ -46,7 +46,7 @@ public:
     tgUInt4 addRef(const tgStringRef& r);
     tgUInt4 addRef(const tgStringNameRef& r);
 
-    // The big-endian values at an offset; the offset advances past them.
+    // The values at an offset; the offset advances past them.
     float getFloat(tgUInt4& offset) const;
     double getDouble(tgUInt4& offset) const;
     tgUInt4 getUnpackedUInt4(tgUInt4& offset) const;
