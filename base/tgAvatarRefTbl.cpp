@@ -1,5 +1,6 @@
 #include "tgAvatarRefTbl.h"
 
+#include "tgDefragmentMap.h"
 #include "tgException.h"
 #include "tgLongPackedData.h"
 #include "tgPackedTbl.h"
@@ -240,6 +241,16 @@ void tgAvatarRefTbl::remapObjectDataTypes(const tgUInt4* map)
         if (dt != tgNullIndex)
             objectDataType.set(e, map[dt]);
     }
+    delete hashTbl;
+    hashTbl = nullptr;
+}
+
+void tgAvatarRefTbl::postDefragment(tgUInt4 dt, const tgDefragmentMap& map)
+{
+    // Entries are never removed: every entry below the count is visited.
+    for (tgUInt4 e = 0; e < numUsed; e++)
+        if (objectDataType.get(e) == dt)
+            map.mapValue(objectIndex, e);
     delete hashTbl;
     hashTbl = nullptr;
 }

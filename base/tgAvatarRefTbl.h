@@ -16,6 +16,7 @@
 namespace Tesselgrid_4 {
 
 class tgAvatarRefTbl;
+class tgDefragmentMap;
 class tgLongPackedData;
 class tgPackedTbl;
 
@@ -58,6 +59,10 @@ public:
     // Rewrites the data types through map (entries of data type all ones
     // keep it); the lookup index is rebuilt on the next look-up.
     virtual void remapObjectDataTypes(const tgUInt4* map);
+    // After table dataType was compacted: the object indexes of the entries
+    // of that data type become their new indexes; the lookup index is
+    // rebuilt on the next look-up.
+    virtual void postDefragment(tgUInt4 dataType, const tgDefragmentMap& map);
     void initDynamicData() override;
     tgUInt8 calcVMSize() const override;
     void initHashTbl() const;

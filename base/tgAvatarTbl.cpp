@@ -1,6 +1,7 @@
 #include "tgAvatarTbl.h"
 
 #include "tgDatabase.h"
+#include "tgDefragmentMap.h"
 #include "tgUndoStack.h"
 
 namespace Tesselgrid_4 {
@@ -199,6 +200,14 @@ void tgAvatarTbl::remapObjectDataTypes(const tgUInt4* map)
             objectDataType.set(e, map[dt]);
     }
     // The keys changed: the next look-up builds the index again.
+    delete hashTbl;
+    hashTbl = nullptr;
+}
+
+void tgAvatarTbl::postDefragment(tgUInt4 dt, const tgDefragmentMap& map)
+{
+    tgDataTbl::postDefragment(dt, map);
+    mapOneTblTypes(objectIndex, objectDataType, dt, map);
     delete hashTbl;
     hashTbl = nullptr;
 }

@@ -65,6 +65,11 @@ public:
     // Rewrites the data types of the entries through map; the lookup index
     // is dropped and rebuilt on the next look-up.
     void remapObjectDataTypes(const tgUInt4* map);
+    // After table dataType was compacted: the object indexes of its
+    // avatars follow their slots. The lookup index (keyed by slot, holding
+    // entry numbers of this table) is dropped after any compaction and
+    // rebuilt on the next look-up.
+    void postDefragment(tgUInt4 dataType, const tgDefragmentMap& map) override;
     void initDynamicData() override;
     tgUInt8 calcVMSize() const override;
     void initHashTbl() const;

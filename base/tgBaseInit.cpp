@@ -13,6 +13,7 @@
 #include "tgLockSet.h"
 #include "tgMemory.h"
 #include "tgObject.h"
+#include "tgProp.h"
 #include "tgSession.h"
 #include "tgSoftwareInfo.h"
 #include "tgType.h"
@@ -64,6 +65,11 @@ tgObjectV* makeV()
 const BaseTypeReg baseTypes[] = {
     {0, tgNullIndex, tgNullIndex, makeV<tgObjectV>},
     {1, tgNullIndex, tgNullIndex, makeV<tgSessionV>},
+#define TG_PROP_KIND_REG(s) {166 + s, 0, s, makeV<tgPropKindV<166 + s>>},
+    TG_PROP_KIND_REG(0) TG_PROP_KIND_REG(1) TG_PROP_KIND_REG(2) TG_PROP_KIND_REG(3) TG_PROP_KIND_REG(4)
+    TG_PROP_KIND_REG(5) TG_PROP_KIND_REG(6) TG_PROP_KIND_REG(7) TG_PROP_KIND_REG(8) TG_PROP_KIND_REG(9)
+    TG_PROP_KIND_REG(10) TG_PROP_KIND_REG(11) TG_PROP_KIND_REG(12)
+#undef TG_PROP_KIND_REG
 };
 
 bool baseDBStarted = false;

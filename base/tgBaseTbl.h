@@ -69,6 +69,14 @@ public:
     // keep a deleted flag per entry); the base table marks nothing.
     virtual bool isDeletedEntry(tgUInt4) const { return false; }
 
+    // The size a table compacted to n entries is resized to: 8 up to 8,
+    // else n rounded up to a multiple of 4 (resize then applies the growth
+    // rule).
+    static tgUInt4 getCompactedSize(tgUInt4 n)
+    {
+        return n <= initialSize ? initialSize : (n > 0xFFFFFFFCu ? n : (n + 3) & ~3u);
+    }
+
     // Registers m under id and returns its position.
     tgUInt4 addMemTbl(tgMemberTbl& m, tgUInt8 id, int persistent, int holdsData, int isMutable);
     tgUInt4 find(tgUInt8 id) const;

@@ -1,10 +1,14 @@
 #include "tgDataTbl.h"
 
+#include "tgAvatarTbl.h"
 #include "tgCollection.h"
 #include "tgDatabase.h"
+#include "tgDiskTOC.h"
+#include "tgLongMapMemoryLoc.h"
 #include "tgException.h"
 #include "tgMemory.h"
 #include "tgObject.h"
+#include "tgPropTbl.h"
 #include "tgObjectPage.h"
 #include "tgSubDataTbl.h"
 #include "tgUndoMgr.h"
@@ -15,7 +19,7 @@ tgDataTbl::tgDataTbl(tgDatabase* db, tgUInt4 dataType, tgType type, tgUInt8 id, 
                      tgUInt4 numMemTbls, tgDomain domain, tgUInt4 numObjectPageTbls, tgUInt4 numSubTbls)
     : tgBaseTbl(freeList, numMemTbls + 1, id), database(db), dataType(dataType),
       numObjectPageTbls(numObjectPageTbls), numSubTbls(numSubTbls), timeStamp(db ? db->getTimeStamp() : 0),
-      domain(domain), type(type), subTbls(nullptr), pageTbls(nullptr), tblFlags(0)
+      domain(domain), type(type), flagsTbl(1), subTbls(nullptr), pageTbls(nullptr), tblFlags(0)
 {
     init();
 }
@@ -24,7 +28,7 @@ tgDataTbl::tgDataTbl(tgDatabase* db, tgUInt4 dataType, tgType type, tgUInt8 id, 
                      tgUInt4 numMemTbls, tgDomain domain, tgUInt4 numObjectPageTbls, tgUInt4 numSubTbls)
     : tgBaseTbl(freeList, numMemTbls + 1, id), database(db), dataType(dataType),
       numObjectPageTbls(numObjectPageTbls), numSubTbls(numSubTbls), timeStamp(db ? db->getTimeStamp() : 0),
-      domain(domain), type(type), subTbls(nullptr), pageTbls(nullptr), tblFlags(0)
+      domain(domain), type(type), flagsTbl(1), subTbls(nullptr), pageTbls(nullptr), tblFlags(0)
 {
     init();
 }
@@ -42,7 +46,15 @@ void tgDataTbl::init()
             pageTbls[k] = nullptr;
     }
     addMemTbl(subIndex, subIndexID, 1, 1, 0);
-    flagWords.init(this, flagWordID, 1, 1, 0);
+    flagsTbl.setDataTbl(this);
+    flagsTbl.addFlagsMemTbl(flagWords, flagWordID, 2);
+    // Generic flags; bits 0-7 belong to the derived tables.
+    static const struct {
+        tgUInt8 key;
+        tgUInt4 bit;
+    } genericFlags[] = {{256, 15}, {257, 14}, {258, 13}, {259, 12}, {261, 11}, {262, 10}, {263, 8}};
+    for (const auto& f : genericFlags)
+        flagWords.defineFlags(f.key, f.bit, 1);
 }
 
 tgDataTbl::~tgDataTbl()
@@ -68,19 +80,19 @@ void tgDataTbl::clear()
 void tgDataTbl::resize(tgUInt4 n)
 {
     tgBaseTbl::resize(n);
-    flagWords.resize(size);
+    flagsTbl.setSize(size);
 }
 
 void tgDataTbl::setRightSize(tgUInt4 n)
 {
     setSize(n);
-    flagWords.resize(n);
+    flagsTbl.setSize(n);
 }
 
 void tgDataTbl::moveDown(tgUInt4 from, tgUInt4 to)
 {
     tgBaseTbl::moveDown(from, to);
-    flagWords.moveDown(from, to);
+    flagsTbl.moveDown(from, to);
 }
 
 int tgDataTbl::compress()
@@ -95,7 +107,7 @@ int tgDataTbl::compress()
 void tgDataTbl::minimizeVM()
 {
     tgBaseTbl::minimizeVM();
-    flagWords.minimizeVM();
+    flagsTbl.minimizeVM();
     for (tgUInt4 k = 0; k < numSubTbls; k++)
         if (subTbls[k])
             subTbls[k]->minimizeVM();
@@ -113,7 +125,8 @@ void tgDataTbl::initDynamicData()
 
 tgUInt8 tgDataTbl::calcVMSize() const
 {
-    tgUInt8 n = tgBaseTbl::calcVMSize() + flagWords.calcVMSize() + sizeof(*this) - sizeof(tgBaseTbl);
+    tgUInt8 n = tgBaseTbl::calcVMSize() + flagsTbl.calcVMSize() + sizeof(*this) - sizeof(tgBaseTbl) -
+                sizeof(tgFlagsDataTbl);
     n += tgUInt8(numObjectPageTbls) * sizeof(tgObjectPageTbl*) + tgUInt8(numSubTbls) * sizeof(tgSubDataTbl*);
     for (tgUInt4 k = 0; k < numObjectPageTbls; k++)
         if (pageTbls[k])
@@ -153,6 +166,9 @@ tgUInt4 tgDataTbl::alloc()
     if (f & watchedFlag)
         f &= ~watchPendingFlag;
     flagWords[i] = f;
+    // A watched slot handed to a new object: its generation rises.
+    if (f & watchedFlag)
+        tgAvatarTbl::reuseSlot(this, i);
     return i;
 }
 
@@ -293,6 +309,10 @@ void tgDataTbl::preDestroy(tgUInt4 i, tgDomain d, int markModified)
         return;
     if (getFlags(i) & hasAssocFlag)
         database->preDeleteAssoc(i, getDataType(), d);
+    // The entry's own properties in its domain go first, each with its own
+    // notifications and undo records.
+    if (getFlags(i) & hasPropsFlag)
+        tgPropTbl::destroyOwned(this, i, d);
 }
 
 void tgDataTbl::setHasConstraints(tgUInt4 i, int on)
@@ -416,5 +436,102 @@ bool tgDataTbl::collIncludes(const tgBaseCollection& c, const tgObject* obj) con
 }
 
 void tgDataTbl::getIterFirst(tgBaseIter& it) const { it.setPosition(tgNullIndex); }
+
+// ---------------------------------------------------------------- file section
+
+tgUInt8 tgDataTbl::calcDiskSize() const
+{
+    tgUInt8 n = tgBaseTbl::calcDiskSize() + flagsTbl.calcDiskSize() + 4;
+    // Items start 8-aligned at most twice per item beyond the base ones.
+    n += 8 * (tgUInt8(numSubTbls) + 2);
+    for (tgUInt4 k = 0; k < numSubTbls; k++)
+        if (subTbls[k])
+            n += subTbls[k]->calcDiskSize();
+    return n;
+}
+
+void tgDataTbl::writeData(tgLongMapMemoryLoc& loc, tgDiskTOC& toc, tgUInt8 s)
+{
+    tgBaseTbl::writeData(loc, toc, s);
+    toc.startData(timeStampID, loc.offset - s);
+    loc.writeUInt4(timeStamp);
+    toc.endData(timeStampID, loc.offset - s);
+
+    toc.startData(flagsDataID, loc.offset - s);
+    flagsTbl.write(loc);
+    toc.endData(flagsDataID, loc.offset - s);
+
+    // Items 257 (sparse data) and 258 (application data) belong to tables
+    // this build does not have yet.
+    if (numUsed == numDeleted)
+        return;
+    for (tgUInt4 k = 0; k < numSubTbls; k++) {
+        if (!subTbls[k] || subTbls[k]->getSize() == 0)
+            continue;
+        const tgUInt8 id = getSubDataID(k);
+        toc.startData(id, loc.offset - s);
+        subTbls[k]->write(loc);
+        toc.endData(id, loc.offset - s);
+    }
+}
+
+void tgDataTbl::validateOffset(const tgLongMapMemoryLoc& loc) const
+{
+    tgBaseTbl::validateOffset(loc);
+    if (!database || loc.window != database->getReadWindow())
+        return;
+    const tgDiskTOC& dbTOC = database->getTOC();
+    const tgUInt4 pos = dbTOC.find(getId());
+    if (pos == tgNullIndex || dbTOC.getOffset(pos) == tgNullIndex8)
+        return;
+    if (loc.offset >= database->getReadStart() + dbTOC.getOffset(pos) + dbTOC.getSize(pos)) {
+        tgString typeName, dbName;
+        database->getDataTypeName(dataType, typeName);
+        database->getDatabaseName(dbName);
+        throw tgError(tgcCorruptedDatabase, (const char*)typeName, (const char*)dbName, "");
+    }
+}
+
+void tgDataTbl::read(const tgLongMapMemoryLoc& loc)
+{
+    tgBaseTbl::read(loc);
+    tblFlags |= readPendingTblFlag;
+}
+
+void tgDataTbl::readData(const tgDiskTOC& toc, const tgLongMapMemoryLoc& loc)
+{
+    tgBaseTbl::readData(toc, loc);
+    const tgUInt8 s = loc.offset;
+    // Columns keep the exact count read; the flag words follow the table.
+    flagsTbl.setSize(size);
+
+    tgUInt4 pos = toc.find(timeStampID);
+    if (pos != tgNullIndex && toc.getOffset(pos) != tgNullIndex8) {
+        tgLongMapMemoryLoc at(loc.window, 0, s + toc.getOffset(pos));
+        validateOffset(at);
+        timeStamp = at.readUInt4();
+    }
+
+    pos = toc.find(flagsDataID);
+    if (pos != tgNullIndex && toc.getOffset(pos) != tgNullIndex8) {
+        tgLongMapMemoryLoc at(loc.window, loc.level, s + toc.getOffset(pos));
+        validateOffset(at);
+        flagsTbl.readSection(at);
+    }
+
+    for (tgUInt4 k = 0; k < numSubTbls; k++) {
+        const tgUInt8 id = getSubDataID(k);
+        pos = toc.find(id);
+        if (pos == tgNullIndex || toc.getOffset(pos) == tgNullIndex8)
+            continue;
+        if (!subTbls[k])
+            makeSubTbl(k);
+        if (!subTbls[k])
+            continue;
+        tgLongMapMemoryLoc at(loc.window, loc.level, s + toc.getOffset(pos));
+        validateOffset(at);
+        subTbls[k]->read(at);
+    }
+}
 
 }  // namespace Tesselgrid_4

@@ -10,17 +10,24 @@
 
 #include "tgBaseTbl.h"
 #include "tgDomain.h"
+#include "tgFlagsDataTbl.h"
+#include "tgFlagsMemTbl.h"
 #include "tgIndexMemTbl.h"
 #include "tgType.h"
 #include "tgTypes.h"
 #include "tgUndoMgr.h"
-#include "tgVarMemTbl.h"
 
 namespace Tesselgrid_4 {
 
 class tgBaseCollection;
 class tgBaseIter;
+class tgDListTbl;
 class tgDatabase;
+class tgDefragmentMap;
+class tgListMemTbl;
+class tgSparseIndexTbl;
+template <class T>
+class tgVarArrayMemTbl;
 class tgObject;
 class tgObjectPageTbl;
 class tgSubDataTbl;
@@ -37,6 +44,7 @@ public:
     static constexpr tgUInt2 hasConstraintsFlag = 0x0100;
     // Identifiers of the generic members.
     static constexpr tgUInt8 timeStampID = 256;
+    static constexpr tgUInt8 flagsDataID = 259;
     static constexpr tgUInt8 subIndexID = 260;
     static constexpr tgUInt8 flagWordID = 261;
     // Table flag bits: set by a read until postRead; some entry is watched.
@@ -62,6 +70,16 @@ public:
     void initDynamicData() override;
     tgUInt8 calcVMSize() const override;
     tgUInt4 getNumDataItems() const override { return numMemTbls + numSubTbls + 9; }
+    tgUInt8 calcDiskSize() const override;
+    // Header and items, then the table is marked as read until postRead.
+    void read(const tgLongMapMemoryLoc& loc) override;
+    // The base items, then 256 (time stamp), 259 (flag words) and one item
+    // per sub-table; sub-tables only while some entry is live.
+    void readData(const tgDiskTOC& toc, const tgLongMapMemoryLoc& loc) override;
+    void writeData(tgLongMapMemoryLoc& loc, tgDiskTOC& toc, tgUInt8 sectionStart) override;
+    // The base check, then the location must lie within this table's item
+    // in its database's file (base error 131 otherwise).
+    void validateOffset(const tgLongMapMemoryLoc& loc) const override;
     bool isDeletedEntry(tgUInt4 i) const override { return (getFlags(i) & deletedFlag) != 0; }
 
     // The entry's index in its sub-table's number, 0xFFFFFFFF for none.
@@ -110,6 +128,40 @@ public:
     // Makes sub-table k (tables with sub-tables).
     virtual void makeSubTbl(tgUInt4) {}
 
+    // ---- compaction (while a database is read, before any handle exists;
+    // object page tables are not touched)
+    // A table is compacted for waste when its holes would shrink its file
+    // item by more than this many bytes.
+    static constexpr tgUInt8 wasteThreshold = 0x40FFFFF;
+    // The waste rule, else the base table's rule, else any sub-table's.
+    bool isFragmented() const override;
+    // Compacts the table when force is set and it has holes, when its waste
+    // exceeds the threshold or when the base rule says so; then its
+    // sub-tables; and when entries moved, tells this table and the
+    // database's other tables (postDefragment).
+    virtual void defragment(int force);
+    // Table dataType of the database was compacted: rewrite the indexes of
+    // it that this table holds. Derived tables remap their members with the
+    // mapOneTbl operations after calling this.
+    virtual void postDefragment(tgUInt4 dataType, const tgDefragmentMap& map);
+    // Compacts every sub-table that has holes (all set) or is fragmented.
+    virtual void defragmentSubTbls(int all);
+    // Moves the kept entries (live or watched) down over the holes in index
+    // order, filling map; true when an entry moved.
+    bool defragmentTbl(tgDefragmentMap& map);
+    // Remapping of a member of this table through the map of a compacted
+    // table: visits the live entries in index order, leaves values of none
+    // alone, and does nothing while the member holds no data.
+    void mapOneTbl(tgIndexMemTbl& m, const tgDefragmentMap& map) const;
+    void mapOneTbl(tgListMemTbl& m, const tgDefragmentMap& map) const;
+    void mapOneTbl(tgDListTbl& m, const tgDefragmentMap& map) const;
+    void mapOneTbl(tgVarArrayMemTbl<unsigned int>& m, const tgDefragmentMap& map) const;
+    void mapOneTbl(tgSparseIndexTbl& m, const tgDefragmentMap& map) const;
+    // Only the entries whose value in types is dataType (members that hold
+    // indexes of tables of several data types).
+    void mapOneTblTypes(tgIndexMemTbl& m, const tgIndexMemTbl& types, tgUInt4 dataType,
+                        const tgDefragmentMap& map) const;
+
     // A new entry; the caller writes its slot bytes and calls postCreate.
     tgUInt4 alloc();
     // Frees entry i: free list, members, deleted flag, dead slot bytes.
@@ -154,6 +206,8 @@ public:
     tgUInt4 getNumSubTbls() const { return numSubTbls; }
     tgSubDataTbl* getSubTbl(tgUInt4 k) const { return k < numSubTbls ? subTbls[k] : nullptr; }
     void setSubTbl(tgUInt4 k, tgSubDataTbl* t) { subTbls[k] = t; }
+    tgFlagsDataTbl& getFlagsDataTbl() { return flagsTbl; }
+    tgFlagsMemTbl<tgUInt2>& getFlagWordTbl() { return flagWords; }
     tgIndexMemTbl& getSubIndexMemTbl() { return subIndex; }
     const tgIndexMemTbl& getSubIndexMemTbl() const { return subIndex; }
 
@@ -165,8 +219,9 @@ protected:
     tgUInt4 timeStamp;
     tgDomain domain;
     tgType type;
-    tgVarMemTbl<tgUInt2> flagWords;
+    tgFlagsMemTbl<tgUInt2> flagWords;
     tgIndexMemTbl subIndex;
+    tgFlagsDataTbl flagsTbl;
     tgSubDataTbl** subTbls;
     tgObjectPageTbl** pageTbls;
     tgUInt4 tblFlags;
@@ -174,6 +229,9 @@ protected:
 private:
     void init();
     void fillPageTbl(tgObjectPageTbl* pageTbl, tgType t);
+    // Deleted entries, a place in the database's file and an estimated
+    // waste (file size / used x deleted) above the threshold.
+    bool exceedsWasteThreshold() const;
 };
 
 }  // namespace Tesselgrid_4

@@ -2,7 +2,12 @@
 
 #include "tgDataTbl.h"
 #include "tgDatabase.h"
+#include "tgDiskTOC.h"
+#include "tgException.h"
+#include "tgLongMapMemoryLoc.h"
 #include "tgMemory.h"
+
+#include <vector>
 
 namespace Tesselgrid_4 {
 
@@ -16,6 +21,7 @@ tgDataTblMap::tgDataTblMap(tgUInt4 n)
 
 tgDataTblMap::~tgDataTblMap()
 {
+    tgMemory::free(translation);
     tgMemory::free(keys);
     tgMemory::free(dataIDs);
 }
@@ -82,6 +88,7 @@ void tgDataTblMap::doubleSize(tgUInt4 n)
 
 void tgDataTblMap::reset()
 {
+    dropTranslation();
     for (tgUInt4 i = 0; i < capacity; i++) {
         keys[i] = unusedKey;
         dataIDs[i] = 0;
@@ -110,6 +117,155 @@ tgUInt8 tgDataTblMap::getDataID(tgUInt4 slot) const
     if (slot < numBuiltIn)
         return builtInIDs ? builtInIDs[slot] : 0;
     return slot - numBuiltIn < capacity ? dataIDs[slot - numBuiltIn] : 0;
+}
+
+// ---------------------------------------------------------------- file items
+
+void tgDataTblMap::dropTranslation()
+{
+    tgMemory::free(translation);
+    translation = nullptr;
+    translationSize = 0;
+}
+
+void tgDataTblMap::write(tgLongMapMemoryLoc& loc, tgDiskTOC& toc, tgUInt8 start) const
+{
+    const tgUInt4 apart = database ? database->getNumListedApart() : 0;
+    const tgUInt4 listed = numBuiltIn - apart;
+    const tgUInt4 n = numBuiltIn + capacity;
+    toc.startData(7, loc.offset - start);
+    loc.writeUInt4(listed);
+    loc.writeUInt4(n);
+    for (tgUInt4 i = 0; i < listed; i++)
+        loc.writeUInt8(builtInIDs[i]);
+    for (tgUInt4 i = 0; i < listed; i++)
+        loc.writeUInt4(i);
+    for (tgUInt4 i = 0; i < apart; i++)
+        loc.writeUInt8(0);
+    for (tgUInt4 i = 0; i < capacity; i++)
+        loc.writeUInt8(dataIDs[i]);
+    for (tgUInt4 i = 0; i < apart; i++)
+        loc.writeUInt4(listed + i);
+    for (tgUInt4 i = 0; i < capacity; i++)
+        loc.writeUInt4(static_cast<tgUInt4>(keys[i]));
+    toc.endData(7, loc.offset - start);
+    if (!apart)
+        return;
+    loc.align(8);
+    toc.startData(31, loc.offset - start);
+    loc.writeUInt8(apart);
+    for (tgUInt4 i = listed; i < numBuiltIn; i++)
+        loc.writeUInt8(builtInIDs[i]);
+    for (tgUInt4 i = listed; i < numBuiltIn; i++)
+        loc.writeUInt4(i);
+    toc.endData(31, loc.offset - start);
+}
+
+bool tgDataTblMap::checkOnDiskTbls(tgUInt4 t, tgUInt4 n, const tgUInt8* ids, const tgUInt4*) const
+{
+    if (t != n && t != numBuiltIn)
+        return false;
+    const tgUInt4 m = t < numBuiltIn ? t : numBuiltIn;
+    for (tgUInt4 i = 0; i < m; i++)
+        if (ids[i] != builtInIDs[i])
+            return false;
+    return true;
+}
+
+namespace {
+
+[[noreturn]] void badMap()
+{
+    throw tgError(tgcCorruptedBaseDatabase, "Invalid data table map in the database table of contents");
+}
+
+// The item's extent; false when it is absent.
+bool itemAt(const tgDiskTOC& toc, tgUInt8 id, tgUInt8& offset, tgUInt8& size)
+{
+    const tgUInt4 pos = toc.find(id);
+    if (pos == tgNullIndex || toc.getOffset(pos) == tgNullIndex8)
+        return false;
+    offset = toc.getOffset(pos);
+    size = toc.getSize(pos);
+    return true;
+}
+
+}  // namespace
+
+void tgDataTblMap::read(const tgDiskTOC& toc, const tgLongMapMemoryLoc& loc)
+{
+    dropTranslation();
+    tgUInt8 off = 0, itemSize = 0;
+    if (!itemAt(toc, 7, off, itemSize))
+        return;
+    tgLongMapMemoryLoc at(loc.window, 0, loc.offset + off);
+    if (itemSize < 8)
+        badMap();
+    const tgUInt4 t = at.readUInt4();
+    const tgUInt4 n = at.readUInt4();
+    // Counts that the item cannot hold are refused before anything is sized
+    // by them.
+    if (t > n || 8 + 12 * tgUInt8(n) > itemSize)
+        badMap();
+    std::vector<tgUInt8> ids(t);
+    std::vector<tgUInt4> diskSlots(t);
+    for (tgUInt4 i = 0; i < t; i++)
+        ids[i] = at.readUInt8();
+    for (tgUInt4 i = 0; i < t; i++)
+        diskSlots[i] = at.readUInt4();
+    std::vector<tgUInt8> extIDs(n - t);
+    std::vector<tgInt4> extKeys(n - t);
+    for (tgUInt4 i = 0; i < n - t; i++)
+        extIDs[i] = at.readUInt8();
+    for (tgUInt4 i = 0; i < n - t; i++)
+        extKeys[i] = static_cast<tgInt4>(at.readUInt4());
+
+    tgUInt4 apart = 0;
+    if (itemAt(toc, 31, off, itemSize)) {
+        tgLongMapMemoryLoc a(loc.window, 0, loc.offset + off);
+        if (itemSize < 8)
+            badMap();
+        const tgUInt8 s = a.readUInt8();
+        if (s > n - t || 8 + 12 * s > itemSize)
+            badMap();
+        apart = static_cast<tgUInt4>(s);
+        for (tgUInt4 i = 0; i < apart; i++)
+            ids.push_back(a.readUInt8());
+        for (tgUInt4 i = 0; i < apart; i++)
+            diskSlots.push_back(a.readUInt4());
+        extIDs.erase(extIDs.begin(), extIDs.begin() + apart);
+        extKeys.erase(extKeys.begin(), extKeys.begin() + apart);
+    }
+    const tgUInt4 builtIn = t + apart;
+    for (tgUInt4 s : diskSlots)
+        if (s >= n)
+            badMap();
+
+    if (checkOnDiskTbls(builtIn, n, ids.data(), diskSlots.data())) {
+        std::vector<tgUInt4> made(extIDs.size());
+        for (size_t i = 0; i < extIDs.size(); i++)
+            made[i] = database->addDataTbl(extKeys[i], extIDs[i]);
+        for (size_t i = 0; i < extIDs.size(); i++)
+            if (extIDs[i] == 0 && extKeys[i] != appKey)
+                database->freeDataTbl(made[i]);
+        return;
+    }
+
+    translationSize = n;
+    translation = static_cast<tgUInt4*>(tgMemory::get(sizeof(tgUInt4) * n));
+    for (tgUInt4 i = 0; i < n; i++)
+        translation[i] = tgNullIndex;
+    for (tgUInt4 i = 0; i < builtIn; i++) {
+        for (tgUInt4 k = 0; k < numBuiltIn; k++) {
+            if (builtInIDs[k] == ids[i]) {
+                translation[diskSlots[i]] = k;
+                break;
+            }
+        }
+    }
+    for (size_t i = 0; i < extIDs.size(); i++)
+        if (extIDs[i] != 0)
+            translation[builtIn + i] = database->addDataTbl(extKeys[i], extIDs[i]);
 }
 
 }  // namespace Tesselgrid_4

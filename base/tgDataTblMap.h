@@ -10,6 +10,8 @@
 namespace Tesselgrid_4 {
 
 class tgDatabase;
+class tgDiskTOC;
+class tgLongMapMemoryLoc;
 
 class tgDataTblMap {
 public:
@@ -35,6 +37,22 @@ public:
     void doubleSize(tgUInt4 n);
     void reset();
 
+    // Items 7 and 31 at the location; table of contents offsets count from
+    // start (the header data start).
+    void write(tgLongMapMemoryLoc& loc, tgDiskTOC& toc, tgUInt8 start) const;
+    // Reads items 7 and 31 at the location (the header data start) and
+    // re-creates the extension slots through the database. When the file's
+    // built-in tables differ from the kind's, a translation from the slots
+    // on disk to the slots in memory is kept (getTranslation) until
+    // dropTranslation. Damaged items raise base error 253.
+    void read(const tgDiskTOC& toc, const tgLongMapMemoryLoc& loc);
+    // Whether identifiers of the file's built-in slots match the kind's.
+    bool checkOnDiskTbls(tgUInt4 diskBuiltInCount, tgUInt4 diskSlotCount, const tgUInt8* diskIDs,
+                         const tgUInt4* diskSlots) const;
+    const tgUInt4* getTranslation() const { return translation; }
+    tgUInt4 getTranslationSize() const { return translationSize; }
+    void dropTranslation();
+
     // The slot's key (its number for a built-in slot) and data identifier.
     tgInt4 getKey(tgUInt4 slot) const;
     tgUInt8 getDataID(tgUInt4 slot) const;
@@ -52,6 +70,8 @@ private:
     tgUInt4 numBuiltIn;
     tgInt4* keys;
     tgUInt8* dataIDs;
+    tgUInt4* translation = nullptr;
+    tgUInt4 translationSize = 0;
     tgUInt4 capacity;
     tgUInt4 used;
     tgUInt4 freeCount;

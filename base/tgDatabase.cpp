@@ -125,7 +125,14 @@ tgDatabase::tgDatabase(tgUInt4 builtInSlots, tgUInt4 listedApart, const tgUInt8*
 
 tgDatabase::~tgDatabase()
 {
+    removeFromPartials();
+    try {
+        cleanupReadFile(1);
+    } catch (...) {
+    }
+    delete pendingTOC;
     destroyTbls();
+    destroyStringTbls();
     tgMemory::free(slots);
     delete undoMgr;
     registry().remove(registryIndex);
@@ -202,6 +209,14 @@ tgDataTbl* tgDatabase::createDataTbl(tgUInt4 slot, tgUInt4 key)
     tgDataTbl* t = allocDataTbl(slot, key);
     if (t && !getDataTbl(slot))
         setDataTblPtr(slot, t);
+    // A table still in the database's file is read on first use.
+    if (readWindow && isOnDisk(slot) && getDataTbl(slot)) {
+        readDataTbl(slot, readWindow);
+        if (tgDataTbl* read = getDataTbl(slot)) {
+            read->postRead();
+            readWindow->unmap();
+        }
+    }
     return getDataTbl(slot);
 }
 
@@ -218,6 +233,11 @@ tgDataTbl* tgDatabase::doGetDatabaseTbl()
 {
     if (dbTbl && dbTblSlot != tgNullIndex)
         return dbTbl;
+    // A database read from a file keeps the slot its database table had.
+    if (!dbTbl && dbTblSlot != tgNullIndex) {
+        dbTbl = createDataTbl(dbTblSlot, tgNullIndex);
+        return dbTbl;
+    }
     tgUInt4 slot = addDataTbl(tgDataTblMap::unusedKey, databaseTblID);
     dbTblSlot = slot;
     if (dbTbl) {
@@ -321,6 +341,10 @@ void tgDatabase::reset(int)
     if (dbTblSlot != tgNullIndex)
         slots[dbTblSlot] = 0;
     dbTblSlot = tgNullIndex;
+    removeFromPartials();
+    cleanupReadFile(1);
+    delete pendingTOC;
+    pendingTOC = nullptr;
     map.reset();
     toc.reset();
     timeStamp = 0;

@@ -21,9 +21,19 @@
 namespace Tesselgrid_4 {
 
 class tgBaseCollection;
+class tgBaseCompression;
 class tgBaseIter;
 class tgDataTbl;
+class tgDefragmentMap;
+class tgFile;
+class tgLongMapFile;
+class tgLongMapMemoryLoc;
+class tgLongMapWindow;
+class tgNameAccessor;
+class tgNameTbl;
 class tgObject;
+class tgStringAccessor;
+class tgStringTbl;
 class tgDatabase : public tgUndoDatabase {
 public:
     // First flag word bits.
@@ -135,6 +145,15 @@ public:
     void setRightSize();
     // Compresses every loaded table.
     void compressData();
+    // Compaction while the database is read, after every table is read and
+    // before any handle or object page table exists: with the explicit
+    // minimisation flag every loaded table is compacted as far as it has
+    // holes, otherwise every loaded table that is fragmented; clears the
+    // needs-defragmenting flag.
+    void defragment();
+    // The entries of the table in slot moved as map says: every other
+    // loaded table rewrites the indexes of it that it holds.
+    virtual void postDefragment(tgUInt4 slot, const tgDefragmentMap& map);
     // The table of the database object, made on first use.
     tgDataTbl* doGetDatabaseTbl();
     tgUInt4 getDatabaseTblSlot() const { return dbTblSlot; }
@@ -206,6 +225,161 @@ public:
     // Each kind fills its row of dtIndexMap; nothing for the base.
     static void initBaseDataTbls() {}
 
+    // ---- string and name tables
+    tgStringTbl* getStringTbl() const { return stringTbl; }
+    tgNameTbl* getNameTbl() const { return nameTbl; }
+    // The table, made (empty) when missing.
+    tgStringTbl* createStringTbl();
+    tgNameTbl* createNameTbl();
+
+    // ---- string and name minimisation
+    // It runs while the database is read: setupStringMinimization makes the
+    // accessor lists before the tables are read, every table built during
+    // the read registers its accessors, minimizeStringAndNameTbls runs after
+    // all tables are read when wantsStringMinimization says so, and
+    // cleanupStringMinimization ends it (also when the read fails).
+    virtual void setupStringMinimization();
+    void cleanupStringMinimization();
+    bool hasAccessorLists() const { return stringAccessors != nullptr; }
+    // Nothing while there are no accessor lists.
+    void registerStringAccessor(tgStringAccessor* a);
+    void registerNameAccessor(tgNameAccessor* a);
+    // Empties the accessor's place (the string list is searched from its
+    // end, then the name list); owners that drop a table before their
+    // database call it.
+    void unregisterAccessor(tgBaseCompression* a);
+    tgUInt4 getNumStringAccessors() const;
+    tgUInt4 getNumNameAccessors() const;
+
+    // Whether this kind may minimise: the design kind when asked explicitly,
+    // or when opened in mode 'a' and TG_STRING_COMPRESS does not begin with
+    // f or F; the technology kind always; no other kind.
+    virtual bool isStringMinimizationAllowed() const;
+    // Whether minimisation pays: strings and names make up at least 35 % of
+    // the data and, after an earlier minimisation, the total has shrunk or
+    // grown by 30 % (and on growth the strings and names by 10 %). ratio
+    // receives strings and names over the total.
+    bool estimateStringMinimization(float* ratio = nullptr) const;
+    // The decision at the end of a read: allowed, and asked for explicitly
+    // or estimated worthwhile.
+    bool wantsStringMinimization() const;
+    // Counts, compacts and rewrites; returns true when either table lost
+    // entries. A failure while counting abandons it without error (the
+    // tables stay as read). A failure once the tables started to move is
+    // passed on and leaves the database marked as failed: its references
+    // may be partly rewritten, and the read must discard it.
+    bool minimizeStringAndNameTbls();
+    bool hasStringMinimizationFailed() const { return stringMinimizationFailed; }
+    // Every registered reference names an entry of the current tables
+    // (counting them again validates each one); false otherwise.
+    bool verifyStringAndNameRefs();
+
+    // The steps of minimizeStringAndNameTbls, and the calls back from the
+    // tables' defragment.
+    void preStringAndNameCompression();
+    void preNameCompression();
+    void postStringCompression();
+    void postNameCompression();
+    // After the string accessors are rewritten; kinds renumber what depends
+    // on string offsets.
+    virtual void postDBTypeStringCompression() {}
+
+    // Minimisation on the next read regardless of the estimate; a
+    // minimisation that removes something then marks the database modified.
+    void setExplicitMinimize(bool on) { explicitMinimize = on; }
+    bool isExplicitMinimize() const { return explicitMinimize; }
+    // Total size T0 and string-plus-name size Q0 after the last
+    // minimisation (0 when never minimised); stored with the database.
+    tgUInt8 getMinimizedTotalSize() const { return minimizedTotalSize; }
+    tgUInt8 getMinimizedStringSize() const { return minimizedStringSize; }
+    void setMinimizedSizes(tgUInt8 total, tgUInt8 strings)
+    {
+        minimizedTotalSize = total;
+        minimizedStringSize = strings;
+    }
+    // The sizes the estimate compares: strings and names, and every slot.
+    tgUInt8 calcStringAndNameDiskSize() const;
+    tgUInt8 calcSlotsDiskSize() const;
+
+    // ---- file layout: writing
+    // A save is preWrite, then write (or append), then postWrite, which must
+    // run also when the write failed. save does all of it through a
+    // temporary file beside the target that replaces the target only once
+    // it is written completely.
+    static constexpr tgUInt8 wholeReadLimit = 131071;    // files up to this size are read whole
+    static constexpr tgUInt8 wholeCompressLimit = 131071;  // larger saves compress per table
+    // Second flag word: the level of the next save (bits 6-9), damaged
+    // application data (bit 4), a table failed to load (bit 10), read
+    // without examining the file (bit 0), keep the modified bit on disk (2).
+    static constexpr tgUInt4 readBlindFlag = 1u << 0;
+    static constexpr tgUInt4 keepModifiedOnDiskFlag = 1u << 2;
+    static constexpr tgUInt4 damagedAppDataFlag = 1u << 4;
+    static constexpr tgUInt4 tblReadFailedFlag = 1u << 10;
+    static constexpr tgUInt4 readCacheFlag = 1u << 25;
+    static constexpr tgUInt4 maxPartials = 128;
+    tgUInt4 getCompressionLevel() const { return (flags2 >> 6) & 0xFu; }
+    void setCompressionLevel(tgUInt4 level) { flags2 = (flags2 & ~(0xFu << 6)) | ((level & 0xFu) << 6); }
+    // The level the items of the database's file carry, and the compression
+    // word of item 42 as held (byte 0 compressed schema, byte 1 level, byte 2
+    // algorithm version, byte 3 algorithm).
+    tgUInt4 getFileCompressionLevel() const { return fileCompressionLevel; }
+    tgUInt4 getCompressionWord() const { return zInfo; }
+    tgUInt2 getSchemaRevOnDisk() const { return schemaRev; }
+    tgUInt2 getDataModelRev() const { return dataModelRev; }
+    time_t getLastSaveTime() const { return lastSaveTime; }
+    // The schema revision of compressed files; kinds without compression
+    // support write 0xFFFF.
+    virtual tgUInt2 getZSchemaRev() const { return 0xFFFF; }
+    virtual bool hasZSupport() const { return false; }
+    virtual tgUInt4 getNumDataItems() const { return numSlots + 21; }
+    void preWrite(const tgString& fileName, tgUInt8& diskSize, tgUInt8& headerSize);
+    void write(tgLongMapFile& file, tgUInt8 start, int keep, tgUInt8 size, tgUInt8 mapSize, int noStamp);
+    tgUInt8 append(tgLongMapWindow& window, tgUInt8& position, tgUInt8 minWindow, tgUInt8 granule);
+    void postWrite();
+    void save(const tgString& fileName, int keep = 1, int noStamp = 0);
+    virtual tgUInt8 calcDiskSize(tgUInt8& headerSize) const;
+    virtual tgUInt8 calcHeaderDiskSize() const;
+    virtual tgUInt8 calcDBDataDiskSize() const;
+    virtual tgUInt8 calcDataDiskSize() const;
+
+    // ---- file layout: reading
+    void open(const tgString& fileName);
+    void revert(const tgString& fileName);
+    void read(const tgString& fileName);
+    // A database at start inside a file the caller keeps open.
+    void read(tgFile* file, tgUInt8 start, int readWhole, int postRead);
+    void preOpen(const tgString& fileName) const;
+    bool needsToReadOnOpen(const tgString& fileName) const;
+    virtual void setUpRead(const tgString& fileName, int& readWhole, int& useReadCache);
+    // Kinds whose files are kept by a library back end supply a local copy.
+    virtual bool getReadCache(tgString&) { return false; }
+    virtual void releaseReadCache(const tgString&) {}
+    int setupReadFile(const tgString& fileName, int quiet);
+    void setupReadFile(tgFile* file, tgUInt8 start);
+    void cleanupReadFile(int closeFile);
+    void cleanupReadFileOnError(int closeFile);
+    // After the caller renamed a saved file over the old one: the read file
+    // is opened again under the new name and the table of contents of the
+    // save takes over.
+    void resetReadFile(const tgString& fileName);
+    void fullRead();
+    void readTbls();
+    virtual void postReadTbls();
+    // Reads a made string or name table from the file, when it is there.
+    void readStringTbl();
+    void readNameTbl();
+    bool isPartiallyLoaded() const { return (flags & partiallyLoadedFlag) != 0; }
+    tgLongMapFile* getReadFile() const { return readFile; }
+    tgLongMapWindow* getReadWindow() const { return readWindow; }
+    tgUInt8 getReadStart() const { return readStart; }
+    // Base error 131 naming the database table's data type and the database.
+    [[noreturn]] void throwCorruptedDBError(const char* detail) const;
+    static tgDatabase* getFirstPartial();
+    static tgDatabase* getNextPartial(const tgDatabase* db) { return db->nextPartial; }
+    static tgUInt4 getNumPartials();
+    // Closes the read files of all partially loaded databases.
+    static void cleanUpOnExit();
+
 protected:
     static tgDataTbl* tableOf(tgUInt8 v) { return reinterpret_cast<tgDataTbl*>(static_cast<uintptr_t>(v & ~slotFlagBits)); }
     void destroyTbls();
@@ -234,6 +408,51 @@ protected:
     char mode;
     tgUInt4 dynamicDataTimeStamp;
     tgUInt4 dynamicDataFlag;
+
+    // String and name tables and minimisation state.
+    void destroyStringTbls();
+    tgStringTbl* stringTbl = nullptr;
+    tgNameTbl* nameTbl = nullptr;
+    struct AccessorList;
+    AccessorList* stringAccessors = nullptr;
+    AccessorList* nameAccessors = nullptr;
+    tgUInt8 minimizedTotalSize = 0;
+    tgUInt8 minimizedStringSize = 0;
+    bool explicitMinimize = false;
+    bool stringMinimizationFailed = false;
+
+    // File layout state.
+    virtual void writeData(tgLongMapMemoryLoc& loc, tgDiskTOC& newTOC, tgUInt8 headerStart);
+    void writeDBData(tgLongMapMemoryLoc& loc, tgDiskTOC& newTOC, tgUInt8 headerStart);
+    void write(tgLongMapMemoryLoc& loc, tgUInt8 start, int keep, int noStamp);
+    void writeTbls(tgLongMapMemoryLoc& loc, tgDiskTOC& newTOC, tgUInt8 base);
+    void writeDataTbl(tgUInt4 slot, tgLongMapMemoryLoc& loc, tgDiskTOC& newTOC, tgUInt8 base);
+    // Copies an item of the read file into the new file unchanged.
+    void copyDiskItem(tgUInt8 id, tgLongMapMemoryLoc& loc, tgDiskTOC& newTOC, tgUInt8 base);
+    virtual void readData(const tgDiskTOC& diskTOC, const tgLongMapMemoryLoc& loc);
+    void readDBData(const tgLongMapMemoryLoc& loc);
+    void read(int& readWhole, int postRead);
+    void readDataTbl(tgUInt4 slot, tgLongMapWindow* window);
+    void checkEODMarker();
+    void validateZSchemaRev(tgUInt2 rev) const;
+    void addToPartials();
+    void removeFromPartials();
+    static tgDatabase* findSmallestPartial();
+    // The window and base offset through which tables are read now (the
+    // stream of a whole-compressed file while it is read).
+    tgLongMapWindow* tblWindow() const;
+    tgUInt8 tblBase() const;
+
+    tgLongMapFile* readFile = nullptr;
+    tgLongMapWindow* readWindow = nullptr;
+    tgUInt8 readStart = 0;
+    bool readFileBorrowed = false;  // the caller's open file: never closed here
+    tgLongMapWindow* zWindow = nullptr;  // tables of a whole-compressed file, during its read
+    tgUInt4 zInfo = 0;
+    tgUInt4 fileCompressionLevel = 0;
+    tgString releaseName;
+    tgDiskTOC* pendingTOC = nullptr;  // a save's contents while the old file is still read
+    tgDatabase* nextPartial = nullptr;
 };
 
 // All open databases of one type.

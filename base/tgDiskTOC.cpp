@@ -173,7 +173,7 @@ void readColumn(tgLongMapMemoryLoc& loc, tgUInt8* column, tgUInt4 n) {
 
 }  // namespace
 
-void tgDiskTOC::read(tgLongMapMemoryLoc& loc) {
+void tgDiskTOC::read(tgLongMapMemoryLoc& loc, bool checkEntries) {
     loc.align(8);
     const tgUInt8 storedBase = loc.readUInt8();
     const tgUInt4 storedCapacity = loc.readUInt4();
@@ -195,7 +195,7 @@ void tgDiskTOC::read(tgLongMapMemoryLoc& loc) {
     readColumn(loc, sizes, storedCount);
     // Every item must lie inside the storage. An offset whose low 32 bits are
     // all ones marks an absent item in some tables and is not a position.
-    for (tgUInt4 i = 0; i < storedCount; ++i) {
+    for (tgUInt4 i = 0; checkEntries && i < storedCount; ++i) {
         if (offsets[i] == tgNullIndex8 || (offsets[i] & 0xFFFFFFFFu) == 0xFFFFFFFFu) continue;
         if (offsets[i] > full || sizes[i] > full - offsets[i]) throw tgError(254);
     }

@@ -34,8 +34,10 @@ public:
     void resize(tgUInt4 capacity);
 
     // Both advance the location past the table. read checks the stored count
-    // and entries against the storage (base error 254).
-    void read(tgLongMapMemoryLoc& loc);
+    // and, unless told otherwise, the entries against the storage (base error
+    // 254): the entries of a database written as one compressed stream are
+    // positions inside the stream, which its reader checks itself.
+    void read(tgLongMapMemoryLoc& loc, bool checkEntries = true);
     void write(tgLongMapMemoryLoc& loc) const;
     // True when the table stored at the location equals this one.
     bool validateOnDiskObject(const tgLongMapMemoryLoc& loc) const;
@@ -70,6 +72,9 @@ public:
     void dropHashTbl() const;
     // Sets the identifier at a position (the hash is dropped).
     void setId(tgUInt4 i, tgUInt8 id);
+    // Sets the size at a position as it stands (a size of 0 keeps the offset,
+    // unlike endData): tables that give sizes their own meaning use it.
+    void setSize(tgUInt4 i, tgUInt8 size) { sizes[i] = size; }
 
 private:
     void appendEntry(tgUInt8 id, tgUInt8 offset, tgUInt8 size);

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "tgDatabase.h"
+#include "tgDefragmentMap.h"
 #include "tgException.h"
 #include "tgObject.h"
 #include "tgSession.h"
@@ -201,6 +202,22 @@ void tgBaseFeatureTbl::addDbDataType(tgUInt4 e, tgUInt4 code, int mapped)
     numCodes[e] = n;
     if (mapped)
         mappedMask[e] |= 1u << ((n - 1) % 32);
+}
+
+void tgFeaturePolicyTbl::postDefragment(tgUInt4 dt, const tgDefragmentMap& map)
+{
+    tgDataTbl::postDefragment(dt, map);
+    if (database && dt == mappedSlot(database, featureKind))
+        mapOneTbl(owner, map);
+    if (dt == getDataType())
+        mapOneTbl(next, map);
+}
+
+void tgBaseFeatureTbl::postDefragment(tgUInt4 dt, const tgDefragmentMap& map)
+{
+    tgDataTbl::postDefragment(dt, map);
+    if (database && dt == mappedSlot(database, policyKind))
+        mapOneTbl(firstPolicy, map);
 }
 
 tgFeaturePolicyTbl* tgBaseFeatureTbl::getPolicyTbl()

@@ -91,6 +91,10 @@ public:
     tgUInt4 appliesTo(tgUInt4 policy, tgOperationTypeEnum op, tgUInt4 kitRev, tgUInt4 appRev, tgUInt4 kitRelease,
                       const tgString& kitStream) const;
 
+    // After a compaction: the owner column follows the feature table, the
+    // list links follow this table.
+    void postDefragment(tgUInt4 dataType, const tgDefragmentMap& map) override;
+
     tgUInt4 getNext(tgUInt4 policy) const { return next.get(policy); }
     tgUInt4 getOwner(tgUInt4 policy) const { return owner.get(policy); }
     tgUInt4 getOperationType(tgUInt4 policy) const { return opType[policy]; }
@@ -156,6 +160,9 @@ public:
     tgCategoryEnum getClampedCategory(tgUInt4 e) const;
     tgUInt4 getClampedObjectType(tgUInt4 e) const;
     tgDataModelModTypeEnum getClampedModType(tgUInt4 e) const;
+
+    // After a compaction: the first-policy column follows the policy table.
+    void postDefragment(tgUInt4 dataType, const tgDefragmentMap& map) override;
 
     // The policy table of the same database (made on demand).
     tgFeaturePolicyTbl* getPolicyTbl();

@@ -1,6 +1,7 @@
 #include "tgListMemTbl.h"
 
 #include "tgBaseTbl.h"
+#include "tgDefragmentMap.h"
 #include "tgIndexMemTbl.h"
 #include "tgLongMapMemoryLoc.h"
 
@@ -37,6 +38,14 @@ tgUInt8 tgListMemTbl::calcDiskSize() const
 tgUInt8 tgListMemTbl::calcVMSize() const
 {
     return sizeof(*this) - sizeof(next) + next.calcVMSize();
+}
+
+void tgListMemTbl::mapLink(tgDeltaTbl& links, tgUInt4 entry, const tgDefragmentMap& map)
+{
+    const tgUInt4 d = links.getValue(entry);
+    if (d != tgNullIndex) {
+        links.set(entry, map[d]);
+    }
 }
 
 void tgSListTbl::add(tgUInt4 element, tgUInt4 owner, tgIndexMemTbl& heads)
@@ -84,6 +93,22 @@ void tgDListTbl::minimizeVM()
 {
     if (holdsData() && hasPrev()) {
         prev.resize(0);
+    }
+}
+
+void tgDListTbl::moveDown(tgUInt4 from, tgUInt4 to)
+{
+    tgListMemTbl::moveDown(from, to);
+    if (hasPrev()) {
+        prev.set(to, prev.getValue(from));
+    }
+}
+
+void tgDListTbl::map(tgUInt4 entry, const tgDefragmentMap& map)
+{
+    mapNext(entry, map);
+    if (hasPrev()) {
+        mapLink(prev, entry, map);
     }
 }
 

@@ -17,6 +17,7 @@
 
 namespace Tesselgrid_4 {
 
+class tgDefragmentMap;
 class tgIndexMemTbl;
 
 class tgListMemTbl : public tgMemberTbl {
@@ -37,8 +38,13 @@ public:
     // The element after entry in its chain, or none.
     tgUInt4 getNext(tgUInt4 entry) const { return next.getValue(entry); }
     const tgDeltaTbl& getNextTbl() const { return next; }
+    // After the owner table was compacted: the next link of entry becomes
+    // its new index (a link of none stays none).
+    void mapNext(tgUInt4 entry, const tgDefragmentMap& map) { mapLink(next, entry, map); }
 
 protected:
+    static void mapLink(tgDeltaTbl& links, tgUInt4 entry, const tgDefragmentMap& map);
+
     // Gives the column data on first use.
     void ensureData();
 
@@ -64,6 +70,12 @@ public:
     tgUInt8 calcVMSize() const override;
     // Drops the previous links.
     void minimizeVM() override;
+    // Moves the previous link too while it exists, so that a compaction
+    // leaves at the new index the links of the entry that moved there.
+    void moveDown(tgUInt4 from, tgUInt4 to) override;
+    // After the owner table was compacted: the next link of entry and, while
+    // the previous links exist, its previous link become their new indexes.
+    virtual void map(tgUInt4 entry, const tgDefragmentMap& map);
 
     void add(tgUInt4 element, tgUInt4 owner, tgIndexMemTbl& heads);
     void remove(tgUInt4 element, tgUInt4 owner, tgIndexMemTbl& heads);

@@ -1,6 +1,8 @@
 #include "tgLongMapFile.h"
 
+#include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -70,8 +72,21 @@ void tgFileMapping::unmapRegion(const tgFile& file, unsigned char* region, tgUIn
 }
 
 void tgFileMapping::truncate(const tgFile& file, tgUInt8 size) {
-    if (::ftruncate64(file.getDescriptor(), static_cast<off64_t>(size)) != 0)
+    const int fd = file.getDescriptor();
+    struct stat64 st;
+    const bool known = ::fstat64(fd, &st) == 0;
+    if (::ftruncate64(fd, static_cast<off64_t>(size)) != 0)
         throw tgError(179, (const char*)file.getPath(), (unsigned long long)size, (const char*)osText());
+    // Space for a grown file is reserved now: pages written through a mapping
+    // of a hole on a full disk would kill the process instead of failing here.
+    if (known && static_cast<tgUInt8>(st.st_size) < size) {
+        const int err = ::posix_fallocate64(fd, st.st_size, static_cast<off64_t>(size - st.st_size));
+        if (err != 0 && err != EOPNOTSUPP && err != EINVAL) {
+            (void)::ftruncate64(fd, st.st_size);
+            errno = err;
+            throw tgError(179, (const char*)file.getPath(), (unsigned long long)size, (const char*)osText());
+        }
+    }
 }
 
 // ---------------------------------------------------------------- tgLongMapFile

@@ -5,6 +5,7 @@
 
 #include "tgBaseMsgs.h"
 #include "tgBaseTbl.h"
+#include "tgDatabase.h"
 #include "tgException.h"
 #include "tgLongMapMemoryLoc.h"
 #include "tgName.h"
@@ -127,6 +128,26 @@ tgNameMemTbl::tgNameMemTbl(const tgString& prefix, tgDatabase* db)
     : prefix(prefix), prefixLength(prefix.getLength()), foreignCount(0), hashTbl(nullptr), counter(tgNullIndex),
       db(db), names(nullptr)
 {
+    if (db) {
+        db->registerNameAccessor(this);
+    }
+}
+
+void tgNameMemTbl::countNameRef(tgNameTbl* t)
+{
+    visitOwnerTbl(*this, [&](tgUInt4 i) { countName(t, get(i)); });
+}
+
+void tgNameMemTbl::postNameCompression(tgNameTbl* t)
+{
+    visitOwnerTbl(*this, [&](tgUInt4 i) {
+        const tgUInt4 c = get(i);
+        const tgUInt4 n = mapName(t, c);
+        if (n != c) {
+            set(i, n);
+        }
+    });
+    destroyHashTbl();
 }
 
 tgNameMemTbl::~tgNameMemTbl() { delete hashTbl; }
@@ -437,9 +458,61 @@ tgUInt8 tgInternalNameMemTbl::calcDiskSize() const { return tgIndexBaseMemTbl::c
 // ---------------------------------------------------------------------------
 // tgInternalNameRefMemTbl, tgInternalNameRefTbl
 
+tgInternalNameRefMemTbl::tgInternalNameRefMemTbl(tgDatabase* db) : db(db)
+{
+    if (db) {
+        db->registerNameAccessor(this);
+    }
+}
+
 tgInternalNameRefMemTbl::~tgInternalNameRefMemTbl() {}
 
+void tgInternalNameRefMemTbl::countNameRef(tgNameTbl* t)
+{
+    visitOwnerTbl(*this, [&](tgUInt4 i) { countInternalName(t, get(i)); });
+}
+
+void tgInternalNameRefMemTbl::postNameCompression(tgNameTbl* t)
+{
+    visitOwnerTbl(*this, [&](tgUInt4 i) {
+        const tgUInt4 c = get(i);
+        const tgUInt4 n = mapInternalName(t, c);
+        if (n != c) {
+            set(i, n);
+        }
+    });
+}
+
+tgInternalNameRefTbl::tgInternalNameRefTbl(tgDatabase* db) : db(db)
+{
+    if (db) {
+        db->registerNameAccessor(this);
+    }
+}
+
+tgInternalNameRefTbl::tgInternalNameRefTbl(tgNameAccessor&) : db(nullptr) {}
+
 tgInternalNameRefTbl::~tgInternalNameRefTbl() {}
+
+void tgInternalNameRefTbl::countNameRef(tgNameTbl* t)
+{
+    const tgUInt4 n = cells.getSize();
+    for (tgUInt4 i = 0; i < n; i++) {
+        countName(t, cells.get(i));
+    }
+}
+
+void tgInternalNameRefTbl::postNameCompression(tgNameTbl* t)
+{
+    const tgUInt4 n = cells.getSize();
+    for (tgUInt4 i = 0; i < n; i++) {
+        const tgUInt4 c = cells.get(i);
+        const tgUInt4 m = mapName(t, c);
+        if (m != c) {
+            cells.set(i, m);
+        }
+    }
+}
 
 void tgInternalNameRefTbl::read(tgLongMapMemoryLoc& loc, tgUInt4 count)
 {

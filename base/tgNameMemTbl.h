@@ -16,6 +16,7 @@
 #define TG_NAMEMEMTBL_H
 
 #include "tgAutoName.h"
+#include "tgBaseCompression.h"
 #include "tgGenericIndexTbl.h"
 #include "tgIndexMemTbl.h"
 #include "tgNameHashTbl.h"
@@ -77,7 +78,7 @@ protected:
     const tgGenericIndexTbl<unsigned int>& cells;
 };
 
-class tgNameMemTbl : public tgIndexBaseMemTbl {
+class tgNameMemTbl : public tgIndexBaseMemTbl, public tgNameAccessor {
 public:
     tgNameMemTbl(const tgString& prefix, tgDatabase* db);
     ~tgNameMemTbl() override;
@@ -100,6 +101,10 @@ public:
     void moveDown(tgUInt4 from, tgUInt4 to) override;
     // Derived tables keep entries out of every lookup by returning false.
     virtual bool isFindable(tgUInt4) const { return true; }
+    // Name minimisation over the owner's live entries (plain cells only);
+    // the lookup hash is dropped after the rewrite.
+    void countNameRef(tgNameTbl* t) override;
+    void postNameCompression(tgNameTbl* t) override;
 
     void getName(tgUInt4 index, tgSimpleName& name) const;
     void getName(tgUInt4 index, tgName& name) const;
@@ -178,10 +183,12 @@ public:
 };
 
 // A column of plain name references (or none), without automatic names.
-class tgInternalNameRefMemTbl : public tgIndexBaseMemTbl {
+class tgInternalNameRefMemTbl : public tgIndexBaseMemTbl, public tgNameAccessor {
 public:
-    explicit tgInternalNameRefMemTbl(tgDatabase* db) : db(db) {}
+    explicit tgInternalNameRefMemTbl(tgDatabase* db);
     ~tgInternalNameRefMemTbl() override;
+    void countNameRef(tgNameTbl* t) override;
+    void postNameCompression(tgNameTbl* t) override;
     tgDatabase* getDatabase() const { return db; }
 
 private:
@@ -190,10 +197,16 @@ private:
 
 // Plain name references (or none) not tied to an owner table; its user sets
 // the number of cells and passes it to the disk operations.
-class tgInternalNameRefTbl {
+class tgInternalNameRefTbl : public tgNameAccessor {
 public:
-    explicit tgInternalNameRefTbl(tgDatabase* db) : db(db) {}
-    virtual ~tgInternalNameRefTbl();
+    // Registers with db as a name accessor.
+    explicit tgInternalNameRefTbl(tgDatabase* db);
+    // Registers nothing: owner visits the table from its own hooks.
+    explicit tgInternalNameRefTbl(tgNameAccessor& owner);
+    ~tgInternalNameRefTbl() override;
+    // Every plain cell (cells hold twice the name index, or none).
+    void countNameRef(tgNameTbl* t) override;
+    void postNameCompression(tgNameTbl* t) override;
 
     void resize(tgUInt4 count) { cells.resize(count); }
     tgUInt4 get(tgUInt4 i) const { return cells.get(i); }

@@ -6,7 +6,9 @@
 
 #include "tgBaseMsgs.h"
 #include "tgByteSwap.h"
+#include "tgDatabase.h"
 #include "tgDiskTOC.h"
+#include "tgGenericIndexTbl.h"
 #include "tgException.h"
 #include "tgLongMapBuffer.h"
 #include "tgLongMapMemoryLoc.h"
@@ -176,6 +178,7 @@ tgNameTbl::~tgNameTbl()
 {
     delete hashTbl;
     delete recordTbl;
+    freeRefCount();
 }
 
 void tgNameTbl::throwError(tgUInt4 id)
@@ -1205,6 +1208,258 @@ void tgNameTbl::checkEntries() const
             }
         }
     }
+}
+
+// ---------------------------------------------------------------------------
+// Compaction
+
+void tgNameTbl::allocRefCount()
+{
+    delete refCountTbl;
+    refCountTbl = nullptr;
+    refCountTbl = new tgGenericIndexTbl<unsigned int>();
+    refCountTbl->resize(numUsed);
+}
+
+void tgNameTbl::freeRefCount()
+{
+    delete refCountTbl;
+    refCountTbl = nullptr;
+    delete stringRefTbl;
+    stringRefTbl = nullptr;
+}
+
+void tgNameTbl::incrRefCount(tgInternalNameRef ref)
+{
+    const tgUInt4 i = ref.getValue();
+    if (!refCountTbl || i >= numUsed) {
+        throwError(tgcInvalidNameTblIndex);
+    }
+    // decode checks the kind and value of the entry.
+    tgNameTblEntry e;
+    decode(i, e);
+    if (e.getKind() != bundleKind) {
+        refCountTbl->set(i, 1);
+        return;
+    }
+    std::vector<tgUInt4> members(e.count);
+    for (tgUInt4 k = 0; k < e.count; k++) {
+        tgUInt4 repeat;
+        e.nextPair(members[k], repeat);
+        if (members[k] >= numUsed) {
+            throwError(tgcInvalidNameTblIndex);
+        }
+    }
+    refCountTbl->set(i, 1);
+    for (tgUInt4 m : members) {
+        refCountTbl->set(m, 1);
+    }
+}
+
+int tgNameTbl::getRefCount(tgInternalNameRef ref) const
+{
+    return refCountTbl && ref.getValue() < refCountTbl->getSize() && refCountTbl->get(ref.getValue()) != tgNullIndex
+               ? 1
+               : 0;
+}
+
+tgUInt4 tgNameTbl::getMappedNameRef(tgInternalNameRef ref) const
+{
+    if (!refCountTbl) {
+        return ref.getValue();
+    }
+    return ref.getValue() < refCountTbl->getSize() ? refCountTbl->get(ref.getValue()) : tgNullIndex;
+}
+
+template <class Fn>
+void tgNameTbl::forEachWord(tgUInt4 i, const Fn& fn) const
+{
+    tgNameTblEntry e;
+    decode(i, e);
+    if (e.getKind() == bundleKind) {
+        return;
+    }
+    for (tgUInt4 k = 0; k < e.count; k++) {
+        fn(e.nextWord());
+    }
+}
+
+void tgNameTbl::countStringRef(tgStringTbl* t)
+{
+    if (!refCountTbl) {
+        return;
+    }
+    for (tgUInt4 i = 0; i < numUsed; i++) {
+        if (refCountTbl->get(i) == tgNullIndex) {
+            continue;
+        }
+        forEachWord(i, [&](tgUInt8 w) {
+            if (w == kNoWord) {
+                throwError(tgcInvalidStringIndex);
+            }
+            t->incrRefCount(tgStringRef(w >> 1));
+        });
+    }
+}
+
+void tgNameTbl::collectStringRefs(tgStringTbl* map)
+{
+    delete stringRefTbl;
+    stringRefTbl = nullptr;
+    stringRefTbl = new tgGenericLongIndexTbl<unsigned long long>();
+    stringRefTbl->resize(numUsed);
+    if (!refCountTbl) {
+        return;
+    }
+    tgUInt8 p = 0;
+    auto remap = [&](tgUInt8 w) -> tgUInt8 {
+        if (!map || w == kNoWord) {
+            return w;
+        }
+        return (tgUInt8(map->getMappedStringRef(tgStringRef(w >> 1))) << 1) | (w & 1);
+    };
+    for (tgUInt4 i = 0; i < numUsed; i++) {
+        if (refCountTbl->get(i) == tgNullIndex) {
+            continue;
+        }
+        if (getKindByte(i) == scalarKind) {
+            // A one-component scalar keeps its word as its value.
+            valueTbl.set(i, remap(getValue(i)));
+            continue;
+        }
+        forEachWord(i, [&](tgUInt8 w) {
+            if (p >= stringRefTbl->getSize()) {
+                stringRefTbl->resize(tgUInt4(p + 1024));
+            }
+            stringRefTbl->set(tgUInt4(p), remap(w));
+            p++;
+        });
+    }
+}
+
+void tgNameTbl::postStringCompression(tgStringTbl* t) { collectStringRefs(t); }
+
+void tgNameTbl::adjustStringRef(tgStringTbl*)
+{
+    collectStringRefs(nullptr);
+    defragment();
+    freeRefCount();
+}
+
+int tgNameTbl::defragment()
+{
+    if (!refCountTbl) {
+        return 0;
+    }
+    if (!stringRefTbl) {
+        if (numUsed == 0) {
+            return 0;
+        }
+        bool all = true;
+        for (tgUInt4 i = 0; i < numUsed && all; i++) {
+            all = refCountTbl->get(i) != tgNullIndex;
+        }
+        if (all) {
+            for (tgUInt4 i = 0; i < numUsed; i++) {
+                refCountTbl->set(i, i);
+            }
+            return 0;
+        }
+    }
+    // The surviving entries and their records are built aside first, so
+    // that a failure leaves the table as it was.
+    std::unique_ptr<tgLongPackedTbl> fresh(new tgLongPackedTbl());
+    std::vector<tgUInt1> kinds;
+    std::vector<tgUInt8> values;
+    std::vector<tgUInt4> marks(numUsed, tgNullIndex);
+    tgUInt8 p = 0;
+    for (tgUInt4 i = 0; i < numUsed; i++) {
+        if (refCountTbl->get(i) == tgNullIndex) {
+            continue;
+        }
+        const tgUInt1 kb = getKindByte(i);
+        marks[i] = tgUInt4(kinds.size());
+        kinds.push_back(kb);
+        if (kb == scalarKind) {
+            values.push_back(getValue(i));
+            continue;
+        }
+        tgNameTblEntry e;
+        decode(i, e);
+        const tgUInt4 kind = e.getKind();
+        tgLongByteTblLoc loc(kNoWord);
+        auto lead = [&](tgUInt4 v) {
+            const tgUInt8 o = fresh->addUInt4(v);
+            if (loc.offset == kNoWord) {
+                loc.offset = o;
+            }
+        };
+        if (e.isCounted() || kind == bundleKind) {
+            lead(e.count);
+        }
+        if (kind == bundleKind) {
+            for (tgUInt4 k = 0; k < e.count; k++) {
+                tgUInt4 member, repeat;
+                e.nextPair(member, repeat);
+                // Members precede their bundle and are marked with it.
+                if (member >= i || marks[member] == tgNullIndex) {
+                    throwError(tgcInvalidNameTblIndex);
+                }
+                lead(marks[member]);
+                lead(repeat);
+            }
+        } else {
+            if (kind == vectorBitKind) {
+                lead(e.nums[0]);
+            } else if (kind == vectorKind) {
+                lead(e.nums[0]);
+                lead(e.nums[1]);
+                lead(e.nums[2]);
+            }
+            for (tgUInt4 k = 0; k < e.count; k++) {
+                tgUInt8 w = e.nextWord();
+                if (stringRefTbl) {
+                    w = stringRefTbl->get(tgUInt4(p++));
+                }
+                const tgUInt8 o = fresh->addFlexibleInt8(tgInt8(w));
+                if (loc.offset == kNoWord) {
+                    loc.offset = o;
+                }
+            }
+        }
+        if (loc.offset == kNoWord) {
+            // A counted scalar of no component: its record is the count.
+            loc.offset = fresh->addUInt4(0);
+        }
+        fresh->repack(loc);
+        values.push_back(loc.offset);
+    }
+    // Take the new state over.
+    const tgUInt4 newCount = tgUInt4(kinds.size());
+    delete recordTbl;
+    recordTbl = fresh.release();
+    delete hashTbl;
+    hashTbl = nullptr;
+    for (tgUInt4 j = 0; j < newCount; j++) {
+        setEntry(j, kinds[j], values[j]);
+    }
+    for (tgUInt4 i = 0; i < numUsed; i++) {
+        refCountTbl->set(i, marks[i]);
+    }
+    const tgUInt4 newSize = initialSize < newCount ? (newCount + 3) & ~3u : initialSize;
+    resize(newSize);
+    numUsed = newCount;
+    numDeleted = 0;
+    firstDeleted = tgNullIndex;
+    for (tgUInt4 j = newCount; j < size; j++) {
+        setEntry(j, 0, kNoWord);
+    }
+    delete stringRefTbl;
+    stringRefTbl = nullptr;
+    if (db) {
+        db->postNameCompression();
+    }
+    return 1;
 }
 
 }  // namespace Tesselgrid_4

@@ -22,6 +22,7 @@
 #ifndef TG_NAMETBL_H
 #define TG_NAMETBL_H
 
+#include "tgBaseCompression.h"
 #include "tgBaseTbl.h"
 #include "tgLongByteTbl.h"
 #include "tgLongIndexMemTbl.h"
@@ -48,6 +49,8 @@ class tgString;
 class tgStringTbl;
 class tgPathNameHashTbl;
 struct tgNameKey;
+template <class T>
+class tgGenericIndexTbl;
 
 // One entry decoded for reading: its kind byte, component count (members
 // for a bundle), numbers, and a cursor over its component words or member
@@ -73,7 +76,11 @@ private:
     const tgBasePackedData* packer = nullptr;
 };
 
-class tgNameTbl : public tgBaseTbl {
+// The name table also takes part in string minimisation as a string
+// accessor of its database (the database calls it directly, it is never
+// registered): it counts the strings of its marked entries and rewrites its
+// component words after the string table was compacted.
+class tgNameTbl : public tgBaseTbl, public tgStringAccessor {
 public:
     static const tgUInt4 tableId = 11;
     enum { scalarKind = 1, vectorBitKind = 2, vectorKind = 3, bundleKind = 4, countedFlag = 8 };
@@ -184,9 +191,42 @@ public:
     tgPathNameHashTbl* getHashTbl() const { return hashTbl; }
     tgDatabase* getDatabase() const { return db; }
 
+    // ---- compaction (string and name minimisation)
+    // Every entry starts unmarked.
+    void allocRefCount();
+    // Marks an entry as referenced; a bundle also marks its members. Base
+    // error 223 for an index not below the entry count, an unknown kind or
+    // a scalar without a value; nothing is marked then.
+    void incrRefCount(tgInternalNameRef ref);
+    // 1 when the entry is marked (after defragment: when it survived).
+    int getRefCount(tgInternalNameRef ref) const;
+    // After defragment: the new index of an old one, 0xFFFFFFFF for a
+    // dropped entry.
+    tgUInt4 getMappedNameRef(tgInternalNameRef ref) const;
+    bool hasRefCount() const { return refCountTbl != nullptr; }
+    void freeRefCount();
+    // The string accessor part: counts the strings of the marked entries,
+    // rewrites their words after the string table was compacted, or (adjust)
+    // compacts with the words as they are.
+    void countStringRef(tgStringTbl* t) override;
+    void postStringCompression(tgStringTbl* t) override;
+    void adjustStringRef(tgStringTbl* t) override;
+    // Drops the unmarked entries, moves the survivors down in order,
+    // rebuilds the records and lets the database rewrite its name
+    // references; 1 when anything moved, 0 when nothing had to be done.
+    int defragment();
+
     [[noreturn]] static void throwError(tgUInt4 id);
 
 private:
+    // Collects the component words of the marked entries into stringRefTbl,
+    // through map when given (else unchanged); one-component scalars are
+    // rewritten in place instead.
+    void collectStringRefs(tgStringTbl* map);
+    // Calls fn(word) for each component word of entry i (none for bundles).
+    template <class Fn>
+    void forEachWord(tgUInt4 i, const Fn& fn) const;
+
     // The component word of a text (0xFFFFFFFFFFFFFFFF when the string
     // table gives no usable offset).
     static tgUInt8 makeWord(tgUInt8 offset, int caseFlag);
@@ -224,6 +264,10 @@ private:
     tgLongPackedTbl* recordTbl;
     mutable tgPathNameHashTbl* hashTbl;
     int wideForm;
+    // Compaction state: marks, then the old-to-new map; and the component
+    // words the rebuilt records carry, in record order.
+    tgGenericIndexTbl<unsigned int>* refCountTbl = nullptr;
+    tgGenericLongIndexTbl<unsigned long long>* stringRefTbl = nullptr;
 };
 
 }  // namespace Tesselgrid_4

@@ -279,6 +279,14 @@ tgScopedNameHashTbl& tgScopedNameMemTbl::getScopedHashTbl() const
     return static_cast<tgScopedNameHashTbl&>(ensureHashTbl());
 }
 
+void tgScopedNameMemTbl::postNameCompression(tgNameTbl* t)
+{
+    tgNameMemTbl::postNameCompression(t);
+    delete pathMap;
+    pathMap = nullptr;
+    noteHashChange();
+}
+
 tgUInt8 tgScopedNameMemTbl::calcVMSize() const
 {
     return tgNameMemTbl::calcVMSize() + (sizeof(*this) - sizeof(tgNameMemTbl)) + pathText.getSize() +

@@ -111,6 +111,9 @@ public:
     virtual tgUInt4 getScope(tgUInt4 index) const = 0;
 
     tgUInt8 calcVMSize() const override;
+    // Also forgets the cached path members, whose words named the old
+    // string offsets.
+    void postNameCompression(tgNameTbl* t) override;
 
     using tgNameMemTbl::createName;
     tgNameRef createName(const tgName& name);

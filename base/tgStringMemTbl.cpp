@@ -6,6 +6,7 @@
 
 #include "tgBaseMsgs.h"
 #include "tgBaseTbl.h"
+#include "tgDatabase.h"
 #include "tgException.h"
 #include "tgLongMapMemoryLoc.h"
 #include "tgStringTbl.h"
@@ -77,7 +78,40 @@ bool tgStringHashTbl::compare(unsigned int entry, const void* key) const
 // ---------------------------------------------------------------------------
 // tgInternalStringMemTbl, tgStringMemTbl
 
+tgInternalStringMemTbl::tgInternalStringMemTbl(tgDatabase* db) : db(db), strings(nullptr)
+{
+    if (db) {
+        db->registerStringAccessor(this);
+    }
+}
+
 tgInternalStringMemTbl::~tgInternalStringMemTbl() {}
+
+void tgInternalStringMemTbl::countStringRef(tgStringTbl* t)
+{
+    visitOwnerTbl(*this, [&](tgUInt4 i) { countString(t, get(i)); });
+}
+
+void tgInternalStringMemTbl::postStringCompression(tgStringTbl* t)
+{
+    visitOwnerTbl(*this, [&](tgUInt4 i) {
+        const tgUInt8 c = get(i);
+        const tgUInt8 n = mapString(t, c);
+        if (n != c) {
+            set(i, n);
+        }
+    });
+}
+
+void tgInternalStringMemTbl::adjustStringRef(tgStringTbl*)
+{
+    visitOwnerTbl(*this, [&](tgUInt4 i) {
+        const tgUInt8 c = get(i);
+        if (namesString(c)) {
+            set(i, c);
+        }
+    });
+}
 
 tgStringTbl& tgInternalStringMemTbl::stringTbl() const
 {
@@ -90,6 +124,12 @@ tgStringTbl& tgInternalStringMemTbl::stringTbl() const
 bool tgInternalStringMemTbl::isLive(tgUInt4 i) const { return tgIsLiveEntry(owner, i); }
 
 tgStringMemTbl::~tgStringMemTbl() { delete hashTbl; }
+
+void tgStringMemTbl::postStringCompression(tgStringTbl* t)
+{
+    tgInternalStringMemTbl::postStringCompression(t);
+    destroyHashTbl();
+}
 
 void tgStringMemTbl::setStringTbl(tgStringTbl* tbl)
 {
@@ -148,7 +188,45 @@ tgUInt8 tgStringMemTbl::calcVMSize() const
 // ---------------------------------------------------------------------------
 // tgInternalStringRefTbl
 
+tgInternalStringRefTbl::tgInternalStringRefTbl(tgDatabase* db) : db(db)
+{
+    if (db) {
+        db->registerStringAccessor(this);
+    }
+}
+
 tgInternalStringRefTbl::~tgInternalStringRefTbl() {}
+
+void tgInternalStringRefTbl::countStringRef(tgStringTbl* t)
+{
+    const tgUInt4 n = cells.getSize();
+    for (tgUInt4 i = 0; i < n; i++) {
+        countString(t, cells.get(i));
+    }
+}
+
+void tgInternalStringRefTbl::postStringCompression(tgStringTbl* t)
+{
+    const tgUInt4 n = cells.getSize();
+    for (tgUInt4 i = 0; i < n; i++) {
+        const tgUInt8 c = cells.get(i);
+        const tgUInt8 m = mapString(t, c);
+        if (m != c) {
+            cells.set(i, m);
+        }
+    }
+}
+
+void tgInternalStringRefTbl::adjustStringRef(tgStringTbl*)
+{
+    const tgUInt4 n = cells.getSize();
+    for (tgUInt4 i = 0; i < n; i++) {
+        const tgUInt8 c = cells.get(i);
+        if (namesString(c)) {
+            cells.set(i, c);
+        }
+    }
+}
 
 void tgInternalStringRefTbl::read(tgLongMapMemoryLoc& loc, tgUInt4 count)
 {
@@ -191,7 +269,58 @@ tgUInt8 widenRef(tgUInt4 ref) { return ref == narrowNone ? tgStringRef::none : t
 
 }  // namespace
 
+tgVarArrayMemTbl<tgStringRef>::tgVarArrayMemTbl(tgDatabase* db) : db(db), wideForm(0)
+{
+    if (db) {
+        db->registerStringAccessor(this);
+    }
+}
+
 tgVarArrayMemTbl<tgStringRef>::~tgVarArrayMemTbl() {}
+
+namespace {
+
+// Applies fn to every element of entry i's array in place.
+template <class Fn>
+void forEachElement(tgByteArrayTbl& bytes, tgUInt4 i, tgUInt4 count, const Fn& fn)
+{
+    unsigned char* p = bytes.get(i);
+    for (tgUInt4 k = 0; k < count; k++) {
+        tgUInt8 v;
+        std::memcpy(&v, p + 8 * size_t(k), 8);
+        const tgUInt8 n = fn(v);
+        if (n != v) {
+            std::memcpy(p + 8 * size_t(k), &n, 8);
+        }
+    }
+}
+
+}  // namespace
+
+void tgVarArrayMemTbl<tgStringRef>::countStringRef(tgStringTbl* t)
+{
+    visitOwnerTbl(*this, [&](tgUInt4 i) {
+        forEachElement(getBytes(), i, getCount(i), [&](tgUInt8 v) {
+            countString(t, v);
+            return v;
+        });
+    });
+}
+
+void tgVarArrayMemTbl<tgStringRef>::postStringCompression(tgStringTbl* t)
+{
+    visitOwnerTbl(*this, [&](tgUInt4 i) {
+        forEachElement(getBytes(), i, getCount(i), [&](tgUInt8 v) { return mapString(t, v); });
+    });
+}
+
+void tgVarArrayMemTbl<tgStringRef>::adjustStringRef(tgStringTbl*)
+{
+    // The arrays are read; nothing changes.
+    visitOwnerTbl(*this, [&](tgUInt4 i) {
+        forEachElement(getBytes(), i, getCount(i), [](tgUInt8 v) { return v; });
+    });
+}
 
 void tgVarArrayMemTbl<tgStringRef>::write(tgLongMapMemoryLoc& loc)
 {

@@ -13,6 +13,7 @@
 #define TG_STRINGMEMTBL_H
 
 #include "tgAutoName.h"
+#include "tgBaseCompression.h"
 #include "tgGenericLongIndexTbl.h"
 #include "tgHashTbl.h"
 #include "tgLongIndexMemTbl.h"
@@ -81,9 +82,10 @@ private:
 };
 
 // A column of string references (or none).
-class tgInternalStringMemTbl : public tgLongIndexBaseMemTbl {
+class tgInternalStringMemTbl : public tgLongIndexBaseMemTbl, public tgStringAccessor {
 public:
-    explicit tgInternalStringMemTbl(tgDatabase* db) : db(db), strings(nullptr) {}
+    // Registers with db as a string accessor.
+    explicit tgInternalStringMemTbl(tgDatabase* db);
     ~tgInternalStringMemTbl() override;
     tgInternalStringMemTbl(const tgInternalStringMemTbl&) = delete;
     tgInternalStringMemTbl& operator=(const tgInternalStringMemTbl&) = delete;
@@ -91,6 +93,11 @@ public:
     void setStringTbl(tgStringTbl* tbl) { strings = tbl; }
     tgStringTbl* getStringTbl() const { return strings; }
     tgDatabase* getDatabase() const { return db; }
+
+    // String minimisation over the owner's live entries.
+    void countStringRef(tgStringTbl* t) override;
+    void postStringCompression(tgStringTbl* t) override;
+    void adjustStringRef(tgStringTbl* t) override;
 
 protected:
     // The string table (base error 222 when none was given).
@@ -113,6 +120,8 @@ public:
     void minimizeVM() override { destroyHashTbl(); }
     void read(tgLongMapMemoryLoc& loc) override;
     virtual bool isFindable(tgUInt4) const { return true; }
+    // Rewrites, then drops the lookup hash.
+    void postStringCompression(tgStringTbl* t) override;
 
     void initHashTbl() const;
     void destroyHashTbl() const;
@@ -127,10 +136,15 @@ private:
 
 // String references (or none) not tied to an owner table; its user sets the
 // number of cells and passes it to the disk operations.
-class tgInternalStringRefTbl {
+class tgInternalStringRefTbl : public tgStringAccessor {
 public:
-    explicit tgInternalStringRefTbl(tgDatabase* db) : db(db) {}
-    virtual ~tgInternalStringRefTbl();
+    // Registers with db as a string accessor.
+    explicit tgInternalStringRefTbl(tgDatabase* db);
+    ~tgInternalStringRefTbl() override;
+    // Every cell that names a string.
+    void countStringRef(tgStringTbl* t) override;
+    void postStringCompression(tgStringTbl* t) override;
+    void adjustStringRef(tgStringTbl* t) override;
 
     void resize(tgUInt4 count) { cells.resize(count); }
     tgUInt8 get(tgUInt4 i) const { return cells.get(i); }
@@ -153,10 +167,15 @@ private:
 // none element is stored as 0xFFFFFFFF and read back as none); the database
 // chooses the form with setWideForm from its data-model features.
 template <>
-class tgVarArrayMemTbl<tgStringRef> : public tgVarArrayMemBaseTbl<tgStringRef> {
+class tgVarArrayMemTbl<tgStringRef> : public tgVarArrayMemBaseTbl<tgStringRef>, public tgStringAccessor {
 public:
-    explicit tgVarArrayMemTbl(tgDatabase* db = nullptr) : db(db), wideForm(0) {}
+    // Registers with db as a string accessor.
+    explicit tgVarArrayMemTbl(tgDatabase* db = nullptr);
     ~tgVarArrayMemTbl() override;
+    // Every element of every live entry's array that names a string.
+    void countStringRef(tgStringTbl* t) override;
+    void postStringCompression(tgStringTbl* t) override;
+    void adjustStringRef(tgStringTbl* t) override;
 
     void write(tgLongMapMemoryLoc& loc) override;
     void read(tgLongMapMemoryLoc& loc) override;

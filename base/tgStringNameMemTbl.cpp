@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "tgBaseMsgs.h"
+#include "tgDatabase.h"
 #include "tgException.h"
 #include "tgLongMapMemoryLoc.h"
 #include "tgStringTbl.h"
@@ -50,6 +51,37 @@ tgStringNameMemTbl::tgStringNameMemTbl(const tgString& prefix, tgDatabase* db)
     : prefix(prefix), prefixLength(prefix.getLength()), foreignCount(0), hashTbl(nullptr), counter(tgNullIndex),
       db(db), strings(nullptr)
 {
+    if (db) {
+        db->registerStringAccessor(this);
+    }
+}
+
+void tgStringNameMemTbl::countStringRef(tgStringTbl* t)
+{
+    visitOwnerTbl(*this, [&](tgUInt4 i) { countStringName(t, get(i)); });
+}
+
+void tgStringNameMemTbl::postStringCompression(tgStringTbl* t)
+{
+    visitOwnerTbl(*this, [&](tgUInt4 i) {
+        const tgUInt8 c = get(i);
+        const tgUInt8 n = mapStringName(t, c);
+        if (n != c) {
+            set(i, n);
+        }
+    });
+    // Scoped hashes place entries by their cell values.
+    destroyHashTbl();
+}
+
+void tgStringNameMemTbl::adjustStringRef(tgStringTbl*)
+{
+    visitOwnerTbl(*this, [&](tgUInt4 i) {
+        const tgUInt8 c = get(i);
+        if (namesStringName(c)) {
+            set(i, c);
+        }
+    });
 }
 
 tgStringNameMemTbl::~tgStringNameMemTbl() { delete hashTbl; }

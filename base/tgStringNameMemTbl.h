@@ -40,7 +40,7 @@ protected:
     const tgGenericLongIndexTbl<unsigned int>& cells;
 };
 
-class tgStringNameMemTbl : public tgLongIndexBaseMemTbl {
+class tgStringNameMemTbl : public tgLongIndexBaseMemTbl, public tgStringAccessor {
 public:
     tgStringNameMemTbl(const tgString& prefix, tgDatabase* db);
     ~tgStringNameMemTbl() override;
@@ -61,6 +61,11 @@ public:
     // The cell moves with the entry; the foreign-numbered count follows.
     void moveDown(tgUInt4 from, tgUInt4 to) override;
     virtual bool isFindable(tgUInt4) const { return true; }
+    // String minimisation over the owner's live entries (plain cells only);
+    // the lookup hash is dropped after the rewrite.
+    void countStringRef(tgStringTbl* t) override;
+    void postStringCompression(tgStringTbl* t) override;
+    void adjustStringRef(tgStringTbl* t) override;
 
     // The string offset of a plain cell; none for others.
     tgStringRef getName(tgUInt4 index) const;

@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "tgBaseMsgs.h"
+#include "tgDatabase.h"
+#include "tgGenericLongIndexTbl.h"
 #include "tgException.h"
 #include "tgString.h"
 
@@ -175,13 +177,17 @@ tgUInt8 tgStringOffsetHashTbl::calcVMSize() const
 // ---------------------------------------------------------------------------
 // The string table
 
-tgStringTbl::tgStringTbl(tgDatabase* db) : tgLongByteTbl(0), db(db), hashTbl(nullptr), emptyString(-1), wideForm(0)
+const tgUInt8 tgStringTbl::firstNoneRef;
+
+tgStringTbl::tgStringTbl(tgDatabase* db)
+    : tgLongByteTbl(0), db(db), hashTbl(nullptr), emptyString(-1), wideForm(0), refTbl(nullptr)
 {
 }
 
 tgStringTbl::~tgStringTbl()
 {
     delete hashTbl;
+    delete refTbl;
 }
 
 void tgStringTbl::throwError(tgUInt4 id)
@@ -402,5 +408,119 @@ void tgStringTbl::checkTexts() const
 }
 
 tgPreDM5StringTbl::~tgPreDM5StringTbl() {}
+
+// ---------------------------------------------------------------------------
+// Compaction
+
+void tgStringTbl::allocRefCount()
+{
+    delete refTbl;
+    refTbl = nullptr;
+    refTbl = new tgGenericLongIndexTbl<unsigned long long>();
+    refTbl->resize(getUsedSize());
+    updateEmptyStringIndex();
+}
+
+void tgStringTbl::freeRefCount()
+{
+    delete refTbl;
+    refTbl = nullptr;
+}
+
+void tgStringTbl::incrRefCount(tgStringRef ref)
+{
+    if (!refTbl || !validateRef(ref)) {
+        throwError(tgcInvalidStringIndex);
+    }
+    if (refTbl->get(ref) == kNone) {
+        refTbl->set(ref, 1);
+    }
+}
+
+bool tgStringTbl::getRefCount(tgStringRef ref) const
+{
+    return refTbl && ref < refTbl->getSize() && refTbl->get(ref) != kNone;
+}
+
+bool tgStringTbl::defragment()
+{
+    if (!refTbl) {
+        return false;
+    }
+    if (emptyString >= 0) {
+        refTbl->set(tgUInt8(emptyString), 1);
+    }
+    const tgUInt8 used = getUsedSize();
+    if (used == 0) {
+        return false;
+    }
+    bool all = true;
+    for (tgUInt8 c = 0; c < used && all;) {
+        const tgUInt8 len = std::strlen(getTextUnchecked(c));
+        all = refTbl->get(c) != kNone;
+        c = nextString(c, len);
+    }
+    if (all) {
+        for (tgUInt8 c = 0; c < used;) {
+            const tgUInt8 len = std::strlen(getTextUnchecked(c));
+            refTbl->set(c, c);
+            c = nextString(c, len);
+        }
+        return false;
+    }
+    startCompression();
+    tgLongByteTbl& copy = *getCompressTbl();
+    tgInt8 newEmpty = -2;
+    for (tgUInt8 c = 0; c < used;) {
+        const char* text = getTextUnchecked(c);
+        const tgUInt8 len = std::strlen(text);
+        if (refTbl->get(c) != kNone) {
+            const tgUInt8 n = copy.append(reinterpret_cast<const unsigned char*>(text), tgUInt4(len + 1));
+            refTbl->set(c, n);
+            if (tgInt8(c) == emptyString) {
+                newEmpty = tgInt8(n);
+            }
+        }
+        c = nextString(c, len);
+    }
+    minimizeVM();
+    try {
+        if (db) {
+            db->postStringCompression();
+        }
+    } catch (...) {
+        // The references rewritten so far point into the copy.
+        finishCompression();
+        emptyString = newEmpty;
+        throw;
+    }
+    finishCompression();
+    emptyString = newEmpty;
+    return true;
+}
+
+tgStringRef tgStringTbl::getMappedStringRef(tgStringRef ref)
+{
+    if (refTbl && ref < refTbl->getSize()) {
+        const tgUInt8 v = refTbl->get(ref);
+        if (v < firstNoneRef) {
+            return tgStringRef(v);
+        }
+    }
+    if (!validateRef(ref)) {
+        throwError(tgcInvalidStringIndex);
+    }
+    tgLongByteTbl* copy = getCompressTbl();
+    if (!refTbl || !copy) {
+        // Nothing moves outside a compaction.
+        return ref;
+    }
+    // A string nobody counted: keep it.
+    const char* text = getTextUnchecked(ref);
+    const tgUInt8 len = std::strlen(text);
+    const tgUInt8 n = copy->append(reinterpret_cast<const unsigned char*>(text), tgUInt4(len + 1));
+    refTbl->set(ref, n);
+    return tgStringRef(n);
+}
 
 }  // namespace Tesselgrid_4

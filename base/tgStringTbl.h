@@ -18,6 +18,8 @@ namespace Tesselgrid_4 {
 
 class tgDatabase;
 class tgStringTbl;
+template <class T>
+class tgGenericLongIndexTbl;
 
 // One part of the offset hash: slots of offsets (T = unsigned int or
 // unsigned long long) keyed by the text stored at the offset.
@@ -165,6 +167,26 @@ public:
 
     tgDatabase* getDatabase() const { return db; }
 
+    // Compaction, driven by the database's string minimisation. Between
+    // allocRefCount and freeRefCount a reference table has one cell per
+    // byte offset: all ones for a string not referenced, 1 for a counted
+    // one, and after defragment the string's new offset.
+    void allocRefCount();
+    // Counts a reference (base error 222 when it names no string).
+    void incrRefCount(tgStringRef ref);
+    bool getRefCount(tgStringRef ref) const;
+    bool hasRefCount() const { return refTbl != nullptr; }
+    // Drops every string not counted (the empty string is kept) and lets the
+    // database rewrite its registered references; true when the table was
+    // compacted. With every string counted nothing moves and each string
+    // maps to itself.
+    bool defragment();
+    // The new offset of a reference after defragment; a valid string that
+    // was not counted is kept (appended to the compacted copy while the
+    // rewrite runs); base error 222 for a reference that names no string.
+    tgStringRef getMappedStringRef(tgStringRef ref);
+    void freeRefCount();
+
     [[noreturn]] static void throwError(tgUInt4 id);
 
 private:
@@ -179,6 +201,7 @@ private:
     mutable tgStringOffsetHashTbl* hashTbl;
     mutable tgInt8 emptyString;
     int wideForm;
+    tgGenericLongIndexTbl<unsigned long long>* refTbl;
 };
 
 // The string store in its older form (a byte table with 32-bit offsets),

@@ -1,8 +1,11 @@
 #include "tgSubDataTbl.h"
 
 #include "tgDataTbl.h"
+#include "tgDefragmentMap.h"
+#include "tgGenericIndexTbl.h"
 #include "tgIndexMemTbl.h"
 #include "tgMemberTbl.h"
+#include "tgVarArrayMemTbl.h"
 
 namespace Tesselgrid_4 {
 
@@ -44,6 +47,61 @@ void tgSubDataTbl::preAllocate(tgUInt4 n)
     tgUInt4 w = numUsed + n + 1;
     if (size < w)
         resize(w);
+}
+
+// ---------------------------------------------------------------- compaction
+
+void tgSubDataTbl::defragment(const tgGenericIndexTbl<unsigned int>& ownerOf)
+{
+    if (numUsed == numDeleted) {
+        numUsed = 0;
+        numDeleted = 0;
+        firstDeleted = tgNullIndex;
+        resize(initialSize);
+        return;
+    }
+    const tgUInt4 used = numUsed < ownerOf.getSize() ? numUsed : ownerOf.getSize();
+    tgUInt4 j = 0;
+    while (j < used && ownerOf.get(j) == tgNullIndex)
+        j++;
+    if (j == used)
+        return;  // no owner known: nothing can be told apart
+    tgUInt4 n = 0;
+    for (j = 0; j < used; j++) {
+        const tgUInt4 o = ownerOf.get(j);
+        if (o == tgNullIndex)
+            continue;
+        if (j != n) {
+            moveDown(j, n);
+            ownerSubIndex->set(o, n);
+        }
+        n++;
+    }
+    numDeleted = 0;
+    firstDeleted = tgNullIndex;
+    // Cells beyond n held entries that moved down or were dropped: they are
+    // cut off before the table grows to its new size, so that entries
+    // handed out later start empty.
+    if (n < size)
+        setSize(n);
+    resize(getCompactedSize(n));
+    numUsed = n;
+}
+
+void tgSubDataTbl::mapOneTbl(tgVarArrayMemTbl<unsigned int>& m, const tgDefragmentMap& map) const
+{
+    if (!m.holdsData() || !owner)
+        return;
+    for (Iterator it(this); !it.atEnd(); it.increment())
+        map.mapArray(m, it.getSubIndex());
+}
+
+void tgSubDataTbl::mapOneTbl(tgIndexMemTbl& m, const tgDefragmentMap& map) const
+{
+    if (!m.holdsData() || !owner)
+        return;
+    for (Iterator it(this); !it.atEnd(); it.increment())
+        map.mapValue(m, it.getSubIndex());
 }
 
 // ---------------------------------------------------------------- Iterator

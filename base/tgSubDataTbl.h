@@ -10,7 +10,12 @@
 namespace Tesselgrid_4 {
 
 class tgDataTbl;
+class tgDefragmentMap;
 class tgIndexMemTbl;
+template <class T>
+class tgGenericIndexTbl;
+template <class T>
+class tgVarArrayMemTbl;
 
 class tgSubDataTbl : public tgBaseTbl {
 public:
@@ -44,6 +49,17 @@ public:
     virtual void initTbl(tgDataTbl* owner, tgUInt4 k);
     // Room for n more entries.
     virtual void preAllocate(tgUInt4 n);
+
+    // Compacts the table: ownerOf gives for each sub index the owner entry
+    // that uses it (0xFFFFFFFF for none); entries without an owner are
+    // dropped, the others move down in index order and their owners'
+    // sub-index member follows them.
+    void defragment(const tgGenericIndexTbl<unsigned int>& ownerOf);
+    // Remapping of a member of this sub-table through the map of a
+    // compacted table, for the entries the iterator visits; values of none
+    // stay, and a member that holds no data is left alone.
+    void mapOneTbl(tgVarArrayMemTbl<unsigned int>& m, const tgDefragmentMap& map) const;
+    void mapOneTbl(tgIndexMemTbl& m, const tgDefragmentMap& map) const;
 
     tgDataTbl* getOwner() const { return owner; }
     tgUInt4 getSubTblNumber() const { return subTblNumber; }

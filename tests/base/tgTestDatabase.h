@@ -12,6 +12,9 @@
 #include "tgIndexMemTbl.h"
 #include "tgObject.h"
 #include "tgSubDataTbl.h"
+#include "tgBitMemTbl.h"
+#include "tgLongIndexMemTbl.h"
+#include "tgVarArrayMemTbl.h"
 #include "tgVarMemTbl.h"
 
 namespace tgTest {
@@ -156,6 +159,72 @@ inline void ListTbl::getIterNext(tgBaseIter& it) const
 {
     it.setPosition(nextFrom(it.getPosition() + 1, it.getOwnerIndex()));
 }
+
+// A kind for the file tests: six built-in slots (the last two listed
+// apart), the item table with its sub-tables in slot 0 and one table per
+// further column type in slots 1-5, compressed files supported.
+template <class Col>
+class ColumnTbl : public tgDataTbl {
+public:
+    ColumnTbl(tgDatabase* db, tgUInt4 dataType, tgUInt8 id)
+        : tgDataTbl(db, dataType, tgType(static_cast<tgTypeEnum>(itemType)), id, &freeList, 2,
+                    tgDomain(tgcBlockDomain), 1, 0)
+    {
+        addMemTbl(freeList, 770, 1, 1, 0);
+        addMemTbl(column, 771, 1, 1, 0);
+    }
+    tgIndexMemTbl freeList;
+    Col column;
+};
+
+typedef ColumnTbl<tgLongIndexMemTbl> LongIndexTbl;
+typedef ColumnTbl<tgBitMemTbl> BitTbl;
+typedef ColumnTbl<tgVarArrayMemTbl<tgUInt4>> WordsTbl;
+typedef ColumnTbl<tgVarMemTbl<double>> DoubleTbl;
+typedef ColumnTbl<tgVarMemTbl<tgString>> TextTbl;
+
+class FileDB : public tgDatabase {
+public:
+    static const tgUInt8 builtInIDs[6];
+
+    explicit FileDB(char mode = 'w') : tgDatabase(6, 2, builtInIDs, tgcWaferDBType, mode) {}
+
+    tgUInt2 getSchemaRev() const override { return 3; }
+    tgUInt2 getZSchemaRev() const override { return 4; }
+    bool hasZSupport() const override { return true; }
+    tgDataTbl* allocDataTbl(tgUInt4 slot, tgUInt4 key) override
+    {
+        tgDataTbl* t = nullptr;
+        const tgUInt8 id = getSlotDataID(slot);
+        if (key == tgNullIndex)
+            t = new tgDatabaseTbl(this, tgType(static_cast<tgTypeEnum>(dbObjectType)), slot);
+        else if (slot == 0)
+            t = new ItemTbl(this, 0);
+        else if (slot == 1)
+            t = new LongIndexTbl(this, slot, id);
+        else if (slot == 2)
+            t = new BitTbl(this, slot, id);
+        else if (slot == 3)
+            t = new WordsTbl(this, slot, id);
+        else if (slot == 4)
+            t = new DoubleTbl(this, slot, id);
+        else
+            t = new TextTbl(this, slot, id);
+        setDataTblPtr(slot, t);
+        allocated++;
+        return t;
+    }
+    ItemTbl* items() { return static_cast<ItemTbl*>(createDataTbl(0, 0)); }
+    template <class T>
+    T* tbl(tgUInt4 slot)
+    {
+        return static_cast<T*>(createDataTbl(slot, slot));
+    }
+    // Tables made so far (made on first use when the file is read lazily).
+    tgUInt4 allocated = 0;
+};
+
+inline const tgUInt8 FileDB::builtInIDs[6] = {12, 13, 14, 15, 16, 17};
 
 }  // namespace tgTest
 
