@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and
-# runs every unit test through CTest.
+# runs every unit test through CTest, after a bounded run of the fuzz target
+# of the database reader (scripts/fuzz.sh).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/deps.sh"
 build="$root/build/test"
+# Let ccache reuse objects built from another checkout of the same sources.
+export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTG_SANITIZE=ON \
   -DTG_BUILD_TESTS=ON -DTG_HEADER_CHECK=ON
 cmake --build "$build" -j"$(nproc)"
+bash "$root/scripts/fuzz.sh"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)" --timeout 300
