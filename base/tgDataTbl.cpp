@@ -9,6 +9,8 @@
 #include "tgMemory.h"
 #include "tgObject.h"
 #include "tgPropTbl.h"
+#include "tgSparseDataTbl.h"
+#include "tgSparseMemTbl.h"
 #include "tgObjectPage.h"
 #include "tgSubDataTbl.h"
 #include "tgUndoMgr.h"
@@ -65,6 +67,7 @@ tgDataTbl::~tgDataTbl()
     for (tgUInt4 k = 0; k < numSubTbls; k++)
         delete subTbls[k];
     tgMemory::free(subTbls);
+    delete sparseTbl;
 }
 
 // ---------------------------------------------------------------- base table operations
@@ -75,24 +78,32 @@ void tgDataTbl::clear()
     for (tgUInt4 k = 0; k < numSubTbls; k++)
         if (subTbls[k])
             subTbls[k]->clear();
+    if (sparseTbl)
+        sparseTbl->clear();
 }
 
 void tgDataTbl::resize(tgUInt4 n)
 {
     tgBaseTbl::resize(n);
     flagsTbl.setSize(size);
+    if (sparseTbl)
+        sparseTbl->setSize(size);
 }
 
 void tgDataTbl::setRightSize(tgUInt4 n)
 {
     setSize(n);
     flagsTbl.setSize(n);
+    if (sparseTbl)
+        sparseTbl->setSize(n);
 }
 
 void tgDataTbl::moveDown(tgUInt4 from, tgUInt4 to)
 {
     tgBaseTbl::moveDown(from, to);
     flagsTbl.moveDown(from, to);
+    if (sparseTbl)
+        sparseTbl->moveDown(from, to);
 }
 
 int tgDataTbl::compress()
@@ -101,6 +112,8 @@ int tgDataTbl::compress()
     for (tgUInt4 k = 0; k < numSubTbls; k++)
         if (subTbls[k])
             r |= subTbls[k]->compress();
+    if (sparseTbl)
+        r |= sparseTbl->compress();
     return r;
 }
 
@@ -108,14 +121,37 @@ void tgDataTbl::minimizeVM()
 {
     tgBaseTbl::minimizeVM();
     flagsTbl.minimizeVM();
+    if (sparseTbl)
+        sparseTbl->minimizeVM();
     for (tgUInt4 k = 0; k < numSubTbls; k++)
         if (subTbls[k])
             subTbls[k]->minimizeVM();
 }
 
+tgSparseDataTbl* tgDataTbl::createSparseDataTbl()
+{
+    if (!sparseTbl) {
+        sparseTbl = allocSparseDataTbl();
+        if (sparseTbl)
+            sparseTbl->setSize(size);
+    }
+    return sparseTbl;
+}
+
+bool tgDataTbl::restoreAppUndo(tgUInt4 i, tgUInt4 type, tgUInt4 key, tgUndoMgr* mgr)
+{
+    tgSparseMemTbl* m = sparseTbl ? sparseTbl->getSparseMemTbl(key) : nullptr;
+    if (!m)
+        return false;
+    m->restoreUndo(i, type, mgr);
+    return true;
+}
+
 void tgDataTbl::initDynamicData()
 {
     tgBaseTbl::initDynamicData();
+    if (sparseTbl)
+        sparseTbl->initDynamicData();
     for (tgUInt4 k = 0; k < numSubTbls; k++)
         if (subTbls[k])
             subTbls[k]->initDynamicData();
@@ -131,6 +167,8 @@ tgUInt8 tgDataTbl::calcVMSize() const
     for (tgUInt4 k = 0; k < numObjectPageTbls; k++)
         if (pageTbls[k])
             n += pageTbls[k]->calcVMSize();
+    if (sparseTbl)
+        n += sparseTbl->calcVMSize();
     for (tgUInt4 k = 0; k < numSubTbls; k++)
         if (subTbls[k])
             n += subTbls[k]->calcVMSize();
@@ -313,6 +351,10 @@ void tgDataTbl::preDestroy(tgUInt4 i, tgDomain d, int markModified)
     // notifications and undo records.
     if (getFlags(i) & hasPropsFlag)
         tgPropTbl::destroyOwned(this, i, d);
+    // Rare attributes go with the entry: a later entry at this index must
+    // not find them.
+    if (sparseTbl)
+        sparseTbl->destroy(i, d);
 }
 
 void tgDataTbl::setHasConstraints(tgUInt4 i, int on)
@@ -444,6 +486,8 @@ tgUInt8 tgDataTbl::calcDiskSize() const
     tgUInt8 n = tgBaseTbl::calcDiskSize() + flagsTbl.calcDiskSize() + 4;
     // Items start 8-aligned at most twice per item beyond the base ones.
     n += 8 * (tgUInt8(numSubTbls) + 2);
+    if (sparseTbl)
+        n += sparseTbl->calcDiskSize();
     for (tgUInt4 k = 0; k < numSubTbls; k++)
         if (subTbls[k])
             n += subTbls[k]->calcDiskSize();
@@ -461,10 +505,15 @@ void tgDataTbl::writeData(tgLongMapMemoryLoc& loc, tgDiskTOC& toc, tgUInt8 s)
     flagsTbl.write(loc);
     toc.endData(flagsDataID, loc.offset - s);
 
-    // Items 257 (sparse data) and 258 (application data) belong to tables
-    // this build does not have yet.
+    // Item 258 (application data) belongs to a table this build does not
+    // have yet.
     if (numUsed == numDeleted)
         return;
+    if (sparseTbl) {
+        toc.startData(sparseDataID, loc.offset - s);
+        sparseTbl->write(loc);
+        toc.endData(sparseDataID, loc.offset - s);
+    }
     for (tgUInt4 k = 0; k < numSubTbls; k++) {
         if (!subTbls[k] || subTbls[k]->getSize() == 0)
             continue;
@@ -517,6 +566,13 @@ void tgDataTbl::readData(const tgDiskTOC& toc, const tgLongMapMemoryLoc& loc)
         tgLongMapMemoryLoc at(loc.window, loc.level, s + toc.getOffset(pos));
         validateOffset(at);
         flagsTbl.readSection(at);
+    }
+
+    pos = toc.find(sparseDataID);
+    if (pos != tgNullIndex && toc.getOffset(pos) != tgNullIndex8 && createSparseDataTbl()) {
+        tgLongMapMemoryLoc at(loc.window, loc.level, s + toc.getOffset(pos));
+        validateOffset(at);
+        sparseTbl->read(at);
     }
 
     for (tgUInt4 k = 0; k < numSubTbls; k++) {

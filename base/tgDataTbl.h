@@ -25,6 +25,7 @@ class tgDListTbl;
 class tgDatabase;
 class tgDefragmentMap;
 class tgListMemTbl;
+class tgSparseDataTbl;
 class tgSparseIndexTbl;
 template <class T>
 class tgVarArrayMemTbl;
@@ -44,6 +45,7 @@ public:
     static constexpr tgUInt2 hasConstraintsFlag = 0x0100;
     // Identifiers of the generic members.
     static constexpr tgUInt8 timeStampID = 256;
+    static constexpr tgUInt8 sparseDataID = 257;
     static constexpr tgUInt8 flagsDataID = 259;
     static constexpr tgUInt8 subIndexID = 260;
     static constexpr tgUInt8 flagWordID = 261;
@@ -111,7 +113,9 @@ public:
     // Undo records of the table's own data (the derived tables record them);
     // records of extension data are skipped here.
     void restoreUndo(tgUInt4, tgUInt4, tgUndoMgr*) override {}
-    bool restoreAppUndo(tgUInt4, tgUInt4, tgUInt4, tgUndoMgr*) override { return false; }
+    // Records of extension data: those of a sparse column (the extension
+    // index names its member key) go to that column; false for others.
+    bool restoreAppUndo(tgUInt4 i, tgUInt4 type, tgUInt4 key, tgUndoMgr* mgr) override;
     virtual void setModified(tgUInt4 i);
     virtual void setTimeStamp(tgUInt4 ts) { timeStamp = ts; }
     virtual void destroy(tgUInt4) {}
@@ -127,6 +131,16 @@ public:
     virtual tgType getBaseType(tgDomain d) const;
     // Makes sub-table k (tables with sub-tables).
     virtual void makeSubTbl(tgUInt4) {}
+    // A new sparse data table of the table's own kind; null for tables
+    // without sparse columns.
+    virtual tgSparseDataTbl* allocSparseDataTbl() { return nullptr; }
+
+    // ---- sparse data table (rare attributes): made on first use or when
+    // its item is read, sized, moved and written with the table.
+    // The sparse data table, made (sized to the table) when missing; null
+    // when the table has no sparse columns.
+    tgSparseDataTbl* createSparseDataTbl();
+    tgSparseDataTbl* getSparseDataTbl() const { return sparseTbl; }
 
     // ---- compaction (while a database is read, before any handle exists;
     // object page tables are not touched)
@@ -222,6 +236,7 @@ protected:
     tgFlagsMemTbl<tgUInt2> flagWords;
     tgIndexMemTbl subIndex;
     tgFlagsDataTbl flagsTbl;
+    tgSparseDataTbl* sparseTbl = nullptr;
     tgSubDataTbl** subTbls;
     tgObjectPageTbl** pageTbls;
     tgUInt4 tblFlags;

@@ -8,6 +8,7 @@
 #include "tgDiskTOC.h"
 #include "tgGenericIndexTbl.h"
 #include "tgListMemTbl.h"
+#include "tgSparseDataTbl.h"
 #include "tgSparseIndexTbl.h"
 #include "tgSubDataTbl.h"
 #include "tgVarArrayMemTbl.h"
@@ -146,10 +147,13 @@ void tgDataTbl::defragmentSubTbls(int all)
 
 // ---------------------------------------------------------------- remapping
 
-void tgDataTbl::postDefragment(tgUInt4, const tgDefragmentMap&)
+void tgDataTbl::postDefragment(tgUInt4 dataType, const tgDefragmentMap& map)
 {
     // The generic members (flag words, sub indexes) hold no indexes of
-    // other tables.
+    // other tables; sparse columns may, and their slots name this table's
+    // entries.
+    if (sparseTbl)
+        sparseTbl->postDefragment(dataType, map);
 }
 
 void tgDataTbl::mapOneTbl(tgIndexMemTbl& m, const tgDefragmentMap& map) const

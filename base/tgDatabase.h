@@ -432,6 +432,14 @@ protected:
     virtual void readData(const tgDiskTOC& diskTOC, const tgLongMapMemoryLoc& loc);
     void readDBData(const tgLongMapMemoryLoc& loc);
     void read(int& readWhole, int postRead);
+    // Once every table is read: compaction, then string and name
+    // minimisation, when the file asks for defragmenting or minimisation
+    // is wanted (decided before the tables were loaded).
+    void compactAfterRead(bool minimizeWanted);
+    // After a read failed: a database whose minimisation failed half way
+    // is emptied (tables, string and name tables), so that no partly
+    // rewritten reference survives.
+    void discardAfterFailedRead();
     void readDataTbl(tgUInt4 slot, tgLongMapWindow* window);
     void checkEODMarker();
     void validateZSchemaRev(tgUInt2 rev) const;

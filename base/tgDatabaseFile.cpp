@@ -337,6 +337,12 @@ void tgDatabase::write(tgLongMapMemoryLoc& loc, tgUInt8 start, int keep, int noS
             tgLongMapOutputZBuffer buffer(loc, calcDataDiskSize());
             tgLongMapWindow window(buffer);
             tgLongMapMemoryLoc inner(&window, 0, loc.offset - start);
+            // The stream's first block must start where its first item
+            // does, as the reader asks for it: a table writes its items
+            // before it goes back for its table of contents, and a block
+            // started there would leave the table's start to a second one.
+            inner.align(8);
+            tgMemoryAccessor::extend(inner, calcDataDiskSize(), 1, 0);
             writeTbls(inner, newTOC, 0);
             window.unmap();
         } else {
@@ -846,6 +852,7 @@ void tgDatabase::read(const tgString& fileName)
     } catch (const tgException& e) {
         cleanupStringMinimization();
         cleanupReadFileOnError(1);
+        discardAfterFailedRead();
         if (e.getMsgId() == tgcCorruptedBaseDatabase) {
             throwCorruptedDBError((const char*)e.getMsg());
         }
@@ -856,6 +863,7 @@ void tgDatabase::read(const tgString& fileName)
     } catch (...) {
         cleanupStringMinimization();
         cleanupReadFileOnError(1);
+        discardAfterFailedRead();
         throw;
     }
 }
@@ -871,6 +879,7 @@ void tgDatabase::read(tgFile* file, tgUInt8 start, int readWhole, int postRead)
     } catch (const tgException& e) {
         cleanupStringMinimization();
         cleanupReadFileOnError(0);
+        discardAfterFailedRead();
         if (e.getMsgId() == tgcCorruptedBaseDatabase) {
             throwCorruptedDBError((const char*)e.getMsg());
         }
@@ -881,6 +890,7 @@ void tgDatabase::read(tgFile* file, tgUInt8 start, int readWhole, int postRead)
     } catch (...) {
         cleanupStringMinimization();
         cleanupReadFileOnError(0);
+        discardAfterFailedRead();
         throw;
     }
 }
@@ -1030,6 +1040,7 @@ void tgDatabase::read(int& readWhole, int postRead)
         }
         releaseName = text.c_str();
     }
+    stringMinimizationFailed = false;
     setupStringMinimization();
 
     std::unique_ptr<tgLongMapInputZBuffer> tblStream;
@@ -1057,19 +1068,20 @@ void tgDatabase::read(int& readWhole, int postRead)
 
     readData(toc, tgLongMapMemoryLoc(readWindow, tgInt4(fileCompressionLevel), hs));
 
+    // Decided on the sizes in the file, before any table is loaded.
+    const bool minimizeWanted = wantsStringMinimization();
     if (map.getTranslation()) {
         readTbls();
         readWhole = 1;
         map.dropTranslation();
+        compactAfterRead(minimizeWanted);
         if (postRead) {
             postReadTbls();
         }
-    } else if (readWhole || (flags & needsDefragFlag) || wantsStringMinimization()) {
+    } else if (readWhole || (flags & needsDefragFlag) || minimizeWanted) {
         readTbls();
         readWhole = 1;
-        if (wantsStringMinimization()) {
-            minimizeStringAndNameTbls();
-        }
+        compactAfterRead(minimizeWanted);
         if (postRead) {
             postReadTbls();
         }
@@ -1093,6 +1105,34 @@ void tgDatabase::read(int& readWhole, int postRead)
         zWindow->unmap();
     }
     readWindow->unmap();
+}
+
+void tgDatabase::compactAfterRead(bool minimizeWanted)
+{
+    if (!(flags & needsDefragFlag) && !minimizeWanted) {
+        return;
+    }
+    // Before any handle or object page exists: entries may still move.
+    defragment();
+    compressData();
+    // Compaction changed the sizes: a kind that may minimise asks again.
+    if (minimizeWanted || (isStringMinimizationAllowed() && estimateStringMinimization())) {
+        minimizeStringAndNameTbls();
+    }
+}
+
+void tgDatabase::discardAfterFailedRead()
+{
+    if (!stringMinimizationFailed) {
+        return;
+    }
+    // References may be rewritten only in part: nothing read may stay. The
+    // error of the read is the one reported.
+    try {
+        reset(1);
+    } catch (...) {
+    }
+    destroyStringTbls();
 }
 
 void tgDatabase::readData(const tgDiskTOC& diskTOC, const tgLongMapMemoryLoc& loc)

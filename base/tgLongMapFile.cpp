@@ -177,11 +177,17 @@ tgLongMapBufferedReadFile::~tgLongMapBufferedReadFile() {
     }
 }
 
-unsigned char* tgLongMapBufferedReadFile::map(tgUInt8& size, tgUInt8 /*minSize*/, tgFileOffset& offset,
+unsigned char* tgLongMapBufferedReadFile::map(tgUInt8& size, tgUInt8 minSize, tgFileOffset& offset,
                                               void* /*hint*/, int raise) {
     // Regions are always inside the file: a window never reads past its end.
     if (offset > fileSize || size > fileSize - offset || (size == 0 && offset >= fileSize))
         throw tgError(7, (const char*)path);
+    // A window offers its whole chunk (up to 128 MiB). Reading all of it would
+    // read most of a large database when it is opened and defeat lazy
+    // loading, so only what the caller needs is read, with a bounded
+    // read-ahead; the window maps again when it moves past the region.
+    if (size > readAheadSize)
+        size = std::max(minSize, readAheadSize);
     const tgUInt8 start = offset & ~tgUInt8(7);
     const tgUInt8 length =
         size == 0 ? fileSize - start : std::min(tgAlignUp(offset + size - start, 8), fileSize - start);

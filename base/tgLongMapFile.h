@@ -75,6 +75,8 @@ class tgLongMapBufferedReadFile : public tgLongMapFile {
 public:
     static unsigned char* s_staticBuffer;
     static tgUInt8 s_staticBufferSize;
+    // The most a region reads beyond the bytes its caller needs.
+    static constexpr tgUInt8 readAheadSize = 1 << 20;
 
     explicit tgLongMapBufferedReadFile(const tgString& path);
     explicit tgLongMapBufferedReadFile(tgFile* file);

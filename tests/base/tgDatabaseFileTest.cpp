@@ -832,3 +832,26 @@ TEST(tgDatabaseFile, SaveAsSwitchesTheReadFile)
     expectSame(db, lazy);
     EXPECT_EQ(lazy.allocated, 6u);
 }
+
+// A whole-compressed file whose first table item is a data table (no
+// string or name table before it) reads back: the table writes its items
+// before its table of contents, and the stream must not start a block at
+// the first item written.
+TEST(tgDatabaseFile, CompressedStreamStartingWithATable)
+{
+    registerTestTypes();
+    TempDir dir;
+    const std::string path = dir.file("first.db");
+    {
+        FileDB db('w');
+        db.setCompressionLevel(6);
+        for (tgUInt4 i = 0; i < 400; i++)
+            db.items()->create(0, tgInt4(i * 7));
+        db.save(tgString(path.c_str()));
+    }
+    FileDB back('r');
+    back.open(tgString(path.c_str()));
+    EXPECT_EQ(back.getCompressionWord() & 0xFF, 1u);
+    ASSERT_EQ(back.items()->getNumUsed(), 400u);
+    EXPECT_EQ(back.items()->value[399], tgInt4(399 * 7));
+}

@@ -184,6 +184,32 @@ TEST(tgLongMapFileTest, BufferedRegionsAreEightAligned) {
     }
 }
 
+// A window offers its whole chunk; a buffered file reads only what is needed
+// plus a bounded read-ahead, so opening a large database does not read it.
+TEST(tgLongMapFileTest, BufferedReadsAreBoundedByTheReadAhead) {
+    TestTempDir dir;
+    const tgUInt8 ahead = tgLongMapBufferedReadFile::readAheadSize;
+    std::string bytes = pattern(3 * ahead + 100);
+    tgLongMapBufferedReadFile file(tgString(dir.write("b", bytes).c_str()));
+    file.open('r');
+    struct Case {
+        tgUInt8 offered, needed, expectLength;
+    } cases[] = {
+        {bytes.size() - 8, 16, ahead},              // small need: read-ahead only
+        {bytes.size() - 8, 2 * ahead, 2 * ahead},   // a large item is read whole
+        {ahead / 2, 16, ahead / 2},                 // below the bound: as asked
+    };
+    for (const Case& c : cases) {
+        tgUInt8 size = c.offered;
+        tgFileOffset offset = 8;
+        unsigned char* r = file.map(size, c.needed, offset, nullptr, 1);
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(size, c.expectLength);
+        EXPECT_EQ(r[size - 1], static_cast<unsigned char>(bytes[8 + size - 1]));
+        file.unmap(r, size);
+    }
+}
+
 TEST(tgLongMapFileTest, BufferedReadsReuseTheBufferOneRegionAtATime) {
     TestTempDir dir;
     std::string bytes = pattern(300000);

@@ -187,7 +187,9 @@ class FileDB : public tgDatabase {
 public:
     static const tgUInt8 builtInIDs[6];
 
-    explicit FileDB(char mode = 'w') : tgDatabase(6, 2, builtInIDs, tgcWaferDBType, mode) {}
+    // The kind's type may be changed for tests of behaviour that depends on
+    // it (string minimisation is allowed only for some types).
+    explicit FileDB(char mode = 'w', tgUInt4 dbType = tgcWaferDBType) : tgDatabase(6, 2, builtInIDs, dbType, mode) {}
 
     tgUInt2 getSchemaRev() const override { return 3; }
     tgUInt2 getZSchemaRev() const override { return 4; }
