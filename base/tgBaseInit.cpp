@@ -10,6 +10,7 @@
 #include "tgDatabase.h"
 #include "tgException.h"
 #include "tgFeatureTbl.h"
+#include "tgGroupDef.h"
 #include "tgLockSet.h"
 #include "tgMemory.h"
 #include "tgObject.h"
@@ -70,6 +71,8 @@ const BaseTypeReg baseTypes[] = {
     TG_PROP_KIND_REG(5) TG_PROP_KIND_REG(6) TG_PROP_KIND_REG(7) TG_PROP_KIND_REG(8) TG_PROP_KIND_REG(9)
     TG_PROP_KIND_REG(10) TG_PROP_KIND_REG(11) TG_PROP_KIND_REG(12)
 #undef TG_PROP_KIND_REG
+    {285, 16, 0, makeV<tgGroupDefV<tgcFlatGroupDefType>>},
+    {286, 16, 1, makeV<tgGroupDefV<tgcHierGroupDefType>>},
 };
 
 bool baseDBStarted = false;
@@ -115,9 +118,10 @@ void tgInitBaseDB()
     tgDatabase::initBaseDataTbls();
     tgSessionData::initBaseDataTbls();
     // The built-in definitions of the session (the first of them makes the
-    // session database). Constraint and group definitions join here once
-    // their tables exist.
+    // session database). Constraint definitions join here once their
+    // tables exist.
     tgFeatureTbl::initialize();
+    tgGroupDefTbl::initialize();
     baseDBStarted = true;
 }
 
