@@ -2,9 +2,11 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "tgDatabase.h"
 #include "tgException.h"
+#include "tgParam.h"
 #include "tgPropTbl.h"
 #include "tgStringMemTbl.h"
 #include "tgStringTbl.h"
@@ -81,6 +83,39 @@ public:
         pt->preModify(prop, tgcSetAppTypePropModType, undo);
         appType.set(getRow(prop), type);
         pt->postModify(prop, tgcSetAppTypePropModType);
+    }
+
+    tgUInt4 createFromParam(tgUInt4 owner, tgUInt4 ownerTbl, tgDomain domain, const tgParam& p, int undo) override
+    {
+        tgPropTbl* pt = getPropTbl();
+        tgString type;
+        p.getAppType(type);
+        std::vector<unsigned char> b(p.getAppValSize());
+        p.getAppVal(b.data());
+        tgUInt8 name = pt->getStrings()->add(p.getName());
+        return create(owner, ownerTbl, domain, name, pt->getStrings()->add(type), static_cast<tgUInt4>(b.size()),
+                      b.data(), undo);
+    }
+
+    void getParam(tgUInt4 prop, tgParam& p) const override
+    {
+        p.setAppVal(getSize(prop), getBytes(prop));
+        p.setAppType(getPropTbl()->getStrings()->getText(getAppType(prop)));
+    }
+
+    void updateFromParam(tgUInt4 prop, const tgParam& p, int undo) override
+    {
+        tgPropTbl* pt = getPropTbl();
+        std::vector<unsigned char> b(p.getAppValSize());
+        p.getAppVal(b.data());
+        const tgUInt4 n = static_cast<tgUInt4>(b.size());
+        if (n != getSize(prop) || (n && std::memcmp(b.data(), getBytes(prop), n) != 0))
+            setValue(prop, n, b.data(), undo);
+        tgString type;
+        p.getAppType(type);
+        tgUInt8 ref = pt->getStrings()->add(type);
+        if (ref != getAppType(prop))
+            setAppType(prop, ref, undo);
     }
 
     // The bytes read as text: up to the first NUL.

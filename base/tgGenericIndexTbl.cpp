@@ -7,87 +7,15 @@
 #include "tgBaseMsgs.h"
 #include "tgByteSwap.h"
 #include "tgException.h"
+#include "tgIndexCells.h"
 #include "tgLongMapMemoryLoc.h"
 #include "tgLongMapStorage.h"
 
 namespace Tesselgrid_4 {
 
+using namespace tgIndexCellPvt;
+
 namespace {
-
-inline unsigned char* cellAt(unsigned char* const* pages, tgUInt8 i, tgUInt4 width)
-{
-    return pages[i >> 10] + (i & 0x3FF) * width;
-}
-
-// Cells hold value + 1 truncated to their width: 1, 2, 4 and 8 bytes in
-// native order, 3 bytes most significant first.
-template <class V>
-inline void storeValue(unsigned char* c, tgUInt4 w, V v)
-{
-    const V x = v + 1;
-    switch (w) {
-    case 1:
-        c[0] = static_cast<unsigned char>(x);
-        break;
-    case 2: {
-        const tgUInt2 s = static_cast<tgUInt2>(x);
-        std::memcpy(c, &s, 2);
-        break;
-    }
-    case 3:
-        c[0] = static_cast<unsigned char>(x >> 16);
-        c[1] = static_cast<unsigned char>(x >> 8);
-        c[2] = static_cast<unsigned char>(x);
-        break;
-    case 4: {
-        const tgUInt4 s = static_cast<tgUInt4>(x);
-        std::memcpy(c, &s, 4);
-        break;
-    }
-    case 8: {
-        const tgUInt8 s = static_cast<tgUInt8>(x);
-        std::memcpy(c, &s, 8);
-        break;
-    }
-    default:
-        break;
-    }
-}
-
-template <class V, class T>
-V load0(unsigned char* const*, T)
-{
-    return V(~V(0));
-}
-
-template <class V, class T>
-V load1(unsigned char* const* pages, T i)
-{
-    return V(*cellAt(pages, i, 1)) - 1;
-}
-
-template <class V, class T>
-V load2(unsigned char* const* pages, T i)
-{
-    tgUInt2 s;
-    std::memcpy(&s, cellAt(pages, i, 2), 2);
-    return V(s) - 1;
-}
-
-template <class V, class T>
-V load3(unsigned char* const* pages, T i)
-{
-    const unsigned char* c = cellAt(pages, i, 3);
-    return V((tgUInt4(c[0]) << 16) | (tgUInt4(c[1]) << 8) | tgUInt4(c[2])) - 1;
-}
-
-template <class V, class T>
-V load4(unsigned char* const* pages, T i)
-{
-    tgUInt4 s;
-    std::memcpy(&s, cellAt(pages, i, 4), 4);
-    return V(s) - 1;
-}
 
 // The widths a table uses and their largest values.
 template <class V>
@@ -305,12 +233,7 @@ void tgGenericIndexTbl<T>::doRead(tgLongMapMemoryLoc& loc, T n)
     }
     tgGenericBaseArray<T>::read(loc, n);
     if (w > 1 && loc.swap()) {
-        for (T i = 0; i < n; i++) {
-            unsigned char* c = cellAt(this->pages, i, w);
-            for (tgUInt4 a = 0, b = w - 1; a < b; a++, b--) {
-                std::swap(c[a], c[b]);
-            }
-        }
+        swapCells(this->pages, n, w);
     }
     this->setMem(0, n);
     narrowAfterRead(n);

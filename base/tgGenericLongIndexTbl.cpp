@@ -6,44 +6,12 @@
 
 #include "tgByteSwap.h"
 #include "tgException.h"
+#include "tgIndexCells.h"
 #include "tgLongMapMemoryLoc.h"
 
 namespace Tesselgrid_4 {
 
-namespace {
-
-inline unsigned char* cellAt(unsigned char* const* pages, tgUInt8 i, tgUInt4 width)
-{
-    return pages[i >> 10] + (i & 0x3FF) * width;
-}
-
-// Stores v + 1, truncated to w bytes, in native order.
-inline void storeCell(unsigned char* c, tgUInt4 w, tgUInt8 v)
-{
-    const tgUInt8 x = v + 1;
-    switch (w) {
-    case 1:
-        c[0] = static_cast<unsigned char>(x);
-        break;
-    case 2: {
-        const tgUInt2 s = static_cast<tgUInt2>(x);
-        std::memcpy(c, &s, 2);
-        break;
-    }
-    case 4: {
-        const tgUInt4 s = static_cast<tgUInt4>(x);
-        std::memcpy(c, &s, 4);
-        break;
-    }
-    case 8:
-        std::memcpy(c, &x, 8);
-        break;
-    default:
-        break;
-    }
-}
-
-}  // namespace
+using namespace tgIndexCellPvt;
 
 template <class T>
 const typename tgGenericLongIndexTbl<T>::Getter tgGenericLongIndexTbl<T>::getN[9] = {
@@ -65,61 +33,55 @@ tgUInt8 tgGenericLongIndexTbl<T>::get0Byte(unsigned char* const*, T)
 template <class T>
 tgUInt8 tgGenericLongIndexTbl<T>::get1Byte(unsigned char* const* pages, T i)
 {
-    return tgUInt8(*cellAt(pages, i, 1)) - 1;
+    return load1<tgUInt8, T>(pages, i);
 }
 
 template <class T>
 tgUInt8 tgGenericLongIndexTbl<T>::get2Byte(unsigned char* const* pages, T i)
 {
-    tgUInt2 s;
-    std::memcpy(&s, cellAt(pages, i, 2), 2);
-    return tgUInt8(s) - 1;
+    return load2<tgUInt8, T>(pages, i);
 }
 
 template <class T>
 tgUInt8 tgGenericLongIndexTbl<T>::get4Byte(unsigned char* const* pages, T i)
 {
-    tgUInt4 s;
-    std::memcpy(&s, cellAt(pages, i, 4), 4);
-    return tgUInt8(s) - 1;
+    return load4<tgUInt8, T>(pages, i);
 }
 
 template <class T>
 tgUInt8 tgGenericLongIndexTbl<T>::get8Byte(unsigned char* const* pages, T i)
 {
-    tgUInt8 s;
-    std::memcpy(&s, cellAt(pages, i, 8), 8);
-    return s - 1;
+    return load8(pages, i);
 }
 
 template <class T>
 void tgGenericLongIndexTbl<T>::set1Byte(T i, tgUInt8 v)
 {
-    storeCell(cellAt(this->pages, i, 1), 1, v);
+    storeValue(cellAt(this->pages, i, 1), 1, v);
 }
 
 template <class T>
 void tgGenericLongIndexTbl<T>::set2Byte(T i, tgUInt8 v)
 {
-    storeCell(cellAt(this->pages, i, 2), 2, v);
+    storeValue(cellAt(this->pages, i, 2), 2, v);
 }
 
 template <class T>
 void tgGenericLongIndexTbl<T>::set4Byte(T i, tgUInt8 v)
 {
-    storeCell(cellAt(this->pages, i, 4), 4, v);
+    storeValue(cellAt(this->pages, i, 4), 4, v);
 }
 
 template <class T>
 void tgGenericLongIndexTbl<T>::set8Byte(T i, tgUInt8 v)
 {
-    storeCell(cellAt(this->pages, i, 8), 8, v);
+    storeValue(cellAt(this->pages, i, 8), 8, v);
 }
 
 template <class T>
 void tgGenericLongIndexTbl<T>::setCell(T i, tgUInt8 v)
 {
-    storeCell(cellAt(this->pages, i, this->width), this->width, v);
+    storeValue(cellAt(this->pages, i, this->width), this->width, v);
 }
 
 template <class T>
@@ -201,7 +163,7 @@ void tgGenericLongIndexTbl<T>::setWidth(tgUInt4 w)
     fresh.resize(size);
     const Getter oldGet = getN[this->width];
     for (T i = 0; i < size; i++) {
-        storeCell(cellAt(fresh.pages, i, w), w, oldGet(this->pages, i));
+        storeValue(cellAt(fresh.pages, i, w), w, oldGet(this->pages, i));
     }
     std::swap(this->pages, fresh.pages);
     std::swap(this->pageCapacity, fresh.pageCapacity);
@@ -271,12 +233,7 @@ void tgGenericLongIndexTbl<T>::doRead(tgLongMapMemoryLoc& loc, T n)
     }
     tgGenericBaseArray<T>::read(loc, n);
     if (w > 1 && tgLocReadsSwapped(loc)) {
-        for (T i = 0; i < n; i++) {
-            unsigned char* c = cellAt(this->pages, i, w);
-            for (tgUInt4 k = 0; k < w / 2; k++) {
-                std::swap(c[k], c[w - 1 - k]);
-            }
-        }
+        swapCells(this->pages, n, w);
     }
     this->setMem(0, n);
 }

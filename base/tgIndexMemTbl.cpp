@@ -4,32 +4,6 @@
 
 namespace Tesselgrid_4 {
 
-void tgIndexBaseMemTbl::write(tgLongMapMemoryLoc& loc)
-{
-    tgMemberTbl::write(loc);
-    if (holdsData()) {
-        tbl.write(loc, getCheckedCount(tbl.getSize()));
-    }
-}
-
-void tgIndexBaseMemTbl::read(tgLongMapMemoryLoc& loc)
-{
-    tgMemberTbl::read(loc);
-    if (holdsData()) {
-        tbl.read(loc, getCheckedCount(tbl.getSize()));
-    }
-}
-
-tgUInt8 tgIndexBaseMemTbl::calcDiskSize() const
-{
-    return holdsData() ? 4 + tbl.calcDiskSize(getOwnerCount()) : 4;
-}
-
-tgUInt8 tgIndexBaseMemTbl::calcVMSize() const
-{
-    return sizeof(*this) - sizeof(tbl) + tbl.calcVMSize();
-}
-
 void tgObjTypeMemTbl::write(tgLongMapMemoryLoc& loc)
 {
     tgMemberTbl::write(loc);

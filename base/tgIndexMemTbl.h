@@ -11,32 +11,14 @@
 
 #include "tgGenericIndexTbl.h"
 #include "tgHashTbl.h"
-#include "tgMemberTbl.h"
+#include "tgIndexColumnMemTbl.h"
 #include "tgTypes.h"
 
 namespace Tesselgrid_4 {
 
-class tgIndexBaseMemTbl : public tgMemberTbl {
+class tgIndexBaseMemTbl : public tgIndexColumnMemTbl<tgGenericIndexTbl<unsigned int>, tgUInt4> {
 public:
     tgIndexBaseMemTbl() {}
-
-    tgUInt4 getWidth() const override { return tbl.getWidth(); }
-    void resize(tgUInt4 n) override { tbl.resize(n); }
-    void read(tgLongMapMemoryLoc& loc) override;
-    void write(tgLongMapMemoryLoc& loc) override;
-    tgUInt8 calcDiskSize() const override;
-    tgUInt8 calcVMSize() const override;
-    // Stores the value of from at to; from keeps its value.
-    void moveDown(tgUInt4 from, tgUInt4 to) override { tbl.set(to, tbl.get(from)); }
-
-    tgUInt4 get(tgUInt4 i) const { return tbl.get(i); }
-    void set(tgUInt4 i, tgUInt4 v) { tbl.set(i, v); }
-    tgUInt4 operator[](tgUInt4 i) const { return tbl.get(i); }
-    tgGenericIndexTbl<unsigned int>& getTbl() { return tbl; }
-    const tgGenericIndexTbl<unsigned int>& getTbl() const { return tbl; }
-
-protected:
-    tgGenericIndexTbl<unsigned int> tbl;
 };
 
 class tgIndexMemTbl : public tgIndexBaseMemTbl {

@@ -7,32 +7,14 @@
 #define TG_LONGINDEXMEMTBL_H
 
 #include "tgGenericLongIndexTbl.h"
-#include "tgMemberTbl.h"
+#include "tgIndexColumnMemTbl.h"
 #include "tgTypes.h"
 
 namespace Tesselgrid_4 {
 
-class tgLongIndexBaseMemTbl : public tgMemberTbl {
+class tgLongIndexBaseMemTbl : public tgIndexColumnMemTbl<tgGenericLongIndexTbl<unsigned int>, tgUInt8> {
 public:
     tgLongIndexBaseMemTbl() {}
-
-    tgUInt4 getWidth() const override { return tbl.getWidth(); }
-    void resize(tgUInt4 n) override { tbl.resize(n); }
-    void read(tgLongMapMemoryLoc& loc) override;
-    void write(tgLongMapMemoryLoc& loc) override;
-    tgUInt8 calcDiskSize() const override;
-    tgUInt8 calcVMSize() const override;
-    // Stores the value of from at to; from keeps its value.
-    void moveDown(tgUInt4 from, tgUInt4 to) override { tbl.set(to, tbl.get(from)); }
-
-    tgUInt8 get(tgUInt4 i) const { return tbl.get(i); }
-    void set(tgUInt4 i, tgUInt8 v) { tbl.set(i, v); }
-    tgUInt8 operator[](tgUInt4 i) const { return tbl.get(i); }
-    tgGenericLongIndexTbl<unsigned int>& getTbl() { return tbl; }
-    const tgGenericLongIndexTbl<unsigned int>& getTbl() const { return tbl; }
-
-protected:
-    tgGenericLongIndexTbl<unsigned int> tbl;
 };
 
 class tgLongIndexMemTbl : public tgLongIndexBaseMemTbl {

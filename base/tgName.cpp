@@ -624,6 +624,22 @@ tgUInt4 kindOf(const tgVectorBitName&)
     return tgcVectorBitNameType;
 }
 
+// Replaces the name held by a simple or general name with a copy of name.
+// The held object is reused when the kind stays; otherwise the copy is made
+// before the old one is dropped, so a failed copy leaves the target intact.
+template <class T, class Held, class Drop>
+void replaceHeld(Held*& held, tgUInt4& kind, const T& name, tgUInt4 newKind, Drop dropOld)
+{
+    if (kind == newKind) {
+        *static_cast<T*>(held) = name;
+    } else {
+        T* fresh = new T(name);
+        dropOld();
+        held = fresh;
+        kind = newKind;
+    }
+}
+
 }  // namespace
 
 tgSimpleName::tgSimpleName(const tgNameSpace& ns, const char* text)
@@ -669,40 +685,19 @@ void tgSimpleName::deleteOldData()
 
 tgSimpleName& tgSimpleName::operator=(const tgScalarName& name)
 {
-    if (kind == tgcScalarNameType) {
-        *getScalar() = name;
-    } else {
-        tgNameBase* fresh = new tgScalarName(name);
-        deleteOldData();
-        held = fresh;
-        kind = tgcScalarNameType;
-    }
+    replaceHeld(held, kind, name, tgcScalarNameType, [this] { deleteOldData(); });
     return *this;
 }
 
 tgSimpleName& tgSimpleName::operator=(const tgVectorName& name)
 {
-    if (kind == tgcVectorNameType) {
-        *getVector() = name;
-    } else {
-        tgNameBase* fresh = new tgVectorName(name);
-        deleteOldData();
-        held = fresh;
-        kind = tgcVectorNameType;
-    }
+    replaceHeld(held, kind, name, tgcVectorNameType, [this] { deleteOldData(); });
     return *this;
 }
 
 tgSimpleName& tgSimpleName::operator=(const tgVectorBitName& name)
 {
-    if (kind == tgcVectorBitNameType) {
-        *getVectorBit() = name;
-    } else {
-        tgNameBase* fresh = new tgVectorBitName(name);
-        deleteOldData();
-        held = fresh;
-        kind = tgcVectorBitNameType;
-    }
+    replaceHeld(held, kind, name, tgcVectorBitNameType, [this] { deleteOldData(); });
     return *this;
 }
 
@@ -1183,14 +1178,7 @@ void tgName::deleteOldData()
 template <class T>
 void tgName::assignHeld(const T& name, tgUInt4 newKind)
 {
-    if (kind == newKind) {
-        *static_cast<T*>(held) = name;
-    } else {
-        T* fresh = new T(name);
-        deleteOldData();
-        held = fresh;
-        kind = newKind;
-    }
+    replaceHeld(held, kind, name, newKind, [this] { deleteOldData(); });
 }
 
 tgName& tgName::operator=(const tgScalarName& name)

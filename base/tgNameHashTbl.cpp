@@ -1,6 +1,7 @@
 #include "tgNameHashTbl.h"
 
 #include "tgName.h"
+#include "tgNameKindDispatch.h"
 #include "tgNameSpace.h"
 #include "tgNameTbl.h"
 #include "tgStringTbl.h"
@@ -279,33 +280,12 @@ tgUInt4 tgBaseNameHashTbl::find(const tgBundleName& name) const
 
 tgUInt4 tgBaseNameHashTbl::find(const tgSimpleName& name) const
 {
-    if (const tgScalarName* s = name.getScalar()) {
-        return find(*s);
-    }
-    if (const tgVectorName* v = name.getVector()) {
-        return find(*v, v->getStart(), v->getStop(), v->getStep());
-    }
-    if (const tgVectorBitName* b = name.getVectorBit()) {
-        return find(*b, b->getIndex());
-    }
-    return tgNullIndex;
+    return tgFindByKind(*this, name, tgNullIndex);
 }
 
 tgUInt4 tgBaseNameHashTbl::find(const tgName& name) const
 {
-    if (const tgScalarName* s = name.getScalar()) {
-        return find(*s);
-    }
-    if (const tgVectorName* v = name.getVector()) {
-        return find(*v, v->getStart(), v->getStop(), v->getStep());
-    }
-    if (const tgVectorBitName* b = name.getVectorBit()) {
-        return find(*b, b->getIndex());
-    }
-    if (const tgBundleName* b = name.getBundle()) {
-        return find(*b);
-    }
-    return tgNullIndex;
+    return tgFindByKind(*this, name, tgNullIndex);
 }
 
 tgUInt4 tgBaseNameHashTbl::find(const tgNameTbl& other, tgInternalNameRef ref) const

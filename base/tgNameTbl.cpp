@@ -16,6 +16,7 @@
 #include "tgMemory.h"
 #include "tgName.h"
 #include "tgNameHashTbl.h"
+#include "tgNameKindDispatch.h"
 #include "tgNameSpace.h"
 #include "tgStringTbl.h"
 
@@ -600,33 +601,12 @@ tgInternalNameRef tgNameTbl::find(const tgNameBase& name, unsigned int start, un
 
 tgInternalNameRef tgNameTbl::find(const tgSimpleName& name) const
 {
-    if (const tgScalarName* s = name.getScalar()) {
-        return find(*s);
-    }
-    if (const tgVectorName* v = name.getVector()) {
-        return find(*v, v->getStart(), v->getStop(), v->getStep());
-    }
-    if (const tgVectorBitName* b = name.getVectorBit()) {
-        return find(*b, b->getIndex());
-    }
-    return tgInternalNameRef();
+    return tgFindByKind(*this, name, tgInternalNameRef());
 }
 
 tgInternalNameRef tgNameTbl::find(const tgName& name) const
 {
-    if (const tgScalarName* s = name.getScalar()) {
-        return find(*s);
-    }
-    if (const tgVectorName* v = name.getVector()) {
-        return find(*v, v->getStart(), v->getStop(), v->getStep());
-    }
-    if (const tgVectorBitName* b = name.getVectorBit()) {
-        return find(*b, b->getIndex());
-    }
-    if (const tgBundleName* b = name.getBundle()) {
-        return find(*b);
-    }
-    return tgInternalNameRef();
+    return tgFindByKind(*this, name, tgInternalNameRef());
 }
 
 tgInternalNameRef tgNameTbl::find(const tgBundleName& name) const
@@ -746,26 +726,7 @@ void tgNameTbl::get(tgInternalNameRef ref, tgVectorName& name) const
 void tgNameTbl::get(tgInternalNameRef ref, tgSimpleName& name) const
 {
     checkRef(ref);
-    switch (getKindByte(ref) & 7) {
-    case scalarKind:
-        if (!name.getScalar()) {
-            name = tgScalarName();
-        }
-        get(ref, *name.getScalar());
-        break;
-    case vectorBitKind:
-        if (!name.getVectorBit()) {
-            name = tgVectorBitName();
-        }
-        get(ref, *name.getVectorBit());
-        break;
-    case vectorKind:
-        if (!name.getVector()) {
-            name = tgVectorName();
-        }
-        get(ref, *name.getVector());
-        break;
-    default:
+    if (!tgGetByKind(*this, ref, getKindByte(ref) & 7, name)) {
         throwError(tgcInvalidNameTblIndex);
     }
 }
@@ -790,32 +751,7 @@ void tgNameTbl::get(tgInternalNameRef ref, tgBundleName& name) const
 void tgNameTbl::get(tgInternalNameRef ref, tgName& name) const
 {
     checkRef(ref);
-    switch (getKindByte(ref) & 7) {
-    case scalarKind:
-        if (!name.getScalar()) {
-            name = tgScalarName();
-        }
-        get(ref, *name.getScalar());
-        break;
-    case vectorBitKind:
-        if (!name.getVectorBit()) {
-            name = tgVectorBitName();
-        }
-        get(ref, *name.getVectorBit());
-        break;
-    case vectorKind:
-        if (!name.getVector()) {
-            name = tgVectorName();
-        }
-        get(ref, *name.getVector());
-        break;
-    case bundleKind:
-        if (!name.getBundle()) {
-            name = tgBundleName();
-        }
-        get(ref, *name.getBundle());
-        break;
-    default:
+    if (!tgGetByKind(*this, ref, getKindByte(ref) & 7, name)) {
         throwError(tgcInvalidNameTblIndex);
     }
 }

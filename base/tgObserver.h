@@ -59,6 +59,54 @@ class tgObserver;
 template <class T, unsigned G, tgObserverKindEnum K = tgObserverTraits<T>::kind>
 class tgVersionedObserver;
 
+// The generation-1 layer of a versioned observer: begin/end events of
+// create and destroy, on a list of its own (that of class Self, so each
+// versioned observer keeps its process-wide list) on top of generation 0
+// (Base). CheckDb tells the notifications whether to look up the observed
+// object's database (object kinds) or not (definition kinds).
+template <class T, class Base, class Self, bool CheckDb>
+class tgGeneration1Observer : public Base {
+public:
+    tgGeneration1Observer(tgUInt4 priority, int enabled) : Base(priority, enabled)
+    {
+        node1.owner = this;
+        first().insert(&node1);
+    }
+    ~tgGeneration1Observer() override { first().remove(&node1); }
+
+    virtual void onBeginCreate(tgObject*, unsigned) {}
+    virtual void onEndCreate(T*, unsigned) {}
+    virtual void onBeginDestroy(T*, unsigned) {}
+    virtual void onEndDestroy(tgObject*, unsigned) {}
+
+    // The generation-1 list.
+    static tgObserverList& first() { return tgObserverListOf<Self>(); }
+
+    static void notifyBeginCreateObservers(tgObject* owner, unsigned timeStamp)
+    {
+        tgNotifyObservers<tgGeneration1Observer>(first(), owner, CheckDb, "onBeginCreate",
+                                                 [&](tgGeneration1Observer* o) { o->onBeginCreate(owner, timeStamp); });
+    }
+    static void notifyEndCreateObservers(T* obj, unsigned timeStamp)
+    {
+        tgNotifyObservers<tgGeneration1Observer>(first(), tgObserverObject(obj), CheckDb, "onEndCreate",
+                                                 [&](tgGeneration1Observer* o) { o->onEndCreate(obj, timeStamp); });
+    }
+    static void notifyBeginDestroyObservers(T* obj, unsigned timeStamp)
+    {
+        tgNotifyObservers<tgGeneration1Observer>(first(), tgObserverObject(obj), CheckDb, "onBeginDestroy",
+                                                 [&](tgGeneration1Observer* o) { o->onBeginDestroy(obj, timeStamp); });
+    }
+    static void notifyEndDestroyObservers(tgObject* owner, unsigned timeStamp)
+    {
+        tgNotifyObservers<tgGeneration1Observer>(first(), owner, CheckDb, "onEndDestroy",
+                                                 [&](tgGeneration1Observer* o) { o->onEndDestroy(owner, timeStamp); });
+    }
+
+private:
+    tgObserverNode node1;
+};
+
 // ---------------------------------------------------------------- object kinds
 
 template <class T, class M>
@@ -115,26 +163,17 @@ public:
 
 template <class T>
 class tgVersionedObserver<T, 1u, tgcObjectObserverKind>
-    : public tgStdObserver<T, typename tgObserverTraits<T>::modType> {
-public:
+    : public tgGeneration1Observer<T, tgStdObserver<T, typename tgObserverTraits<T>::modType>,
+                                   tgVersionedObserver<T, 1u, tgcObjectObserverKind>, true> {
     typedef typename tgObserverTraits<T>::modType M;
-    typedef tgStdObserver<T, M> Std;
+    typedef tgGeneration1Observer<T, tgStdObserver<T, M>, tgVersionedObserver, true> Gen1;
 
-    tgVersionedObserver(tgUInt4 priority = 0, int enabled = 1) : Std(priority, enabled)
-    {
-        node1.owner = this;
-        first().insert(&node1);
-    }
-    ~tgVersionedObserver() override { first().remove(&node1); }
+public:
+    tgVersionedObserver(tgUInt4 priority = 0, int enabled = 1) : Gen1(priority, enabled) {}
 
-    virtual void onBeginCreate(tgObject*, unsigned) {}
-    virtual void onEndCreate(T*, unsigned) {}
-    virtual void onBeginDestroy(T*, unsigned) {}
-    virtual void onEndDestroy(tgObject*, unsigned) {}
+    using Gen1::first;
 
-    // The generation-1 list.
-    static tgObserverList& first() { return tgObserverListOf<tgVersionedObserver>(); }
-
+    // Modifications go to the generation-1 list too.
     static void notifyPreModifyObservers(T* obj, M modType)
     {
         tgNotifyObservers<tgVersionedObserver>(first(), tgObserverObject(obj), true, "onPreModify",
@@ -145,44 +184,46 @@ public:
         tgNotifyObservers<tgVersionedObserver>(first(), tgObserverObject(obj), true, "onPostModify",
                                                [&](tgVersionedObserver* o) { o->onPostModify(obj, modType); });
     }
-    static void notifyBeginCreateObservers(tgObject* owner, unsigned timeStamp)
-    {
-        tgNotifyObservers<tgVersionedObserver>(first(), owner, true, "onBeginCreate",
-                                               [&](tgVersionedObserver* o) { o->onBeginCreate(owner, timeStamp); });
-    }
-    static void notifyEndCreateObservers(T* obj, unsigned timeStamp)
-    {
-        tgNotifyObservers<tgVersionedObserver>(first(), tgObserverObject(obj), true, "onEndCreate",
-                                               [&](tgVersionedObserver* o) { o->onEndCreate(obj, timeStamp); });
-    }
-    static void notifyBeginDestroyObservers(T* obj, unsigned timeStamp)
-    {
-        tgNotifyObservers<tgVersionedObserver>(first(), tgObserverObject(obj), true, "onBeginDestroy",
-                                               [&](tgVersionedObserver* o) { o->onBeginDestroy(obj, timeStamp); });
-    }
-    static void notifyEndDestroyObservers(tgObject* owner, unsigned timeStamp)
-    {
-        tgNotifyObservers<tgVersionedObserver>(first(), owner, true, "onEndDestroy",
-                                               [&](tgVersionedObserver* o) { o->onEndDestroy(owner, timeStamp); });
-    }
-
-private:
-    tgObserverNode node1;
 };
 
 // ------------------------------------------------------------ definition kinds
 
-// The observer of a definition kind that owns the list of class Self.
-template <class T, class Self>
-class tgDefObserverBase : public tgBaseObserver {
+// An observer on the process-wide list of class Self that hears of name
+// conflicts: what definition kinds and application definitions share.
+template <class Self>
+class tgConflictObserverBase : public tgBaseObserver {
 public:
-    ~tgDefObserverBase() override { first().remove(&node); }
+    ~tgConflictObserverBase() override { first().remove(&node); }
 
-    virtual void onPreDestroy(T*) {}
-    virtual void onPostCreate(T*) {}
     virtual void onConflict(const tgString&, tgType) {}
 
     static tgObserverList& first() { return tgObserverListOf<Self>(); }
+
+    static void notifyOnConflictObservers(const tgString& name, tgType type)
+    {
+        tgNotifyObservers<tgConflictObserverBase>(first(), nullptr, false, "onConflict",
+                                                  [&](tgConflictObserverBase* o) { o->onConflict(name, type); });
+    }
+
+protected:
+    tgConflictObserverBase(tgUInt4 priority, int enabled) : tgBaseObserver(priority, enabled)
+    {
+        node.owner = this;
+        first().insert(&node);
+    }
+
+private:
+    tgObserverNode node;
+};
+
+// The observer of a definition kind that owns the list of class Self.
+template <class T, class Self>
+class tgDefObserverBase : public tgConflictObserverBase<Self> {
+public:
+    virtual void onPreDestroy(T*) {}
+    virtual void onPostCreate(T*) {}
+
+    using tgConflictObserverBase<Self>::first;
 
     static void notifyPreDestroyObservers(T* obj)
     {
@@ -194,21 +235,9 @@ public:
         tgNotifyObservers<tgDefObserverBase>(first(), tgObserverObject(obj), false, "onPostCreate",
                                              [&](tgDefObserverBase* o) { o->onPostCreate(obj); });
     }
-    static void notifyOnConflictObservers(const tgString& name, tgType type)
-    {
-        tgNotifyObservers<tgDefObserverBase>(first(), nullptr, false, "onConflict",
-                                             [&](tgDefObserverBase* o) { o->onConflict(name, type); });
-    }
 
 protected:
-    tgDefObserverBase(tgUInt4 priority, int enabled) : tgBaseObserver(priority, enabled)
-    {
-        node.owner = this;
-        first().insert(&node);
-    }
-
-private:
-    tgObserverNode node;
+    tgDefObserverBase(tgUInt4 priority, int enabled) : tgConflictObserverBase<Self>(priority, enabled) {}
 };
 
 template <class T>
@@ -231,61 +260,26 @@ public:
 };
 
 template <class T>
-class tgVersionedObserver<T, 1u, tgcDefObserverKind> : public tgVersionedObserver<T, 0u, tgcDefObserverKind> {
+class tgVersionedObserver<T, 1u, tgcDefObserverKind>
+    : public tgGeneration1Observer<T, tgVersionedObserver<T, 0u, tgcDefObserverKind>,
+                                   tgVersionedObserver<T, 1u, tgcDefObserverKind>, false> {
 public:
     tgVersionedObserver(tgUInt4 priority = 0, int enabled = 1)
-        : tgVersionedObserver<T, 0u, tgcDefObserverKind>(priority, enabled)
+        : tgGeneration1Observer<T, tgVersionedObserver<T, 0u, tgcDefObserverKind>, tgVersionedObserver, false>(
+              priority, enabled)
     {
-        node1.owner = this;
-        first().insert(&node1);
     }
-    ~tgVersionedObserver() override { first().remove(&node1); }
-
-    virtual void onBeginCreate(tgObject*, unsigned) {}
-    virtual void onEndCreate(T*, unsigned) {}
-    virtual void onBeginDestroy(T*, unsigned) {}
-    virtual void onEndDestroy(tgObject*, unsigned) {}
-
-    // The generation-1 list.
-    static tgObserverList& first() { return tgObserverListOf<tgVersionedObserver>(); }
-
-    static void notifyBeginCreateObservers(tgObject* owner, unsigned timeStamp)
-    {
-        tgNotifyObservers<tgVersionedObserver>(first(), owner, false, "onBeginCreate",
-                                               [&](tgVersionedObserver* o) { o->onBeginCreate(owner, timeStamp); });
-    }
-    static void notifyEndCreateObservers(T* obj, unsigned timeStamp)
-    {
-        tgNotifyObservers<tgVersionedObserver>(first(), tgObserverObject(obj), false, "onEndCreate",
-                                               [&](tgVersionedObserver* o) { o->onEndCreate(obj, timeStamp); });
-    }
-    static void notifyBeginDestroyObservers(T* obj, unsigned timeStamp)
-    {
-        tgNotifyObservers<tgVersionedObserver>(first(), tgObserverObject(obj), false, "onBeginDestroy",
-                                               [&](tgVersionedObserver* o) { o->onBeginDestroy(obj, timeStamp); });
-    }
-    static void notifyEndDestroyObservers(tgObject* owner, unsigned timeStamp)
-    {
-        tgNotifyObservers<tgVersionedObserver>(first(), owner, false, "onEndDestroy",
-                                               [&](tgVersionedObserver* o) { o->onEndDestroy(owner, timeStamp); });
-    }
-
-private:
-    tgObserverNode node1;
 };
 
 // ----------------------------------------------------- application definitions
 
 template <class T, class Self>
-class tgAppDefObserverBase : public tgBaseObserver {
+class tgAppDefObserverBase : public tgConflictObserverBase<Self> {
 public:
-    ~tgAppDefObserverBase() override { first().remove(&node); }
-
     virtual void onPreModify(tgObject*, T*) {}
     virtual void onPostModify(tgObject*, T*) {}
-    virtual void onConflict(const tgString&, tgType) {}
 
-    static tgObserverList& first() { return tgObserverListOf<Self>(); }
+    using tgConflictObserverBase<Self>::first;
 
     static void notifyPreModifyObservers(tgObject* obj, T* appDef)
     {
@@ -297,21 +291,9 @@ public:
         tgNotifyObservers<tgAppDefObserverBase>(first(), obj, true, "onPostModify",
                                                 [&](tgAppDefObserverBase* o) { o->onPostModify(obj, appDef); });
     }
-    static void notifyOnConflictObservers(const tgString& name, tgType type)
-    {
-        tgNotifyObservers<tgAppDefObserverBase>(first(), nullptr, false, "onConflict",
-                                                [&](tgAppDefObserverBase* o) { o->onConflict(name, type); });
-    }
 
 protected:
-    tgAppDefObserverBase(tgUInt4 priority, int enabled) : tgBaseObserver(priority, enabled)
-    {
-        node.owner = this;
-        first().insert(&node);
-    }
-
-private:
-    tgObserverNode node;
+    tgAppDefObserverBase(tgUInt4 priority, int enabled) : tgConflictObserverBase<Self>(priority, enabled) {}
 };
 
 template <class T>

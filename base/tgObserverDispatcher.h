@@ -349,19 +349,52 @@ inline void tgForEachInstalled(F call)
         call(tgObserverDispatcher<T>::getInstalled(i));
 }
 
-template <class T>
-class tgMixedObserverDispatcher<T, tgcObjectObserverKind> : public tgObserverDispatcher<T> {
+// What every mixed dispatcher shares: the mixed install of the single
+// instance of class Self.
+template <class T, class Self>
+class tgMixedObserverDispatcherBase : public tgObserverDispatcher<T> {
 public:
     typedef tgObserverDispatcher<T> D;
-    typedef typename tgObserverTraits<T>::modType M;
 
     // The mixed install of disp.
-    static tgMixedObserverDispatcher* init(D* disp)
+    static Self* init(D* disp)
     {
-        tgMixedObserverDispatcher* m = tgObserverDispatcherInstance<T, tgMixedObserverDispatcher>();
+        Self* m = tgObserverDispatcherInstance<T, Self>();
         tgObserverDispatchPvt::mixedInstall(D::slot(), static_cast<D*>(disp), static_cast<D*>(m));
         return m;
     }
+};
+
+// The generation-1 operations, the same for object and definition kinds.
+template <class T, class Self>
+class tgMixedObserverDispatcher1Base : public tgMixedObserverDispatcherBase<T, Self> {
+public:
+    typedef tgObserverDispatcher<T> D;
+
+    void dispatchBeginCreateObservers(tgDataTbl* tbl, unsigned index, unsigned timeStamp) override
+    {
+        tgForEachInstalled<T>([&](D* d) { d->dispatchBeginCreateObservers(tbl, index, timeStamp); });
+    }
+    void dispatchEndCreateObservers(tgDataTbl* tbl, unsigned index, unsigned timeStamp) override
+    {
+        tgForEachInstalled<T>([&](D* d) { d->dispatchEndCreateObservers(tbl, index, timeStamp); });
+    }
+    void dispatchBeginDestroyObservers(tgDataTbl* tbl, unsigned index, unsigned timeStamp) override
+    {
+        tgForEachInstalled<T>([&](D* d) { d->dispatchBeginDestroyObservers(tbl, index, timeStamp); });
+    }
+    void dispatchEndDestroyObservers(tgDataTbl* tbl, unsigned index, unsigned timeStamp) override
+    {
+        tgForEachInstalled<T>([&](D* d) { d->dispatchEndDestroyObservers(tbl, index, timeStamp); });
+    }
+};
+
+template <class T>
+class tgMixedObserverDispatcher<T, tgcObjectObserverKind>
+    : public tgMixedObserverDispatcher1Base<T, tgMixedObserverDispatcher<T, tgcObjectObserverKind>> {
+public:
+    typedef tgObserverDispatcher<T> D;
+    typedef typename tgObserverTraits<T>::modType M;
 
     void dispatchPostCreateObservers(tgDataTbl* tbl, unsigned index) override
     {
@@ -379,35 +412,13 @@ public:
     {
         tgForEachInstalled<T>([&](D* d) { d->dispatchPostModifyObservers(tbl, index, modType, generation); });
     }
-    void dispatchBeginCreateObservers(tgDataTbl* tbl, unsigned index, unsigned timeStamp) override
-    {
-        tgForEachInstalled<T>([&](D* d) { d->dispatchBeginCreateObservers(tbl, index, timeStamp); });
-    }
-    void dispatchEndCreateObservers(tgDataTbl* tbl, unsigned index, unsigned timeStamp) override
-    {
-        tgForEachInstalled<T>([&](D* d) { d->dispatchEndCreateObservers(tbl, index, timeStamp); });
-    }
-    void dispatchBeginDestroyObservers(tgDataTbl* tbl, unsigned index, unsigned timeStamp) override
-    {
-        tgForEachInstalled<T>([&](D* d) { d->dispatchBeginDestroyObservers(tbl, index, timeStamp); });
-    }
-    void dispatchEndDestroyObservers(tgDataTbl* tbl, unsigned index, unsigned timeStamp) override
-    {
-        tgForEachInstalled<T>([&](D* d) { d->dispatchEndDestroyObservers(tbl, index, timeStamp); });
-    }
 };
 
 template <class T>
-class tgMixedObserverDispatcher<T, tgcDefObserverKind> : public tgObserverDispatcher<T> {
+class tgMixedObserverDispatcher<T, tgcDefObserverKind>
+    : public tgMixedObserverDispatcher1Base<T, tgMixedObserverDispatcher<T, tgcDefObserverKind>> {
 public:
     typedef tgObserverDispatcher<T> D;
-
-    static tgMixedObserverDispatcher* init(D* disp)
-    {
-        tgMixedObserverDispatcher* m = tgObserverDispatcherInstance<T, tgMixedObserverDispatcher>();
-        tgObserverDispatchPvt::mixedInstall(D::slot(), static_cast<D*>(disp), static_cast<D*>(m));
-        return m;
-    }
 
     void dispatchPreDestroyObservers(tgDataTbl* tbl, unsigned index) override
     {
@@ -421,35 +432,13 @@ public:
     {
         tgForEachInstalled<T>([&](D* d) { d->dispatchOnConflictObservers(name, type); });
     }
-    void dispatchBeginCreateObservers(tgDataTbl* tbl, unsigned index, unsigned timeStamp) override
-    {
-        tgForEachInstalled<T>([&](D* d) { d->dispatchBeginCreateObservers(tbl, index, timeStamp); });
-    }
-    void dispatchEndCreateObservers(tgDataTbl* tbl, unsigned index, unsigned timeStamp) override
-    {
-        tgForEachInstalled<T>([&](D* d) { d->dispatchEndCreateObservers(tbl, index, timeStamp); });
-    }
-    void dispatchBeginDestroyObservers(tgDataTbl* tbl, unsigned index, unsigned timeStamp) override
-    {
-        tgForEachInstalled<T>([&](D* d) { d->dispatchBeginDestroyObservers(tbl, index, timeStamp); });
-    }
-    void dispatchEndDestroyObservers(tgDataTbl* tbl, unsigned index, unsigned timeStamp) override
-    {
-        tgForEachInstalled<T>([&](D* d) { d->dispatchEndDestroyObservers(tbl, index, timeStamp); });
-    }
 };
 
 template <class T>
-class tgMixedObserverDispatcher<T, tgcAppDefObserverKind> : public tgObserverDispatcher<T> {
+class tgMixedObserverDispatcher<T, tgcAppDefObserverKind>
+    : public tgMixedObserverDispatcherBase<T, tgMixedObserverDispatcher<T, tgcAppDefObserverKind>> {
 public:
     typedef tgObserverDispatcher<T> D;
-
-    static tgMixedObserverDispatcher* init(D* disp)
-    {
-        tgMixedObserverDispatcher* m = tgObserverDispatcherInstance<T, tgMixedObserverDispatcher>();
-        tgObserverDispatchPvt::mixedInstall(D::slot(), static_cast<D*>(disp), static_cast<D*>(m));
-        return m;
-    }
 
     void dispatchPreModifyObservers(tgObject* object, T* appDef) override
     {

@@ -80,6 +80,13 @@ public:
 
     tgUInt4 getSubType() const;
 
+    // A copy on owner, nested properties included / the property moved to
+    // owner (a new one when owner lies in another database). Base errors
+    // 16, 168, 18, 17 (owner has a property of this name) and 232 (owner is
+    // this property or lies below it), all before anything changes.
+    tgProp* copyTo(tgObject* owner) const;
+    tgProp* moveTo(tgObject* owner);
+
     // For the kinds: base error 16 unless the handle is a live property of
     // object type t (any property kind for t = 0).
     void checkProp(tgUInt4 t) const;

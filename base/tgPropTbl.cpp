@@ -513,9 +513,21 @@ void tgPropTbl::restoreUndo(tgUInt4 prop, tgUInt4 modType, tgUndoMgr* mgr)
             setName(prop, s->readUInt8());
             break;
         case tgcMovePropModType:
-        case tgcMoveAllPropModType:
-            // Moves are not built; their records are never written.
+        case tgcMoveAllPropModType: {
+            tgUInt4 owner = s->readUInt4();
+            tgUInt4 ownerTbl = s->readUInt4();
+            tgDomain domain(static_cast<tgDomainEnum>(s->readUInt4() & 3));
+            if (modType == tgcMovePropModType) {
+                moveTo(prop, owner, ownerTbl, domain, this);
+            } else {
+                // One record per property moved by moveAll: back it goes,
+                // again without notifications.
+                saveUndo(prop, tgcMoveAllPropModType);
+                removeFromOwner(prop);
+                addToOwner(prop, owner, ownerTbl, domain);
+            }
             break;
+        }
         default:
             getPropSubTbl(getSubType(prop))->restoreUndo(prop, modType, mgr);
             break;

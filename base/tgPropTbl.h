@@ -20,6 +20,8 @@
 namespace Tesselgrid_4 {
 
 class tgDatabase;
+class tgParam;
+class tgParamArray;
 class tgPropTbl;
 class tgUndoData;
 class tgUndoMgr;
@@ -65,6 +67,14 @@ public:
     // Appends the kind's part of an undo record / replays it.
     virtual void saveUndo(tgUInt4 prop, tgUInt4 modType, tgUndoData* data) = 0;
     virtual void restoreUndo(tgUInt4 prop, tgUInt4 modType, tgUndoMgr* mgr) = 0;
+    // Kinds with a parameter form: a new property holding the parameter's
+    // name and value, and the parameter's value stored into prop when it
+    // differs. The other kinds make nothing (0xFFFFFFFF) and change nothing.
+    virtual tgUInt4 createFromParam(tgUInt4 owner, tgUInt4 ownerTbl, tgDomain domain, const tgParam& param,
+                                    int undo);
+    virtual void updateFromParam(tgUInt4 prop, const tgParam& param, int undo);
+    // Sets param's kind and value from prop; the other kinds leave it.
+    virtual void getParam(tgUInt4 prop, tgParam& param) const;
 
     tgPropTbl* getPropTbl() const;
     // The value row of a property.
@@ -156,6 +166,30 @@ public:
     void setOwners(tgUInt4 ownerTbl, tgUInt4 owner);
 
     void saveUndo(tgUInt4 prop, tgUInt4 modType);
+
+    // Copy and move. A copy takes the value and, below it, copies of the
+    // properties the source holds; into another database names and texts
+    // are translated. Copying or moving a property onto itself or below
+    // itself is base error 232.
+    tgUInt4 copyTo(tgUInt4 prop, tgUInt4 owner, tgUInt4 ownerTbl, tgDomain domain, tgPropTbl* target);
+    // Every property of an owner (no name check).
+    void copyTo(tgUInt4 owner, tgUInt4 ownerTbl, tgDomain domain, tgUInt4 newOwner, tgUInt4 newOwnerTbl,
+                tgDomain newDomain, tgPropTbl* target);
+    // Within one table the property itself moves (its members follow into
+    // the new domain); into another table it is copied and destroyed.
+    tgUInt4 moveTo(tgUInt4 prop, tgUInt4 owner, tgUInt4 ownerTbl, tgDomain domain, tgPropTbl* target);
+    // Moves the module-domain properties of fromOwner to toOwner, without
+    // notifications; a property whose name toOwner already has stays.
+    void moveAll(tgUInt4 fromOwner, tgUInt4 toOwner, tgUInt4 ownerTbl, tgDomain domain);
+    // Each parameter updates the owner's property of its name or, when
+    // there is none or its kind differs, becomes a new property.
+    void createFromParams(tgUInt4 owner, tgUInt4 ownerTbl, tgDomain domain, const tgParamArray& params, int undo);
+    // prop, or 0xFFFFFFFF when its kind differs from the parameter's and it
+    // was destroyed (recorded for undo whatever undo is).
+    tgUInt4 updateFromParam(tgUInt4 prop, const tgParam& param, int undo);
+    static tgUInt4 getSubType(const tgParam& param);
+    // The property kind of a parameter kind (tgParamTypeEnum).
+    static tgUInt4 getParamSubType(tgUInt4 paramKind);
     void restoreUndo(tgUInt4 prop, tgUInt4 modType, tgUndoMgr* mgr) override;
 
     // ---- data table overrides

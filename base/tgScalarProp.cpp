@@ -3,6 +3,7 @@
 #include "tgBitMemTbl.h"
 #include "tgDatabase.h"
 #include "tgException.h"
+#include "tgParam.h"
 #include "tgPropTbl.h"
 #include "tgPropValueOps.h"
 #include "tgStringMemTbl.h"
@@ -139,6 +140,59 @@ public:
     }
 
     void getValue(tgUInt4 prop, tgString& text) const override { S::text(getValue(prop), getPropTbl(), text); }
+
+    // The parameter's value in this kind's stored form (texts entered into
+    // the string table).
+    static Value paramValue(const tgParam& p, tgPropTbl* pt)
+    {
+        if constexpr (K::subtype == tgcIntPropSubType)
+            return p.getIntVal();
+        else if constexpr (K::subtype == tgcFloatPropSubType)
+            return p.getFloatVal();
+        else if constexpr (K::subtype == tgcDoublePropSubType)
+            return p.getDoubleVal();
+        else if constexpr (K::subtype == tgcBooleanPropSubType)
+            return p.getBooleanVal();
+        else if constexpr (K::subtype == tgcTimePropSubType)
+            return static_cast<long>(p.getTimeVal());
+        else {
+            tgString text;
+            p.getStringVal(text);
+            return pt->getStrings()->add(text);
+        }
+    }
+
+    tgUInt4 createFromParam(tgUInt4 owner, tgUInt4 ownerTbl, tgDomain domain, const tgParam& p, int undo) override
+    {
+        tgPropTbl* pt = getPropTbl();
+        Value v = paramValue(p, pt);
+        return create(owner, ownerTbl, domain, pt->getStrings()->add(p.getName()), v, undo);
+    }
+
+    void getParam(tgUInt4 prop, tgParam& p) const override
+    {
+        Value v = getValue(prop);
+        if constexpr (K::subtype == tgcIntPropSubType)
+            p.setIntVal(v);
+        else if constexpr (K::subtype == tgcFloatPropSubType)
+            p.setFloatVal(v);
+        else if constexpr (K::subtype == tgcDoublePropSubType)
+            p.setDoubleVal(v);
+        else if constexpr (K::subtype == tgcBooleanPropSubType)
+            p.setBooleanVal(v);
+        else if constexpr (K::subtype == tgcTimePropSubType)
+            p.setTimeVal(v);
+        else
+            p.setStringVal(getPropTbl()->getStrings()->getText(v));
+    }
+
+    // Exact comparison: a NaN on either side always stores.
+    void updateFromParam(tgUInt4 prop, const tgParam& p, int undo) override
+    {
+        Value v = paramValue(p, getPropTbl());
+        if (!(getValue(prop) == v))
+            setValue(prop, v, undo);
+    }
 
     tgUInt4 copyTo(tgUInt4 prop, tgUInt4 owner, tgUInt4 ownerTbl, tgDomain domain, tgUInt8 name,
                    tgPropTbl* target) override

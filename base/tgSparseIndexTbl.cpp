@@ -41,7 +41,8 @@ void fillDefault(Cells& cells, tgUInt4 from, V def)
 
 // ---------------------------------------------------------------- stores
 
-void tgSparseIndexStore::resize(tgUInt4 n, Value def)
+template <class Tbl, class V>
+void tgSparseIndexCellStore<Tbl, V>::resize(tgUInt4 n, Value def)
 {
     const tgUInt4 old = cells.getSize();
     cells.resize(n);
@@ -50,7 +51,8 @@ void tgSparseIndexStore::resize(tgUInt4 n, Value def)
     }
 }
 
-void tgSparseIndexStore::write(tgLongMapMemoryLoc& loc, tgUInt4 n)
+template <class Tbl, class V>
+void tgSparseIndexCellStore<Tbl, V>::write(tgLongMapMemoryLoc& loc, tgUInt4 n)
 {
     if (n > cells.getSize()) {
         throw tgError(tgcCorruptedBaseTbl);
@@ -58,11 +60,15 @@ void tgSparseIndexStore::write(tgLongMapMemoryLoc& loc, tgUInt4 n)
     cells.write(loc, n);
 }
 
-void tgSparseIndexStore::read(tgLongMapMemoryLoc& loc, tgUInt4 n, Value def)
+template <class Tbl, class V>
+void tgSparseIndexCellStore<Tbl, V>::read(tgLongMapMemoryLoc& loc, tgUInt4 n, Value def)
 {
     cells.read(loc, n);
     fillDefault(cells, n, def);
 }
+
+template class tgSparseIndexCellStore<tgGenericIndexTbl<unsigned int>, tgUInt4>;
+template class tgSparseIndexCellStore<tgGenericLongIndexTbl<unsigned int>, tgUInt8>;
 
 void tgSparseIndexStore::addUndo(tgUndoData& data, Value v, bool) const
 {
@@ -84,29 +90,6 @@ tgSparseIndexStore::Value tgSparseIndexStore::unpack(const tgLongPackedData& dat
     tgUInt4 v = 0;
     position += data.readPackedUInt4(data.getData() + position, v, packedAvail(data, position));
     return v;
-}
-
-void tgSparseLongIndexStore::resize(tgUInt4 n, Value def)
-{
-    const tgUInt4 old = cells.getSize();
-    cells.resize(n);
-    if (n > old) {
-        fillDefault(cells, old, def);
-    }
-}
-
-void tgSparseLongIndexStore::write(tgLongMapMemoryLoc& loc, tgUInt4 n)
-{
-    if (n > cells.getSize()) {
-        throw tgError(tgcCorruptedBaseTbl);
-    }
-    cells.write(loc, n);
-}
-
-void tgSparseLongIndexStore::read(tgLongMapMemoryLoc& loc, tgUInt4 n, Value def)
-{
-    cells.read(loc, n);
-    fillDefault(cells, n, def);
 }
 
 void tgSparseLongIndexStore::addUndo(tgUndoData& data, Value v, bool) const

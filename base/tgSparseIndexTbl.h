@@ -28,11 +28,14 @@ class tgStringTbl;
 class tgUndoData;
 class tgUndoStack;
 
-class tgSparseIndexStore {
+// The cells of a sparse index column (Tbl, values of type V); the stores
+// below add how a value enters undo records and packed data.
+template <class Tbl, class V>
+class tgSparseIndexCellStore {
 public:
-    typedef tgUInt4 Value;
+    typedef V Value;
 
-    void configLike(const tgSparseIndexStore&) {}
+    void configLike(const tgSparseIndexCellStore&) {}
     tgUInt4 size() const { return cells.getSize(); }
     Value get(tgUInt4 s) const { return cells.get(s); }
     void put(tgUInt4 s, Value v) { cells.set(s, v); }
@@ -42,34 +45,24 @@ public:
     void read(tgLongMapMemoryLoc& loc, tgUInt4 n, Value def);
     tgUInt8 diskSize(tgUInt4 n) const { return cells.calcDiskSize(n); }
     tgUInt8 vmSize() const { return cells.calcVMSize(); }
-    void addUndo(tgUndoData& data, Value v, bool hasSlot) const;
-    Value readUndo(tgUndoStack& stack, Value def) const;
-    void pack(tgPackedTbl& packed, Value v) const;
-    Value unpack(const tgLongPackedData& data, tgUInt8& position) const;
 
-    tgGenericIndexTbl<unsigned int> cells;
+    Tbl cells;
 };
 
-class tgSparseLongIndexStore {
+class tgSparseIndexStore : public tgSparseIndexCellStore<tgGenericIndexTbl<unsigned int>, tgUInt4> {
 public:
-    typedef tgUInt8 Value;
-
-    void configLike(const tgSparseLongIndexStore&) {}
-    tgUInt4 size() const { return cells.getSize(); }
-    Value get(tgUInt4 s) const { return cells.get(s); }
-    void put(tgUInt4 s, Value v) { cells.set(s, v); }
-    void resize(tgUInt4 n, Value def);
-    bool equal(Value a, Value b) const { return a == b; }
-    void write(tgLongMapMemoryLoc& loc, tgUInt4 n);
-    void read(tgLongMapMemoryLoc& loc, tgUInt4 n, Value def);
-    tgUInt8 diskSize(tgUInt4 n) const { return cells.calcDiskSize(n); }
-    tgUInt8 vmSize() const { return cells.calcVMSize(); }
     void addUndo(tgUndoData& data, Value v, bool hasSlot) const;
     Value readUndo(tgUndoStack& stack, Value def) const;
     void pack(tgPackedTbl& packed, Value v) const;
     Value unpack(const tgLongPackedData& data, tgUInt8& position) const;
+};
 
-    tgGenericLongIndexTbl<unsigned int> cells;
+class tgSparseLongIndexStore : public tgSparseIndexCellStore<tgGenericLongIndexTbl<unsigned int>, tgUInt8> {
+public:
+    void addUndo(tgUndoData& data, Value v, bool hasSlot) const;
+    Value readUndo(tgUndoStack& stack, Value def) const;
+    void pack(tgPackedTbl& packed, Value v) const;
+    Value unpack(const tgLongPackedData& data, tgUInt8& position) const;
 };
 
 class tgSparseIndexBaseMemTbl : public tgSparseValueTbl<tgSparseIndexStore> {

@@ -5,9 +5,6 @@
 // is waste. The churn reports the compactions, the bytes they copied per
 // byte stored and the final waste ratio.
 #include <benchmark/benchmark.h>
-#include <dlfcn.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -19,42 +16,15 @@
 #include "tgGenericLongIndexTbl.h"
 #include "tgIndexMemTbl.h"
 
+#include "tgBenchLocks.h"
+
 using namespace Tesselgrid_4;
 
 namespace {
 
-// Pages come from the page manager, whose lock comes from the lock-system
-// plug-in: point the plug-in search at description files naming the native
-// lock library next to this kit's base library.
 void stageLocks()
 {
-    static bool done = false;
-    if (done) {
-        return;
-    }
-    done = true;
-    Dl_info info;
-    if (!dladdr(reinterpret_cast<void*>(&tgGenericLongIndexTbl<unsigned int>::widthFor), &info) || !info.dli_fname) {
-        return;
-    }
-    std::string lib = info.dli_fname;
-    lib = lib.substr(0, lib.rfind('/'));
-    char templ[] = "/tmp/tgColumnBenchXXXXXX";
-    const char* dir = mkdtemp(templ);
-    if (!dir) {
-        return;
-    }
-    auto write = [&](const char* name, const std::string& text) {
-        FILE* f = std::fopen((std::string(dir) + "/" + name).c_str(), "w");
-        if (f) {
-            std::fputs(text.c_str(), f);
-            std::fclose(f);
-        }
-    };
-    write("tgLockSystem.plg", "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<plugin treatAs=\"tgNativeLock\"/>\n");
-    write("tgNativeLock.plg",
-          "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<plugin lib=\"tgNativeLock\" directory=\"" + lib + "\"/>\n");
-    setenv("TG_PLUGIN_PATH", dir, 1);
+    tgBenchStageLocks(reinterpret_cast<void*>(&tgGenericLongIndexTbl<unsigned int>::widthFor), "/tmp/tgColumnBenchXXXXXX");
 }
 
 // Entry i gets a value that passes 254, 65534 and 16777214 at a quarter,

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -490,6 +491,121 @@ TEST_F(PropFixture, SaveAndReopen)
     }
     tgCollection<tgProp, tgObject> blockProps(o->getObject(i, 0));
     EXPECT_EQ(blockProps.getCount(), 2u);
+}
+
+// One property of every kind (nested ones under a hierarchical property)
+// in a file too large to be read whole: opened lazily, where the property,
+// name and string tables are read only when first touched, and opened with
+// the whole file read at once. Both give back the same chains, kinds,
+// values and bounds.
+TEST_F(PropFixture, EveryKindSurvivesSaveAndReopenWholeAndLazily)
+{
+    setenv("TZ", "UTC", 1);
+    tzset();
+    TempDir dir;
+    const std::string path = dir.file("kinds.db");
+    const tgUInt4 i = owners->create();
+    tgObject* blk = owner(i, 0);
+    tgIntProp::create(blk, "int", -7);
+    tgIntRangeProp::create(blk, "intRange", -3, 2, 40);
+    tgFloatProp::create(blk, "float", 1.25f);
+    tgFloatRangeProp::create(blk, "floatRange", -1.5f, 0.5f, 2.5f);
+    tgStringProp::create(blk, "string", "a stored text");
+    const unsigned char bytes[] = {0, 255, 7};
+    tgAppProp::create(blk, "app", "blob", tgByteArray(bytes, 3));
+    tgDoubleProp::create(owner(i, 1), "double", 1e-300);
+    tgDoubleRangeProp::create(owner(i, 1), "doubleRange", -2.0, 0.125, 8.0);
+    tgBooleanProp::create(owner(i, 1), "boolean", 1);
+    tgHierProp* hier = tgHierProp::create(owner(i, 2), "hier");
+    tgTimeProp::create(hier, "time", 1700000000L);
+    tgTimeRangeProp::create(hier, "timeRange", 0L, 86400L, 1L << 40);
+    tgStringArray enums(3);
+    enums.setNumElements(3);
+    enums[0] = "red";
+    enums[1] = "green";
+    enums[2] = "blue";
+    tgEnumProp::create(hier, "enum", "green", enums);
+    // Padding on other owners so that the file stays open and its tables
+    // are read one by one.
+    for (tgUInt4 k = 0; k < 4000; k++) {
+        tgObject* o = owner(owners->create(), k % 3);
+        tgIntProp::create(o, "pad", static_cast<int>(k));
+        tgStringProp::create(o, ("text" + std::to_string(k % 50)).c_str(), ("value " + std::to_string(k)).c_str());
+    }
+
+    struct Expected {
+        tgUInt4 domain;  // 0 block, 1 occurrence, 2 module (under "hier")
+        std::string name;
+        tgUInt4 subtype;
+        std::string text;
+    };
+    std::vector<Expected> expected;
+    auto collect = [&](tgObject* o, tgUInt4 d) {
+        tgCollection<tgProp, tgObject> c(o);
+        tgIter<tgProp> it(c);
+        while (tgProp* p = it.getNext()) {
+            tgString n, v;
+            p->getName(n);
+            p->getValue(v);
+            expected.push_back({d, n.getData(), p->getSubType(), v.getData()});
+        }
+    };
+    collect(owner(i, 0), 0);
+    collect(owner(i, 1), 1);
+    collect(hier, 2);
+    ASSERT_EQ(expected.size(), 12u);
+    db.save(tgString(path.c_str()));
+    ASSERT_GT(std::filesystem::file_size(path), tgDatabase::wholeReadLimit);
+
+    for (const bool lazy : {true, false}) {
+        SCOPED_TRACE(lazy ? "lazy" : "whole");
+        PropDB back('r');
+        if (!lazy)
+            back.setFlags2(back.getFlags2() | tgDatabase::readBlindFlag);
+        back.open(tgString(path.c_str()));
+        ASSERT_EQ(back.isPartiallyLoaded(), lazy);
+        EXPECT_EQ(back.getDataTbl(0) == nullptr, lazy);  // the property table not yet made
+        OwnerTbl* o = back.owners();
+        tgProp* h = tgProp::find(o->getObject(i, 2), "hier", 0);
+        ASSERT_NE(h, nullptr);
+        EXPECT_EQ(h->getSubType(), tgUInt4(tgcHierPropSubType));
+        tgObject* holders[3] = {o->getObject(i, 0), o->getObject(i, 1), h};
+        for (tgUInt4 d = 0; d < 3; d++) {
+            std::vector<std::string> before, after = names(holders[d]);
+            for (const Expected& e : expected)
+                if (e.domain == d)
+                    before.push_back(e.name);
+            EXPECT_EQ(after, before) << "chain order of domain " << d;
+        }
+        for (const Expected& e : expected) {
+            SCOPED_TRACE(e.name);
+            tgProp* p = tgProp::find(holders[e.domain], e.name.c_str(), 0);
+            ASSERT_NE(p, nullptr);
+            EXPECT_EQ(p->getSubType(), e.subtype);
+            EXPECT_EQ(p->getOwner(), holders[e.domain]);
+            tgString t;
+            p->getValue(t);
+            EXPECT_EQ(std::string(t.getData()), e.text);
+        }
+        auto* ir = static_cast<tgIntRangeProp*>(tgProp::find(holders[0], "intRange", 0));
+        EXPECT_EQ(ir->getLowerBound(), -3);
+        EXPECT_EQ(ir->getUpperBound(), 40);
+        auto* fr = static_cast<tgFloatRangeProp*>(tgProp::find(holders[0], "floatRange", 0));
+        EXPECT_EQ(fr->getLowerBound(), -1.5f);
+        EXPECT_EQ(fr->getValue(), 0.5f);
+        EXPECT_EQ(fr->getUpperBound(), 2.5f);
+        auto* dr = static_cast<tgDoubleRangeProp*>(tgProp::find(holders[1], "doubleRange", 0));
+        EXPECT_EQ(dr->getLowerBound(), -2.0);
+        EXPECT_EQ(dr->getUpperBound(), 8.0);
+        auto* tr = static_cast<tgTimeRangeProp*>(tgProp::find(holders[2], "timeRange", 0));
+        EXPECT_EQ(tr->getValue(), 86400L);
+        EXPECT_EQ(tr->getUpperBound(), 1L << 40);
+        EXPECT_EQ(static_cast<tgDoubleProp*>(tgProp::find(holders[1], "double", 0))->getValue(), 1e-300);
+        EXPECT_EQ(static_cast<tgTimeProp*>(tgProp::find(holders[2], "time", 0))->getValue(), 1700000000L);
+        tgString pad;
+        tgProp::find(o->getObject(i + 4000, 3999 % 3), "text49", 0)->getValue(pad);
+        EXPECT_STREQ(pad.getData(), "value 3999");
+    }
 }
 
 // A property that owns properties: destroying it destroys its members, and
