@@ -201,7 +201,6 @@ void tgDatabase::preWrite(const tgString& fileName, tgUInt8& diskSize, tgUInt8& 
         (readWindow->getSwap() || fileCompressionLevel != getCompressionLevel())) {
         fullRead();
     }
-    diskSize = calcDiskSize(headerSize);
     // Every table records the features it uses; the feature table turns them
     // into the revisions the file is written with. The feature policy table
     // and the operation table come with the compatibility checks.
@@ -209,6 +208,12 @@ void tgDatabase::preWrite(const tgString& fileName, tgUInt8& diskSize, tgUInt8& 
     schemaRev = getSchemaRev();
     if (tgFeatureDBTbl* features = tgFeatureDBTbl::get(this)) {
         features->resize(0);
+        // The policies go with the entries they belong to.
+        if (const tgFeaturePolicyTbl* policies = features->findPolicyTbl()) {
+            if (tgDataTbl* t = getDataTbl(policies->getDataType())) {
+                t->resize(0);
+            }
+        }
         for (tgUInt4 s = 0; s < numSlots; s++) {
             if (tgDataTbl* t = getDataTbl(s)) {
                 t->detectFeatures();
@@ -220,6 +225,9 @@ void tgDatabase::preWrite(const tgString& fileName, tgUInt8& diskSize, tgUInt8& 
         }
         features->preDBWrite();
     }
+    // Sized once detection is done: it adds feature entries, their policies
+    // and their names to the string table.
+    diskSize = calcDiskSize(headerSize);
     if (getCompressionLevel()) {
         schemaRev = getZSchemaRev();
     }

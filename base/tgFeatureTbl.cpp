@@ -3,8 +3,10 @@
 #include <cstring>
 #include <map>
 
+#include "tgBaseCompression.h"
 #include "tgDatabase.h"
 #include "tgDefragmentMap.h"
+#include "tgDiskTOC.h"
 #include "tgException.h"
 #include "tgObject.h"
 #include "tgSession.h"
@@ -143,11 +145,33 @@ tgUInt4 tgFeaturePolicyTbl::appliesTo(tgUInt4 p, tgOperationTypeEnum op, tgUInt4
 
 // ---------------------------------------------------------- feature tables
 
+// The name column refers into the database's string table, so minimisation
+// must count those names and rewrite the references when the table moves.
+class tgBaseFeatureTbl::NameRefAccessor : public tgStringAccessor {
+public:
+    explicit NameRefAccessor(tgVarMemTbl<tgUInt8>& column) : column(column) {}
+    void countStringRef(tgStringTbl* t) override
+    {
+        visitOwnerTbl(column, [&](tgUInt4 i) { countString(t, column[i]); });
+    }
+    void postStringCompression(tgStringTbl* t) override
+    {
+        visitOwnerTbl(column, [&](tgUInt4 i) { column[i] = mapString(t, column[i]); });
+    }
+    void adjustStringRef(tgStringTbl*) override {}
+
+private:
+    tgVarMemTbl<tgUInt8>& column;
+};
+
 tgBaseFeatureTbl::tgBaseFeatureTbl(tgDatabase* db, tgUInt4 dataType, tgType type, tgUInt4 numObjectPageTbls,
                                    int stored)
     : tgDataTbl(db, dataType, type, featureTocID, &firstPolicy, 13, tgDomain(tgcNoDomain), numObjectPageTbls, 0),
-      stored(stored), strings(new tgStringTbl(db)), ownPolicies(nullptr)
+      stored(stored), strings(db ? nullptr : new tgStringTbl(nullptr)), ownPolicies(nullptr),
+      nameAccessor(new NameRefAccessor(nameRef))
 {
+    if (db)
+        db->registerStringAccessor(nameAccessor);
     addMemTbl(id, idID, stored, 1, 0);
     addMemTbl(legacyName, legacyNameID, stored, 1, 0);
     addMemTbl(dbType, dbTypeID, stored, 1, 0);
@@ -159,12 +183,17 @@ tgBaseFeatureTbl::tgBaseFeatureTbl(tgDatabase* db, tgUInt4 dataType, tgType type
     addMemTbl(firstPolicy, firstPolicyID, stored, 1, 0);
     addMemTbl(codes, codesID, 0, 1, 0);
     addMemTbl(numCodes, numCodesID, 0, 1, 0);
-    addMemTbl(nameRef, nameRefID, 0, 1, 0);
+    // Written only when the data needs 64-bit string references (decided
+    // by preDBWrite), and read whenever the file has it.
+    addMemTbl(nameRef, nameRefID, stored, 1, 0);
     addMemTbl(mappedMask, mappedMaskID, 0, 1, 0);
 }
 
 tgBaseFeatureTbl::~tgBaseFeatureTbl()
 {
+    if (database && database->hasAccessorLists())
+        database->unregisterAccessor(nameAccessor);
+    delete nameAccessor;
     delete ownPolicies;
     delete strings;
 }
@@ -183,7 +212,7 @@ tgUInt4 tgBaseFeatureTbl::init(tgUInt4 featureID, const tgString& name, tgDBType
     rev[e] = revision;
     firstPolicy.set(e, tgNullIndex);
     setFlags(e, static_cast<tgUInt2>(ownSchema ? (getFlags(e) | ownSchemaFlag) : (getFlags(e) & ~ownSchemaFlag)));
-    nameRef[e] = strings->add(name);
+    nameRef[e] = getStringTbl()->add(name);
     codes.set(e, &dataCode, 1);
     numCodes[e] = 1;
     mappedMask[e] = mapped ? 1 : 0;
@@ -273,7 +302,12 @@ tgUInt4 tgBaseFeatureTbl::getNumLive() const
 
 void tgBaseFeatureTbl::getName(tgUInt4 e, tgString& name) const
 {
-    name = strings->getText(nameRef[e]);
+    name = getStringTbl()->getText(nameRef[e]);
+}
+
+tgStringTbl* tgBaseFeatureTbl::getStringTbl() const
+{
+    return database ? database->createStringTbl() : strings;
 }
 
 tgUInt4 tgBaseFeatureTbl::getCode(tgUInt4 e, tgUInt4 k, tgUInt4 dbt) const
@@ -338,9 +372,32 @@ tgUInt4 tgBaseFeatureTbl::copy(const tgBaseFeatureTbl* source, tgUInt4 s)
 
 void tgBaseFeatureTbl::preDBWrite()
 {
+    // Readers before revision 5 know only 32-bit references; they are
+    // refused by the huge data feature's policy, so its low halves serve
+    // only to describe the features to them.
     for (tgUInt4 e = 0; e < numUsed; e++)
         if (!isDeleted(e))
             legacyName[e] = static_cast<tgUInt4>(nameRef[e]);
+    nameRef.setPersistent(stored && find(tgcHugeStringNameDataInRev5FeatureID) != tgNullIndex);
+}
+
+void tgBaseFeatureTbl::readData(const tgDiskTOC& toc, const tgLongMapMemoryLoc& loc)
+{
+    // A table written without the 64-bit column leaves it unread; it must be
+    // readable again the next time.
+    nameRef.setPersistent(stored);
+    tgDataTbl::readData(toc, loc);
+    upgrade(toc, loc);
+}
+
+void tgBaseFeatureTbl::upgrade(const tgDiskTOC& toc, const tgLongMapMemoryLoc&)
+{
+    tgUInt4 pos = toc.find(nameRefID);
+    if (pos != tgNullIndex && toc.getOffset(pos) != tgNullIndex8)
+        return;
+    for (tgUInt4 e = 0; e < numUsed; e++)
+        if (!isDeleted(e))
+            nameRef[e] = legacyName[e];
 }
 
 void tgBaseFeatureTbl::clearFeatures()

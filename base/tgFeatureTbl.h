@@ -137,8 +137,14 @@ public:
     // A new entry repeating a source entry's description and policies.
     tgUInt4 copy(const tgBaseFeatureTbl* source, tgUInt4 sourceEntry);
     // Fills the 32-bit name column for readers before revision 5 (without
-    // the legacy string table: the low half of each name reference).
+    // the legacy string table: the low half of each name reference) and
+    // decides whether the 64-bit name column is written: only when the
+    // table records the huge string/name data feature.
     void preDBWrite();
+    // Reads the table; a file without the 64-bit name column gives each
+    // entry its name through the 32-bit one (see upgrade).
+    void readData(const tgDiskTOC& toc, const tgLongMapMemoryLoc& loc) override;
+    void upgrade(const tgDiskTOC& toc, const tgLongMapMemoryLoc& loc);
     // Destroys every entry (and its policies).
     void clearFeatures();
 
@@ -167,7 +173,9 @@ public:
     // The policy table of the same database (made on demand).
     tgFeaturePolicyTbl* getPolicyTbl();
     const tgFeaturePolicyTbl* findPolicyTbl() const;
-    tgStringTbl* getStringTbl() const { return strings; }
+    // The table the names live in: the database's string table (made on
+    // demand), or a table of its own for a table without a database.
+    tgStringTbl* getStringTbl() const;
 
     tgVarMemTbl<tgUInt4> id;
     tgVarMemTbl<tgUInt4> legacyName;
@@ -185,10 +193,14 @@ public:
 
 protected:
     int stored;
-    // Names of the entries. The database does not keep a string table of
-    // its own yet, so the feature table keeps one for its names.
+    // Names of a table without a database.
     tgStringTbl* strings;
     tgFeaturePolicyTbl* ownPolicies;
+
+private:
+    // Keeps the name references valid through string minimisation.
+    class NameRefAccessor;
+    NameRefAccessor* nameAccessor;
 };
 
 class __attribute__((visibility("default"))) tgFeatureTbl : public tgBaseFeatureTbl {

@@ -60,6 +60,8 @@ public:
     void init(tgBaseTbl* owner, tgUInt8 key, int persistent, int holdsData, int isMutable);
     // Non-zero clears the not-on-disk bit, zero sets it.
     void setOnDisk(int onDisk);
+    // Whether the column is written with its table (and read back).
+    void setPersistent(int on) { setBit(persistentBit, on); }
     void setMutable(int on) { setBit(mutableBit, on); }
     void setStatic(int on) { setBit(staticBit, on); }
 

@@ -8,6 +8,8 @@
 #include "tgBaseInit.h"
 #include "tgException.h"
 #include "tgFeatureTbl.h"
+#include "tgPagedTestUtil.h"
+#include "tgStringTbl.h"
 #include "tgTestDatabase.h"
 
 using namespace tgTest;
@@ -236,4 +238,137 @@ TEST_F(FeatureFixture, MergeKeepsFeaturesOfTablesNotLoaded)
     t->clearFeatures();
     tgFeatureDBTbl::mergeOnDiskFeatures(&db);
     EXPECT_EQ(ids(t), (std::vector<tgUInt4>{4243}));
+}
+
+namespace {
+
+// A table whose data uses the features listed in its class member.
+class DetectingTbl : public tgDataTbl {
+public:
+    DetectingTbl(tgDatabase* db, tgUInt4 slot, tgUInt8 dataID)
+        : tgDataTbl(db, slot, tgType(tgcUnknownType), dataID, &freeList, 1, tgDomain(tgcNoDomain), 0, 0)
+    {
+        addMemTbl(freeList, 512, 1, 1, 0);
+    }
+    void detectFeatures() override
+    {
+        for (tgUInt4 f : uses)
+            tgFeatureDBTbl::recordFeature(database, f);
+    }
+    static std::vector<tgUInt4> uses;
+    tgIndexMemTbl freeList;
+};
+std::vector<tgUInt4> DetectingTbl::uses;
+
+constexpr tgInt4 featureKey = 100, policyKey = 101, detectingKey = 102;
+
+// The file-test kind with a feature table, a policy table and a detecting
+// table in extension slots.
+class FeatureFileDB : public FileDB {
+public:
+    explicit FeatureFileDB(char mode, tgUInt4 dbType) : FileDB(mode, dbType) {}
+    tgDataTbl* allocDataTbl(tgUInt4 slot, tgUInt4 key) override
+    {
+        tgDataTbl* t = nullptr;
+        if (key == featureKey)
+            t = new tgFeatureDBTbl(this, slot);
+        else if (key == policyKey)
+            t = new tgFeaturePolicyTbl(this, slot, 1);
+        else if (key == detectingKey)
+            t = new DetectingTbl(this, slot, getSlotDataID(slot));
+        else
+            return FileDB::allocDataTbl(slot, key);
+        setDataTblPtr(slot, t);
+        return t;
+    }
+};
+
+tgUInt4 numLive(const tgDataTbl* t)
+{
+    tgUInt4 n = 0;
+    for (tgUInt4 e = 0; t && e < t->getNumUsed(); e++)
+        n += t->isDeleted(e) ? 0 : 1;
+    return n;
+}
+
+}  // namespace
+
+// Feature names live in the database's string table and come back from the
+// file: through the 32-bit column when the 64-bit one was not written, and
+// through minimisation of the string table, which moves them.
+TEST(tgFeatureFileTest, NamesAndPoliciesSurviveSaveAndReopen)
+{
+    tgInitBaseDB();
+    tgFeatureTbl::initialize();
+    registerTestTypes();
+    tgPagedTest::TempDir dir;
+    struct Case {
+        std::vector<tgUInt4> uses;
+        bool minimize;
+    };
+    const Case cases[] = {{{3}, false}, {{3, 41}, false}, {{3}, true}, {{41, 3}, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.uses.size() << " features, minimize " << c.minimize);
+        const tgUInt4 dbType = tgcDesignDBType;
+        const std::string path = dir.file("features.db");
+        DetectingTbl::uses = c.uses;
+        tgUInt4 featureSlot = 0, policySlot = 0;
+        {
+            FeatureFileDB db('w', dbType);
+            featureSlot = db.addDataTbl(featureKey, 26);
+            policySlot = db.addDataTbl(policyKey, 27);
+            db.allocDataTbl(db.addDataTbl(detectingKey, 900), detectingKey);
+            tgDatabase::dtIndexMap[dbType][12] = featureSlot;
+            tgDatabase::dtIndexMap[dbType][13] = policySlot;
+            // A text no one refers to: minimisation drops it and moves
+            // every name stored after it.
+            db.createStringTbl()->add("unused text in front of the names");
+            // Saving twice: detection starts afresh each time, policies too.
+            db.save(tgString(path.c_str()));
+            db.save(tgString(path.c_str()));
+            const tgFeatureDBTbl* t = static_cast<const tgFeatureDBTbl*>(db.getDataTbl(featureSlot));
+            ASSERT_NE(t, nullptr);
+            EXPECT_EQ(numLive(t), c.uses.size());
+            EXPECT_EQ(numLive(db.getDataTbl(policySlot)), c.uses.size());
+        }
+        FeatureFileDB back('r', dbType);
+        back.setExplicitMinimize(c.minimize);
+        back.open(tgString(path.c_str()));
+        tgFeatureDBTbl* t = tgFeatureDBTbl::get(&back);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->getDataType(), featureSlot);
+        EXPECT_EQ(back.getStringTbl()->find("unused text in front of the names") == tgNullIndex8, c.minimize);
+        ASSERT_EQ(numLive(t), c.uses.size());
+        for (tgUInt4 f : c.uses) {
+            tgUInt4 e = t->find(f);
+            ASSERT_NE(e, tgNullIndex);
+            tgString name, want;
+            t->getName(e, name);
+            tgFeatureTbl::get()->getName(tgFeatureTbl::get()->find(f), want);
+            EXPECT_STREQ(name.getData(), want.getData());
+            ASSERT_NE(t->getFirstPolicy(e), tgNullIndex);
+            EXPECT_EQ(t->findPolicyTbl()->getOwner(t->getFirstPolicy(e)), e);
+        }
+        tgDatabase::dtIndexMap[dbType][12] = tgNullIndex;
+        tgDatabase::dtIndexMap[dbType][13] = tgNullIndex;
+    }
+}
+
+// The 64-bit name column is written only with the huge string/name data
+// feature; a table read from a file without it takes the 32-bit names.
+TEST_F(FeatureFixture, NameColumnWrittenOnlyForHugeStringData)
+{
+    tgFeatureDBTbl* t = tgFeatureDBTbl::get(&db);
+    tgFeatureDBTbl::recordFeature(&db, 3);
+    t->preDBWrite();
+    EXPECT_FALSE(t->nameRef.isPersistent());
+    EXPECT_TRUE(t->legacyName.isPersistent());
+    tgFeatureDBTbl::recordFeature(&db, 41);
+    t->preDBWrite();
+    EXPECT_TRUE(t->nameRef.isPersistent());
+    // Tables that are not stored never write it.
+    tgFeatureCacheTbl* cache = tgFeatureCacheTbl::make(&db);
+    cache->init(t);
+    cache->preDBWrite();
+    EXPECT_FALSE(cache->nameRef.isPersistent());
 }
