@@ -173,28 +173,7 @@ public:
         }
     }
 
-    // Rows of live application properties.
-    void getUsed(tgArray<int>& used) const
-    {
-        used.setNumElements(0);
-        used.setNumElements(numUsed);
-        for (tgUInt4 r = 0; r < numUsed; r++)
-            used[r] = 0;
-        const tgPropTbl* pt = getPropTbl();
-        for (tgUInt4 p = 0; p < pt->getNumUsed(); p++)
-            if (!pt->isDeleted(p) && pt->getSubType(p) == tgcAppPropSubType && pt->getRow(p) < numUsed)
-                used[pt->getRow(p)] = 1;
-    }
-
-    int compress() override
-    {
-        int r = tgPropSubTbl::compress();
-        tgArray<int> used;
-        getUsed(used);
-        if (bytes.getBytes().compressData(used))
-            r = 1;
-        return r;
-    }
+    int compress() override { return compressWithBytes(tgcAppPropSubType, bytes.getBytes()); }
 
 private:
     // An empty value holds no bytes.

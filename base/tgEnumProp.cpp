@@ -119,28 +119,7 @@ public:
         }
     }
 
-    // Rows of live enumerated properties.
-    void getUsed(tgArray<int>& used) const
-    {
-        used.setNumElements(0);
-        used.setNumElements(numUsed);
-        for (tgUInt4 r = 0; r < numUsed; r++)
-            used[r] = 0;
-        const tgPropTbl* pt = getPropTbl();
-        for (tgUInt4 p = 0; p < pt->getNumUsed(); p++)
-            if (!pt->isDeleted(p) && pt->getSubType(p) == tgcEnumPropSubType && pt->getRow(p) < numUsed)
-                used[pt->getRow(p)] = 1;
-    }
-
-    int compress() override
-    {
-        int r = tgPropSubTbl::compress();
-        tgArray<int> used;
-        getUsed(used);
-        if (enums.getBytes().compressData(used))
-            r = 1;
-        return r;
-    }
+    int compress() override { return compressWithBytes(tgcEnumPropSubType, enums.getBytes()); }
 
 private:
     EnumValueColumn value;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <type_traits>
 
 #include "tgBaseMsgs.h"
 #include "tgByteSwap.h"
@@ -14,9 +15,6 @@ namespace Tesselgrid_4 {
 
 namespace {
 
-// Bytes readable by the readers without a bound.
-constexpr tgUInt8 unbounded = ~tgUInt8(0);
-
 // The layout of one integer form: where the length code and the sign flag
 // sit in the first byte, how many magnitude bits the first byte carries, and
 // the largest length code.
@@ -25,12 +23,13 @@ struct tgPackForm {
     tgUInt4 signBit;   // bit of the sign flag, 0 for unsigned forms
     tgUInt4 lowBits;   // magnitude bits in the first byte (at the top)
     tgUInt4 maxLen;    // largest length code
+    const char* kind;  // name in the message for an invalid code
 };
 
-const tgPackForm int4Form = {3, 4, 3, 4};
-const tgPackForm uint4Form = {3, 0, 4, 4};
-const tgPackForm int8Form = {4, 5, 2, 8};
-const tgPackForm uint8Form = {4, 0, 3, 8};
+const tgPackForm int4Form = {3, 4, 3, 4, "Int4"};
+const tgPackForm uint4Form = {3, 0, 4, 4, "UInt4"};
+const tgPackForm int8Form = {4, 5, 2, 8, "Int8"};
+const tgPackForm uint8Form = {4, 0, 3, 8, "UInt8"};
 
 [[noreturn]] void badCode(const char* kind, unsigned long long code, bool wide)
 {
@@ -51,42 +50,86 @@ inline void need(tgUInt8 avail, tgUInt8 bytes)
     }
 }
 
-// Splits a value into the divided flag and the stored magnitude.
-void divide(tgUInt8 magnitude, tgUInt4 unit, tgUInt4& d, tgUInt8& m)
+// A value split into the sign flag, the divided flag and the stored
+// magnitude (divided by the unit when it is a multiple of it).
+struct tgPackParts {
+    tgUInt4 s;
+    tgUInt4 d;
+    tgUInt8 m;
+};
+
+// The magnitude is taken in the value's own width, so the most negative
+// value keeps its magnitude.
+template <class T>
+inline tgPackParts split(T value, tgUInt4 unit)
 {
-    d = magnitude % unit == 0 ? 1 : 0;
-    m = d ? magnitude / unit : magnitude;
+    using U = std::make_unsigned_t<T>;
+    tgPackParts p;
+    if constexpr (std::is_signed_v<T>) {
+        p.s = value < 0 ? 1 : 0;
+    } else {
+        p.s = 0;
+    }
+    const U magnitude = p.s ? U(0) - U(value) : U(value);
+    p.d = magnitude % unit == 0 ? 1 : 0;
+    p.m = p.d ? magnitude / unit : magnitude;
+    return p;
 }
 
-tgUInt4 pack(const tgPackForm& f, unsigned char* out, tgUInt8 m, tgUInt4 d, tgUInt4 s)
+inline tgUInt4 pack(const tgPackForm& f, unsigned char* out, const tgPackParts& p)
 {
     tgUInt4 len = 0;
-    while (len < f.maxLen && (m >> (f.lowBits + 8 * len)) != 0) {
+    while (len < f.maxLen && (p.m >> (f.lowBits + 8 * len)) != 0) {
         len++;
     }
-    out[0] = static_cast<unsigned char>(d | (len << 1) | (s << f.signBit) | ((m << (8 - f.lowBits)) & 0xFF));
+    out[0] = static_cast<unsigned char>(p.d | (len << 1) | (p.s << f.signBit) | ((p.m << (8 - f.lowBits)) & 0xFF));
     for (tgUInt4 k = 0; k < len; k++) {
-        out[1 + k] = static_cast<unsigned char>(m >> (f.lowBits + 8 * k));
+        out[1 + k] = static_cast<unsigned char>(p.m >> (f.lowBits + 8 * k));
     }
     return len + 1;
 }
 
-// Reads a magnitude whose first byte has been checked; len is the length code.
-tgUInt8 unpackMagnitude(const tgPackForm& f, const unsigned char* in, tgUInt4 len)
-{
-    tgUInt8 m = tgUInt8(in[0]) >> (8 - f.lowBits);
-    for (tgUInt4 k = 0; k < len; k++) {
-        m |= tgUInt8(in[1 + k]) << (f.lowBits + 8 * k);
-    }
-    return m;
-}
-
-tgUInt8 finish(tgUInt8 m, tgUInt4 d, tgUInt4 s, tgUInt4 unit)
+inline tgUInt8 finish(tgUInt8 m, tgUInt4 d, tgUInt4 s, tgUInt4 unit)
 {
     if (d) {
         m *= unit;
     }
     return s ? tgUInt8(0) - m : m;
+}
+
+// Reads one value of form f into value (the 64-bit pattern of the result)
+// and returns the bytes consumed. The 32-bit forms carry at most a 32-bit
+// magnitude; the flexible readers rely on that being assembled in 64 bits.
+inline tgUInt4 unpack(const tgPackForm& f, tgUInt4 unit, const unsigned char* in, tgUInt8& value, tgUInt8 avail)
+{
+    need(avail, 1);
+    const tgUInt4 codeBits = 1 + f.lenBits + (f.signBit ? 1 : 0);
+    const tgUInt4 code = in[0] & ((1u << codeBits) - 1);
+    const tgUInt4 len = (code >> 1) & ((1u << f.lenBits) - 1);
+    const bool wide = f.maxLen > 4;
+    if (len > f.maxLen) {
+        badCode(f.kind, code, wide);
+    }
+    need(avail, len + 1);
+    tgUInt8 m = tgUInt8(in[0]) >> (8 - f.lowBits);
+    for (tgUInt4 k = 0; k < len; k++) {
+        m |= tgUInt8(in[1 + k]) << (f.lowBits + 8 * k);
+    }
+    if (!wide) {
+        m &= 0xFFFFFFFFull;
+    }
+    value = finish(m, code & 1, f.signBit ? (code >> f.signBit) & 1 : 0, unit);
+    return len + 1;
+}
+
+// unpack into a typed value.
+template <class T>
+inline tgUInt4 unpackAs(const tgPackForm& f, tgUInt4 unit, const unsigned char* in, T& value, tgUInt8 avail)
+{
+    tgUInt8 v;
+    const tgUInt4 n = unpack(f, unit, in, v, avail);
+    value = T(v);
+    return n;
 }
 
 // Escape forms of the flexible encodings: total length by the E field.
@@ -106,125 +149,58 @@ tgUInt4 escapeLength(tgUInt4 e)
     }
 }
 
-tgUInt4 packEscape(unsigned char* out, tgUInt8 m, tgUInt4 d, tgUInt4 s)
+// The 32-bit form f while the magnitude fits 32 bits, else the escape form.
+tgUInt4 packFlexible(const tgPackForm& f, unsigned char* out, const tgPackParts& p)
 {
-    const tgUInt4 e = m <= 0xFFFFFFFFFFull ? 0 : m <= 0xFFFFFFFFFFFFull ? 1 : m <= 0xFFFFFFFFFFFFFFull ? 2 : 4;
+    if (p.m <= 0xFFFFFFFFull) {
+        return pack(f, out, p);
+    }
+    const tgUInt4 e = p.m <= 0xFFFFFFFFFFull ? 0 : p.m <= 0xFFFFFFFFFFFFull ? 1 : p.m <= 0xFFFFFFFFFFFFFFull ? 2 : 4;
     const tgUInt4 len = escapeLength(e);
-    out[0] = static_cast<unsigned char>(d | 0x0E | (s << 4) | (e << 5));
+    out[0] = static_cast<unsigned char>(p.d | 0x0E | (p.s << 4) | (e << 5));
     for (tgUInt4 k = 0; k + 1 < len; k++) {
-        out[1 + k] = static_cast<unsigned char>(m >> (8 * k));
+        out[1 + k] = static_cast<unsigned char>(p.m >> (8 * k));
     }
     return len;
 }
 
-tgUInt8 unpackEscape(const unsigned char* in, tgUInt4 len)
+// Reads a flexible value whose 32-bit form is f; an unsigned escape must
+// not carry the sign flag.
+template <class T>
+tgUInt4 unpackFlexible(const tgPackForm& f, const char* kind, tgUInt4 unit, const unsigned char* in, T& value,
+                       tgUInt8 avail)
 {
+    need(avail, 1);
+    const tgUInt4 first = in[0];
+    if ((first & 0x0E) != 0x0E) {
+        return unpackAs(f, unit, in, value, avail);
+    }
+    const tgUInt4 len = !f.signBit && (first & 0x10) ? 0 : escapeLength(first >> 5);
+    if (len == 0) {
+        badCode(kind, first, true);
+    }
+    need(avail, len);
     tgUInt8 m = 0;
     for (tgUInt4 k = 0; k + 1 < len; k++) {
         m |= tgUInt8(in[1 + k]) << (8 * k);
     }
-    return m;
+    value = T(finish(m, first & 1, f.signBit ? (first >> 4) & 1 : 0, unit));
+    return len;
 }
 
-tgUInt4 readInt4(tgUInt4 unit, const unsigned char* in, tgInt4& value, tgUInt8 avail)
+inline tgUInt4 readInt4(tgUInt4 unit, const unsigned char* in, tgInt4& value, tgUInt8 avail)
 {
-    need(avail, 1);
-    const tgUInt4 code = in[0] & 0x1F;
-    const tgUInt4 len = (code >> 1) & 7;
-    if (len > 4) {
-        badCode("Int4", code, false);
-    }
-    need(avail, len + 1);
-    const tgUInt8 m = unpackMagnitude(int4Form, in, len) & 0xFFFFFFFFull;
-    value = tgInt4(tgUInt4(finish(m, code & 1, (code >> 4) & 1, unit)));
-    return len + 1;
+    return unpackAs(int4Form, unit, in, value, avail);
 }
 
-tgUInt4 readUInt4(tgUInt4 unit, const unsigned char* in, tgUInt4& value, tgUInt8 avail)
+inline tgUInt4 readUInt4(tgUInt4 unit, const unsigned char* in, tgUInt4& value, tgUInt8 avail)
 {
-    need(avail, 1);
-    const tgUInt4 code = in[0] & 0x0F;
-    const tgUInt4 len = code >> 1;
-    if (len > 4) {
-        badCode("UInt4", code, false);
-    }
-    need(avail, len + 1);
-    value = tgUInt4(finish(unpackMagnitude(uint4Form, in, len) & 0xFFFFFFFFull, code & 1, 0, unit));
-    return len + 1;
+    return unpackAs(uint4Form, unit, in, value, avail);
 }
 
-tgUInt4 readInt8(tgUInt4 unit, const unsigned char* in, tgInt8& value, tgUInt8 avail)
+inline tgUInt4 readFlexibleUInt8(tgUInt4 unit, const unsigned char* in, tgUInt8& value, tgUInt8 avail)
 {
-    need(avail, 1);
-    const tgUInt4 code = in[0] & 0x3F;
-    const tgUInt4 len = (code >> 1) & 0xF;
-    if (len > 8) {
-        badCode("Int8", code, true);
-    }
-    need(avail, len + 1);
-    value = tgInt8(finish(unpackMagnitude(int8Form, in, len), code & 1, (code >> 5) & 1, unit));
-    return len + 1;
-}
-
-tgUInt4 readUInt8(tgUInt4 unit, const unsigned char* in, tgUInt8& value, tgUInt8 avail)
-{
-    need(avail, 1);
-    const tgUInt4 code = in[0] & 0x1F;
-    const tgUInt4 len = code >> 1;
-    if (len > 8) {
-        badCode("UInt8", code, true);
-    }
-    need(avail, len + 1);
-    value = finish(unpackMagnitude(uint8Form, in, len), code & 1, 0, unit);
-    return len + 1;
-}
-
-tgUInt4 readFlexibleInt8(tgUInt4 unit, const unsigned char* in, tgInt8& value, tgUInt8 avail)
-{
-    need(avail, 1);
-    const tgUInt4 first = in[0];
-    if ((first & 0x0E) == 0x0E) {
-        const tgUInt4 len = escapeLength(first >> 5);
-        if (len == 0) {
-            badCode("FlexibleInt8", first, true);
-        }
-        need(avail, len);
-        value = tgInt8(finish(unpackEscape(in, len), first & 1, (first >> 4) & 1, unit));
-        return len;
-    }
-    // The 32-bit form carries a full 32-bit magnitude here, so the value is
-    // assembled in 64 bits rather than through the Int4 reader.
-    const tgUInt4 code = first & 0x1F;
-    const tgUInt4 len = (code >> 1) & 7;
-    if (len > 4) {
-        badCode("Int4", code, false);
-    }
-    need(avail, len + 1);
-    value = tgInt8(finish(unpackMagnitude(int4Form, in, len) & 0xFFFFFFFFull, code & 1, (code >> 4) & 1, unit));
-    return len + 1;
-}
-
-tgUInt4 readFlexibleUInt8(tgUInt4 unit, const unsigned char* in, tgUInt8& value, tgUInt8 avail)
-{
-    need(avail, 1);
-    const tgUInt4 first = in[0];
-    if ((first & 0x0E) == 0x0E) {
-        const tgUInt4 len = (first & 0x10) ? 0 : escapeLength(first >> 5);
-        if (len == 0) {
-            badCode("FlexibleUInt8", first, true);
-        }
-        need(avail, len);
-        value = finish(unpackEscape(in, len), first & 1, 0, unit);
-        return len;
-    }
-    const tgUInt4 code = first & 0x0F;
-    const tgUInt4 len = code >> 1;
-    if (len > 4) {
-        badCode("UInt4", code, false);
-    }
-    need(avail, len + 1);
-    value = finish(unpackMagnitude(uint4Form, in, len) & 0xFFFFFFFFull, code & 1, 0, unit);
-    return len + 1;
+    return unpackFlexible(uint4Form, "FlexibleUInt8", unit, in, value, avail);
 }
 
 template <class T>
@@ -239,17 +215,7 @@ tgUInt4 readRawValue(const unsigned char* in, T& value, tgUInt8 avail)
 
 tgUInt4 tgBasePackedData::writePackedInt4(unsigned char* out, tgInt4 value) const
 {
-    const tgUInt4 s = value < 0 ? 1 : 0;
-    const tgUInt4 magnitude = s ? tgUInt4(0) - tgUInt4(value) : tgUInt4(value);
-    tgUInt4 d;
-    tgUInt8 m;
-    divide(magnitude, unit, d, m);
-    return pack(int4Form, out, m, d, s);
-}
-
-tgUInt4 tgBasePackedData::readPackedInt4(const unsigned char* in, tgInt4& value) const
-{
-    return readInt4(unit, in, value, unbounded);
+    return pack(int4Form, out, split(value, unit));
 }
 
 tgUInt4 tgBasePackedData::readPackedInt4(const unsigned char* in, tgInt4& value, tgUInt8 avail) const
@@ -259,15 +225,7 @@ tgUInt4 tgBasePackedData::readPackedInt4(const unsigned char* in, tgInt4& value,
 
 tgUInt4 tgBasePackedData::writePackedUInt4(unsigned char* out, tgUInt4 value) const
 {
-    tgUInt4 d;
-    tgUInt8 m;
-    divide(value, unit, d, m);
-    return pack(uint4Form, out, m, d, 0);
-}
-
-tgUInt4 tgBasePackedData::readPackedUInt4(const unsigned char* in, tgUInt4& value) const
-{
-    return readUInt4(unit, in, value, unbounded);
+    return pack(uint4Form, out, split(value, unit));
 }
 
 tgUInt4 tgBasePackedData::readPackedUInt4(const unsigned char* in, tgUInt4& value, tgUInt8 avail) const
@@ -277,73 +235,37 @@ tgUInt4 tgBasePackedData::readPackedUInt4(const unsigned char* in, tgUInt4& valu
 
 tgUInt4 tgBasePackedData::writePackedInt8(unsigned char* out, tgInt8 value) const
 {
-    const tgUInt4 s = value < 0 ? 1 : 0;
-    const tgUInt8 magnitude = s ? tgUInt8(0) - tgUInt8(value) : tgUInt8(value);
-    tgUInt4 d;
-    tgUInt8 m;
-    divide(magnitude, unit, d, m);
-    return pack(int8Form, out, m, d, s);
-}
-
-tgUInt4 tgBasePackedData::readPackedInt8(const unsigned char* in, tgInt8& value) const
-{
-    return readInt8(unit, in, value, unbounded);
+    return pack(int8Form, out, split(value, unit));
 }
 
 tgUInt4 tgBasePackedData::readPackedInt8(const unsigned char* in, tgInt8& value, tgUInt8 avail) const
 {
-    return readInt8(unit, in, value, avail);
+    return unpackAs(int8Form, unit, in, value, avail);
 }
 
 tgUInt4 tgBasePackedData::writePackedUInt8(unsigned char* out, tgUInt8 value) const
 {
-    tgUInt4 d;
-    tgUInt8 m;
-    divide(value, unit, d, m);
-    return pack(uint8Form, out, m, d, 0);
-}
-
-tgUInt4 tgBasePackedData::readPackedUInt8(const unsigned char* in, tgUInt8& value) const
-{
-    return readUInt8(unit, in, value, unbounded);
+    return pack(uint8Form, out, split(value, unit));
 }
 
 tgUInt4 tgBasePackedData::readPackedUInt8(const unsigned char* in, tgUInt8& value, tgUInt8 avail) const
 {
-    return readUInt8(unit, in, value, avail);
+    return unpackAs(uint8Form, unit, in, value, avail);
 }
 
 tgUInt4 tgBasePackedData::writeFlexiblePackedInt8(unsigned char* out, tgInt8 value) const
 {
-    const tgUInt4 s = value < 0 ? 1 : 0;
-    const tgUInt8 magnitude = s ? tgUInt8(0) - tgUInt8(value) : tgUInt8(value);
-    tgUInt4 d;
-    tgUInt8 m;
-    divide(magnitude, unit, d, m);
-    return m <= 0xFFFFFFFFull ? pack(int4Form, out, m, d, s) : packEscape(out, m, d, s);
-}
-
-tgUInt4 tgBasePackedData::readFlexiblePackedInt8(const unsigned char* in, tgInt8& value) const
-{
-    return readFlexibleInt8(unit, in, value, unbounded);
+    return packFlexible(int4Form, out, split(value, unit));
 }
 
 tgUInt4 tgBasePackedData::readFlexiblePackedInt8(const unsigned char* in, tgInt8& value, tgUInt8 avail) const
 {
-    return readFlexibleInt8(unit, in, value, avail);
+    return unpackFlexible(int4Form, "FlexibleInt8", unit, in, value, avail);
 }
 
 tgUInt4 tgBasePackedData::writeFlexiblePackedUInt8(unsigned char* out, tgUInt8 value) const
 {
-    tgUInt4 d;
-    tgUInt8 m;
-    divide(value, unit, d, m);
-    return m <= 0xFFFFFFFFull ? pack(uint4Form, out, m, d, 0) : packEscape(out, m, d, 0);
-}
-
-tgUInt4 tgBasePackedData::readFlexiblePackedUInt8(const unsigned char* in, tgUInt8& value) const
-{
-    return readFlexibleUInt8(unit, in, value, unbounded);
+    return packFlexible(uint4Form, out, split(value, unit));
 }
 
 tgUInt4 tgBasePackedData::readFlexiblePackedUInt8(const unsigned char* in, tgUInt8& value, tgUInt8 avail) const
@@ -357,11 +279,6 @@ tgUInt4 tgBasePackedData::writePackedFloat(unsigned char* out, float value) cons
     return 4;
 }
 
-tgUInt4 tgBasePackedData::readPackedFloat(const unsigned char* in, float& value) const
-{
-    return readRawValue(in, value, unbounded);
-}
-
 tgUInt4 tgBasePackedData::readPackedFloat(const unsigned char* in, float& value, tgUInt8 avail) const
 {
     return readRawValue(in, value, avail);
@@ -371,11 +288,6 @@ tgUInt4 tgBasePackedData::writePackedDouble(unsigned char* out, double value) co
 {
     std::memcpy(out, &value, 8);
     return 8;
-}
-
-tgUInt4 tgBasePackedData::readPackedDouble(const unsigned char* in, double& value) const
-{
-    return readRawValue(in, value, unbounded);
 }
 
 tgUInt4 tgBasePackedData::readPackedDouble(const unsigned char* in, double& value, tgUInt8 avail) const
@@ -388,28 +300,15 @@ tgUInt4 tgBasePackedData::writePackedTime(unsigned char* out, long value) const
     return writePackedUInt8(out, tgUInt8(value));
 }
 
-tgUInt4 tgBasePackedData::readPackedTime(const unsigned char* in, long& value) const
-{
-    return readPackedTime(in, value, unbounded);
-}
-
 tgUInt4 tgBasePackedData::readPackedTime(const unsigned char* in, long& value, tgUInt8 avail) const
 {
-    tgUInt8 v;
-    const tgUInt4 n = readUInt8(unit, in, v, avail);
-    value = long(v);
-    return n;
+    return unpackAs(uint8Form, unit, in, value, avail);
 }
 
 tgUInt4 tgBasePackedData::writePackedPoint(unsigned char* out, const tgPoint& p) const
 {
     tgUInt4 n = writePackedInt4(out, p.x);
     return n + writePackedInt4(out + n, p.y);
-}
-
-tgUInt4 tgBasePackedData::readPackedPoint(const unsigned char* in, tgPoint& p) const
-{
-    return readPackedPoint(in, p, unbounded);
 }
 
 tgUInt4 tgBasePackedData::readPackedPoint(const unsigned char* in, tgPoint& p, tgUInt8 avail) const
@@ -426,11 +325,6 @@ tgUInt4 tgBasePackedData::writePackedBox(unsigned char* out, const tgBox& b) con
     tgUInt4 n = writePackedPoint(out, b.lowerLeft);
     n += writePackedUInt4(out + n, tgUInt4(b.right()) - tgUInt4(b.left()));
     return n + writePackedUInt4(out + n, tgUInt4(b.top()) - tgUInt4(b.bottom()));
-}
-
-tgUInt4 tgBasePackedData::readPackedBox(const unsigned char* in, tgBox& b) const
-{
-    return readPackedBox(in, b, unbounded);
 }
 
 tgUInt4 tgBasePackedData::readPackedBox(const unsigned char* in, tgBox& b, tgUInt8 avail) const
@@ -555,56 +449,43 @@ tgUInt4 tgBasePackedData::writePackedRef(unsigned char* out, const tgStringNameR
     return writeFlexiblePackedUInt8(out, r.getValue());
 }
 
-tgUInt4 tgBasePackedData::readPackedRef(const unsigned char* in, tgInternalNameRef& r) const
+namespace {
+
+// Name references as UInt4, string references as flexible UInt8.
+template <class R>
+tgUInt4 readRefValue(tgUInt4 unit, const unsigned char* in, R& r, tgUInt8 avail)
 {
-    return readPackedRef(in, r, unbounded);
+    typename R::ValueType v;
+    tgUInt4 n;
+    if constexpr (sizeof(v) == 8) {
+        n = readFlexibleUInt8(unit, in, v, avail);
+    } else {
+        n = readUInt4(unit, in, v, avail);
+    }
+    r.setValue(v);
+    return n;
 }
 
-tgUInt4 tgBasePackedData::readPackedRef(const unsigned char* in, tgNameRef& r) const
-{
-    return readPackedRef(in, r, unbounded);
-}
-
-tgUInt4 tgBasePackedData::readPackedRef(const unsigned char* in, tgStringRef& r) const
-{
-    return readPackedRef(in, r, unbounded);
-}
-
-tgUInt4 tgBasePackedData::readPackedRef(const unsigned char* in, tgStringNameRef& r) const
-{
-    return readPackedRef(in, r, unbounded);
-}
+}  // namespace
 
 tgUInt4 tgBasePackedData::readPackedRef(const unsigned char* in, tgInternalNameRef& r, tgUInt8 avail) const
 {
-    tgUInt4 v;
-    tgUInt4 n = readUInt4(unit, in, v, avail);
-    r.setValue(v);
-    return n;
+    return readRefValue(unit, in, r, avail);
 }
 
 tgUInt4 tgBasePackedData::readPackedRef(const unsigned char* in, tgNameRef& r, tgUInt8 avail) const
 {
-    tgUInt4 v;
-    tgUInt4 n = readUInt4(unit, in, v, avail);
-    r.setValue(v);
-    return n;
+    return readRefValue(unit, in, r, avail);
 }
 
 tgUInt4 tgBasePackedData::readPackedRef(const unsigned char* in, tgStringRef& r, tgUInt8 avail) const
 {
-    tgUInt8 v;
-    tgUInt4 n = readFlexibleUInt8(unit, in, v, avail);
-    r.setValue(v);
-    return n;
+    return readRefValue(unit, in, r, avail);
 }
 
 tgUInt4 tgBasePackedData::readPackedRef(const unsigned char* in, tgStringNameRef& r, tgUInt8 avail) const
 {
-    tgUInt8 v;
-    tgUInt4 n = readFlexibleUInt8(unit, in, v, avail);
-    r.setValue(v);
-    return n;
+    return readRefValue(unit, in, r, avail);
 }
 
 namespace {
@@ -808,21 +689,6 @@ void tgPackedData::readPackedRef(tgUInt4& offset, tgInternalNameRef& r) const { 
 void tgPackedData::readPackedRef(tgUInt4& offset, tgNameRef& r) const { readPackedRefAt(offset, r); }
 void tgPackedData::readPackedRef(tgUInt4& offset, tgStringRef& r) const { readPackedRefAt(offset, r); }
 void tgPackedData::readPackedRef(tgUInt4& offset, tgStringNameRef& r) const { readPackedRefAt(offset, r); }
-
-// The raw arrays: element size in bytes, and the unit whose bytes a swapped
-// reader reverses (each coordinate of points and boxes).
-#define TG_PACKED_ARRAYS(X)                \
-    X(ByteArray, unsigned char, 1, 1)      \
-    X(Int2Array, tgInt2, 2, 2)             \
-    X(UInt2Array, tgUInt2, 2, 2)           \
-    X(Int4Array, tgInt4, 4, 4)             \
-    X(UInt4Array, tgUInt4, 4, 4)           \
-    X(FloatArray, float, 4, 4)             \
-    X(Int8Array, tgInt8, 8, 8)             \
-    X(UInt8Array, tgUInt8, 8, 8)           \
-    X(DoubleArray, double, 8, 8)           \
-    X(PointArray, tgPoint, 8, 4)           \
-    X(BoxArray, tgBox, 16, 4)
 
 #define TG_PACKED_ARRAY_OPS(Name, T, elemSize, swapUnit)                               \
     static_assert(sizeof(T) == elemSize, "stored element size");                       \

@@ -38,48 +38,38 @@ public:
 
     tgUInt4 getUnit() const { return unit; }
 
-    tgUInt4 writePackedInt4(unsigned char* out, tgInt4 value) const;
-    tgUInt4 readPackedInt4(const unsigned char* in, tgInt4& value) const;
-    tgUInt4 readPackedInt4(const unsigned char* in, tgInt4& value, tgUInt8 avail) const;
-    tgUInt4 writePackedUInt4(unsigned char* out, tgUInt4 value) const;
-    tgUInt4 readPackedUInt4(const unsigned char* in, tgUInt4& value) const;
-    tgUInt4 readPackedUInt4(const unsigned char* in, tgUInt4& value, tgUInt8 avail) const;
-    tgUInt4 writePackedInt8(unsigned char* out, tgInt8 value) const;
-    tgUInt4 readPackedInt8(const unsigned char* in, tgInt8& value) const;
-    tgUInt4 readPackedInt8(const unsigned char* in, tgInt8& value, tgUInt8 avail) const;
-    tgUInt4 writePackedUInt8(unsigned char* out, tgUInt8 value) const;
-    tgUInt4 readPackedUInt8(const unsigned char* in, tgUInt8& value) const;
-    tgUInt4 readPackedUInt8(const unsigned char* in, tgUInt8& value, tgUInt8 avail) const;
-    // The 32-bit forms while the magnitude fits 32 bits, else an escape
-    // first byte and 5 to 8 bytes of the magnitude.
-    tgUInt4 writeFlexiblePackedInt8(unsigned char* out, tgInt8 value) const;
-    tgUInt4 readFlexiblePackedInt8(const unsigned char* in, tgInt8& value) const;
-    tgUInt4 readFlexiblePackedInt8(const unsigned char* in, tgInt8& value, tgUInt8 avail) const;
-    tgUInt4 writeFlexiblePackedUInt8(unsigned char* out, tgUInt8 value) const;
-    tgUInt4 readFlexiblePackedUInt8(const unsigned char* in, tgUInt8& value) const;
-    tgUInt4 readFlexiblePackedUInt8(const unsigned char* in, tgUInt8& value, tgUInt8 avail) const;
-    // The value's bytes in memory order, both ways, so that every value
-    // (NaN payloads included) reads back as written on the same machine;
-    // data of the other byte order is reversed by its reader.
-    tgUInt4 writePackedFloat(unsigned char* out, float value) const;
-    tgUInt4 readPackedFloat(const unsigned char* in, float& value) const;
-    tgUInt4 readPackedFloat(const unsigned char* in, float& value, tgUInt8 avail) const;
-    tgUInt4 writePackedDouble(unsigned char* out, double value) const;
-    tgUInt4 readPackedDouble(const unsigned char* in, double& value) const;
-    tgUInt4 readPackedDouble(const unsigned char* in, double& value, tgUInt8 avail) const;
-    // The unsigned 64-bit form of the value.
-    tgUInt4 writePackedTime(unsigned char* out, long value) const;
-    tgUInt4 readPackedTime(const unsigned char* in, long& value) const;
-    tgUInt4 readPackedTime(const unsigned char* in, long& value, tgUInt8 avail) const;
+    // The scalar forms, one writer and two readers each. Flexible Int8 and
+    // UInt8: the 32-bit forms while the magnitude fits 32 bits, else an
+    // escape first byte and 5 to 8 bytes of the magnitude. Float and double:
+    // the value's bytes in memory order, both ways, so that every value (NaN
+    // payloads included) reads back as written on the same machine; data of
+    // the other byte order is reversed by its reader. Time: the unsigned
+    // 64-bit form of the value.
+#define TG_PACKED_SCALARS(X)                                      \
+    X(writePackedInt4, readPackedInt4, tgInt4)                    \
+    X(writePackedUInt4, readPackedUInt4, tgUInt4)                 \
+    X(writePackedInt8, readPackedInt8, tgInt8)                    \
+    X(writePackedUInt8, readPackedUInt8, tgUInt8)                 \
+    X(writeFlexiblePackedInt8, readFlexiblePackedInt8, tgInt8)    \
+    X(writeFlexiblePackedUInt8, readFlexiblePackedUInt8, tgUInt8) \
+    X(writePackedFloat, readPackedFloat, float)                   \
+    X(writePackedDouble, readPackedDouble, double)                \
+    X(writePackedTime, readPackedTime, long)
+#define TG_PACKED_SCALAR_DECL(W, R, T)                                             \
+    tgUInt4 W(unsigned char* out, T value) const;                                  \
+    tgUInt4 R(const unsigned char* in, T& value, tgUInt8 avail) const;             \
+    tgUInt4 R(const unsigned char* in, T& value) const { return R(in, value, unbounded); }
+    TG_PACKED_SCALARS(TG_PACKED_SCALAR_DECL)
+#undef TG_PACKED_SCALAR_DECL
 
     // Int4 of x, then of y.
     tgUInt4 writePackedPoint(unsigned char* out, const tgPoint& p) const;
-    tgUInt4 readPackedPoint(const unsigned char* in, tgPoint& p) const;
+    tgUInt4 readPackedPoint(const unsigned char* in, tgPoint& p) const { return readPackedPoint(in, p, unbounded); }
     tgUInt4 readPackedPoint(const unsigned char* in, tgPoint& p, tgUInt8 avail) const;
     // Int4 of the lower-left x and y, UInt4 of the width and the height
     // (32-bit differences, so every box, inverted ones too, reads back).
     tgUInt4 writePackedBox(unsigned char* out, const tgBox& b) const;
-    tgUInt4 readPackedBox(const unsigned char* in, tgBox& b) const;
+    tgUInt4 readPackedBox(const unsigned char* in, tgBox& b) const { return readPackedBox(in, b, unbounded); }
     tgUInt4 readPackedBox(const unsigned char* in, tgBox& b, tgUInt8 avail) const;
 
     // The first point, then per further point the Int4 of dx and of dy; or,
@@ -106,18 +96,15 @@ public:
     static void choosePointArrayForm(const tgPointArray& points, int& orthogonal, int& startWithY);
 
     // Name references as UInt4, string references as flexible UInt8.
-    tgUInt4 writePackedRef(unsigned char* out, const tgInternalNameRef& r) const;
-    tgUInt4 writePackedRef(unsigned char* out, const tgNameRef& r) const;
-    tgUInt4 writePackedRef(unsigned char* out, const tgStringRef& r) const;
-    tgUInt4 writePackedRef(unsigned char* out, const tgStringNameRef& r) const;
-    tgUInt4 readPackedRef(const unsigned char* in, tgInternalNameRef& r) const;
-    tgUInt4 readPackedRef(const unsigned char* in, tgNameRef& r) const;
-    tgUInt4 readPackedRef(const unsigned char* in, tgStringRef& r) const;
-    tgUInt4 readPackedRef(const unsigned char* in, tgStringNameRef& r) const;
-    tgUInt4 readPackedRef(const unsigned char* in, tgInternalNameRef& r, tgUInt8 avail) const;
-    tgUInt4 readPackedRef(const unsigned char* in, tgNameRef& r, tgUInt8 avail) const;
-    tgUInt4 readPackedRef(const unsigned char* in, tgStringRef& r, tgUInt8 avail) const;
-    tgUInt4 readPackedRef(const unsigned char* in, tgStringNameRef& r, tgUInt8 avail) const;
+#define TG_PACKED_REF_DECL(R)                                                      \
+    tgUInt4 writePackedRef(unsigned char* out, const R& r) const;                  \
+    tgUInt4 readPackedRef(const unsigned char* in, R& r, tgUInt8 avail) const;     \
+    tgUInt4 readPackedRef(const unsigned char* in, R& r) const { return readPackedRef(in, r, unbounded); }
+    TG_PACKED_REF_DECL(tgInternalNameRef)
+    TG_PACKED_REF_DECL(tgNameRef)
+    TG_PACKED_REF_DECL(tgStringRef)
+    TG_PACKED_REF_DECL(tgStringNameRef)
+#undef TG_PACKED_REF_DECL
 
     // Unpacked references in memory order: name references 4 bytes; string
     // references 8 bytes with longForm, else their low 4 bytes. Reading
@@ -134,6 +121,9 @@ public:
     tgUInt4 readRef(int swap, const unsigned char* in, tgStringNameRef& r, int longForm) const;
 
 private:
+    // Bytes readable by the readers without a bound.
+    static constexpr tgUInt8 unbounded = ~tgUInt8(0);
+
     tgUInt4 unit;
 };
 
@@ -187,28 +177,26 @@ public:
     void readPackedRef(tgUInt4& offset, tgStringRef& r) const;
     void readPackedRef(tgUInt4& offset, tgStringNameRef& r) const;
 
-    void writeByteArray(tgUInt4& offset, tgUInt4 n, const unsigned char* values);
-    void readByteArray(tgUInt4& offset, tgUInt4 n, unsigned char* values) const;
-    void writeInt2Array(tgUInt4& offset, tgUInt4 n, const tgInt2* values);
-    void readInt2Array(tgUInt4& offset, tgUInt4 n, tgInt2* values) const;
-    void writeUInt2Array(tgUInt4& offset, tgUInt4 n, const tgUInt2* values);
-    void readUInt2Array(tgUInt4& offset, tgUInt4 n, tgUInt2* values) const;
-    void writeInt4Array(tgUInt4& offset, tgUInt4 n, const tgInt4* values);
-    void readInt4Array(tgUInt4& offset, tgUInt4 n, tgInt4* values) const;
-    void writeUInt4Array(tgUInt4& offset, tgUInt4 n, const tgUInt4* values);
-    void readUInt4Array(tgUInt4& offset, tgUInt4 n, tgUInt4* values) const;
-    void writeFloatArray(tgUInt4& offset, tgUInt4 n, const float* values);
-    void readFloatArray(tgUInt4& offset, tgUInt4 n, float* values) const;
-    void writeInt8Array(tgUInt4& offset, tgUInt4 n, const tgInt8* values);
-    void readInt8Array(tgUInt4& offset, tgUInt4 n, tgInt8* values) const;
-    void writeUInt8Array(tgUInt4& offset, tgUInt4 n, const tgUInt8* values);
-    void readUInt8Array(tgUInt4& offset, tgUInt4 n, tgUInt8* values) const;
-    void writeDoubleArray(tgUInt4& offset, tgUInt4 n, const double* values);
-    void readDoubleArray(tgUInt4& offset, tgUInt4 n, double* values) const;
-    void writePointArray(tgUInt4& offset, tgUInt4 n, const tgPoint* values);
-    void readPointArray(tgUInt4& offset, tgUInt4 n, tgPoint* values) const;
-    void writeBoxArray(tgUInt4& offset, tgUInt4 n, const tgBox* values);
-    void readBoxArray(tgUInt4& offset, tgUInt4 n, tgBox* values) const;
+    // The raw arrays: name, element type, element size in bytes, and the unit
+    // whose bytes a swapped reader reverses (each coordinate of points and
+    // boxes).
+#define TG_PACKED_ARRAYS(X)           \
+    X(ByteArray, unsigned char, 1, 1) \
+    X(Int2Array, tgInt2, 2, 2)        \
+    X(UInt2Array, tgUInt2, 2, 2)      \
+    X(Int4Array, tgInt4, 4, 4)        \
+    X(UInt4Array, tgUInt4, 4, 4)      \
+    X(FloatArray, float, 4, 4)        \
+    X(Int8Array, tgInt8, 8, 8)        \
+    X(UInt8Array, tgUInt8, 8, 8)      \
+    X(DoubleArray, double, 8, 8)      \
+    X(PointArray, tgPoint, 8, 4)      \
+    X(BoxArray, tgBox, 16, 4)
+#define TG_PACKED_ARRAY_DECL(Name, T, elemSize, swapUnit)            \
+    void write##Name(tgUInt4& offset, tgUInt4 n, const T* values); \
+    void read##Name(tgUInt4& offset, tgUInt4 n, T* values) const;
+    TG_PACKED_ARRAYS(TG_PACKED_ARRAY_DECL)
+#undef TG_PACKED_ARRAY_DECL
 
 private:
     // Copies bytes in at offset after checking the room (132) and advances

@@ -199,39 +199,37 @@ void tgParam::getAppType(tgString& out) const
     }
 }
 
-void tgParam::setIntVal(tgInt4 v)
+template <class T>
+void tgParam::setPlain(T& slot, T v, tgParamTypeEnum kind)
 {
     releaseValue();
-    value.intVal = v;
-    type = tgcIntParamType;
+    slot = v;
+    type = kind;
+}
+
+void tgParam::setIntVal(tgInt4 v)
+{
+    setPlain(value.intVal, v, tgcIntParamType);
 }
 
 void tgParam::setFloatVal(float v)
 {
-    releaseValue();
-    value.floatVal = v;
-    type = tgcFloatParamType;
+    setPlain(value.floatVal, v, tgcFloatParamType);
 }
 
 void tgParam::setDoubleVal(double v)
 {
-    releaseValue();
-    value.doubleVal = v;
-    type = tgcDoubleParamType;
+    setPlain(value.doubleVal, v, tgcDoubleParamType);
 }
 
 void tgParam::setBooleanVal(tgInt4 v)
 {
-    releaseValue();
-    value.intVal = v;
-    type = tgcBooleanParamType;
+    setPlain(value.intVal, v, tgcBooleanParamType);
 }
 
 void tgParam::setTimeVal(tgInt8 v)
 {
-    releaseValue();
-    value.timeVal = v;
-    type = tgcTimeParamType;
+    setPlain(value.timeVal, v, tgcTimeParamType);
 }
 
 void tgParam::setStringVal(const char* text)

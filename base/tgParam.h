@@ -85,6 +85,10 @@ public:
 
 private:
     void releaseValue();
+    // Drops the old value and stores v, a value without storage of its
+    // own, in slot (a member of value) as a parameter of the given kind.
+    template <class T>
+    void setPlain(T& slot, T v, tgParamTypeEnum kind);
     const char* appTypeText() const { return appType ? appType : ""; }
 
     union {

@@ -2,6 +2,7 @@
 
 #include "tgAppProp.h"
 #include "tgBaseObservers.h"
+#include "tgByteArrayTbl.h"
 #include "tgDatabase.h"
 #include "tgDefragmentMap.h"
 #include "tgDiskTOC.h"
@@ -76,6 +77,23 @@ void tgPropHashTbl::removeHead(tgUInt4 p)
 tgPropTbl* tgPropSubTbl::getPropTbl() const { return static_cast<tgPropTbl*>(getOwner()); }
 
 tgUInt4 tgPropSubTbl::getRow(tgUInt4 prop) const { return getPropTbl()->getRow(prop); }
+
+int tgPropSubTbl::compressWithBytes(tgUInt4 subtype, tgByteArrayTbl& bytes)
+{
+    int r = tgPropSubTbl::compress();
+    // Rows of live properties of the kind.
+    tgArray<int> used;
+    used.setNumElements(numUsed);
+    for (tgUInt4 row = 0; row < numUsed; row++)
+        used[row] = 0;
+    const tgPropTbl* pt = getPropTbl();
+    for (tgUInt4 p = 0; p < pt->getNumUsed(); p++)
+        if (!pt->isDeleted(p) && pt->getSubType(p) == subtype && pt->getRow(p) < numUsed)
+            used[pt->getRow(p)] = 1;
+    if (bytes.compressData(used))
+        r = 1;
+    return r;
+}
 
 tgPropUndoCommon tgPropUndoCommon::read(tgUndoMgr* mgr)
 {

@@ -19,6 +19,7 @@
 
 namespace Tesselgrid_4 {
 
+class tgByteArrayTbl;
 class tgDatabase;
 class tgParam;
 class tgParamArray;
@@ -79,6 +80,12 @@ public:
     tgPropTbl* getPropTbl() const;
     // The value row of a property.
     tgUInt4 getRow(tgUInt4 prop) const;
+
+protected:
+    // compress() of a kind whose values sit in a column of variable-size
+    // runs (bytes): compacts that column too, keeping only the rows of live
+    // properties of subtype; 1 when anything moved.
+    int compressWithBytes(tgUInt4 subtype, tgByteArrayTbl& bytes);
 };
 
 // The common part of a destroy record after the kind: owner, owner table,

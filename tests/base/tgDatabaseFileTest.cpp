@@ -105,6 +105,13 @@ void fill(FileDB& db, tgUInt4 n, bool random)
     db.createStringTbl()->add("stored string");
 }
 
+// fill, then a save at path.
+void saveFilled(FileDB& db, const std::string& path, tgUInt4 n, bool random)
+{
+    fill(db, n, random);
+    db.save(tgString(path.c_str()));
+}
+
 void expectSame(FileDB& a, FileDB& b)
 {
     ItemTbl* x = a.items();
@@ -163,14 +170,21 @@ tgUInt4 msgOf(const std::function<void()>& fn)
     return 0;
 }
 
+// Every test registers the test table types and writes its files into a
+// fresh directory of its own.
+class tgDatabaseFile : public ::testing::Test {
+protected:
+    void SetUp() override { registerTestTypes(); }
+
+    TempDir dir;
+};
+
 }  // namespace
 
 // An empty database: the header items in their order, the end marker, and
 // the file cut right after it; reading it back gives the same state.
-TEST(tgDatabaseFile, EmptyDatabaseLayout)
+TEST_F(tgDatabaseFile, EmptyDatabaseLayout)
 {
-    registerTestTypes();
-    TempDir dir;
     const std::string path = dir.file("empty.db");
     for (bool withStrings : {false, true}) {
         SCOPED_TRACE(withStrings);
@@ -204,10 +218,8 @@ TEST(tgDatabaseFile, EmptyDatabaseLayout)
 }
 
 // Compressed schema 1 only for small whole saves; schema 0 above the limit.
-TEST(tgDatabaseFile, CompressedSchemaChoice)
+TEST_F(tgDatabaseFile, CompressedSchemaChoice)
 {
-    registerTestTypes();
-    TempDir dir;
     struct Case {
         tgUInt4 entries;
         int level;
@@ -238,10 +250,8 @@ TEST(tgDatabaseFile, CompressedSchemaChoice)
 
 // Every table type through a save and a read: plain, small compressed
 // (schema 1) and large compressed (schema 0); read whole or table by table.
-TEST(tgDatabaseFile, RoundTrips)
+TEST_F(tgDatabaseFile, RoundTrips)
 {
-    registerTestTypes();
-    TempDir dir;
     struct Case {
         const char* name;
         int level;
@@ -257,8 +267,7 @@ TEST(tgDatabaseFile, RoundTrips)
         const std::string path = dir.file(c.name);
         FileDB db('w');
         db.setCompressionLevel(c.level);
-        fill(db, c.entries, true);
-        db.save(tgString(path.c_str()));
+        saveFilled(db, path, c.entries, true);
         const bool large = fileBytes(path).size() > tgDatabase::wholeReadLimit;
         EXPECT_EQ(large, c.lazy);
 
@@ -288,15 +297,12 @@ TEST(tgDatabaseFile, RoundTrips)
 
 // A partially loaded database: saved as a copy, its unloaded tables are
 // copied byte for byte; saved over its own file, it is read fully first.
-TEST(tgDatabaseFile, PartialDatabaseSaves)
+TEST_F(tgDatabaseFile, PartialDatabaseSaves)
 {
-    registerTestTypes();
-    TempDir dir;
     const std::string path = dir.file("big.db");
     const std::string copy = dir.file("copy.db");
     FileDB db('w');
-    fill(db, 20000, true);
-    db.save(tgString(path.c_str()));
+    saveFilled(db, path, 20000, true);
 
     FileDB lazy('a');
     lazy.open(tgString(path.c_str()));
@@ -331,10 +337,8 @@ TEST(tgDatabaseFile, PartialDatabaseSaves)
 }
 
 // Saving and opening again and again keeps the database table in its slot.
-TEST(tgDatabaseFile, ReopenKeepsDatabaseTableSlot)
+TEST_F(tgDatabaseFile, ReopenKeepsDatabaseTableSlot)
 {
-    registerTestTypes();
-    TempDir dir;
     const std::string path = dir.file("db");
     tgUInt4 slots = 0, slot = 0;
     for (int round = 0; round < 4; round++) {
@@ -355,15 +359,12 @@ TEST(tgDatabaseFile, ReopenKeepsDatabaseTableSlot)
 
 // A save that cannot complete leaves the old file as it was: the file size
 // limit plays the full disk, which must give the write error, not a fault.
-TEST(tgDatabaseFile, FailedSaveKeepsOldFile)
+TEST_F(tgDatabaseFile, FailedSaveKeepsOldFile)
 {
-    registerTestTypes();
-    TempDir dir;
     const std::string path = dir.file("db");
     {
         FileDB db('w');
-        fill(db, 10, false);
-        db.save(tgString(path.c_str()));
+        saveFilled(db, path, 10, false);
     }
     const std::vector<unsigned char> before = fileBytes(path);
     FileDB big('w');
@@ -387,16 +388,13 @@ TEST(tgDatabaseFile, FailedSaveKeepsOldFile)
 }
 
 // Damaged files give the base errors and never crash.
-TEST(tgDatabaseFile, DamagedFiles)
+TEST_F(tgDatabaseFile, DamagedFiles)
 {
-    registerTestTypes();
-    TempDir dir;
     const std::string good = dir.file("good");
     const std::string goodZ = dir.file("goodZ");
     {
         FileDB db('w');
-        fill(db, 200, true);
-        db.save(tgString(good.c_str()));
+        saveFilled(db, good, 200, true);
         db.setCompressionLevel(6);
         db.save(tgString(goodZ.c_str()), 0);
     }
@@ -624,10 +622,8 @@ std::vector<unsigned char> reversedDatabase(tgUInt4 count, int level, bool whole
 
 // A file of the other byte order, read whole (small) or table by table
 // (large), and saved again in this host's order.
-TEST(tgDatabaseFile, OtherByteOrder)
+TEST_F(tgDatabaseFile, OtherByteOrder)
 {
-    registerTestTypes();
-    TempDir dir;
     struct Case {
         tgUInt4 count;
         int level;
@@ -672,10 +668,8 @@ TEST(tgDatabaseFile, OtherByteOrder)
 
 // Two databases appended into one file: each starts 8-aligned, its table of
 // contents counts from its own start, and each reads back from its start.
-TEST(tgDatabaseFile, AppendedDatabases)
+TEST_F(tgDatabaseFile, AppendedDatabases)
 {
-    registerTestTypes();
-    TempDir dir;
     const std::string path = dir.file("cells");
     FileDB a('w'), b('w');
     fill(a, 30, false);
@@ -712,15 +706,12 @@ TEST(tgDatabaseFile, AppendedDatabases)
 // At most 128 databases stay partially loaded: the 129th large file makes
 // the smallest open one read completely when that one is smaller, otherwise
 // the new one is read completely.
-TEST(tgDatabaseFile, PartiallyLoadedLimit)
+TEST_F(tgDatabaseFile, PartiallyLoadedLimit)
 {
-    registerTestTypes();
-    TempDir dir;
     const std::string base = dir.file("base");
     {
         FileDB db('w');
-        fill(db, 20000, true);
-        db.save(tgString(base.c_str()));
+        saveFilled(db, base, 20000, true);
     }
     const std::vector<unsigned char> bytes = fileBytes(base);
     std::vector<std::unique_ptr<FileDB>> open;
@@ -759,10 +750,8 @@ TEST(tgDatabaseFile, PartiallyLoadedLimit)
 // The items of a filled database in their order: header items, string
 // table, the tables in slot order, end marker. The database table has no
 // data of its own in the file: its extension slot is in the map only.
-TEST(tgDatabaseFile, ItemOrderWithTables)
+TEST_F(tgDatabaseFile, ItemOrderWithTables)
 {
-    registerTestTypes();
-    TempDir dir;
     const std::string path = dir.file("db");
     FileDB db('w');
     fill(db, 20, false);
@@ -774,15 +763,12 @@ TEST(tgDatabaseFile, ItemOrderWithTables)
 
 // A table that fails to load after the open is left out of memory, marks
 // the database, and reports the damage as a corrupted database.
-TEST(tgDatabaseFile, LazyTableDamage)
+TEST_F(tgDatabaseFile, LazyTableDamage)
 {
-    registerTestTypes();
-    TempDir dir;
     const std::string path = dir.file("db");
     {
         FileDB db('w');
-        fill(db, 20000, true);
-        db.save(tgString(path.c_str()));
+        saveFilled(db, path, 20000, true);
     }
     const tgDiskTOC toc = readTOC(path);
     std::vector<unsigned char> bytes = fileBytes(path);
@@ -811,15 +797,12 @@ TEST(tgDatabaseFile, LazyTableDamage)
 
 // A partially loaded database saved in place under another name reads its
 // remaining tables from the new file from then on.
-TEST(tgDatabaseFile, SaveAsSwitchesTheReadFile)
+TEST_F(tgDatabaseFile, SaveAsSwitchesTheReadFile)
 {
-    registerTestTypes();
-    TempDir dir;
     const std::string path = dir.file("old");
     const std::string renamed = dir.file("new");
     FileDB db('w');
-    fill(db, 20000, true);
-    db.save(tgString(path.c_str()));
+    saveFilled(db, path, 20000, true);
     FileDB lazy('a');
     lazy.open(tgString(path.c_str()));
     ASSERT_TRUE(lazy.isPartiallyLoaded());
@@ -837,10 +820,8 @@ TEST(tgDatabaseFile, SaveAsSwitchesTheReadFile)
 // string or name table before it) reads back: the table writes its items
 // before its table of contents, and the stream must not start a block at
 // the first item written.
-TEST(tgDatabaseFile, CompressedStreamStartingWithATable)
+TEST_F(tgDatabaseFile, CompressedStreamStartingWithATable)
 {
-    registerTestTypes();
-    TempDir dir;
     const std::string path = dir.file("first.db");
     {
         FileDB db('w');

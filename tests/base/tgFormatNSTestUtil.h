@@ -10,6 +10,7 @@
 #include <random>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "tgName.h"
 #include "tgNameRecordTestUtil.h"
@@ -96,6 +97,40 @@ inline std::vector<std::string> memberTexts(const tgNameBase& name)
         texts.push_back(name[i].getText().getData());
     }
     return texts;
+}
+
+// One row of a table of whole names: text reads as a name of kind (a vector
+// or a vector bit) with these members, start and stop (a vector bit's index
+// in start) and prints back as printed, directly and from its record.
+struct NameCase {
+    const char* text;
+    tgNameTypeEnum kind;
+    std::vector<std::string> members;
+    unsigned start;
+    unsigned stop;
+    const char* printed;
+};
+
+// Checks every row of a table of whole names read and printed with ns; wrap
+// the call in ASSERT_NO_FATAL_FAILURE to stop the test at a wrong kind.
+template <size_t N>
+void expectNameCases(const tgNameSpace& ns, const NameCase (&cases)[N])
+{
+    for (const NameCase& c : cases) {
+        ASSERT_EQ(ns.getType(c.text), c.kind) << c.text;
+        tgName n(ns, c.text);
+        ASSERT_EQ(n.getType(), c.kind) << c.text;
+        if (c.kind == tgcVectorNameType) {
+            EXPECT_EQ(memberTexts(*n.getVector()), c.members) << c.text;
+            EXPECT_EQ(n.getVector()->getStart(), c.start) << c.text;
+            EXPECT_EQ(n.getVector()->getStop(), c.stop) << c.text;
+        } else {
+            EXPECT_EQ(memberTexts(*n.getVectorBit()), c.members) << c.text;
+            EXPECT_EQ(n.getVectorBit()->getIndex(), c.start) << c.text;
+        }
+        EXPECT_EQ(print(ns, n), c.printed) << c.text;
+        EXPECT_EQ(printRecord(ns, n), c.printed) << c.text;
+    }
 }
 
 inline std::string lower(std::string s)

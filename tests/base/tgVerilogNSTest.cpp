@@ -97,15 +97,7 @@ TEST(tgVerilogNS, Names)
         EXPECT_EQ(print(native, n), "a/b");
         EXPECT_EQ(print(v, tgScalarName(native, "x#2fy")), "\\x/y ");
     }
-    // Text, kind, members, start, stop, printed.
-    const struct {
-        const char* text;
-        tgNameTypeEnum kind;
-        std::vector<std::string> members;
-        unsigned start;
-        unsigned stop;
-        const char* printed;
-    } cases[] = {
+    const NameCase cases[] = {
         {"\\bus [3]", tgcVectorBitNameType, {"bus"}, 3, 3, "bus[3]"},
         {"d[7:0]", tgcVectorNameType, {"d"}, 7, 0, "d[7:0]"},
         {"d[3:0]", tgcVectorNameType, {"d"}, 3, 0, "d[3:0]"},
@@ -116,21 +108,7 @@ TEST(tgVerilogNS, Names)
         {"\\a:b [3]", tgcVectorBitNameType, {"a#3ab"}, 3, 3, "\\a:b [3]"},
         {"top.\\x.y [1:0]", tgcVectorNameType, {"top", "x.y"}, 1, 0, "top.\\x.y [1:0]"},
     };
-    for (const auto& c : cases) {
-        ASSERT_EQ(v.getType(c.text), c.kind) << c.text;
-        tgName n(v, c.text);
-        ASSERT_EQ(n.getType(), c.kind) << c.text;
-        if (c.kind == tgcVectorNameType) {
-            EXPECT_EQ(memberTexts(*n.getVector()), c.members) << c.text;
-            EXPECT_EQ(n.getVector()->getStart(), c.start) << c.text;
-            EXPECT_EQ(n.getVector()->getStop(), c.stop) << c.text;
-        } else {
-            EXPECT_EQ(memberTexts(*n.getVectorBit()), c.members) << c.text;
-            EXPECT_EQ(n.getVectorBit()->getIndex(), c.start) << c.text;
-        }
-        EXPECT_EQ(print(v, n), c.printed) << c.text;
-        EXPECT_EQ(printRecord(v, n), c.printed) << c.text;
-    }
+    ASSERT_NO_FATAL_FAILURE(expectNameCases(v, cases));
     // The leaf of a vector bit carries no index of its own.
     expectError([&] { tgVectorBitName(v, "x.a[2][5]"); }, 42, msg(syntax42, "x.a[2][5]"), "x.a[2][5]");
     // A vector as a one-bit vector, and the base-only readers.

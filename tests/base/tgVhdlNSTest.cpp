@@ -89,14 +89,7 @@ TEST(tgVhdlNS, Names)
     const tgVhdlNS v;
     EXPECT_EQ(memberTexts(tgScalarName(v, "top:u1:net")), (std::vector<std::string>{"top", "u1", "net"}));
     EXPECT_EQ(memberTexts(tgScalarName(v, "\\a:b\\:c")), (std::vector<std::string>{"a#3ab", "c"}));
-    const struct {
-        const char* text;
-        tgNameTypeEnum kind;
-        std::vector<std::string> members;
-        unsigned start;
-        unsigned stop;
-        const char* printed;
-    } cases[] = {
+    const NameCase cases[] = {
         {"d(7 downto 0)", tgcVectorNameType, {"d"}, 7, 0, "d(7 downto 0)"},
         {"d(0 to 7)", tgcVectorNameType, {"d"}, 0, 7, "d(0 to 7)"},
         {"d(7 to 0)", tgcVectorNameType, {"d"}, 7, 0, "d(7 downto 0)"},
@@ -105,21 +98,7 @@ TEST(tgVhdlNS, Names)
         {"\\a b\\(3)", tgcVectorBitNameType, {"a b"}, 3, 3, "\\a b\\(3)"},
         {"top:\\x y\\(2 downto 1)", tgcVectorNameType, {"top", "x y"}, 2, 1, "top:\\x y\\(2 downto 1)"},
     };
-    for (const auto& c : cases) {
-        ASSERT_EQ(v.getType(c.text), c.kind) << c.text;
-        tgName n(v, c.text);
-        ASSERT_EQ(n.getType(), c.kind) << c.text;
-        if (c.kind == tgcVectorNameType) {
-            EXPECT_EQ(memberTexts(*n.getVector()), c.members) << c.text;
-            EXPECT_EQ(n.getVector()->getStart(), c.start) << c.text;
-            EXPECT_EQ(n.getVector()->getStop(), c.stop) << c.text;
-        } else {
-            EXPECT_EQ(memberTexts(*n.getVectorBit()), c.members) << c.text;
-            EXPECT_EQ(n.getVectorBit()->getIndex(), c.start) << c.text;
-        }
-        EXPECT_EQ(print(v, n), c.printed) << c.text;
-        EXPECT_EQ(printRecord(v, n), c.printed) << c.text;
-    }
+    ASSERT_NO_FATAL_FAILURE(expectNameCases(v, cases));
     tgVectorName d3(v, "d(3)");
     EXPECT_EQ(print(v, d3), "d(3)");
     EXPECT_EQ(v.getType(""), tgcEmptyNameType);
