@@ -411,6 +411,7 @@ void tgBaseTbl::readData(const tgDiskTOC& toc, const tgLongMapMemoryLoc& loc)
     numUsed = counters[1];
     numDeleted = counters[2];
     firstDeleted = counters[3];
+    checkEntryCount(toc, loc);
     // A table is read with exactly as many entries as were in use.
     size = numUsed;
 

@@ -107,6 +107,13 @@ public:
     tgMemberTbl* getMemTbl(tgUInt4 i) const { return memTbls[i]; }
 
 protected:
+    // Called by readData once the counters are read and before any member is
+    // sized to numUsed: a table that stores a record of every entry raises
+    // base error 254 when its stored items cannot hold numUsed entries, so a
+    // damaged count is not taken as a request for memory. The base table
+    // checks nothing.
+    virtual void checkEntryCount(const tgDiskTOC&, const tgLongMapMemoryLoc&) const {}
+
     // The link stored for a deleted entry (none when the free-list member
     // holds none).
     tgUInt4 getLink(tgUInt4 i) const;

@@ -1,6 +1,9 @@
 #include "tgDataTbl.h"
 
+#include <algorithm>
+
 #include "tgAvatarTbl.h"
+#include "tgByteSwap.h"
 #include "tgCollection.h"
 #include "tgDatabase.h"
 #include "tgDiskTOC.h"
@@ -545,6 +548,55 @@ void tgDataTbl::read(const tgLongMapMemoryLoc& loc)
 {
     tgBaseTbl::read(loc);
     tblFlags |= readPendingTblFlag;
+}
+
+void tgDataTbl::checkEntryCount(const tgDiskTOC& toc, const tgLongMapMemoryLoc& loc) const
+{
+    const tgUInt4 pos = toc.find(flagsDataID);
+    if (numUsed == 0 || pos == tgNullIndex || toc.getOffset(pos) == tgNullIndex8) {
+        return;
+    }
+    const tgUInt8 need = numUsed;
+    const tgUInt8 itemSize = toc.getSize(pos);
+    if (itemSize >= need) {
+        return;
+    }
+    if (loc.level == 0) {
+        // Plain words take at least one byte per entry.
+        throw tgError(tgcCorruptedBaseTbl);
+    }
+    // Compressed: the words are a run of frames (8-aligned: uncompressed
+    // length, compressed length, data padded to 4) behind the section header
+    // (table of contents distance, column count, one word size per column);
+    // their uncompressed lengths must cover one byte per entry.
+    const tgUInt8 start = loc.offset + toc.getOffset(pos);
+    const tgUInt8 end = itemSize > tgNullIndex8 - start ? tgNullIndex8 : start + itemSize;
+    tgLongMapMemoryLoc at(loc.window, 0, start + 7);
+    validateOffset(at);
+    at.offset = start;
+    const tgUInt4 tocOffset = at.readUInt4();
+    const tgUInt4 n = at.readUInt4();
+    const tgUInt8 framesEnd = tocOffset == 0xFFFFFFFFu ? end : std::min(end, start + tocOffset);
+    at.offset += 4 * tgUInt8(n);
+    tgUInt8 held = 0;
+    while (held < need) {
+        at.align(8);
+        if (at.offset >= framesEnd || framesEnd - at.offset < 16) {
+            break;
+        }
+        tgLongMapMemoryLoc last(loc.window, 0, at.offset + 15);
+        validateOffset(last);
+        const tgUInt8 length = at.readUInt8();
+        const tgUInt8 compressed = at.readUInt8();
+        held += std::min(length, need);
+        if (compressed > framesEnd - at.offset) {
+            break;
+        }
+        at.offset += tgAlignUp(compressed, 4);
+    }
+    if (held < need) {
+        throw tgError(tgcCorruptedBaseTbl);
+    }
 }
 
 void tgDataTbl::readData(const tgDiskTOC& toc, const tgLongMapMemoryLoc& loc)

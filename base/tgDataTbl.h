@@ -226,6 +226,9 @@ public:
     const tgIndexMemTbl& getSubIndexMemTbl() const { return subIndex; }
 
 protected:
+    // Every entry has at least one byte of flag words in item 259.
+    void checkEntryCount(const tgDiskTOC& toc, const tgLongMapMemoryLoc& loc) const override;
+
     tgDatabase* database;
     tgUInt4 dataType;
     tgUInt4 numObjectPageTbls;

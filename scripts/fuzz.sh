@@ -29,9 +29,10 @@ log="$build/fuzz-run.log"
 echo "fuzz: reading damaged databases for ${seconds} s (log: $log)"
 # New inputs go to the work directory; the seeds stay as generated. A run
 # stopped by the memory limit is started again on the corpus grown so far:
-# files whose entry counts claim more entries than they hold still make the
-# reader allocate for those entries before it finds the data missing (a
-# known fault, reported but not failed on). Every other finding fails.
+# data tables refuse entry counts their flag words cannot hold, but tables
+# without flag words still size their columns from the stored count before
+# the data is found missing (a known gap, reported but not failed on).
+# Every other finding fails.
 start=$SECONDS
 runs=0
 while left=$((seconds - (SECONDS - start))); [ "$left" -gt 0 ]; do

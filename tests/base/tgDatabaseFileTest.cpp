@@ -19,6 +19,7 @@
 #include "tgLongMapFile.h"
 #include "tgLongMapMemoryLoc.h"
 #include "tgLongMapWindow.h"
+#include "tgMemory.h"
 #include "tgColumnTestUtil.h"
 #include "tgPagedTestUtil.h"
 #include "tgStringTbl.h"
@@ -442,6 +443,81 @@ TEST_F(tgDatabaseFile, DamagedFiles)
         });
         EXPECT_EQ(id, c.msgId);
         EXPECT_FALSE(db.isPartiallyLoaded());
+    }
+}
+
+namespace {
+
+// The bytes with the size and used-entry counters of the table section at s
+// set to n (a file of this host's byte order).
+std::vector<unsigned char> withEntryCount(std::vector<unsigned char> b, tgUInt8 s, tgUInt4 n)
+{
+    tgUInt4 t;
+    std::memcpy(&t, &b[s], 4);
+    const tgUInt8 at = (s + t + 7) & ~tgUInt8(7);
+    tgUInt4 count;
+    std::memcpy(&count, &b[at + 12], 4);
+    for (tgUInt4 k = 0; k < count; k++) {
+        tgUInt8 id, offset;
+        std::memcpy(&id, &b[at + 16 + 8 * k], 8);
+        std::memcpy(&offset, &b[at + 16 + 8 * (tgUInt8(count) + k)], 8);
+        if (id == 1 || id == 2)
+            std::memcpy(&b[s + offset], &n, 4);
+    }
+    return b;
+}
+
+bool bigRequest = false;
+
+bool refuseAbove64MiB(size_t size)
+{
+    if (size <= (size_t(64) << 20))
+        return false;
+    bigRequest = true;
+    return true;
+}
+
+}  // namespace
+
+// A table that claims far more entries than its flag words can hold is
+// refused before any column is sized to that count, plain or compressed.
+TEST_F(tgDatabaseFile, EntryCountBeyondFlagWords)
+{
+    for (int level : {0, 6}) {
+        SCOPED_TRACE(level);
+        const std::string good = dir.file("good");
+        {
+            FileDB db('w');
+            // Enough entries that the compressed file is written section by
+            // section rather than as one stream.
+            fill(db, 30000, true);
+            db.setCompressionLevel(level);
+            db.save(tgString(good.c_str()), 0);
+        }
+        {
+            // The intact file reads: its flag words hold every entry, even
+            // compressed below a byte per entry.
+            FileDB back('r');
+            back.open(tgString(good.c_str()));
+            back.createDataTbl(4, 4);
+            EXPECT_EQ(back.tbl<DoubleTbl>(4)->getNumUsed(), 30000u);
+            EXPECT_EQ(back.items()->getNumUsed(), 30000u);
+        }
+        const tgDiskTOC toc = readTOC(good);
+        const std::vector<unsigned char> bytes = fileBytes(good);
+        // Table 4 holds doubles: 2 GB for this count.
+        const std::string path = dir.file("bad");
+        putBytes(path, withEntryCount(bytes, toc.getOffset(toc.find(16)), 0x10000000u));
+        bigRequest = false;
+        tgMemory::setFailHook(refuseAbove64MiB);
+        FileDB db('r');
+        const tgUInt4 id = msgOf([&] {
+            db.open(tgString(path.c_str()));
+            db.createDataTbl(4, 4);
+        });
+        tgMemory::setFailHook(nullptr);
+        EXPECT_EQ(id, 131u);
+        EXPECT_FALSE(bigRequest);
     }
 }
 
