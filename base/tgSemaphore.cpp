@@ -8,6 +8,7 @@
 #include <sys/sem.h>
 #include <unistd.h>
 
+#include "tgBaseInit.h"
 #include "tgException.h"
 
 namespace Tesselgrid_4 {
@@ -34,19 +35,6 @@ int setValue(int semId, int value)
     return semctl(semId, 0, SETVAL, arg);
 }
 
-// Whether the process that last used a semaphore still exists: a signal-0
-// kill; no such process means gone, a permission refusal means alive.
-bool isProcessActive(pid_t pid)
-{
-    if (kill(pid, 0) == 0)
-        return true;
-    if (errno == ESRCH)
-        return false;
-    if (errno == EPERM)
-        return true;
-    tgOSError os;
-    throw tgError(tgcUnableToKillProcess, static_cast<int>(pid), os.getMsg().getData());
-}
 
 // Objects of this process open on each key. The set is removed only when the
 // last of them ends: another object of the same process may still hold it,
@@ -89,7 +77,7 @@ tgSemaphore::tgSemaphore(tgUInt4 semKey) : key(semKey), semId(-1), held(0)
         // being set up right now) and -1 that it cannot be asked: both count
         // as in use, never as a process to signal.
         int pid = semValue(semId, GETPID);
-        if (pid <= 0 || isProcessActive(pid)) {
+        if (pid <= 0 || tgIsProcessActive(static_cast<unsigned int>(pid))) {
             countOpen(key);
             return;
         }
