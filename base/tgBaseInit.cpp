@@ -6,18 +6,34 @@
 #include <climits>
 #include <cstring>
 
+#include "tgAppDef.h"
+#include "tgAppObject.h"
+#include "tgAppObjectDef.h"
+#include "tgConstraint.h"
+#include "tgConstraintDef.h"
+#include "tgConstraintDefTbl.h"
+#include "tgConstraintGroup.h"
+#include "tgConstraintGroupDef.h"
+#include "tgConstraintGroupHeader.h"
+#include "tgConstraintGroupMem.h"
+#include "tgConstraintParam.h"
+#include "tgConstraintParamDef.h"
 #include "tgDataPageMgr.h"
 #include "tgDatabase.h"
 #include "tgException.h"
 #include "tgFeatureTbl.h"
 #include "tgGroupDef.h"
+#include "tgGroup.h"
+#include "tgGroupMember.h"
 #include "tgLockSet.h"
 #include "tgMemory.h"
 #include "tgObject.h"
 #include "tgProp.h"
 #include "tgSession.h"
+#include "tgSimpleConstraint.h"
 #include "tgSoftwareInfo.h"
 #include "tgType.h"
+#include "tgValue.h"
 #include "tgVerilogNS.h"
 #include "tgVhdlNS.h"
 #include "tgWinNS.h"
@@ -35,7 +51,7 @@ struct DescendantRange {
 };
 
 const DescendantRange baseDescendants[] = {
-    {51, 212, 212},                                                              // Constraint
+    {51, 212, 214}, {51, 263, 263},                                              // Constraint
     {52, 166, 178},                                                              // Prop
     {53, 1, 1},     {53, 207, 207}, {53, 209, 211}, {53, 237, 248}, {53, 256, 256},  // SessionObject
     {53, 262, 262}, {53, 272, 272}, {53, 285, 286},
@@ -71,8 +87,37 @@ const BaseTypeReg baseTypes[] = {
     TG_PROP_KIND_REG(5) TG_PROP_KIND_REG(6) TG_PROP_KIND_REG(7) TG_PROP_KIND_REG(8) TG_PROP_KIND_REG(9)
     TG_PROP_KIND_REG(10) TG_PROP_KIND_REG(11) TG_PROP_KIND_REG(12)
 #undef TG_PROP_KIND_REG
+// Values: the kinds the base value table makes (data table 4, sub-table
+// number = subtype).
+#define TG_VALUE_KIND_REG(n, Stem, type, id, made) \
+    TG_VALUE_IF_BASE_MADE_##made({type, 4, n, makeV<tg##Stem##ValueV>},)
+    TG_VALUE_SUBTYPE_LIST(TG_VALUE_KIND_REG)
+#undef TG_VALUE_KIND_REG
+    {179, 1, tgNullIndex, makeV<tgGroupV>},
+    {180, 2, tgNullIndex, makeV<tgGroupMemV>},
     {285, 16, 0, makeV<tgGroupDefV<tgcFlatGroupDefType>>},
     {286, 16, 1, makeV<tgGroupDefV<tgcHierGroupDefType>>},
+    {207, 5, tgNullIndex, makeV<tgConstraintParamDefV>},
+    {209, 7, 0, makeV<tgSimpleConstraintDefV>},
+    {210, 7, 1, makeV<tgLayerConstraintDefV>},
+    {211, 7, 2, makeV<tgLayerPairConstraintDefV>},
+    {262, 7, 3, makeV<tgLayerArrayConstraintDefV>},
+    {272, 17, tgNullIndex, makeV<tgConstraintGroupDefV>},
+    {215, 9, tgNullIndex, makeV<tgConstraintGroupV>},
+    {216, 10, tgNullIndex, makeV<tgConstraintGroupMemV>},
+    {217, 11, tgNullIndex, makeV<tgConstraintGroupHeaderV>},
+    {208, 6, tgNullIndex, makeV<tgConstraintParamV>},
+    {212, 8, 0, makeV<tgSimpleConstraintV>},
+    {213, 8, 1, makeV<tgConstraintKindV<213>>},
+    {214, 8, 2, makeV<tgConstraintKindV<214>>},
+    {263, 8, 3, makeV<tgConstraintKindV<263>>},
+#define TG_APPDEF_KIND_REG(k) {237 + k, 15, k, makeV<tgAppDefKindV<237 + k>>},
+    TG_APPDEF_KIND_REG(0) TG_APPDEF_KIND_REG(1) TG_APPDEF_KIND_REG(2) TG_APPDEF_KIND_REG(3) TG_APPDEF_KIND_REG(4)
+    TG_APPDEF_KIND_REG(5) TG_APPDEF_KIND_REG(6) TG_APPDEF_KIND_REG(7) TG_APPDEF_KIND_REG(8) TG_APPDEF_KIND_REG(9)
+    TG_APPDEF_KIND_REG(10)
+#undef TG_APPDEF_KIND_REG
+    {248, 16, tgNullIndex, makeV<tgAppObjectDefV>},
+    {192, tgNullIndex, 0xFFFFFFFE, makeV<tgAppObjectV>},
 };
 
 bool baseDBStarted = false;
@@ -118,9 +163,14 @@ void tgInitBaseDB()
     tgDatabase::initBaseDataTbls();
     tgSessionData::initBaseDataTbls();
     // The built-in definitions of the session (the first of them makes the
-    // session database). Constraint definitions join here once their
-    // tables exist.
+    // session database): constraint definitions, constraint parameter
+    // definitions, features, constraint group definitions, group definitions.
+    tgConstraintDefTbl::initialize();
+    tgConstraintParamDefTbl::initialize();
+    // Definitions dropped on read take their constraints and parameters.
+    tgConstraintTbl::installHooks();
     tgFeatureTbl::initialize();
+    tgConstraintGroupDefTbl::initialize();
     tgGroupDefTbl::initialize();
     baseDBStarted = true;
 }

@@ -10,6 +10,8 @@
 #include "tgLongMapBuffer.h"
 #include "tgLongMapMemoryLoc.h"
 #include "tgLongMapStorage.h"
+#include "tgLongMapWindow.h"
+#include "tgMemberTbl.h"
 #include "tgMemory.h"
 #include "tgMemoryAccessor.h"
 
@@ -22,13 +24,15 @@ enum : tgUInt8 { sizeItem = 1, numUsedItem = 2, numDeletedItem = 3, firstDeleted
 
 // Reads one member table through the decompressing buffer of a compressed
 // location, or straight from a plain one.
-void readMember(tgMemberTbl& m, tgLongMapMemoryLoc& loc)
+// The column's item is itemSize bytes at the location: its frames end there.
+void readMember(tgMemberTbl& m, tgLongMapMemoryLoc& loc, tgUInt8 itemSize)
 {
     if (loc.level == 0) {
         m.read(loc);
         return;
     }
-    tgLongMapInputZBuffer buffer(loc);
+    const tgUInt8 end = itemSize > tgNullIndex8 - loc.offset ? tgNullIndex8 : loc.offset + itemSize;
+    tgLongMapInputZBuffer buffer(loc, end);
     tgLongMapWindow window(buffer);
     tgLongMapMemoryLoc inner(&window, loc.level, 0);
     m.read(inner);
@@ -389,6 +393,72 @@ void tgBaseTbl::read(const tgLongMapMemoryLoc& loc)
     readData(toc, loc);
 }
 
+tgUInt8 tgBaseTbl::getItemBytes(const tgLongMapMemoryLoc& at, tgUInt8 itemSize, tgUInt8 limit) const
+{
+    if (at.level == 0) {
+        return itemSize;
+    }
+    // A run of frames (8-aligned: uncompressed length, compressed length,
+    // data padded to 4) within the item.
+    const tgUInt8 end = itemSize > tgNullIndex8 - at.offset ? tgNullIndex8 : at.offset + itemSize;
+    tgLongMapMemoryLoc f(at.window, 0, at.offset);
+    tgUInt8 held = 0;
+    while (held < limit) {
+        f.align(8);
+        if (f.offset >= end || end - f.offset < 16) {
+            break;
+        }
+        tgLongMapMemoryLoc last(f.window, 0, f.offset + 15);
+        validateOffset(last);
+        const tgUInt8 length = f.readUInt8();
+        const tgUInt8 compressed = f.readUInt8();
+        held += length < limit ? length : limit;
+        if (compressed > end - f.offset) {
+            break;
+        }
+        f.offset += (compressed + 3) & ~tgUInt8(3);
+    }
+    return held;
+}
+
+void tgBaseTbl::checkColumnCounts(const tgDiskTOC& toc, const tgLongMapMemoryLoc& loc) const
+{
+    if (numUsed == 0) {
+        return;
+    }
+    for (tgUInt4 i = 0; i < numMemTbls; i++) {
+        const tgMemberTbl* m = memTbls[i];
+        const tgUInt8 need = m && m->isPersistent() ? m->getMinPayloadSize(numUsed) : 0;
+        const tgUInt4 pos = need ? toc.find(m->getKey()) : tgNullIndex;
+        if (pos == tgNullIndex || toc.getOffset(pos) == tgNullIndex8) {
+            continue;
+        }
+        tgLongMapMemoryLoc at(loc.window, loc.level, loc.offset + toc.getOffset(pos));
+        validateOffset(at);
+        if (getItemBytes(at, toc.getSize(pos), need + 4) >= need + 4) {
+            continue;
+        }
+        // Too short for the entries: only a column that stores no data
+        // (its state word alone) may be.
+        tgUInt4 state = 0;
+        tgLongMapMemoryLoc s(loc.window, 0, at.offset);
+        if (loc.level == 0) {
+            tgLongMapMemoryLoc last(loc.window, 0, at.offset + 3);
+            validateOffset(last);
+            state = s.readUInt4();
+        } else {
+            tgLongMapInputZBuffer buffer(s);
+            tgLongMapWindow window(buffer);
+            tgLongMapMemoryLoc inner(&window, 0, 0);
+            state = inner.readUInt4();
+            window.unmap();
+        }
+        if (state & tgMemberTbl::holdsDataBit) {
+            throw tgError(tgcCorruptedBaseTbl);
+        }
+    }
+}
+
 void tgBaseTbl::readData(const tgDiskTOC& toc, const tgLongMapMemoryLoc& loc)
 {
     const tgUInt8 s = loc.offset;
@@ -412,6 +482,7 @@ void tgBaseTbl::readData(const tgDiskTOC& toc, const tgLongMapMemoryLoc& loc)
     numDeleted = counters[2];
     firstDeleted = counters[3];
     checkEntryCount(toc, loc);
+    checkColumnCounts(toc, loc);
     // A table is read with exactly as many entries as were in use.
     size = numUsed;
 
@@ -436,7 +507,7 @@ void tgBaseTbl::readData(const tgDiskTOC& toc, const tgLongMapMemoryLoc& loc)
         }
         tgLongMapMemoryLoc at(loc.window, loc.level, s + toc.getOffset(pos));
         validateOffset(at);
-        readMember(*m, at);
+        readMember(*m, at, toc.getSize(pos));
     }
 }
 

@@ -113,6 +113,15 @@ protected:
     // damaged count is not taken as a request for memory. The base table
     // checks nothing.
     virtual void checkEntryCount(const tgDiskTOC&, const tgLongMapMemoryLoc&) const {}
+    // Called right after checkEntryCount, for every table: a stored column
+    // that holds data and takes at least a byte per entry (getMinPayloadSize)
+    // must find the entries in its item (plain bytes, or the uncompressed
+    // lengths of its frames), else base error 254.
+    void checkColumnCounts(const tgDiskTOC& toc, const tgLongMapMemoryLoc& loc) const;
+    // The bytes that itemSize bytes at a location hold: itemSize when plain,
+    // the uncompressed lengths of the frames among them (counted up to
+    // limit) otherwise.
+    tgUInt8 getItemBytes(const tgLongMapMemoryLoc& at, tgUInt8 itemSize, tgUInt8 limit) const;
 
     // The link stored for a deleted entry (none when the free-list member
     // holds none).

@@ -4,7 +4,6 @@
 
 #include "tgException.h"
 #include "tgLongMapMemoryLoc.h"
-#include "tgLongMapStorage.h"
 #include "tgMemory.h"
 
 namespace Tesselgrid_4 {
@@ -92,10 +91,9 @@ void tgBitMemTbl::read(tgLongMapMemoryLoc& loc)
         return;
     }
     const tgUInt4 n = loc.readUInt4();
-    // The length comes from the file: it must lie within the storage before
-    // it sizes any memory.
-    const tgUInt8 full = loc.window->getStorage()->getFullSize();
-    if (loc.offset > full || n > full - loc.offset) {
+    // The length comes from the file: it must be readable before it sizes
+    // any memory.
+    if (n > loc.getReadableSize()) {
         throw tgError(tgcCorruptedBaseTbl);
     }
     resizeBytes(0);

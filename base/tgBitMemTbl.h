@@ -26,6 +26,9 @@ public:
     void write(tgLongMapMemoryLoc& loc) override;
     tgUInt8 calcDiskSize() const override;
     tgUInt8 calcVMSize() const override { return sizeof(*this) + length; }
+    // The length word and a bit per entry (a writer's buffer always covers
+    // its owner's entries).
+    tgUInt8 getMinPayloadSize(tgUInt4 n) const override { return 4 + (tgUInt8(n) + 7) / 8; }
     // Copies bit from to bit to (giving the column data first if it has none).
     void moveDown(tgUInt4 from, tgUInt4 to) override;
 

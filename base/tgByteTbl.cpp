@@ -6,7 +6,6 @@
 #include "tgDataPageMgr.h"
 #include "tgException.h"
 #include "tgLongMapMemoryLoc.h"
-#include "tgLongMapStorage.h"
 #include "tgMemory.h"
 
 namespace Tesselgrid_4 {
@@ -380,10 +379,9 @@ void tgByteTbl::read(tgLongMapMemoryLoc& loc)
     const tgUInt4 u = loc.readUInt4();
     const tgUInt4 w = loc.readUInt4();
     // What the file says is checked before it sizes memory or steers a copy:
-    // used within the allocated bytes, the page tables within the storage.
-    const tgUInt8 full = loc.window->getStorage()->getFullSize();
+    // used within the allocated bytes, the page tables readable.
     const tgUInt8 tables = 5 * tgUInt8(P);
-    if (u > sizeWord || loc.offset > full || tables > full - loc.offset) {
+    if (u > sizeWord || tables > loc.getReadableSize()) {
         throw tgError(tgcCorruptedBaseTbl);
     }
     resizePageArray(P);

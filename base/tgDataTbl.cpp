@@ -2,16 +2,21 @@
 
 #include <algorithm>
 
+#include "tgAppDataTbl.h"
 #include "tgAvatarTbl.h"
 #include "tgByteSwap.h"
 #include "tgCollection.h"
+#include "tgConstraintGroup.h"
 #include "tgDatabase.h"
 #include "tgDiskTOC.h"
 #include "tgLongMapMemoryLoc.h"
 #include "tgException.h"
 #include "tgMemory.h"
 #include "tgObject.h"
+#include "tgGroupMemTbl.h"
 #include "tgPropTbl.h"
+#include "tgSession.h"
+#include "tgThreadUseModel.h"
 #include "tgSparseDataTbl.h"
 #include "tgSparseMemTbl.h"
 #include "tgObjectPage.h"
@@ -71,6 +76,7 @@ tgDataTbl::~tgDataTbl()
         delete subTbls[k];
     tgMemory::free(subTbls);
     delete sparseTbl;
+    delete appDataTbl;
 }
 
 // ---------------------------------------------------------------- base table operations
@@ -83,6 +89,8 @@ void tgDataTbl::clear()
             subTbls[k]->clear();
     if (sparseTbl)
         sparseTbl->clear();
+    if (appDataTbl)
+        appDataTbl->clear();
 }
 
 void tgDataTbl::resize(tgUInt4 n)
@@ -91,6 +99,8 @@ void tgDataTbl::resize(tgUInt4 n)
     flagsTbl.setSize(size);
     if (sparseTbl)
         sparseTbl->setSize(size);
+    if (appDataTbl)
+        appDataTbl->setSize(size);
 }
 
 void tgDataTbl::setRightSize(tgUInt4 n)
@@ -99,6 +109,8 @@ void tgDataTbl::setRightSize(tgUInt4 n)
     flagsTbl.setSize(n);
     if (sparseTbl)
         sparseTbl->setSize(n);
+    if (appDataTbl)
+        appDataTbl->setSize(n);
 }
 
 void tgDataTbl::moveDown(tgUInt4 from, tgUInt4 to)
@@ -107,6 +119,8 @@ void tgDataTbl::moveDown(tgUInt4 from, tgUInt4 to)
     flagsTbl.moveDown(from, to);
     if (sparseTbl)
         sparseTbl->moveDown(from, to);
+    if (appDataTbl)
+        appDataTbl->moveDown(from, to);
 }
 
 int tgDataTbl::compress()
@@ -117,6 +131,8 @@ int tgDataTbl::compress()
             r |= subTbls[k]->compress();
     if (sparseTbl)
         r |= sparseTbl->compress();
+    if (appDataTbl)
+        r |= appDataTbl->compress();
     return r;
 }
 
@@ -126,6 +142,8 @@ void tgDataTbl::minimizeVM()
     flagsTbl.minimizeVM();
     if (sparseTbl)
         sparseTbl->minimizeVM();
+    if (appDataTbl)
+        appDataTbl->minimizeVM();
     for (tgUInt4 k = 0; k < numSubTbls; k++)
         if (subTbls[k])
             subTbls[k]->minimizeVM();
@@ -141,8 +159,43 @@ tgSparseDataTbl* tgDataTbl::createSparseDataTbl()
     return sparseTbl;
 }
 
+tgAppDataTbl* tgDataTbl::createAppDataTbl()
+{
+    if (!appDataTbl) {
+        // Values of application definitions need the session's definitions.
+        tgSessionData::get();
+        tgAppDataTbl* t = new tgAppDataTbl(this);
+        if (tgSessionData::threadUseModel == tgcMultipleWritersThreadUseModel)
+            t->initDynamicData();
+        t->setSize(size);
+        appDataTbl = t;
+    }
+    return appDataTbl;
+}
+
+void tgDataTbl::destroyAppData(tgUInt4 defRow)
+{
+    if (appDataTbl)
+        appDataTbl->removeMemTbl(defRow);
+}
+
+void tgDataTbl::destroyAppData()
+{
+    delete appDataTbl;
+    appDataTbl = nullptr;
+}
+
+bool tgDataTbl::hasAppData(tgUInt4 defRow) const
+{
+    return appDataTbl && appDataTbl->hasValues(defRow);
+}
+
 bool tgDataTbl::restoreAppUndo(tgUInt4 i, tgUInt4 type, tgUInt4 key, tgUndoMgr* mgr)
 {
+    // Records of application values name their slot in the application
+    // data table; the table's own sparse columns take the others.
+    if (appDataTbl && appDataTbl->restoreUndo(i, type, key, mgr))
+        return true;
     tgSparseMemTbl* m = sparseTbl ? sparseTbl->getSparseMemTbl(key) : nullptr;
     if (!m)
         return false;
@@ -155,6 +208,8 @@ void tgDataTbl::initDynamicData()
     tgBaseTbl::initDynamicData();
     if (sparseTbl)
         sparseTbl->initDynamicData();
+    if (appDataTbl)
+        appDataTbl->initDynamicData();
     for (tgUInt4 k = 0; k < numSubTbls; k++)
         if (subTbls[k])
             subTbls[k]->initDynamicData();
@@ -172,6 +227,8 @@ tgUInt8 tgDataTbl::calcVMSize() const
             n += pageTbls[k]->calcVMSize();
     if (sparseTbl)
         n += sparseTbl->calcVMSize();
+    if (appDataTbl)
+        n += appDataTbl->calcVMSize();
     for (tgUInt4 k = 0; k < numSubTbls; k++)
         if (subTbls[k])
             n += subTbls[k]->calcVMSize();
@@ -354,10 +411,20 @@ void tgDataTbl::preDestroy(tgUInt4 i, tgDomain d, int markModified)
     // notifications and undo records.
     if (getFlags(i) & hasPropsFlag)
         tgPropTbl::destroyOwned(this, i, d);
+    // Then its memberships in groups (which may destroy the objects that
+    // follow it in groups it leads).
+    if (getFlags(i) & inGroupFlag)
+        tgGroupMemTbl::destroyMemberships(this, i, d);
+    // Then the constraint groups it owns in the domain (with their members).
+    if (getFlags(i) & hasConstraintsFlag)
+        tgConstraintGroupTbl::destroyOwned(this, i, d);
     // Rare attributes go with the entry: a later entry at this index must
     // not find them.
     if (sparseTbl)
         sparseTbl->destroy(i, d);
+    // Application values too, and every application pointer to the entry.
+    if (appDataTbl)
+        appDataTbl->destroy(i, d);
 }
 
 void tgDataTbl::setHasConstraints(tgUInt4 i, int on)
@@ -425,6 +492,8 @@ void tgDataTbl::postRead()
             }
         }
     }
+    if (appDataTbl && appDataTbl->hasInterPointerAppDef())
+        appDataTbl->validateMetadata(this);
 }
 
 void tgDataTbl::preAllocate(tgUInt4 n)
@@ -491,6 +560,8 @@ tgUInt8 tgDataTbl::calcDiskSize() const
     n += 8 * (tgUInt8(numSubTbls) + 2);
     if (sparseTbl)
         n += sparseTbl->calcDiskSize();
+    if (appDataTbl)
+        n += appDataTbl->calcDiskSize() + 8;
     for (tgUInt4 k = 0; k < numSubTbls; k++)
         if (subTbls[k])
             n += subTbls[k]->calcDiskSize();
@@ -508,8 +579,11 @@ void tgDataTbl::writeData(tgLongMapMemoryLoc& loc, tgDiskTOC& toc, tgUInt8 s)
     flagsTbl.write(loc);
     toc.endData(flagsDataID, loc.offset - s);
 
-    // Item 258 (application data) belongs to a table this build does not
-    // have yet.
+    if (appDataTbl) {
+        toc.startData(appDataID, loc.offset - s);
+        appDataTbl->write(loc);
+        toc.endData(appDataID, loc.offset - s);
+    }
     if (numUsed == numDeleted)
         return;
     if (sparseTbl) {
@@ -577,24 +651,8 @@ void tgDataTbl::checkEntryCount(const tgDiskTOC& toc, const tgLongMapMemoryLoc& 
     const tgUInt4 tocOffset = at.readUInt4();
     const tgUInt4 n = at.readUInt4();
     const tgUInt8 framesEnd = tocOffset == 0xFFFFFFFFu ? end : std::min(end, start + tocOffset);
-    at.offset += 4 * tgUInt8(n);
-    tgUInt8 held = 0;
-    while (held < need) {
-        at.align(8);
-        if (at.offset >= framesEnd || framesEnd - at.offset < 16) {
-            break;
-        }
-        tgLongMapMemoryLoc last(loc.window, 0, at.offset + 15);
-        validateOffset(last);
-        const tgUInt8 length = at.readUInt8();
-        const tgUInt8 compressed = at.readUInt8();
-        held += std::min(length, need);
-        if (compressed > framesEnd - at.offset) {
-            break;
-        }
-        at.offset += tgAlignUp(compressed, 4);
-    }
-    if (held < need) {
+    const tgLongMapMemoryLoc frames(loc.window, loc.level, at.offset + 4 * tgUInt8(n));
+    if (frames.offset >= framesEnd || getItemBytes(frames, framesEnd - frames.offset, need) < need) {
         throw tgError(tgcCorruptedBaseTbl);
     }
 }
@@ -620,6 +678,13 @@ void tgDataTbl::readData(const tgDiskTOC& toc, const tgLongMapMemoryLoc& loc)
         flagsTbl.readSection(at);
     }
 
+    pos = toc.find(appDataID);
+    if (pos != tgNullIndex && toc.getOffset(pos) != tgNullIndex8) {
+        tgLongMapMemoryLoc at(loc.window, loc.level, s + toc.getOffset(pos));
+        validateOffset(at);
+        createAppDataTbl()->read(at);
+    }
+
     pos = toc.find(sparseDataID);
     if (pos != tgNullIndex && toc.getOffset(pos) != tgNullIndex8 && createSparseDataTbl()) {
         tgLongMapMemoryLoc at(loc.window, loc.level, s + toc.getOffset(pos));
@@ -641,5 +706,9 @@ void tgDataTbl::readData(const tgDiskTOC& toc, const tgLongMapMemoryLoc& loc)
         subTbls[k]->read(at);
     }
 }
+
+tgUInt4 tgDataTbl::watch(tgUInt4 i) { return tgAvatarTbl::watch(this, i); }
+
+void tgDataTbl::unwatch(tgUInt4 i) { tgAvatarTbl::unwatch(this, i); }
 
 }  // namespace Tesselgrid_4

@@ -19,6 +19,7 @@
 
 namespace Tesselgrid_4 {
 
+class tgAppDataTbl;
 class tgBaseCollection;
 class tgBaseIter;
 class tgDListTbl;
@@ -46,6 +47,7 @@ public:
     // Identifiers of the generic members.
     static constexpr tgUInt8 timeStampID = 256;
     static constexpr tgUInt8 sparseDataID = 257;
+    static constexpr tgUInt8 appDataID = 258;
     static constexpr tgUInt8 flagsDataID = 259;
     static constexpr tgUInt8 subIndexID = 260;
     static constexpr tgUInt8 flagWordID = 261;
@@ -90,6 +92,9 @@ public:
     // sub-tables.
     virtual tgUInt8 getSubDataID(tgUInt4 k) const;
     virtual tgUInt4 getDataType() const { return dataType; }
+    // The number by which undo records name the table: its data type, or,
+    // for tables whose data type several tables share, their slot.
+    virtual tgUInt4 getUndoNumber() const { return getDataType(); }
     virtual bool allowProp() const { return !mayPage() && isPersistent(); }
     virtual bool allowConstraint() const { return !mayPage() && isPersistent(); }
     virtual bool mayPage() const { return false; }
@@ -102,6 +107,11 @@ public:
     virtual void getIterNext(tgBaseIter&) const {}
     virtual void getIterFirst(tgBaseIter& it) const;
 
+    // Avatars watch an index to see it reused: watch answers the index's
+    // reuse count so far (0 while the avatar is still pending).
+    tgUInt4 watch(tgUInt4 i);
+    void unwatch(tgUInt4 i);
+
     // After every table of the database is read: drops trailing deleted
     // entries that nobody watches and rebuilds the free list.
     virtual void postRead();
@@ -110,6 +120,10 @@ public:
     // preAllocate(n); then sub-table subTbl (made when absent) likewise.
     virtual void preAllocate(tgUInt4 n, tgUInt4 subTbl);
     virtual void prePurge() {}
+    // Around a write of the database: preWrite before the database is
+    // sized, postWrite afterwards (also when the write failed).
+    virtual void preWrite() {}
+    virtual void postWrite() {}
     // Undo records of the table's own data (the derived tables record them);
     // records of extension data are skipped here.
     void restoreUndo(tgUInt4, tgUInt4, tgUndoMgr*) override {}
@@ -117,6 +131,9 @@ public:
     // index names its member key) go to that column; false for others.
     bool restoreAppUndo(tgUInt4 i, tgUInt4 type, tgUInt4 key, tgUndoMgr* mgr) override;
     virtual void setModified(tgUInt4 i);
+    // Around a change of a persistent application value of entry i.
+    virtual void preAppDataModify(tgUInt4 i) { setModified(i); }
+    virtual void postAppDataModify(tgUInt4) {}
     virtual void setTimeStamp(tgUInt4 ts) { timeStamp = ts; }
     virtual void destroy(tgUInt4) {}
     virtual void detectFeatures();
@@ -141,6 +158,25 @@ public:
     // when the table has no sparse columns.
     tgSparseDataTbl* createSparseDataTbl();
     tgSparseDataTbl* getSparseDataTbl() const { return sparseTbl; }
+
+    // ---- application data (values of application definitions on the
+    // table's objects): made on first use or when its item (258) is read,
+    // sized, moved and written with the table.
+    tgAppDataTbl* createAppDataTbl();
+    tgAppDataTbl* getAppDataTbl() const { return appDataTbl; }
+    // Removes a definition's values (row of the session's definition
+    // table) / the whole application data table.
+    void destroyAppData(tgUInt4 defRow);
+    void destroyAppData();
+    // Whether a value other than its default of a definition is held here.
+    bool hasAppData(tgUInt4 defRow) const;
+    // After a read: the tables of application objects that application
+    // pointers reach check their data; nothing in the base.
+    virtual void validateMetadata() {}
+    // An object of the table gained or lost a constraint group (the
+    // database kinds keep their default groups through these).
+    virtual void linkConstraintGroup(tgUInt4 /*object*/, tgUInt4 /*group*/) {}
+    virtual void unlinkConstraintGroup(tgUInt4 /*object*/, tgUInt4 /*group*/) {}
 
     // ---- compaction (while a database is read, before any handle exists;
     // object page tables are not touched)
@@ -199,6 +235,11 @@ public:
     void preDestroy(tgUInt4 i, tgDomain d, int markModified);
     void preDestroy(tgUInt4 i, int markModified) { preDestroy(i, domain, markModified); }
     void setHasConstraints(tgUInt4 i, int on);
+    // Whether entry i has a group of the default constraint group
+    // definition in domain d / that group (index in the constraint group
+    // table), made when missing.
+    bool hasDefaultConstraintGroup(tgUInt4 i, tgDomain d) const;
+    tgUInt4 getDefaultConstraintGroup(tgUInt4 i, tgDomain d);
     bool hasReference(tgUInt4 i) const;
     bool hasReference() const;
     bool hasPersistentData() const;
@@ -240,6 +281,7 @@ protected:
     tgIndexMemTbl subIndex;
     tgFlagsDataTbl flagsTbl;
     tgSparseDataTbl* sparseTbl = nullptr;
+    tgAppDataTbl* appDataTbl = nullptr;
     tgSubDataTbl** subTbls;
     tgObjectPageTbl** pageTbls;
     tgUInt4 tblFlags;

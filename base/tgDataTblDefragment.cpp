@@ -2,6 +2,7 @@
 // and the renumbering of the indexes that other tables hold of them.
 #include <memory>
 
+#include "tgAppDataTbl.h"
 #include "tgDataTbl.h"
 #include "tgDatabase.h"
 #include "tgDefragmentMap.h"
@@ -154,6 +155,8 @@ void tgDataTbl::postDefragment(tgUInt4 dataType, const tgDefragmentMap& map)
     // entries.
     if (sparseTbl)
         sparseTbl->postDefragment(dataType, map);
+    if (appDataTbl)
+        appDataTbl->postDefragment(dataType, map);
 }
 
 void tgDataTbl::mapOneTbl(tgIndexMemTbl& m, const tgDefragmentMap& map) const

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "tgAppObjectDef.h"
 #include "tgCollection.h"
 #include "tgDataTbl.h"
 #include "tgDatabaseTbl.h"
@@ -132,6 +133,8 @@ tgDatabase::~tgDatabase()
     }
     delete pendingTOC;
     destroyTbls();
+    delete appObjectDefMap;
+    destroyFeatureTbls();
     destroyStringTbls();
     tgMemory::free(slots);
     delete undoMgr;
@@ -146,6 +149,8 @@ void tgDatabase::destroyTbls()
         slots[s] = 0;
     }
     dbTbl = nullptr;
+    // The reference lists it indexed went with the tables.
+    destroyAppRefMap();
 }
 
 void tgDatabase::setUndoMgr(tgUndoMgr* mgr)
@@ -206,7 +211,7 @@ tgDataTbl* tgDatabase::createDataTbl(tgUInt4 slot, tgUInt4 key)
 {
     if (tgDataTbl* t = getDataTbl(slot))
         return t;
-    tgDataTbl* t = allocDataTbl(slot, key);
+    tgDataTbl* t = allocSlotTbl(slot, key);
     if (t && !getDataTbl(slot))
         setDataTblPtr(slot, t);
     // A table still in the database's file is read on first use.
@@ -316,9 +321,40 @@ tgUndoTable* tgDatabase::getUndoTable(tgUInt4 slot) { return findDataTbl(slot); 
 
 tgUndoTable* tgDatabase::getDatabaseUndoTable() { return doGetDatabaseTbl(); }
 
+bool tgDatabase::isDatabaseTbl(const tgDataTbl* t)
+{
+    if (!t)
+        return false;
+    if (t->getDataType() == tgNullIndex)
+        return true;
+    const tgDatabase* d = t->getDatabase();
+    return d && d->dbTblSlot != tgNullIndex && d->getDataTbl(d->dbTblSlot) == t;
+}
+
+tgDatabase* tgDatabase::ofDatabaseHandle(const tgObject* database)
+{
+    if (!database || !database->isValid())
+        throw tgError(tgcInvalidDatabase);
+    tgDataTbl* t = database->getDataTbl();
+    if (!t)
+        throw tgError(tgcInvalidDatabase);
+    tgDatabase* db = t->getDatabase();
+    if (!db)
+        throw tgError(tgcDeletedDatabase);
+    if (!isDatabaseTbl(t))
+        throw tgError(tgcInvalidDatabase);
+    return db;
+}
+
 void tgDatabase::getDataTypeName(tgUInt4 slot, tgString& name) const
 {
     tgUInt4 dt = slot < numBuiltIn ? slot : static_cast<tgUInt4>(map.getKey(slot));
+    // Extension keys such as the database table's (all ones) name no object
+    // type; converting them to the enumeration would be undefined.
+    if (dt >= tgType::numTypes) {
+        name = "";
+        return;
+    }
     name = tgType(static_cast<tgTypeEnum>(dt)).getName();
     tgUInt4 len = name.getLength();
     static const char suffix[] = "DataType";
@@ -346,6 +382,12 @@ void tgDatabase::reset(int)
     delete pendingTOC;
     pendingTOC = nullptr;
     map.reset();
+    delete appObjectDefMap;
+    appObjectDefMap = nullptr;
+    // The string and name tables go with the tables that refer to them.
+    destroyFeatureTbls();
+    destroyStringTbls();
+    wideStringsOnDisk = false;
     toc.reset();
     timeStamp = 0;
     flags &= ~modifiedFlag;
@@ -425,18 +467,18 @@ void tgDatabase::verifyMode(char newMode, const tgString& fileName) const
     const tgString& kind = tgDBType(static_cast<tgDBTypeEnum>(type)).getName();
     if (newMode == 'a' && mode == 'A')
         throw tgError(142, (const char*)kind, 'A', 'a');
-    if (mode != 'r')
-        return;
-    if (newMode == 'a' || newMode == 'w' || newMode == 'A') {
+    if (mode == 'r' && (newMode == 'a' || newMode == 'w' || newMode == 'A')) {
         tgFile file(fileName);
         if (file.exists() && !file.isWritable())
             throw tgError(3, (const char*)fileName);
     }
-    if ((newMode == 'a' || newMode == 'A') && !(flags2 & noOverwriteCheckFlag) && lastReadTime != 0) {
+    if (mode == 'r' && (newMode == 'a' || newMode == 'A') && !(flags2 & noOverwriteCheckFlag) && lastReadTime != 0) {
         tgFile file(fileName);
         if (file.exists() && file.getLastWriteTime() > fileWriteTime)
             throw tgError(166, (const char*)kind, mode, newMode);
     }
+    // The features of a file of a newer data model may forbid the new mode.
+    verifyOpenOperation(newMode);
 }
 
 void tgDatabase::validatePurge() const

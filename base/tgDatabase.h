@@ -13,6 +13,7 @@
 #include "tgDataTblMap.h"
 #include "tgDiskTOC.h"
 #include "tgDomain.h"
+#include "tgFeatureArray.h"
 #include "tgString.h"
 #include "tgType.h"
 #include "tgTypes.h"
@@ -20,10 +21,17 @@
 
 namespace Tesselgrid_4 {
 
+class tgAppObjectDefMap;
+class tgAppRefMap;
+class tgAppObjectTbl;
 class tgBaseCollection;
 class tgBaseCompression;
 class tgBaseIter;
 class tgDataTbl;
+class tgFeatureCacheTbl;
+class tgFeatureDBTbl;
+class tgOperationTbl;
+class tgPreDM5StringTbl;
 class tgDefragmentMap;
 class tgFile;
 class tgLongMapFile;
@@ -137,6 +145,64 @@ public:
     void updateDataID(tgUInt4 slot, tgUInt8 oldID, tgUInt8 newID);
     // Forgets the slot's data in the file.
     void ignoreDiskDataTbl(tgUInt4 slot);
+
+    // ---- application-object tables (extension slots of key -2, one per
+    // session application object definition the database uses)
+    // The table of a session definition index; made (map and slot) when
+    // create is set, else null when there is none. A table still in the
+    // file is read first.
+    tgAppObjectTbl* getAppObjectTbl(tgUInt4 defIndex, int create);
+    // A new slot for the definition, named in the map; returns the slot.
+    tgUInt4 addAppObjectTbl(tgUInt4 defIndex);
+    // Destroys the definition's table (with its objects); nothing when the
+    // definition has none.
+    void destroyAppObjectTbl(tgUInt4 defIndex);
+    // Whether the database holds objects of the definition (for a table
+    // still in the file: whether the file holds its data).
+    bool hasAppObject(tgUInt4 defIndex) const;
+    tgAppObjectDefMap* getAppObjectDefMap() const { return appObjectDefMap; }
+
+    // ---- application data
+    // The index of long reference lists of application pointers: made by
+    // the first list that needs it, dropped with its last key.
+    tgAppRefMap* getAppRefMap() const { return appRefMap; }
+    tgAppRefMap* createAppRefMap();
+    void destroyAppRefMap();
+    // Whether / removes the values of a session application definition
+    // (its row) in the one table that the definition applies to.
+    virtual bool hasAppData(tgUInt4 defRow);
+    virtual void destroyAppData(tgUInt4 defRow);
+    tgAppObjectDefMap* createAppObjectDefMap();
+    // Sets a slot's data identifier in the map and its loaded table (the
+    // table of contents is left to the caller).
+    void setSlotDataID(tgUInt4 slot, tgUInt8 dataID);
+    // The table object of a slot: the application-object table for key -2,
+    // otherwise the kind's allocDataTbl.
+    tgDataTbl* allocSlotTbl(tgUInt4 slot, tgUInt4 key);
+    // Item 9 of the file (the application object definition map), written
+    // when the database has a map (base: where item positions count from),
+    // and read back with its data identifiers checked; sized by
+    // calcAppObjectDefItemSize.
+    void writeAppObjectDefItem(tgLongMapMemoryLoc& loc, tgDiskTOC& newTOC, tgUInt8 base);
+    void readAppObjectDefItem(const tgDiskTOC& diskTOC, const tgLongMapMemoryLoc& loc);
+    tgUInt8 calcAppObjectDefItemSize() const;
+    // Item 8 of the file: the application data of the database object,
+    // written when the database table has an application data table and
+    // read back into it (base: where item positions count from).
+    void writeAppDataItem(tgLongMapMemoryLoc& loc, tgDiskTOC& newTOC, tgUInt8 base);
+    void readAppDataItem(const tgDiskTOC& diskTOC, const tgLongMapMemoryLoc& loc);
+    tgUInt8 calcAppDataItemSize() const;
+    // A file without the consistency mark (item 37) that holds
+    // application-object tables: its application data may be inconsistent.
+    bool hasDamagedAppData() const;
+    // Reads every application-object table still in the file.
+    void readAppDataRelatedTbls();
+    // Renumbers the application pointers and references of a file that
+    // lacks the consistency mark (run by the read when the mark of damaged
+    // application data is set). Base error 170 when pointers of objects of
+    // an application object definition made by the application cannot be
+    // resolved; for definitions only read from files the mark is set again.
+    void repairAppData();
     // Room for n more objects of a type (in its data table and sub-table),
     // or in the table of a slot.
     void preAllocate(tgType type, tgUInt4 n);
@@ -157,6 +223,13 @@ public:
     // The table of the database object, made on first use.
     tgDataTbl* doGetDatabaseTbl();
     tgUInt4 getDatabaseTblSlot() const { return dbTblSlot; }
+    // Whether t holds the database object (its data type is none, or it is
+    // the table in the database-table slot).
+    static bool isDatabaseTbl(const tgDataTbl* t);
+    // The database a database handle stands for: invalid handles and handles
+    // of other objects give the invalid-database error, a handle whose
+    // database is gone the deleted-database error.
+    static tgDatabase* ofDatabaseHandle(const tgObject* database);
     // The handle of the database object.
     tgObject* getObject();
     // Called by the map when it grows: slots [from, to) become empty.
@@ -221,6 +294,8 @@ public:
         dynamicDataFlag = 1;
         dynamicDataTimeStamp = timeStamp;
     }
+    // Derived data must be built again (a change the time stamp misses).
+    void clearDynamicDataCurrent() { dynamicDataFlag = 0; }
 
     // Each kind fills its row of dtIndexMap; nothing for the base.
     static void initBaseDataTbls() {}
@@ -231,6 +306,39 @@ public:
     // The table, made (empty) when missing.
     tgStringTbl* createStringTbl();
     tgNameTbl* createNameTbl();
+    // The string table in the older layout, made for a save of a database
+    // that records the huge string/name data feature and dropped after it.
+    tgPreDM5StringTbl* getPreDM5StringTbl() const { return preDM5StringTbl; }
+    tgPreDM5StringTbl* createPreDM5StringTbl();
+    // Whether strings, names and string references take their wide (64-bit)
+    // forms: in the database's file (it holds the string table in the
+    // current layout, item 43), and in the next save (decided by preWrite
+    // from the recorded features).
+    bool hasWideStringsOnDisk() const { return wideStringsOnDisk; }
+    bool hasWideStringsForWrite() const { return wideStringsForWrite; }
+
+    // ---- data-model features
+    // The kind's feature table when loaded or in the file (read now); null
+    // otherwise or when the kind has none.
+    tgFeatureDBTbl* findFeatureTbl();
+    // Every table records the features its data uses (the string and name
+    // tables, then each loaded table once, again while tables appear), then
+    // the features of the file that no loaded table could detect are kept.
+    virtual void detectFeatures(tgUInt8 diskSize);
+    // The features of the database as it is now and the data-model revision
+    // they need (0 and none for a kind without a feature table).
+    void getFeatures(tgUInt4& dataModelRev, tgFeatureArray& features);
+    // The features the file held when it was read (made at each read from
+    // an open file); owned.
+    tgFeatureCacheTbl* getFeatureCacheTbl() const { return featureCacheTbl; }
+    // Replaces the cache (the old one is deleted).
+    void setFeatureCacheTbl(tgFeatureCacheTbl* cache);
+    // The operations the features of a newer file forbid this software;
+    // made when such a file is read, dropped by a save.
+    tgOperationTbl* getOperationTbl() const { return operationTbl; }
+    // Makes the operation table anew (base error 228 before start-up) and
+    // fills it from the feature table.
+    void allocOperationTbl();
 
     // ---- string and name minimisation
     // It runs while the database is read: setupStringMinimization makes the
@@ -421,6 +529,26 @@ protected:
     bool explicitMinimize = false;
     bool stringMinimizationFailed = false;
 
+    // Data-model features and the forms they choose.
+    // Deletes the operation table, the feature cache and the older-layout
+    // string table.
+    void destroyFeatureTbls();
+    // At a read, before the database data: the feature cache is refilled
+    // from the file's features, and a file of a newer data model is opened
+    // only as far as its features allow (tgCompatibilityError).
+    void checkFeaturesOnRead();
+    // Empties the feature table and its policies (before detection).
+    void clearFeatureTbls();
+    // Raises the compatibility error when the operation table refuses
+    // opening in mode m / saving.
+    void verifyOpenOperation(char m) const;
+    void verifySaveOperation() const;
+    tgOperationTbl* operationTbl = nullptr;
+    tgFeatureCacheTbl* featureCacheTbl = nullptr;
+    tgPreDM5StringTbl* preDM5StringTbl = nullptr;
+    bool wideStringsOnDisk = false;
+    bool wideStringsForWrite = false;
+
     // File layout state.
     virtual void writeData(tgLongMapMemoryLoc& loc, tgDiskTOC& newTOC, tgUInt8 headerStart);
     void writeDBData(tgLongMapMemoryLoc& loc, tgDiskTOC& newTOC, tgUInt8 headerStart);
@@ -461,6 +589,8 @@ protected:
     tgString releaseName;
     tgDiskTOC* pendingTOC = nullptr;  // a save's contents while the old file is still read
     tgDatabase* nextPartial = nullptr;
+    tgAppObjectDefMap* appObjectDefMap = nullptr;  // made on first use
+    tgAppRefMap* appRefMap = nullptr;              // made on first use
 };
 
 // All open databases of one type.

@@ -23,6 +23,7 @@
 #include "tgLongMapWindow.h"
 #include "tgMemoryAccessor.h"
 #include "tgNameTbl.h"
+#include "tgOperationTbl.h"
 #include "tgSoftwareInfo.h"
 #include "tgStringTbl.h"
 #include "tgType.h"
@@ -121,7 +122,7 @@ struct ReadCount {
 
 tgUInt8 tgDatabase::calcDBDataDiskSize() const
 {
-    tgUInt8 n = map.calcDiskSize(numSlots) + 16;
+    tgUInt8 n = map.calcDiskSize(numSlots) + 16 + calcAppDataItemSize() + calcAppObjectDefItemSize();
     if (getCompressionLevel()) {
         n += compressedMargin(n, 1);
     }
@@ -152,6 +153,9 @@ tgUInt8 tgDatabase::calcDataDiskSize() const
         }
         items++;
     };
+    if (wideStringsForWrite) {
+        add(preDM5StringTbl ? preDM5StringTbl->calcDiskSize() : 8, 1);
+    }
     if (stringTbl) {
         add(stringTbl->calcDiskSize(), 1);
     } else {
@@ -189,6 +193,9 @@ void tgDatabase::preWrite(const tgString& fileName, tgUInt8& diskSize, tgUInt8& 
     if (target.exists() && !target.isWritable()) {
         throw tgError(3, (const char*)fileName);
     }
+    // A file of a newer data model may carry features this software must
+    // not save.
+    verifySaveOperation();
     for (tgUInt4 s = 0; s < numSlots; s++) {
         tgDataTbl* t = getDataTbl(s);
         if (t && t->isFragmented()) {
@@ -202,28 +209,44 @@ void tgDatabase::preWrite(const tgString& fileName, tgUInt8& diskSize, tgUInt8& 
         fullRead();
     }
     // Every table records the features it uses; the feature table turns them
-    // into the revisions the file is written with. The feature policy table
-    // and the operation table come with the compatibility checks.
+    // into the revisions the file is written with. The operation table of
+    // the file read is dropped: the new file has this software's features.
+    delete operationTbl;
+    operationTbl = nullptr;
     dataModelRev = 0;
     schemaRev = getSchemaRev();
-    if (tgFeatureDBTbl* features = tgFeatureDBTbl::get(this)) {
-        features->resize(0);
-        // The policies go with the entries they belong to.
-        if (const tgFeaturePolicyTbl* policies = features->findPolicyTbl()) {
-            if (tgDataTbl* t = getDataTbl(policies->getDataType())) {
-                t->resize(0);
-            }
+    tgFeatureDBTbl* features = tgFeatureDBTbl::get(this);
+    for (int pass = 0;; pass++) {
+        clearFeatureTbls();
+        tgUInt8 header = 0;
+        detectFeatures(calcDiskSize(header));
+        wideStringsForWrite = features && features->find(tgcHugeStringNameDataInRev5FeatureID) != tgNullIndex;
+        // Items copied unchanged from the old file keep its string forms:
+        // when the forms change, nothing may be left to copy.
+        if (pass || wideStringsForWrite == wideStringsOnDisk || !isPartiallyLoaded() || !readWindow) {
+            break;
         }
-        for (tgUInt4 s = 0; s < numSlots; s++) {
-            if (tgDataTbl* t = getDataTbl(s)) {
-                t->detectFeatures();
-            }
-        }
+        fullRead();
+    }
+    if (stringTbl) {
+        stringTbl->setWideForm(wideStringsForWrite);
+    }
+    if (nameTbl) {
+        nameTbl->setWideForm(wideStringsForWrite);
+    }
+    if (features) {
         features->calcRevNums(dataModelRev, schemaRev);
         if (dataModelRev > tgSoftwareInfo::getAppDataModelRev()) {
             throw tgError(169, (const char*)tgDBType(static_cast<tgDBTypeEnum>(type)).getName());
         }
         features->preDBWrite();
+    }
+    // Tables that write a second form of some column add it now, so that it
+    // is sized with them.
+    for (tgUInt4 s = 0; s < numSlots; s++) {
+        if (tgDataTbl* t = getDataTbl(s)) {
+            t->preWrite();
+        }
     }
     // Sized once detection is done: it adds feature entries, their policies
     // and their names to the string table.
@@ -234,7 +257,16 @@ void tgDatabase::preWrite(const tgString& fileName, tgUInt8& diskSize, tgUInt8& 
     tgSoftwareInfo::getBuildName(dataModelRev, releaseName);
 }
 
-void tgDatabase::postWrite() {}
+void tgDatabase::postWrite()
+{
+    delete preDM5StringTbl;
+    preDM5StringTbl = nullptr;
+    for (tgUInt4 s = 0; s < numSlots; s++) {
+        if (tgDataTbl* t = getDataTbl(s)) {
+            t->postWrite();
+        }
+    }
+}
 
 void tgDatabase::write(tgLongMapFile& file, tgUInt8 start, int keep, tgUInt8 size, tgUInt8 mapSize, int noStamp)
 {
@@ -393,6 +425,7 @@ void tgDatabase::write(tgLongMapMemoryLoc& loc, tgUInt8 start, int keep, int noS
                 flags &= ~modifiedFlag;
                 fileCompressionLevel = getCompressionLevel();
             }
+            wideStringsOnDisk = wideStringsForWrite;
         } else {
             createTime = savedCreate;
             lastSaveTime = savedSave;
@@ -479,16 +512,20 @@ void tgDatabase::writeData(tgLongMapMemoryLoc& loc, tgDiskTOC& newTOC, tgUInt8 h
 
 void tgDatabase::writeDBData(tgLongMapMemoryLoc& loc, tgDiskTOC& newTOC, tgUInt8 hs)
 {
-    // Items 8 (extension data of the database object) and 9 (application
-    // object definitions) come with the application data tables.
+    // The data-table map, then item 8 (application data of the database
+    // object) and item 9 (the application object definition map).
     if (zInfo & 0xFFu) {
         tgLongMapOutputZBuffer buffer(loc, calcDBDataDiskSize());
         tgLongMapWindow window(buffer);
         tgLongMapMemoryLoc inner(&window, 0, loc.offset - hs);
         map.write(inner, newTOC, 0);
+        writeAppDataItem(inner, newTOC, 0);
+        writeAppObjectDefItem(inner, newTOC, 0);
         window.unmap();
     } else {
         map.write(loc, newTOC, hs);
+        writeAppDataItem(loc, newTOC, hs);
+        writeAppObjectDefItem(loc, newTOC, hs);
     }
 }
 
@@ -511,16 +548,27 @@ void tgDatabase::copyDiskItem(tgUInt8 id, tgLongMapMemoryLoc& loc, tgDiskTOC& ne
 
 void tgDatabase::writeTbls(tgLongMapMemoryLoc& loc, tgDiskTOC& newTOC, tgUInt8 base)
 {
-    // The string table in the older layout (item 43 besides 10) is written
-    // only for files that record the feature asking for it.
-    if (stringTbl) {
+    // A file that records the huge string/name data feature holds its
+    // string table (in the wide form) as item 43 and, for readers that
+    // predate the feature, the names of its features in the older layout as
+    // item 10; any other file holds its string table as item 10. An unloaded
+    // string table is copied in the form it has: preWrite read everything
+    // when the form changes.
+    const tgUInt8 stringID = wideStringsForWrite ? tgUInt8(newStringItem) : tgUInt8(stringItem);
+    if (wideStringsForWrite) {
         loc.align(8);
         newTOC.startData(stringItem, loc.offset - base);
-        tgMemoryAccessor::writeTbl(loc, *stringTbl);
+        tgMemoryAccessor::writeTbl(loc, *createPreDM5StringTbl());
         newTOC.endData(stringItem, loc.offset - base);
+    }
+    if (stringTbl) {
+        loc.align(8);
+        newTOC.startData(stringID, loc.offset - base);
+        tgMemoryAccessor::writeTbl(loc, *stringTbl);
+        newTOC.endData(stringID, loc.offset - base);
     } else if (readWindow) {
         loc.align(8);
-        copyDiskItem(itemSize(toc, newStringItem) ? newStringItem : stringItem, loc, newTOC, base);
+        copyDiskItem(stringID, loc, newTOC, base);
     }
     if (nameTbl) {
         loc.align(8);
@@ -594,6 +642,7 @@ void tgDatabase::save(const tgString& fileName, int keep, int noStamp)
     const tgUInt4 oldFlags = flags;
     const char oldMode = mode;
     const tgUInt4 oldLevel = fileCompressionLevel;
+    const bool oldWide = wideStringsOnDisk;
     std::unique_ptr<tgUInt8[]> oldSlots(new tgUInt8[numSlots]);
     std::memcpy(oldSlots.get(), slots, sizeof(tgUInt8) * numSlots);
     const tgUInt4 oldNumSlots = numSlots;
@@ -625,6 +674,7 @@ void tgDatabase::save(const tgString& fileName, int keep, int noStamp)
         flags = (flags & ~modifiedFlag) | (oldFlags & modifiedFlag);
         mode = oldMode;
         fileCompressionLevel = oldLevel;
+        wideStringsOnDisk = oldWide;
         delete pendingTOC;
         pendingTOC = nullptr;
         for (tgUInt4 s = 0; s < oldNumSlots && s < numSlots; s++) {
@@ -968,6 +1018,10 @@ void tgDatabase::read(int& readWhole, int postRead)
     }
     toc.read(loc, false);
     checkEODMarker();
+    // Only a file that records the huge string/name data feature holds the
+    // string table in the current layout; its strings, names and string
+    // references are in their wide forms.
+    wideStringsOnDisk = toc.find(newStringItem) != tgNullIndex;
 
     bool anyOnDisk = false;
     for (tgUInt4 s = 0; s < numSlots; s++) {
@@ -1074,14 +1128,28 @@ void tgDatabase::read(int& readWhole, int postRead)
         }
     } zCleanup{zWindow};
 
+    // The features of the file (a whole-compressed file's tables can only be
+    // read in order, so its features are checked once they are read).
+    if (!zWindow) {
+        checkFeaturesOnRead();
+    }
     readData(toc, tgLongMapMemoryLoc(readWindow, tgInt4(fileCompressionLevel), hs));
 
     // Decided on the sizes in the file, before any table is loaded.
     const bool minimizeWanted = wantsStringMinimization();
+    // Application pointers of a file without the consistency mark are
+    // repaired once the tables are in (or the database is registered as
+    // partially read), before the read's post-read steps.
+    const auto repairWhenDamaged = [this]() {
+        if (flags2 & damagedAppDataFlag) {
+            repairAppData();
+        }
+    };
     if (map.getTranslation()) {
         readTbls();
         readWhole = 1;
         map.dropTranslation();
+        repairWhenDamaged();
         compactAfterRead(minimizeWanted);
         if (postRead) {
             postReadTbls();
@@ -1089,24 +1157,31 @@ void tgDatabase::read(int& readWhole, int postRead)
     } else if (readWhole || (flags & needsDefragFlag) || minimizeWanted) {
         readTbls();
         readWhole = 1;
+        repairWhenDamaged();
         compactAfterRead(minimizeWanted);
         if (postRead) {
             postReadTbls();
         }
     } else if (s_numPartials < maxPartials) {
         addToPartials();
+        repairWhenDamaged();
     } else {
         tgDatabase* smallest = findSmallestPartial();
         if (smallest && smallest->readFile && smallest->readFile->getSize() < readFile->getSize()) {
             smallest->fullRead();
             addToPartials();
+            repairWhenDamaged();
         } else {
             readTbls();
             readWhole = 1;
+            repairWhenDamaged();
             if (postRead) {
                 postReadTbls();
             }
         }
+    }
+    if (zWindow) {
+        checkFeaturesOnRead();
     }
     cleanupStringMinimization();
     if (zWindow) {
@@ -1212,8 +1287,8 @@ void tgDatabase::readDBData(const tgLongMapMemoryLoc& loc)
             break;
         }
     }
-    // Items 8 and 9 (application data of the database object, application
-    // object definitions) come with the application data tables.
+    readAppDataItem(toc, loc);
+    readAppObjectDefItem(toc, loc);
 }
 
 void tgDatabase::readDataTbl(tgUInt4 slot, tgLongMapWindow* window)
@@ -1254,9 +1329,21 @@ void tgDatabase::readStringTbl()
     if (!stringTbl || !window) {
         return;
     }
+    // Item 10 of a file with item 43 holds only the older-layout copy of the
+    // feature names, which this software does not need.
+    const tgUInt8 id = wideStringsOnDisk ? tgUInt8(newStringItem) : tgUInt8(stringItem);
     tgUInt8 off = 0, size = 0;
-    if (!(itemExtent(toc, newStringItem, off, size) && size) && !(itemExtent(toc, stringItem, off, size) && size)) {
+    if (!itemExtent(toc, id, off, size) || size == 0) {
         return;
+    }
+    stringTbl->setWideForm(wideStringsOnDisk);
+    tgUInt8 legacyOff = 0, legacySize = 0;
+    if (window == zWindow && wideStringsOnDisk && itemExtent(toc, stringItem, legacyOff, legacySize) && legacySize) {
+        // The tables of a whole-compressed file are read in the order they
+        // were written: the older-layout table comes first.
+        tgPreDM5StringTbl legacy;
+        tgLongMapMemoryLoc legacyLoc(window, 0, legacyOff);
+        legacy.read(legacyLoc);
     }
     const bool mapped = window->getRegion() != nullptr;
     tgLongMapMemoryLoc loc(window, 0, tblBase() + off);
@@ -1283,6 +1370,7 @@ void tgDatabase::readNameTbl()
         return;
     }
     const bool mapped = window->getRegion() != nullptr;
+    nameTbl->setWideForm(wideStringsOnDisk);
     nameTbl->read(tgLongMapMemoryLoc(window, window == zWindow ? 0 : tgInt4(fileCompressionLevel), tblBase() + off));
     if (!mapped && window != zWindow) {
         window->unmap();
@@ -1299,7 +1387,7 @@ void tgDatabase::readTbls()
     }
     for (tgUInt4 s = 0; s < numSlots; s++) {
         if (isOnDisk(s) && !getDataTbl(s)) {
-            tgDataTbl* t = allocDataTbl(s, static_cast<tgUInt4>(map.getKey(s)));
+            tgDataTbl* t = allocSlotTbl(s, static_cast<tgUInt4>(map.getKey(s)));
             if (t && !getDataTbl(s)) {
                 setDataTblPtr(s, t);
             }

@@ -182,7 +182,7 @@ void tgDiskTOC::read(tgLongMapMemoryLoc& loc, bool checkEntries) {
     if (storedCapacity == 0) return;
     const tgUInt4 storedCount = loc.readUInt4();
     const tgUInt8 full = loc.window->getStorage()->getFullSize();
-    const tgUInt8 remain = loc.offset < full ? full - loc.offset : 0;
+    const tgUInt8 remain = loc.getReadableSize();
     // A count the table cannot hold, or columns the file cannot hold, come
     // from a damaged file; reading them would run past the columns.
     if (storedCount > storedCapacity || storedCapacity - storedCount > maxSpareCapacity ||

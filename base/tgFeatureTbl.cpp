@@ -1,7 +1,6 @@
 #include "tgFeatureTbl.h"
 
 #include <cstring>
-#include <map>
 
 #include "tgBaseCompression.h"
 #include "tgDatabase.h"
@@ -33,12 +32,6 @@ tgUInt4 mappedSlot(const tgDatabase* db, tgUInt4 kind)
         return tgNullIndex;
     tgUInt4 slot = tgDatabase::dtIndexMap[db->getType()][kind];
     return slot < db->getNumSlots() ? slot : tgNullIndex;
-}
-
-std::map<const tgDatabase*, tgFeatureCacheTbl*>& caches()
-{
-    static std::map<const tgDatabase*, tgFeatureCacheTbl*> m;
-    return m;
 }
 
 }  // namespace
@@ -275,6 +268,14 @@ const tgFeaturePolicyTbl* tgBaseFeatureTbl::findPolicyTbl() const
     return static_cast<const tgFeaturePolicyTbl*>(database->getDataTbl(slot));
 }
 
+tgFeaturePolicyTbl* tgBaseFeatureTbl::readPolicyTbl()
+{
+    tgUInt4 slot = database ? mappedSlot(database, policyKind) : tgNullIndex;
+    if (slot == tgNullIndex)
+        return ownPolicies;
+    return static_cast<tgFeaturePolicyTbl*>(database->findDataTbl(slot));
+}
+
 void tgBaseFeatureTbl::addPolicy(tgUInt4 e, const tgPolicy& policy)
 {
     tgFeaturePolicyTbl* pt = getPolicyTbl();
@@ -372,13 +373,32 @@ tgUInt4 tgBaseFeatureTbl::copy(const tgBaseFeatureTbl* source, tgUInt4 s)
 
 void tgBaseFeatureTbl::preDBWrite()
 {
-    // Readers before revision 5 know only 32-bit references; they are
-    // refused by the huge data feature's policy, so its low halves serve
-    // only to describe the features to them.
-    for (tgUInt4 e = 0; e < numUsed; e++)
-        if (!isDeleted(e))
-            legacyName[e] = static_cast<tgUInt4>(nameRef[e]);
-    nameRef.setPersistent(stored && find(tgcHugeStringNameDataInRev5FeatureID) != tgNullIndex);
+    const bool huge = stored && find(tgcHugeStringNameDataInRev5FeatureID) != tgNullIndex;
+    nameRef.setPersistent(huge);
+    if (!huge || !database) {
+        // Readers before revision 5 know only 32-bit references; the string
+        // table fits them.
+        for (tgUInt4 e = 0; e < numUsed; e++)
+            if (!isDeleted(e))
+                legacyName[e] = static_cast<tgUInt4>(nameRef[e]);
+        return;
+    }
+    // Readers before revision 5 cannot read the string table of such a
+    // file; they find the names of its features (and so the reason they
+    // refuse it) in the older-layout table.
+    tgPreDM5StringTbl* legacy = database->createPreDM5StringTbl();
+    for (tgUInt4 e = 0; e < numUsed; e++) {
+        if (isDeleted(e))
+            continue;
+        // A copy: the text must not move while the table grows.
+        tgString name;
+        getName(e, name);
+        const tgUInt4 n = name.getLength() + 1;
+        legacy->preAppend(n);
+        legacyName[e] = legacy->getUsed();
+        std::memcpy(legacy->getUsedPtr(), name.getData(), n);
+        legacy->advance(n);
+    }
 }
 
 void tgBaseFeatureTbl::readData(const tgDiskTOC& toc, const tgLongMapMemoryLoc& loc)
@@ -651,8 +671,12 @@ void tgFeatureDBTbl::getFeatures(tgUInt4& dataModelRev, tgFeatureArray& features
 }
 
 tgUInt2 tgFeatureDBTbl::baseSchemaRev = 0;
-bool (*tgFeatureDBTbl::isStringTblLoaded)(const tgDatabase*) = nullptr;
-bool (*tgFeatureDBTbl::isNameTblLoaded)(const tgDatabase*) = nullptr;
+bool (*tgFeatureDBTbl::isStringTblLoaded)(const tgDatabase*) = [](const tgDatabase* db) {
+    return db->getStringTbl() != nullptr;
+};
+bool (*tgFeatureDBTbl::isNameTblLoaded)(const tgDatabase*) = [](const tgDatabase* db) {
+    return db->getNameTbl() != nullptr;
+};
 
 void tgFeatureDBTbl::mergeOnDiskFeatures(tgDatabase* db)
 {
@@ -719,25 +743,19 @@ void tgFeatureCacheTbl::init(const tgFeatureDBTbl* table)
 
 tgFeatureCacheTbl* tgFeatureCacheTbl::find(const tgDatabase* db)
 {
-    auto it = caches().find(db);
-    return it == caches().end() ? nullptr : it->second;
+    return db->getFeatureCacheTbl();
 }
 
 tgFeatureCacheTbl* tgFeatureCacheTbl::make(tgDatabase* db)
 {
-    tgFeatureCacheTbl*& c = caches()[db];
-    if (!c)
-        c = new tgFeatureCacheTbl(db, tgNullIndex);
-    return c;
+    if (!db->getFeatureCacheTbl())
+        db->setFeatureCacheTbl(new tgFeatureCacheTbl(db, tgNullIndex));
+    return db->getFeatureCacheTbl();
 }
 
 void tgFeatureCacheTbl::drop(const tgDatabase* db)
 {
-    auto it = caches().find(db);
-    if (it == caches().end())
-        return;
-    delete it->second;
-    caches().erase(it);
+    const_cast<tgDatabase*>(db)->setFeatureCacheTbl(nullptr);
 }
 
 }  // namespace Tesselgrid_4

@@ -136,10 +136,12 @@ public:
     tgUInt4 find(tgUInt4 id) const;
     // A new entry repeating a source entry's description and policies.
     tgUInt4 copy(const tgBaseFeatureTbl* source, tgUInt4 sourceEntry);
-    // Fills the 32-bit name column for readers before revision 5 (without
-    // the legacy string table: the low half of each name reference) and
-    // decides whether the 64-bit name column is written: only when the
-    // table records the huge string/name data feature.
+    // Fills the 32-bit name column for readers before revision 5 and
+    // decides whether the 64-bit name column is written. A stored table
+    // that records the huge string/name data feature copies every name into
+    // the database's string table in the older layout (made now, written
+    // beside the string table) and names it by its offset there; otherwise
+    // the 32-bit column takes the low half of each name reference.
     void preDBWrite();
     // Reads the table; a file without the 64-bit name column gives each
     // entry its name through the 32-bit one (see upgrade).
@@ -172,7 +174,10 @@ public:
 
     // The policy table of the same database (made on demand).
     tgFeaturePolicyTbl* getPolicyTbl();
+    // The policy table when it is loaded; readPolicyTbl also reads it from
+    // the database's file when it is there. Null otherwise.
     const tgFeaturePolicyTbl* findPolicyTbl() const;
+    tgFeaturePolicyTbl* readPolicyTbl();
     // The table the names live in: the database's string table (made on
     // demand), or a table of its own for a table without a database.
     tgStringTbl* getStringTbl() const;
@@ -247,8 +252,8 @@ public:
     // Keeps the cached features of tables that detection did not look at.
     static void mergeOnDiskFeatures(tgDatabase* db);
 
-    // Whether a database's string table / name table is in memory; set by
-    // the code that owns those tables (unset: not in memory).
+    // Whether a database's string table / name table is in memory (by
+    // default: whether the database holds it; unset: not in memory).
     static bool (*isStringTblLoaded)(const tgDatabase*);
     static bool (*isNameTblLoaded)(const tgDatabase*);
     // The schema revision written for databases whose features do not all
@@ -263,8 +268,8 @@ public:
     // Empties the cache, then repeats every live entry of table (no policies).
     void init(const tgFeatureDBTbl* table);
 
-    // The cache of a database. The database does not hold its cache yet, so
-    // caches are kept here by database until dropped.
+    // The cache a database owns (find), made when it has none (make), and
+    // deleted (drop).
     static tgFeatureCacheTbl* find(const tgDatabase* db);
     static tgFeatureCacheTbl* make(tgDatabase* db);
     static void drop(const tgDatabase* db);

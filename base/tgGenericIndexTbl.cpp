@@ -9,7 +9,6 @@
 #include "tgException.h"
 #include "tgIndexCells.h"
 #include "tgLongMapMemoryLoc.h"
-#include "tgLongMapStorage.h"
 
 namespace Tesselgrid_4 {
 
@@ -208,6 +207,12 @@ void tgGenericIndexTbl<T>::read(tgLongMapMemoryLoc& loc, T n)
     if (!tgIndexWidths<tgUInt4>::isStored(w)) {
         throw tgError(tgcCorruptedBaseTbl);
     }
+    // The cells of n entries must be readable (in the file, or in what a
+    // compressed stream can still give) before n sizes any memory: a
+    // damaged entry count is not a request for memory.
+    if (w && n && tgUInt8(n) > loc.getReadableSize() / w) {
+        throw tgError(tgcCorruptedBaseTbl);
+    }
     // Any cells held so far give way to the stored ones.
     this->release();
     this->width = w;
@@ -324,10 +329,9 @@ void tgIndexArrayBase<Tbl>::read(tgLongMapMemoryLoc& loc)
     }
     const tgUInt4 w = loc.readUInt4();
     const tgUInt4 n = loc.readUInt4();
-    // The count covers stored cells only, and those must lie in the storage;
+    // The count covers stored cells only, and those must be readable;
     // nothing is sized from the file before that holds.
-    const tgUInt8 full = loc.window->getStorage()->getFullSize();
-    const tgUInt8 remaining = full > loc.offset ? full - loc.offset : 0;
+    const tgUInt8 remaining = loc.getReadableSize();
     if (!tgIndexWidths<Value>::isStored(w) || n > size || tgUInt8(n) * w > remaining) {
         throw tgError(tgcCorruptedBaseTbl);
     }

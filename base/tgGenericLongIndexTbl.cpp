@@ -209,6 +209,12 @@ void tgGenericLongIndexTbl<T>::read(tgLongMapMemoryLoc& loc, T n)
     if (w > 8 || (w != 0 && !getN[w])) {
         throw tgError(tgcCorruptedBaseTbl);
     }
+    // The cells of n entries must be readable (in the file, or in what a
+    // compressed stream can still give) before n sizes any memory: a
+    // damaged entry count is not a request for memory.
+    if (w && n && tgUInt8(n) > loc.getReadableSize() / w) {
+        throw tgError(tgcCorruptedBaseTbl);
+    }
     this->release();
     this->width = w;
     doRead(loc, n);

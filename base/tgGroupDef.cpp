@@ -31,12 +31,6 @@ const tgString* purposeNameTbl()
 
 constexpr const char* defTypeName = "GroupDef";
 
-tgUInt4 slotIn(tgUInt4 dbType)
-{
-    return dbType < tgDatabase::numDBTypes ? tgDatabase::dtIndexMap[dbType][tgObjectDefTraits<tgGroupDef>::defDataType]
-                                           : tgNullIndex;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- purposes
@@ -57,18 +51,6 @@ const tgString& tgGroupPurposeType::getName() const { return purposeNameTbl()[va
 
 void (*tgObjectDefTraits<tgGroupDef>::s_destroyUsingDef)(tgDataTbl*, tgUInt4) = nullptr;
 
-tgUInt4 tgObjectDefTraits<tgGroupDef>::sessionSlot() { return slotIn(tgcSessionDBType); }
-
-tgUInt4 tgObjectDefTraits<tgGroupDef>::dbSlot(tgDatabase* db)
-{
-    return db->getType() == tgcSessionDBType ? tgNullIndex : slotIn(db->getType());
-}
-
-tgDataTbl* tgObjectDefTraits<tgGroupDef>::makeSessionTbl(tgSessionData* s, tgUInt4 slot)
-{
-    return new tgGroupDefTbl(s, slot);
-}
-
 // ---------------------------------------------------------------- tables
 
 tgGroupDefTbl::tgGroupDefTbl(tgDatabase* db, tgUInt4 slot)
@@ -80,13 +62,8 @@ tgGroupDefTbl::tgGroupDefTbl(tgDatabase* db, tgUInt4 slot)
 tgUInt4 tgGroupDefTbl::preCreate(tgGroupDefSubTypeEnum subKind, tgStringRef name, const tgManagedType* types,
                                  tgUInt4 typeCount, const tgUInt4* dbTypes, tgUInt4 dbTypeCount, int builtIn)
 {
-    tgArray<tgManagedType> a;
-    for (tgUInt4 k = 0; k < typeCount; k++)
-        a.append(types[k]);
-    tgArray<tgUInt4> d;
-    for (tgUInt4 k = 0; k < dbTypeCount; k++)
-        d.append(dbTypes[k]);
-    tgUInt4 i = allocRow(name, a, d, builtIn);
+    tgUInt4 i = allocRow(name, tgArray<tgManagedType>(types, typeCount), tgArray<tgUInt4>(dbTypes, dbTypeCount),
+                         builtIn);
     setRowType(i, tgGroupDefRows::typeOf(subKind == tgcHierGroupDefSubType ? tgGroupDefRows::subKindFlag : 0));
     setSlotType(i);
     tgGroupDefRows::allocSub(this, i);
@@ -268,13 +245,8 @@ tgUInt4 tgGroupDefDBTbl::preCreate(tgGroupDefSubTypeEnum subKind, tgStringRef na
                                    tgUInt4 typeCount, const tgUInt4* dbTypes, tgUInt4 dbTypeCount, int builtIn,
                                    tgUInt4 sessionRow)
 {
-    tgArray<tgManagedType> a;
-    for (tgUInt4 k = 0; k < typeCount; k++)
-        a.append(types[k]);
-    tgArray<tgUInt4> d;
-    for (tgUInt4 k = 0; k < dbTypeCount; k++)
-        d.append(dbTypes[k]);
-    tgUInt4 i = allocRow(name, a, d, builtIn);
+    tgUInt4 i = allocRow(name, tgArray<tgManagedType>(types, typeCount), tgArray<tgUInt4>(dbTypes, dbTypeCount),
+                         builtIn);
     setRowType(i, tgGroupDefRows::typeOf(subKind == tgcHierGroupDefSubType ? tgGroupDefRows::subKindFlag : 0));
     setSlotType(i);
     tgGroupDefRows::allocSub(this, i);
@@ -409,11 +381,7 @@ void tgGroupDefDBTbl::upgrade()
         st->addRef(j);
     }
     for (tgUInt4 i : conflicts) {
-        database->setFlags2(database->getFlags2() | tgDatabase::appDefConflictFlag);
-        struct Clear {
-            tgDatabase* db;
-            ~Clear() { db->setFlags2(db->getFlags2() & ~tgDatabase::appDefConflictFlag); }
-        } clear{database};
+        tgObjectDefTblUtil::ConflictScope conflict(database);
         if (auto* d = tgObserverDispatcher<tgGroupDef>::ptr()) {
             tgString name;
             getName(i, name);
@@ -480,22 +448,11 @@ void tgGroupDef::remove(tgObject* object)
 
 void tgGroupDef::getName(tgString& name) const { getGroupDefTbl()->getName(getIndex(), name); }
 
-void tgGroupDef::getValidTypes(tgManagedTypeArray& types) const
-{
-    tgArray<tgManagedType> a;
-    getGroupDefTbl()->getObjTypes(getIndex(), a);
-    types.setNumElements(a.getNumElements());
-    for (tgUInt4 k = 0; k < a.getNumElements(); k++)
-        types[k] = a[k];
-}
+void tgGroupDef::getValidTypes(tgManagedTypeArray& types) const { getGroupDefTbl()->getObjTypes(getIndex(), types); }
 
 void tgGroupDef::getValidDatabases(tgSubset<tgDBType>& dbTypes) const
 {
-    tgArray<tgUInt4> a;
-    getGroupDefTbl()->getDbTypes(getIndex(), a);
-    dbTypes.setNumElements(a.getNumElements());
-    for (tgUInt4 k = 0; k < a.getNumElements(); k++)
-        dbTypes[k] = tgDBType(static_cast<tgDBTypeEnum>(a[k]));
+    getGroupDefTbl()->getDbTypes(getIndex(), dbTypes);
 }
 
 }  // namespace Tesselgrid_4

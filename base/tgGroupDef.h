@@ -71,21 +71,13 @@ public:
 };
 
 template <>
-struct tgObjectDefTraits<tgGroupDef> {
+struct tgObjectDefTraits<tgGroupDef> : tgObjectDefSlotTraits<tgGroupDef, tgGroupDefTbl> {
     static constexpr tgUInt8 tocID = 38;
     static constexpr tgUInt4 defDataType = 16;
     static constexpr tgUInt4 userDataType = 1;
-    static tgUInt4 sessionSlot();
-    static tgUInt4 dbSlot(tgDatabase* db);
-    static tgDataTbl* makeSessionTbl(tgSessionData* s, tgUInt4 slot);
     // The group table destroys the groups made under a dropped copy; it
     // installs its operation here.
     static void (*s_destroyUsingDef)(tgDataTbl* groupTbl, tgUInt4 defRow);
-    static void destroyUsingDef(tgDataTbl* groupTbl, tgUInt4 defRow)
-    {
-        if (s_destroyUsingDef)
-            s_destroyUsingDef(groupTbl, defRow);
-    }
 };
 
 // The sub-tables of a group-definition table: one row per definition of

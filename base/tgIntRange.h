@@ -39,6 +39,10 @@ static_assert(sizeof(tgIntRange) == 12, "integer ranges are 12-byte records");
 
 typedef tgArray<tgIntRange> tgIntRangeArray;
 
+// Reverses the three fields of a range read from a file of the other byte
+// order, then checks it as the constructors do (base errors 151, 152).
+void tgByteReverseValue(tgIntRange& range);
+
 }  // namespace Tesselgrid_4
 
 #endif

@@ -8,7 +8,6 @@
 #include "tgBaseMsgs.h"
 #include "tgException.h"
 #include "tgLongMapMemoryLoc.h"
-#include "tgLongMapStorage.h"
 #include "tgMemory.h"
 
 namespace Tesselgrid_4 {
@@ -424,9 +423,8 @@ tgUInt8 tgLongByteTbl::readTbl(tgLongMapMemoryLoc& loc, int wide)
     // Nothing is sized from the file before the header is known to fit it:
     // the used bytes lie within the capacity, the capacity exceeds what the
     // storage still holds by at most the growth slack of one page, and the
-    // per-page words, the flags and the used bytes all lie in the storage.
-    const tgUInt8 full = loc.window->getStorage()->getFullSize();
-    const tgUInt8 remaining = full > loc.offset ? full - loc.offset : 0;
+    // per-page words, the flags and the used bytes are all readable.
+    const tgUInt8 remaining = loc.getReadableSize();
     if (used > capacity || (capacity > kPage && capacity - kPage > remaining)) {
         corrupted();
     }

@@ -102,8 +102,22 @@ tgLongMapZBuffer::~tgLongMapZBuffer() {
 
 // ---------------------------------------------------------------- tgLongMapInputZBuffer
 
-tgLongMapInputZBuffer::tgLongMapInputZBuffer(tgLongMapMemoryLoc& loc) : tgLongMapZBuffer(loc) {
+tgLongMapInputZBuffer::tgLongMapInputZBuffer(tgLongMapMemoryLoc& loc, tgUInt8 end)
+    : tgLongMapZBuffer(loc), endOffset(end) {
     setSwap(loc.window->getStorage()->getSwap());
+}
+
+tgUInt8 tgLongMapInputZBuffer::getReadableSize(tgFileOffset offset) const {
+    tgUInt8 held = 0;
+    for (tgUInt4 i = 0; i < count; ++i)
+        if (blocks[i] && offsets[i] <= offset && offset - offsets[i] < sizes[i])
+            held = std::max(held, sizes[i] - (offset - offsets[i]));
+    const tgLongMapMemoryLoc& loc = *location;
+    tgUInt8 left = loc.window->getStorage()->getReadableSize(loc.offset);
+    if (endOffset != tgNullIndex8) left = std::min(left, endOffset > loc.offset ? endOffset - loc.offset : 0);
+    // Each frame spends 16 bytes on its two lengths.
+    const tgUInt8 more = left > 16 ? tgLongPackedData::maxUncompressedSize(left - 16) : 0;
+    return held > tgNullIndex8 - more ? tgNullIndex8 : held + more;
 }
 
 unsigned char* tgLongMapInputZBuffer::map(tgUInt8& size, tgUInt8 minSize, tgFileOffset& offset, void*, int) {

@@ -87,13 +87,23 @@ protected:
 
 class tgLongMapInputZBuffer : public tgLongMapZBuffer {
 public:
-    // Takes the swap flag of the location's storage.
-    explicit tgLongMapInputZBuffer(tgLongMapMemoryLoc& loc);
+    // Takes the swap flag of the location's storage. end: the offset in that
+    // storage where the frames of the stream end (the item that holds them),
+    // when the caller knows it.
+    explicit tgLongMapInputZBuffer(tgLongMapMemoryLoc& loc, tgUInt8 end = tgNullIndex8);
 
     // Every call returns the next block of the stream, whatever size is
     // asked for. Frame lengths are checked against the file (base error 254).
     unsigned char* map(tgUInt8& size, tgUInt8 minSize, tgFileOffset& offset, void* hint, int raise) override;
     void unmap(unsigned char* block, tgUInt8 size) override;
+    // The bytes of the block held from offset on, plus the most the frames
+    // not read yet can give: deflate expands at most 1032:1, so the bytes
+    // left before the end bound them. A count from a damaged stream then
+    // sizes no more memory than its frames could hold.
+    tgUInt8 getReadableSize(tgFileOffset offset) const override;
+
+private:
+    tgUInt8 endOffset;
 };
 
 class tgLongMapOutputZBuffer : public tgLongMapZBuffer {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "tgLongMapStorage.h"
+
 namespace Tesselgrid_4 {
 
 void tgLongMapMemoryLoc::writeBytes(const void* bytes, tgUInt8 n) {
@@ -22,6 +24,10 @@ void tgLongMapMemoryLoc::readBytes(void* bytes, tgUInt8 n) {
         to += slice;
         n -= slice;
     }
+}
+
+tgUInt8 tgLongMapMemoryLoc::getReadableSize() const {
+    return window->getStorage()->getReadableSize(offset);
 }
 
 }  // namespace Tesselgrid_4

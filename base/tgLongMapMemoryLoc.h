@@ -55,6 +55,11 @@ public:
     void writeBytes(const void* bytes, tgUInt8 n);
     void readBytes(void* bytes, tgUInt8 n);
 
+    // The most bytes that can still be read from the offset on (the
+    // storage's getReadableSize): a count or length read from a file must
+    // fit in it before it sizes any memory.
+    tgUInt8 getReadableSize() const;
+
 private:
     void put(const void* v, tgUInt8 n) { std::memcpy(ensureWrite(n), v, n); offset += n; }
     void get(void* v, tgUInt8 n) { std::memcpy(v, ensureRead(n), n); offset += n; }

@@ -6,6 +6,11 @@ namespace Tesselgrid_4 {
 
 tgLongMapStorage::~tgLongMapStorage() = default;
 
+tgUInt8 tgLongMapStorage::getReadableSize(tgFileOffset offset) const {
+    const tgUInt8 full = getFullSize();
+    return offset < full ? full - offset : 0;
+}
+
 void tgLongMapStorage::setSwap(int newSwap) {
     swap = newSwap;
     for (tgLongMapWindow* w = firstWindow; w; w = w->getNext()) w->setSwap(newSwap);

@@ -28,6 +28,10 @@ public:
     // Gives a region back; a null region is ignored.
     virtual void unmap(unsigned char* region, tgUInt8 size) = 0;
     virtual tgUInt8 getFullSize() const = 0;
+    // The most bytes a reader can still take from offset on: what lies
+    // before the end of the space (no limit for a space without an end). A
+    // count read from a file is checked against it before it sizes memory.
+    virtual tgUInt8 getReadableSize(tgFileOffset offset) const;
     // Message id of the storage's map failure; a window retries on it.
     virtual tgUInt4 getMapFailedErrorId() const = 0;
     // Raises the storage's final map failure for a region of that size.

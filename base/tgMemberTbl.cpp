@@ -97,6 +97,14 @@ void tgMemberTbl::read(tgLongMapMemoryLoc& loc)
     const tgUInt4 kept = state & (mutableBit | staticBit);
     state = loc.readUInt4();
     if (state & holdsDataBit) {
+        // The storage is sized for the owner before the payload is read: a
+        // payload that cannot hold the owner's entries is damage, and their
+        // count no request for memory (a table read from a file has exactly
+        // as many entries as it uses).
+        const tgUInt8 need = getMinPayloadSize(getOwnerCount());
+        if (need && need > loc.getReadableSize()) {
+            throw tgError(tgcCorruptedBaseTbl);
+        }
         resize(getOwnerSize());
     } else if (kept & staticBit) {
         throw tgError(tgcCorruptedBaseDatabase, "Invalid member table state");

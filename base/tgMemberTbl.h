@@ -48,6 +48,13 @@ public:
     virtual int compress() { return 0; }
     // Never below what write produces.
     virtual tgUInt8 calcDiskSize() const;
+    // The fewest payload bytes (after the state word) in which the column's
+    // disk form stores n entries when it holds data; 0 when any number of
+    // entries may take no bytes (index cells that are all none). A table
+    // read from a file checks its entry count against it before any column
+    // is sized to that count, and read checks it again against what the
+    // location can still give before resize.
+    virtual tgUInt8 getMinPayloadSize(tgUInt4) const { return 0; }
     virtual tgUInt8 calcVMSize() const;
     virtual void minimizeVM() {}
     // Copies entry from to entry to while the owner compacts.

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 
+#include "tgCollection.h"
 #include "tgDomain.h"
 #include "tgObjectPage.h"
 #include "tgType.h"
@@ -22,6 +23,16 @@
 namespace Tesselgrid_4 {
 
 class tgObject;
+class tgConstraintGroup;
+class tgGroup;
+class tgGroupMember;
+template <>
+class tgCollection<tgGroup, tgObject>;
+template <>
+class tgCollection<tgGroupMember, tgObject>;
+class tgAppDef;
+template <>
+class tgCollection<tgAppDef, tgObject>;
 
 class tgObjectV {
 public:
@@ -117,6 +128,27 @@ public:
     // when it is only in the file).
     bool hasProp() const;
     bool hasAssociate() const;
+    // Whether the object holds a value of some application definition in
+    // its domain.
+    bool hasAppDef() const;
+    // The application definitions whose values the object holds.
+    tgCollection<tgAppDef, tgObject> getAppDefs() const;
+    // True when the in-group bit is set and the object has a membership in
+    // its own domain.
+    bool inGroup() const;
+    // True when the has-constraints bit is set and the object has a group
+    // of the implicit constraint group definition.
+    bool hasConstraintGroup() const;
+    // The object's implicit constraint group, made when missing (base
+    // errors 168 for a dead handle, 112 for an object whose table allows
+    // no constraints).
+    tgConstraintGroup* getConstraintGroup() const;
+    // The groups the object belongs to, its memberships, and those of its
+    // memberships that lead their groups (base error 23 for a database
+    // object).
+    tgCollection<tgGroup, tgObject> getGroupsOwnedBy() const;
+    tgCollection<tgGroupMember, tgObject> getGroupMems() const;
+    tgCollection<tgGroupMember, tgObject> getGroupLeaders() const;
 
     // Decoding, for the tables and collections.
     uintptr_t getAddress() const { return reinterpret_cast<uintptr_t>(this); }

@@ -2,7 +2,6 @@
 
 #include "tgException.h"
 #include "tgLongMapMemoryLoc.h"
-#include "tgLongMapStorage.h"
 
 namespace Tesselgrid_4 {
 
@@ -233,9 +232,8 @@ void tgObjectArrayMemTbl::read(tgLongMapMemoryLoc& loc)
     const tgUInt4 u = loc.readUInt4();
     const tgUInt4 w = loc.readUInt4();
     // Stored slots take at least a byte each unless their width is 0, so a
-    // used count beyond the storage is damage, not a size to allocate.
-    const tgUInt8 full = loc.window->getStorage()->getFullSize();
-    if (w > u || loc.offset > full || u > full - loc.offset) {
+    // used count beyond what can be read is damage, not a size to allocate.
+    if (w > u || u > loc.getReadableSize()) {
         throw tgError(tgcCorruptedBaseTbl);
     }
     start.read(loc, n);

@@ -34,6 +34,7 @@
 #include "tgString.h"
 #include "tgStringMemTbl.h"
 #include "tgStringTbl.h"
+#include "tgSubset.h"
 #include "tgType.h"
 #include "tgTypes.h"
 #include "tgUndoMgr.h"
@@ -44,6 +45,32 @@ namespace Tesselgrid_4 {
 
 template <class T>
 struct tgObjectDefTraits;
+
+// The traits of a kind T whose tables sit in the slots the data-type map
+// gives its defDataType and whose session table is SessionTbl. The kind's
+// tgObjectDefTraits<T> derives from this, adds tocID, defDataType and
+// userDataType, and declares the hook s_destroyUsingDef through which its
+// users' table installs destroyUsingDef.
+template <class T, class SessionTbl>
+struct tgObjectDefSlotTraits {
+    // The slot in databases of type dbType; none for types past the map.
+    static tgUInt4 slotIn(tgUInt4 dbType)
+    {
+        return dbType < tgDatabase::numDBTypes ? tgDatabase::dtIndexMap[dbType][tgObjectDefTraits<T>::defDataType]
+                                               : tgNullIndex;
+    }
+    static tgUInt4 sessionSlot() { return slotIn(tgcSessionDBType); }
+    static tgUInt4 dbSlot(tgDatabase* db)
+    {
+        return db->getType() == tgcSessionDBType ? tgNullIndex : slotIn(db->getType());
+    }
+    static tgDataTbl* makeSessionTbl(tgSessionData* s, tgUInt4 slot) { return new SessionTbl(s, slot); }
+    static void destroyUsingDef(tgDataTbl* userTbl, tgUInt4 defRow)
+    {
+        if (tgObjectDefTraits<T>::s_destroyUsingDef)
+            tgObjectDefTraits<T>::s_destroyUsingDef(userTbl, defRow);
+    }
+};
 
 // Non-template pieces shared by every definition kind.
 class tgObjectDefTblUtil {
@@ -70,6 +97,65 @@ public:
     static bool isConflicted(const tgDatabase* db)
     {
         return (db->getFlags2() & tgDatabase::appDefConflictFlag) != 0;
+    }
+    // Marks db as resolving a definition conflict while it lives (its tables
+    // send no notifications meanwhile). The mark is put back as it was, not
+    // cleared: a conflict may be met while another one is being resolved (a
+    // table read on demand meanwhile).
+    class ConflictScope {
+    public:
+        explicit ConflictScope(tgDatabase* db)
+            : db(db), was(db->getFlags2() & tgDatabase::appDefConflictFlag)
+        {
+            db->setFlags2(db->getFlags2() | tgDatabase::appDefConflictFlag);
+        }
+        ~ConflictScope() { db->setFlags2((db->getFlags2() & ~tgDatabase::appDefConflictFlag) | was); }
+        ConflictScope(const ConflictScope&) = delete;
+        ConflictScope& operator=(const ConflictScope&) = delete;
+
+    private:
+        tgDatabase* db;
+        tgUInt4 was;
+    };
+    // The union of two lists: mine followed by each value of theirs that
+    // mine lacks, in their order.
+    template <class V>
+    static void mergeLists(const tgArray<V>& mine, const tgArray<V>& theirs, tgArray<V>& out)
+    {
+        out.setNumElements(0);
+        for (tgUInt4 k = 0; k < mine.getNumElements(); k++)
+            out.append(mine[k]);
+        for (tgUInt4 k = 0; k < theirs.getNumElements(); k++) {
+            bool found = false;
+            for (tgUInt4 m = 0; m < mine.getNumElements() && !found; m++)
+                found = mine[m] == theirs[k];
+            if (!found)
+                out.append(theirs[k]);
+        }
+    }
+    // Database kinds as handles take and give them, and as the tables store
+    // them (their 32-bit words), in the same order.
+    static void toDbWords(const tgSubset<tgDBType>& kinds, tgArray<tgUInt4>& words)
+    {
+        words.setNumElements(kinds.getNumElements());
+        for (tgUInt4 k = 0; k < kinds.getNumElements(); k++)
+            words[k] = static_cast<tgUInt4>(static_cast<tgDBTypeEnum>(kinds[k]));
+    }
+    static void toDbKinds(const tgArray<tgUInt4>& words, tgSubset<tgDBType>& kinds)
+    {
+        kinds.setNumElements(words.getNumElements());
+        for (tgUInt4 k = 0; k < words.getNumElements(); k++)
+            kinds[k] = tgDBType(static_cast<tgDBTypeEnum>(words[k]));
+    }
+    template <class V>
+    static bool sameList(const tgArray<V>& a, const tgArray<V>& b)
+    {
+        if (a.getNumElements() != b.getNumElements())
+            return false;
+        for (tgUInt4 k = 0; k < a.getNumElements(); k++)
+            if (!(a[k] == b[k]))
+                return false;
+        return true;
     }
 };
 
@@ -111,6 +197,12 @@ public:
     }
     void getObjTypes(tgUInt4 i, tgArray<tgManagedType>& out) const { objTypesCol.get(i, out); }
     void getDbTypes(tgUInt4 i, tgArray<tgUInt4>& out) const { dbTypesCol.get(i, out); }
+    void getDbTypes(tgUInt4 i, tgSubset<tgDBType>& out) const
+    {
+        tgArray<tgUInt4> words;
+        dbTypesCol.get(i, words);
+        tgObjectDefTblUtil::toDbKinds(words, out);
+    }
     tgUInt4 getNumObjTypes(tgUInt4 i) const { return objTypesCol.getCount(i); }
     tgUInt4 getNumDbTypes(tgUInt4 i) const { return dbTypesCol.getCount(i); }
     // The first live row named ref (a reference of this database's strings).
@@ -509,6 +601,22 @@ public:
         return true;
     }
 
+    // Makes the object types of copy a and of session row b their union
+    // (a's list, then b's values that a lacks); each side's list is
+    // replaced only when it differs from the union, the session's through
+    // its propagating setter.
+    void mergeObjTypes(tgUInt4 a, tgUInt4 b, tgBaseObjectDefTbl<T>* session)
+    {
+        tgArray<tgManagedType> ta, tb, merged;
+        this->getObjTypes(a, ta);
+        session->getObjTypes(b, tb);
+        tgObjectDefTblUtil::mergeLists(ta, tb, merged);
+        if (!tgObjectDefTblUtil::sameList(merged, ta))
+            this->setObjTypes(a, merged.getNumElements(), merged.getElements());
+        if (!tgObjectDefTblUtil::sameList(merged, tb))
+            session->setObjTypes(b, merged.getNumElements(), merged.getElements());
+    }
+
     // Hooks of the definition kinds.
     // What a kind appends to a destruction record, and reads back into the
     // re-created row.
@@ -588,11 +696,7 @@ protected:
     void resolveConflict(tgUInt4 i, tgUInt4 j, tgObjectDefTbl<T>* st)
     {
         tgDatabase* db = this->database;
-        db->setFlags2(db->getFlags2() | tgDatabase::appDefConflictFlag);
-        struct Clear {
-            tgDatabase* db;
-            ~Clear() { db->setFlags2(db->getFlags2() & ~tgDatabase::appDefConflictFlag); }
-        } clear{db};
+        tgObjectDefTblUtil::ConflictScope conflict(db);
         if (auto* d = tgObserverDispatcher<T>::ptr()) {
             tgString name;
             this->getName(i, name);

@@ -24,7 +24,7 @@ void tgOperationTbl::init(tgFeatureDBTbl* featureTbl)
     if (!featureTbl) {
         return;
     }
-    tgFeaturePolicyTbl* policies = const_cast<tgFeaturePolicyTbl*>(featureTbl->findPolicyTbl());
+    tgFeaturePolicyTbl* policies = featureTbl->readPolicyTbl();
     if (!policies) {
         return;
     }
@@ -126,31 +126,38 @@ void tgOperationTbl::getFeatures(tgUInt4 row, tgFeatureArray& features) const
 }
 
 void tgOperationTbl::throwRefusal(tgBaseMsgIds msgId, tgUInt4 row, tgUInt4 reason, const tgString& dbName,
-                                  const tgString& dbTypeName, tgUInt4 dbDataModelRev) const
+                                  const tgString& dbTypeName, tgUInt4 dbDataModelRev,
+                                  const tgString* releaseName) const
 {
     tgFeatureArray features;
     getFeatures(row, features);
     tgString buildName;
-    tgSoftwareInfo::getBuildName(dbDataModelRev, buildName);
+    if (releaseName) {
+        buildName = *releaseName;
+    } else if (dbDataModelRev <= tgSoftwareInfo::kitDataModelRev) {
+        // A revision beyond this software's has no release it could name.
+        tgSoftwareInfo::getBuildName(dbDataModelRev, buildName);
+    }
     throw tgCompatibilityError(msgId, dbName, dbTypeName, buildName, dbDataModelRev, features, reason);
 }
 
-void tgOperationTbl::checkOpen(char mode, const tgString& dbName, const tgString& dbTypeName,
-                               tgUInt4 dbDataModelRev) const
+void tgOperationTbl::checkOpen(char mode, const tgString& dbName, const tgString& dbTypeName, tgUInt4 dbDataModelRev,
+                               const tgString* releaseName) const
 {
     tgBaseMsgIds msgId = tgcDataNotCompatibleOnOpen;
     tgUInt4 row = tgNullIndex;
     if (const tgUInt4 r = verifyOpen(mode, msgId, row)) {
-        throwRefusal(msgId, row, r, dbName, dbTypeName, dbDataModelRev);
+        throwRefusal(msgId, row, r, dbName, dbTypeName, dbDataModelRev, releaseName);
     }
 }
 
-void tgOperationTbl::checkSave(const tgString& dbName, const tgString& dbTypeName, tgUInt4 dbDataModelRev) const
+void tgOperationTbl::checkSave(const tgString& dbName, const tgString& dbTypeName, tgUInt4 dbDataModelRev,
+                               const tgString* releaseName) const
 {
     tgBaseMsgIds msgId = tgcDataNotCompatibleOnSave;
     tgUInt4 row = tgNullIndex;
     if (const tgUInt4 r = verifySave(msgId, row)) {
-        throwRefusal(msgId, row, r, dbName, dbTypeName, dbDataModelRev);
+        throwRefusal(msgId, row, r, dbName, dbTypeName, dbDataModelRev, releaseName);
     }
 }
 

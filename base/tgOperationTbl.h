@@ -53,12 +53,17 @@ public:
     void getFeatures(tgUInt4 row, tgFeatureArray& features) const;
 
     // Raises the compatibility error of a refusal found by verifyOpen or
-    // verifySave (reason: their result).
+    // verifySave (reason: their result). releaseName: the release the
+    // database's file names for its data-model revision; without it, the
+    // first release of that revision this software knows.
     void throwRefusal(tgBaseMsgIds msgId, tgUInt4 row, tgUInt4 reason, const tgString& dbName,
-                      const tgString& dbTypeName, tgUInt4 dbDataModelRev) const;
+                      const tgString& dbTypeName, tgUInt4 dbDataModelRev,
+                      const tgString* releaseName = nullptr) const;
     // verifyOpen / verifySave, raising the refusal.
-    void checkOpen(char mode, const tgString& dbName, const tgString& dbTypeName, tgUInt4 dbDataModelRev) const;
-    void checkSave(const tgString& dbName, const tgString& dbTypeName, tgUInt4 dbDataModelRev) const;
+    void checkOpen(char mode, const tgString& dbName, const tgString& dbTypeName, tgUInt4 dbDataModelRev,
+                   const tgString* releaseName = nullptr) const;
+    void checkSave(const tgString& dbName, const tgString& dbTypeName, tgUInt4 dbDataModelRev,
+                   const tgString* releaseName = nullptr) const;
 
     // A new row with an empty feature list.
     tgUInt4 create(tgOperationTypeEnum op, tgActionTypeEnum action, tgOperationLimitTypeEnum limit);

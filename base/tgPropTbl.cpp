@@ -187,9 +187,9 @@ tgObject* tgPropTbl::getOwnerObject(tgUInt4 owner, tgUInt4 ownerTbl, tgDomain do
 tgUInt4 tgPropTbl::slotOf(const tgDataTbl* t)
 {
     tgDatabase* db = t->getDatabase();
-    tgUInt4 dt = t->getDataType();
-    if (dt < tgDatabase::numBaseDataTypes) {
-        tgUInt4 s = tgDatabase::dtIndexMap[db->getType()][dt];
+    const tgUInt4 dt = t->getDataType();
+    if (dt < tgDatabase::numBaseDataTypes && db->getType() < tgDatabase::numDBTypes) {
+        const tgUInt4 s = tgDatabase::dtIndexMap[db->getType()][dt];
         if (s < db->getNumSlots() && db->getDataTbl(s) == t)
             return s;
     }

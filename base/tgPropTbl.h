@@ -220,7 +220,8 @@ public:
     void postDefragment(tgUInt4 dataType, const tgDefragmentMap& map) override;
     void remapObjectDataTypes(const tgUInt4* map);
 
-    // The data table index (slot) of table t in its database.
+    // The data table index (slot) of table t in its database (its data type
+    // when no slot holds it); tables that name owners by slot share it.
     static tgUInt4 slotOf(const tgDataTbl* t);
     // Destroys the properties of entry i of table t in domain d (the generic
     // pre-destroy of every data table calls it for entries with properties).

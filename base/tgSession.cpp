@@ -1,9 +1,15 @@
 #include "tgSession.h"
 
+#include "tgAppDefTbl.h"
+#include "tgAppObjectDef.h"
+#include "tgConstraintDefTbl.h"
+#include "tgConstraintGroupDef.h"
+#include "tgConstraintParamDef.h"
 #include "tgDataPageMgr.h"
 #include "tgDataTbl.h"
 #include "tgDatabaseTbl.h"
 #include "tgException.h"
+#include "tgGroupDef.h"
 #include "tgObjectPage.h"
 #include "tgSessionObserverPvt.h"
 #include "tgString.h"
@@ -39,11 +45,38 @@ void tgSessionData::initBaseDataTbls()
         dtIndexMap[tgcSessionDBType][c] = c + 5;
 }
 
+namespace {
+
+// The definition tables kept on the shared templates sit in the slots that the
+// session maps their data types to.
+template <class T>
+bool tgTableOfSlot(tgUInt4 slot, tgUInt4 key)
+{
+    const tgUInt4 s = tgObjectDefTraits<T>::sessionSlot();
+    return slot == s && key == s;
+}
+
+}  // namespace
+
 tgDataTbl* tgSessionData::allocDataTbl(tgUInt4 slot, tgUInt4 key)
 {
-    if (key != tgNullIndex)
+    tgDataTbl* t;
+    if (slot == tgAppDefTbl::sessionSlot && key == slot)
+        t = new tgAppDefTbl(this);
+    else if (slot == tgAppObjectDefTbl::sessionSlot && key == slot)
+        t = new tgAppObjectDefTbl(this);
+    else if (slot == tgBaseConstraintParamDefTbl::dataTblIndex && key == slot)
+        t = new tgConstraintParamDefTbl(this);
+    else if (slot == tgBaseConstraintDefTbl::slot && key == slot)
+        t = new tgConstraintDefTbl(this);
+    else if (tgTableOfSlot<tgGroupDef>(slot, key) || tgTableOfSlot<tgConstraintGroupDef>(slot, key))
+        t = slot == tgObjectDefTraits<tgGroupDef>::sessionSlot()
+                ? tgObjectDefTraits<tgGroupDef>::makeSessionTbl(this, slot)
+                : tgObjectDefTraits<tgConstraintGroupDef>::makeSessionTbl(this, slot);
+    else if (key != tgNullIndex)
         throw tgError(120);
-    tgDataTbl* t = new tgDatabaseTbl(this, tgType(tgcSessionType), slot);
+    else
+        t = new tgDatabaseTbl(this, tgType(tgcSessionType), slot);
     setDataTblPtr(slot, t);
     if (threadUseModel == tgcMultipleWritersThreadUseModel)
         t->initDynamicData();

@@ -4,7 +4,6 @@
 
 #include "tgException.h"
 #include "tgLongMapMemoryLoc.h"
-#include "tgLongMapStorage.h"
 #include "tgLongPackedData.h"
 #include "tgMemory.h"
 #include "tgPackedTbl.h"
@@ -158,9 +157,8 @@ void tgSparseBitTbl::writeValues(tgLongMapMemoryLoc& loc, tgUInt4)
 void tgSparseBitTbl::readValues(tgLongMapMemoryLoc& loc, tgUInt4)
 {
     const tgUInt4 n = loc.readUInt4();
-    // The stored length sizes memory: it must lie within the storage.
-    const tgUInt8 full = loc.window->getStorage()->getFullSize();
-    if (loc.offset > full || n > full - loc.offset) {
+    // The stored length sizes memory: it must be readable.
+    if (n > loc.getReadableSize()) {
         throw tgError(tgcCorruptedBaseTbl);
     }
     const tgUInt4 needed = length;  // the parent's size, as the reader sized it

@@ -124,7 +124,7 @@ void tgSparseIndexBaseMemTbl::saveUndo(tgUInt4 object, tgUInt4 operation, tgUInt
         return;
     }
     if (operation == moveOperation) {
-        data->addUInt4(getParent()->getDataType());
+        data->addUInt4(getParent()->getUndoNumber());
         data->addUInt4(value);
     } else {
         data->addUInt4(getValue(object));
@@ -138,7 +138,12 @@ void tgSparseIndexBaseMemTbl::restoreUndo(tgUInt4 object, tgUInt4 operation, tgU
     if (operation == moveOperation) {
         const tgUInt4 tableId = stack.readUInt4();
         const tgUInt4 target = stack.readUInt4();
-        moveAppData(tableId, target, object);
+        // The record names the parent by its undo number; the move itself
+        // goes by the data type.
+        const tgDataTbl* parent = getParent();
+        if (parent && parent->getUndoNumber() == tableId) {
+            moveAppData(parent->getDataType(), target, object);
+        }
         return;
     }
     const tgUInt4 v = stack.readUInt4();

@@ -534,7 +534,7 @@ tgUndoData* tgSparseMemTbl::startUndo(tgUInt4 object, tgUInt4 operation, tgUndoM
     if (!mgr || memberKey > tgSparseDataTbl::maxMemberKey) {
         return nullptr;
     }
-    return mgr->recordChange(object, getParent()->getDataType(), static_cast<tgUInt2>(memberKey + 1),
+    return mgr->recordChange(object, getParent()->getUndoNumber(), static_cast<tgUInt2>(memberKey + 1),
                              static_cast<tgUInt2>(operation));
 }
 

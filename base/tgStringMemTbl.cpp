@@ -269,11 +269,19 @@ tgUInt8 widenRef(tgUInt4 ref) { return ref == narrowNone ? tgStringRef::none : t
 
 }  // namespace
 
-tgVarArrayMemTbl<tgStringRef>::tgVarArrayMemTbl(tgDatabase* db) : db(db), wideForm(0)
+tgVarArrayMemTbl<tgStringRef>::tgVarArrayMemTbl(tgDatabase* db) : db(db), wideForm(-1)
 {
     if (db) {
         db->registerStringAccessor(this);
     }
+}
+
+bool tgVarArrayMemTbl<tgStringRef>::isWide(bool writing) const
+{
+    if (wideForm >= 0) {
+        return wideForm != 0;
+    }
+    return db && (writing ? db->hasWideStringsForWrite() : db->hasWideStringsOnDisk());
 }
 
 tgVarArrayMemTbl<tgStringRef>::~tgVarArrayMemTbl() {}
@@ -329,7 +337,7 @@ void tgVarArrayMemTbl<tgStringRef>::write(tgLongMapMemoryLoc& loc)
         return;
     }
     const tgUInt4 count = getOwnerCount();
-    if (wideForm) {
+    if (isWide(true)) {
         tgVarArrayMemIO::write(bytes, loc, count);
         return;
     }
@@ -359,7 +367,7 @@ void tgVarArrayMemTbl<tgStringRef>::read(tgLongMapMemoryLoc& loc)
         return;
     }
     const tgUInt4 count = getOwnerCount();
-    if (wideForm) {
+    if (isWide(false)) {
         tgVarArrayMemIO::read(bytes, loc, count, 8);
         return;
     }

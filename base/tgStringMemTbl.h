@@ -164,8 +164,9 @@ private:
 
 // Arrays of string references, 8 bytes per element in memory. On disk the
 // elements are 8 bytes in the wide form and the low 32 bits otherwise (a
-// none element is stored as 0xFFFFFFFF and read back as none); the database
-// chooses the form with setWideForm from its data-model features.
+// none element is stored as 0xFFFFFFFF and read back as none). The form is
+// the database's (its file's when reading, its next save's when writing)
+// unless setWideForm fixed it; without a database it is the narrow one.
 template <>
 class tgVarArrayMemTbl<tgStringRef> : public tgVarArrayMemBaseTbl<tgStringRef>, public tgStringAccessor {
 public:
@@ -181,12 +182,14 @@ public:
     void read(tgLongMapMemoryLoc& loc) override;
 
     void setWideForm(int wide) { wideForm = wide ? 1 : 0; }
-    int getWideForm() const { return wideForm; }
+    int getWideForm() const { return wideForm > 0 ? 1 : 0; }
     tgDatabase* getDatabase() const { return db; }
 
 private:
+    bool isWide(bool writing) const;
+
     tgDatabase* db;
-    int wideForm;
+    int wideForm;  // -1: the database's form
 };
 
 }  // namespace Tesselgrid_4

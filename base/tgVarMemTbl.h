@@ -59,6 +59,8 @@ template <class T>
 class tgVarMemTbl : public tgVarMemBaseTbl<T> {
 public:
     explicit tgVarMemTbl(tgUInt4 n = 0) : tgVarMemBaseTbl<T>(n) {}
+    // The raw cells: every entry takes its full size.
+    tgUInt8 getMinPayloadSize(tgUInt4 n) const override { return tgUInt8(n) * sizeof(T); }
 };
 
 // The string column (tgVarArrayMemTbl.h) is not a value column.

@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "tgBenchScratchDir.h"
 #include "tgFile.h"
 #include "tgStringTbl.h"
 #include "tgTestDatabase.h"
@@ -28,22 +29,7 @@ using namespace tgTest;
 
 namespace {
 
-struct ScratchDir {
-    std::string path;
-    ScratchDir()
-    {
-        char templ[] = "/tmp/tgDatabaseFileBench.XXXXXX";
-        if (mkdtemp(templ))
-            path = templ;
-    }
-    ~ScratchDir()
-    {
-        std::error_code ec;
-        if (!path.empty())
-            std::filesystem::remove_all(path, ec);
-    }
-    std::string file(const std::string& name) const { return path + "/" + name; }
-} scratch;
+const tgBench::ScratchDir scratch("tgDatabaseFileBench");
 
 tgUInt8 noise(tgUInt8 i)
 {

@@ -11,6 +11,7 @@
 
 #include "tgBaseInit.h"
 #include "tgBaseObservers.h"
+#include "tgBenchOwners.h"
 #include "tgDataTbl.h"
 #include "tgDatabase.h"
 #include "tgDatabaseTbl.h"
@@ -26,35 +27,8 @@ namespace {
 
 constexpr tgUInt4 ownerType = 19;
 
-class OwnerV : public tgObjectV {
-public:
-    tgType getType() const override { return tgType(static_cast<tgTypeEnum>(ownerType)); }
-    tgDomain getDomain(const tgObject*) const override { return tgDomain(tgcBlockDomain); }
-};
-
-// Owners of one domain; entries carry nothing but their free-list column.
-class OwnerTbl : public tgDataTbl {
-public:
-    explicit OwnerTbl(tgDatabase* db)
-        : tgDataTbl(db, 1, tgType(static_cast<tgTypeEnum>(ownerType)), 13, &freeList, 1, tgDomain(tgcBlockDomain),
-                    1, 0)
-    {
-        addMemTbl(freeList, 770, 1, 1, 0);
-    }
-    tgObject* create()
-    {
-        tgUInt4 i = alloc();
-        setSlotBytes(i, 1);
-        postCreate(i, 1);
-        return getObject(i, 0);
-    }
-    void destroy(tgUInt4 i) override
-    {
-        preDestroy(i, 1);
-        free(i);
-    }
-    tgIndexMemTbl freeList;
-};
+typedef tgBench::OwnerV<ownerType> OwnerV;
+using tgBench::OwnerTbl;
 
 // Slot 0 the property table, slot 1 the owners.
 class PropDB : public tgDatabase {
@@ -70,7 +44,7 @@ public:
         else if (slot == 0)
             t = new tgPropTbl(this);
         else
-            t = new OwnerTbl(this);
+            t = new OwnerTbl(this, 1, 13, ownerType);
         setDataTblPtr(slot, t);
         return t;
     }

@@ -63,7 +63,7 @@ TEST_F(AvatarFixture, ReusedWatchedSlotsRaiseTheirGeneration)
     reuse(i);
     EXPECT_EQ(tgAvatarTbl::watch(items, i), 1u);
     reuse(i);
-    EXPECT_EQ(tgAvatarTbl::watch(items, i), 2u);
+    EXPECT_EQ(items->watch(i), 2u);  // the table's own entry point
     EXPECT_FALSE(tgAvatarTbl::isValidRef(items, i, 0));
     EXPECT_TRUE(tgAvatarTbl::isValidRef(items, i, 2));
     EXPECT_FALSE(tgAvatarTbl::isValidRef(items, other, 0));  // never watched
@@ -72,7 +72,7 @@ TEST_F(AvatarFixture, ReusedWatchedSlotsRaiseTheirGeneration)
     items->destroy(other);
     EXPECT_EQ(items->create(0, 3), other);
     EXPECT_EQ(avatars->find(other, 0), tgNullIndex);
-    tgAvatarTbl::unwatch(items, i);
+    items->unwatch(i);
     EXPECT_EQ(avatars->find(i, 0), tgNullIndex);
     EXPECT_FALSE(tgAvatarTbl::isValidRef(items, i, 2));
 }

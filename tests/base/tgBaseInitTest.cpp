@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tgBaseInit.h"
+#include "tgDataTbl.h"
 #include "tgException.h"
 #include "tgLockSet.h"
 #include "tgObject.h"
@@ -158,7 +159,12 @@ TEST(tgSession, ThreadUseModels)
     EXPECT_EQ(mgr->findLockSet(tgcObjectPageResource)->isEnabled(), 0);
     tgSessionData::validateSingleThread(tgString("design"), tgString("purge"));
 
-    // The session makes only the tables it knows.
+    // The session makes only the tables it knows: its definition tables.
+    for (tgUInt4 slot : {5u, 7u, 15u, 16u, 21u, 22u}) {
+        tgDataTbl* t = tgSessionData::get()->createDataTbl(slot, slot);
+        ASSERT_NE(t, nullptr) << slot;
+        EXPECT_EQ(tgSessionData::get()->getDataTbl(slot), t) << slot;
+    }
     EXPECT_EQ(errorId([] { tgSessionData::get()->createDataTbl(6, 6); }, &text), 120u);
     EXPECT_EQ(text, "Cannot create object in database specified.");
     tgSession::minimizeVM();

@@ -132,6 +132,36 @@ inline void indexTbl(tgReversedWriter& w, tgUInt4 width, const std::vector<tgUIn
     w.align(4);
 }
 
+// The item of a variable-array column of 32-bit fields for a section image
+// of the same byte order (reversed or not): entry k holds the fields of
+// entries[k], no array when that is empty.
+inline std::function<void(tgReversedWriter&)> wordArrayColumn(const std::vector<std::vector<tgInt4>>& entries,
+                                                               bool reversed = true)
+{
+    return [entries, reversed](tgReversedWriter& w) {
+        w.u4(0xC0000000u);  // persistent, holds data
+        std::vector<tgUInt8> offsets, lengths;
+        tgReversedWriter elems(reversed);
+        for (const auto& e : entries) {
+            offsets.push_back(e.empty() ? 0xFFFFFFFFull : elems.size());
+            lengths.push_back(e.empty() ? 0xFFFFFFFFull : 4 * e.size());
+            for (tgInt4 v : e)
+                elems.u4(static_cast<tgUInt4>(v));
+        }
+        indexTbl(w, 1, offsets);
+        indexTbl(w, 1, lengths);
+        w.u4(64);  // one last page of 64 bytes
+        w.u4(static_cast<tgUInt4>(elems.size()));
+        w.u4(0);
+        w.u4(0);
+        w.u1(0);
+        w.align(4);
+        w.raw(elems.data().data(), elems.size());
+        w.align(4);
+        w.u4(100);
+    };
+}
+
 }  // namespace tgColumnTest
 
 #endif

@@ -468,13 +468,25 @@ std::vector<unsigned char> withEntryCount(std::vector<unsigned char> b, tgUInt8 
 }
 
 bool bigRequest = false;
+size_t requested = 0;
 
+// Refuses a request above 64 MiB, and every request once 256 MiB have been
+// asked for in all (a count must not size memory page by page either);
+// bigRequest records a refusal.
 bool refuseAbove64MiB(size_t size)
 {
-    if (size <= (size_t(64) << 20))
+    requested += size;
+    if (size <= (size_t(64) << 20) && requested <= (size_t(256) << 20))
         return false;
     bigRequest = true;
     return true;
+}
+
+void limitMemory()
+{
+    bigRequest = false;
+    requested = 0;
+    tgMemory::setFailHook(refuseAbove64MiB);
 }
 
 }  // namespace
@@ -508,8 +520,7 @@ TEST_F(tgDatabaseFile, EntryCountBeyondFlagWords)
         // Table 4 holds doubles: 2 GB for this count.
         const std::string path = dir.file("bad");
         putBytes(path, withEntryCount(bytes, toc.getOffset(toc.find(16)), 0x10000000u));
-        bigRequest = false;
-        tgMemory::setFailHook(refuseAbove64MiB);
+        limitMemory();
         FileDB db('r');
         const tgUInt4 id = msgOf([&] {
             db.open(tgString(path.c_str()));
@@ -518,6 +529,114 @@ TEST_F(tgDatabaseFile, EntryCountBeyondFlagWords)
         tgMemory::setFailHook(nullptr);
         EXPECT_EQ(id, 131u);
         EXPECT_FALSE(bigRequest);
+    }
+}
+
+namespace {
+
+// The table of contents of the table section at s: its entry count and
+// where its identifiers and offsets start (a file of this host's order).
+struct SectionTOC {
+    tgUInt4 count;
+    tgUInt8 ids;
+};
+
+SectionTOC sectionTOC(const std::vector<unsigned char>& b, tgUInt8 s)
+{
+    tgUInt4 t;
+    std::memcpy(&t, &b[s], 4);
+    const tgUInt8 at = (s + t + 7) & ~tgUInt8(7);
+    SectionTOC toc;
+    std::memcpy(&toc.count, &b[at + 12], 4);
+    toc.ids = at + 16;
+    return toc;
+}
+
+// The start of item id of the table section at s.
+tgUInt8 sectionItem(const std::vector<unsigned char>& b, tgUInt8 s, tgUInt8 id)
+{
+    const SectionTOC toc = sectionTOC(b, s);
+    for (tgUInt4 k = 0; k < toc.count; k++) {
+        tgUInt8 v, offset;
+        std::memcpy(&v, &b[toc.ids + 8 * k], 8);
+        std::memcpy(&offset, &b[toc.ids + 8 * (tgUInt8(toc.count) + k)], 8);
+        if (v == id)
+            return s + offset;
+    }
+    ADD_FAILURE() << "no item " << id;
+    return s;
+}
+
+// The bytes with item from of the table section at s renamed to, so that
+// the table no longer finds it.
+std::vector<unsigned char> withItemRenamed(std::vector<unsigned char> b, tgUInt8 s, tgUInt8 from, tgUInt8 to)
+{
+    const SectionTOC toc = sectionTOC(b, s);
+    for (tgUInt4 k = 0; k < toc.count; k++) {
+        tgUInt8 v;
+        std::memcpy(&v, &b[toc.ids + 8 * k], 8);
+        if (v == from)
+            std::memcpy(&b[toc.ids + 8 * k], &to, 8);
+    }
+    return b;
+}
+
+}  // namespace
+
+// Tables without flag words (a sub-table; data tables whose flag words are
+// missing) that claim far more entries than their stored columns hold are
+// refused before any column is sized to that count, plain or compressed:
+// within compressed frames a column is bounded by what its frames can give.
+TEST_F(tgDatabaseFile, EntryCountOfTablesWithoutFlagWords)
+{
+    for (int level : {0, 6}) {
+        SCOPED_TRACE(level);
+        const std::string good = dir.file("good");
+        {
+            FileDB db('w');
+            fill(db, 30000, true);
+            db.setCompressionLevel(level);
+            db.save(tgString(good.c_str()), 0);
+        }
+        const tgDiskTOC toc = readTOC(good);
+        const std::vector<unsigned char> bytes = fileBytes(good);
+        const auto section = [&](tgUInt8 id) { return toc.getOffset(toc.find(id)); };
+        // Without its flag words, a data table of slot s with this count.
+        const auto unflagged = [&](tgUInt4 slot, tgUInt4 count) {
+            const tgUInt8 s = section(12 + slot);
+            return withEntryCount(withItemRenamed(bytes, s, 259, 999), s, count);
+        };
+        // The item table's first sub-table holds a 32-bit value per entry,
+        // the double table 8 bytes, the long index column up to 8 bytes:
+        // 1 GB and 2 GB for this count. Bits, array and text offsets need
+        // a larger one to reach beyond 64 MiB.
+        const tgUInt4 huge = 0x10000000u, vast = 0xF0000000u;
+        const struct {
+            const char* name;
+            tgUInt4 slot;
+            std::vector<unsigned char> bytes;
+        } cases[] = {
+            {"sub-table", 0, withEntryCount(bytes, sectionItem(bytes, section(12), 2000), huge)},
+            {"no flag words", 4, unflagged(4, huge)},
+            {"index column", 1, unflagged(1, huge)},
+            {"bit column", 2, unflagged(2, vast)},
+            {"array column", 3, unflagged(3, vast)},
+            {"text column", 5, unflagged(5, vast)},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            const std::string path = dir.file("bad");
+            putBytes(path, c.bytes);
+            limitMemory();
+            FileDB db('r');
+            const tgUInt4 id = msgOf([&] {
+                db.open(tgString(path.c_str()));
+                db.createDataTbl(c.slot, c.slot);
+            });
+            tgMemory::setFailHook(nullptr);
+            EXPECT_EQ(id, 131u);
+            EXPECT_FALSE(bigRequest);
+        }
     }
 }
 

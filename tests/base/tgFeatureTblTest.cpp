@@ -10,6 +10,7 @@
 #include "tgFeatureTbl.h"
 #include "tgPagedTestUtil.h"
 #include "tgStringTbl.h"
+#include "tgFeatureTestDB.h"
 #include "tgTestDatabase.h"
 
 using namespace tgTest;
@@ -169,9 +170,13 @@ TEST_F(FeatureFixture, RecordedFeaturesGiveTheRevisions)
     EXPECT_EQ(t->findPolicyTbl()->getOwner(p), e3);
     EXPECT_EQ(t->findPolicyTbl()->getOperationType(p), static_cast<tgUInt4>(tgcOpenOperationType));
 
-    // Names for older readers: the low half of each name reference.
+    // Names for older readers: with the huge string/name data feature they
+    // are copied into the older-layout string table.
     t->preDBWrite();
-    EXPECT_EQ(t->legacyName[e3], static_cast<tgUInt4>(t->nameRef[e3]));
+    ASSERT_NE(db.getPreDM5StringTbl(), nullptr);
+    tgString name3;
+    t->getName(e3, name3);
+    EXPECT_STREQ(reinterpret_cast<const char*>(db.getPreDM5StringTbl()->getPtr(t->legacyName[e3])), name3.getData());
 
     tgFeatureArray fs;
     t->getFeatures(r, fs);
@@ -240,58 +245,6 @@ TEST_F(FeatureFixture, MergeKeepsFeaturesOfTablesNotLoaded)
     EXPECT_EQ(ids(t), (std::vector<tgUInt4>{4243}));
 }
 
-namespace {
-
-// A table whose data uses the features listed in its class member.
-class DetectingTbl : public tgDataTbl {
-public:
-    DetectingTbl(tgDatabase* db, tgUInt4 slot, tgUInt8 dataID)
-        : tgDataTbl(db, slot, tgType(tgcUnknownType), dataID, &freeList, 1, tgDomain(tgcNoDomain), 0, 0)
-    {
-        addMemTbl(freeList, 512, 1, 1, 0);
-    }
-    void detectFeatures() override
-    {
-        for (tgUInt4 f : uses)
-            tgFeatureDBTbl::recordFeature(database, f);
-    }
-    static std::vector<tgUInt4> uses;
-    tgIndexMemTbl freeList;
-};
-std::vector<tgUInt4> DetectingTbl::uses;
-
-constexpr tgInt4 featureKey = 100, policyKey = 101, detectingKey = 102;
-
-// The file-test kind with a feature table, a policy table and a detecting
-// table in extension slots.
-class FeatureFileDB : public FileDB {
-public:
-    explicit FeatureFileDB(char mode, tgUInt4 dbType) : FileDB(mode, dbType) {}
-    tgDataTbl* allocDataTbl(tgUInt4 slot, tgUInt4 key) override
-    {
-        tgDataTbl* t = nullptr;
-        if (key == featureKey)
-            t = new tgFeatureDBTbl(this, slot);
-        else if (key == policyKey)
-            t = new tgFeaturePolicyTbl(this, slot, 1);
-        else if (key == detectingKey)
-            t = new DetectingTbl(this, slot, getSlotDataID(slot));
-        else
-            return FileDB::allocDataTbl(slot, key);
-        setDataTblPtr(slot, t);
-        return t;
-    }
-};
-
-tgUInt4 numLive(const tgDataTbl* t)
-{
-    tgUInt4 n = 0;
-    for (tgUInt4 e = 0; t && e < t->getNumUsed(); e++)
-        n += t->isDeleted(e) ? 0 : 1;
-    return n;
-}
-
-}  // namespace
 
 // Feature names live in the database's string table and come back from the
 // file: through the 32-bit column when the 64-bit one was not written, and
@@ -312,14 +265,11 @@ TEST(tgFeatureFileTest, NamesAndPoliciesSurviveSaveAndReopen)
         const tgUInt4 dbType = tgcDesignDBType;
         const std::string path = dir.file("features.db");
         DetectingTbl::uses = c.uses;
-        tgUInt4 featureSlot = 0, policySlot = 0;
+        const tgUInt4 featureSlot = FeatureFileDB::featureSlot, policySlot = FeatureFileDB::policySlot;
         {
             FeatureFileDB db('w', dbType);
-            featureSlot = db.addDataTbl(featureKey, 26);
-            policySlot = db.addDataTbl(policyKey, 27);
-            db.allocDataTbl(db.addDataTbl(detectingKey, 900), detectingKey);
-            tgDatabase::dtIndexMap[dbType][12] = featureSlot;
-            tgDatabase::dtIndexMap[dbType][13] = policySlot;
+            db.createDataTbl(FeatureFileDB::detectingSlot);
+            FeatureFileDB::mapFeatureSlots(dbType);
             // A text no one refers to: minimisation drops it and moves
             // every name stored after it.
             db.createStringTbl()->add("unused text in front of the names");

@@ -13,6 +13,7 @@
 #include "tgPagedTestUtil.h"
 #include "tgStringTbl.h"
 #include "tgTestDatabase.h"
+#include "tgFixtureTestUtil.h"
 
 using namespace Tesselgrid_4;
 using namespace tgTest;
@@ -72,15 +73,7 @@ void destroyGroupsUsing(tgDataTbl* t, tgUInt4 def)
         }
 }
 
-tgUInt4 errorOf(const std::function<void()>& fn)
-{
-    try {
-        fn();
-    } catch (const tgException& e) {
-        return e.getMsgId();
-    }
-    return 0;
-}
+using tgFixtureTest::errorOf;
 
 struct GroupDefFixture : ::testing::Test {
     GroupDefFixture()

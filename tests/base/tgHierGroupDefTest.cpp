@@ -13,6 +13,7 @@
 #include "tgHierGroupDef.h"
 #include "tgPagedTestUtil.h"
 #include "tgTestDatabase.h"
+#include "tgFixtureTestUtil.h"
 
 using namespace Tesselgrid_4;
 using namespace tgTest;
@@ -46,15 +47,7 @@ public:
 };
 const tgUInt8 HierDB::builtInIDs[2] = {12, 38};
 
-tgUInt4 errorOf(const std::function<void()>& fn)
-{
-    try {
-        fn();
-    } catch (const tgException& e) {
-        return e.getMsgId();
-    }
-    return 0;
-}
+using tgFixtureTest::errorOf;
 
 std::vector<tgUInt4> rawTypes(const tgGroupDef* d)
 {

@@ -15,6 +15,7 @@
 #include "tgBaseObservers.h"
 #include "tgDatabaseTbl.h"
 #include "tgException.h"
+#include "tgFixtureTestUtil.h"
 #include "tgObserver.h"
 #include "tgProp.h"
 #include "tgPropTbl.h"
@@ -27,11 +28,12 @@ using namespace tgTest;
 
 constexpr tgUInt4 modType = itemType + 46;  // module-domain counterpart
 
-// Owners in three domains (block, occurrence, module), one page table each.
+// Owners in three domains (block, occurrence, module), one page table each;
+// id is the table's identifier in files.
 class OwnerTbl : public tgDataTbl {
 public:
-    OwnerTbl(tgDatabase* db, tgUInt4 slot)
-        : tgDataTbl(db, slot, tgType(static_cast<tgTypeEnum>(itemType)), 13, &freeList, 1, tgDomain(tgcBlockDomain),
+    OwnerTbl(tgDatabase* db, tgUInt4 slot, tgUInt8 id = 13)
+        : tgDataTbl(db, slot, tgType(static_cast<tgTypeEnum>(itemType)), id, &freeList, 1, tgDomain(tgcBlockDomain),
                     3, 0)
     {
         addMemTbl(freeList, 770, 1, 1, 0);
@@ -83,18 +85,7 @@ public:
 };
 inline const tgUInt8 PropDB::ids[3] = {12, 13, 14};
 
-class Recorder : public tgVersionedObserver<tgProp, 1u> {
-public:
-    void onPostCreate(tgProp*) override { log.push_back("postCreate"); }
-    void onPreDestroy(tgProp*) override { log.push_back("preDestroy"); }
-    void onPreModify(tgProp*, tgPropModTypeEnum m) override { log.push_back("preModify" + std::to_string(m)); }
-    void onPostModify(tgProp*, tgPropModTypeEnum m) override { log.push_back("postModify" + std::to_string(m)); }
-    void onBeginCreate(tgObject*, unsigned) override { log.push_back("beginCreate"); }
-    void onEndCreate(tgProp*, unsigned) override { log.push_back("endCreate"); }
-    void onBeginDestroy(tgProp*, unsigned) override { log.push_back("beginDestroy"); }
-    void onEndDestroy(tgObject*, unsigned) override { log.push_back("endDestroy"); }
-    std::vector<std::string> log;
-};
+typedef tgFixtureTest::EventRecorder<tgProp> Recorder;
 
 struct PropFixture : ::testing::Test {
     PropFixture()
@@ -120,21 +111,8 @@ struct PropFixture : ::testing::Test {
         }
         return out;
     }
-    tgUndoMgr* enableUndo()
-    {
-        db.setUndoMgr(new tgUndoMgr(&db));
-        db.getUndoMgr()->enable(1, tgcUndoModelPostCheckpoint);
-        return db.getUndoMgr();
-    }
-    static tgUInt4 errorOf(const std::function<void()>& fn)
-    {
-        try {
-            fn();
-        } catch (const tgException& e) {
-            return e.getMsgId();
-        }
-        return 0;
-    }
+    tgUndoMgr* enableUndo() { return tgFixtureTest::enableUndo(db); }
+    static tgUInt4 errorOf(const std::function<void()>& fn) { return tgFixtureTest::errorOf(fn); }
     PropDB db;
     OwnerTbl* owners;
 };

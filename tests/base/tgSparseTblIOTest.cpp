@@ -141,6 +141,25 @@ TEST(tgSparseTblIO, EveryKindRoundTripsAtEveryLevel)
     }
 }
 
+// Many values on a few objects: the table holds far more entries than the
+// data table has objects, while its has-values bits follow the objects.
+TEST(tgSparseTblIO, ManyValuesOnFewObjects)
+{
+    for (int level : {0, 6}) {
+        Parent p(8);
+        Columns c(p);
+        for (tgUInt4 k = 0; k < Columns::kinds; k++)
+            for (tgUInt4 o = 0; o < 8; o++)
+                c.set(k, o, int((k + o) % 2));
+        Parent q(8);
+        Columns r(q);
+        roundTrip(*p.sp, *q.sp, level);
+        for (tgUInt4 k = 0; k < Columns::kinds; k++)
+            for (tgUInt4 o = 0; o < 8; o++)
+                EXPECT_EQ(r.get(k, o), c.get(k, o)) << "level " << level << " kind " << k << " object " << o;
+    }
+}
+
 // Item images in either byte order, read by a table of a 100-entry parent:
 // three slots owned by objects 7, 8 and 9.
 TEST(tgSparseTblIO, ImagesOfEitherByteOrder)

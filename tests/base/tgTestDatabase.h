@@ -190,6 +190,12 @@ public:
     // The kind's type may be changed for tests of behaviour that depends on
     // it (string minimisation is allowed only for some types).
     explicit FileDB(char mode = 'w', tgUInt4 dbType = tgcWaferDBType) : tgDatabase(6, 2, builtInIDs, dbType, mode) {}
+    // A kind with further built-in slots (their identifiers in ids, the
+    // first six as above).
+    FileDB(char mode, tgUInt4 dbType, tgUInt4 builtIn, tgUInt4 listedApart, const tgUInt8* ids)
+        : tgDatabase(builtIn, listedApart, ids, dbType, mode)
+    {
+    }
 
     tgUInt2 getSchemaRev() const override { return 3; }
     tgUInt2 getZSchemaRev() const override { return 4; }

@@ -1,0 +1,171 @@
+// Groups: one set group of 10^5 members. Appending every member, finding
+// each object's membership, removing 10^4 members from the middle of the
+// list, and destroying the group with all its members. Items are the
+// memberships touched.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "tgBaseInit.h"
+#include "tgBaseObservers.h"
+#include "tgBenchOwners.h"
+#include "tgDataTbl.h"
+#include "tgDatabase.h"
+#include "tgDatabaseTbl.h"
+#include "tgGroup.h"
+#include "tgGroupCollection.h"
+#include "tgGroupDef.h"
+#include "tgGroupMemTbl.h"
+#include "tgGroupMember.h"
+#include "tgGroupTbl.h"
+#include "tgIndexMemTbl.h"
+#include "tgObject.h"
+#include "tgPropTbl.h"
+
+using namespace Tesselgrid_4;
+
+namespace {
+
+constexpr tgUInt4 objType = 19;
+constexpr tgUInt4 objSlot = 3;
+constexpr tgUInt4 numMembers = 100000;
+constexpr tgUInt4 numRemoved = 10000;
+
+typedef tgBench::OwnerV<objType> ObjV;
+typedef tgBench::OwnerTbl ObjTbl;
+
+class GroupDB : public tgDatabase {
+public:
+    static const tgUInt8 ids[5];
+    GroupDB() : tgDatabase(5, 0, ids, tgcWaferDBType, 'w') {}
+    ~GroupDB() override
+    {
+        if (tgDataTbl* t = getDataTbl(4))
+            t->prePurge();
+    }
+    tgUInt2 getSchemaRev() const override { return 1; }
+    tgDataTbl* allocDataTbl(tgUInt4 slot, tgUInt4 key) override
+    {
+        tgDataTbl* t;
+        if (key == tgNullIndex)
+            t = new tgDatabaseTbl(this, tgType(static_cast<tgTypeEnum>(4)), slot);
+        else if (slot == 0)
+            t = new tgPropTbl(this);
+        else if (slot == 1)
+            t = new tgGroupTbl(this);
+        else if (slot == 2)
+            t = new tgGroupMemTbl(this);
+        else if (slot == objSlot)
+            t = new ObjTbl(this, objSlot, 90, objType);
+        else
+            t = new tgGroupDefDBTbl(this, slot);
+        setDataTblPtr(slot, t);
+        return t;
+    }
+    ObjTbl* objs() { return static_cast<ObjTbl*>(createDataTbl(objSlot)); }
+};
+const tgUInt8 GroupDB::ids[5] = {12, 13, 14, 90, 38};
+
+void startUp()
+{
+    static bool done = [] {
+        tgInitBaseObservers(30);
+        tgInitBaseDB();
+        tgObjectV::regObject(new ObjV, objType, objSlot, tgNullIndex);
+        tgDatabase::dtIndexMap[tgcWaferDBType][16] = 4;
+        return true;
+    }();
+    (void)done;
+}
+
+// A database with numMembers objects and one empty ordered set group.
+struct Setup {
+    std::unique_ptr<GroupDB> db{new GroupDB};
+    std::vector<tgObject*> objs;
+    tgGroup* group = nullptr;
+    Setup()
+    {
+        ObjTbl* t = db->objs();
+        for (tgUInt4 k = 0; k < numMembers; k++)
+            objs.push_back(t->create());
+        group = tgGroup::create(db->getObject(), "g", tgcSetGroupType, 0, 1, tgcNeverGroupDeleteWhen);
+    }
+    std::vector<tgGroupMember*> fill()
+    {
+        std::vector<tgGroupMember*> mems;
+        mems.reserve(numMembers);
+        for (tgObject* o : objs)
+            mems.push_back(tgGroupMember::create(group, o, 0));
+        return mems;
+    }
+};
+
+void BM_GroupAddMembers(benchmark::State& state)
+{
+    startUp();
+    for (auto _ : state) {
+        state.PauseTiming();
+        Setup s;
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(s.fill());
+        state.PauseTiming();
+        s.db.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * numMembers);
+}
+BENCHMARK(BM_GroupAddMembers)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Whether each object is in a group and whether the group holds it.
+void BM_GroupFindMembership(benchmark::State& state)
+{
+    startUp();
+    Setup s;
+    s.fill();
+    for (auto _ : state)
+        for (tgObject* o : s.objs) {
+            benchmark::DoNotOptimize(o->inGroup());
+            benchmark::DoNotOptimize(o->getGroupsOwnedBy().includes(s.group));
+        }
+    state.SetItemsProcessed(state.iterations() * numMembers);
+}
+BENCHMARK(BM_GroupFindMembership)->Unit(benchmark::kMillisecond);
+
+// Removes numRemoved members around the middle of the list.
+void BM_GroupRemoveFromMiddle(benchmark::State& state)
+{
+    startUp();
+    for (auto _ : state) {
+        state.PauseTiming();
+        Setup s;
+        std::vector<tgGroupMember*> mems = s.fill();
+        state.ResumeTiming();
+        for (tgUInt4 k = 0; k < numRemoved; k++)
+            mems[(numMembers - numRemoved) / 2 + k]->destroy();
+        state.PauseTiming();
+        s.db.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * numRemoved);
+}
+BENCHMARK(BM_GroupRemoveFromMiddle)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_GroupDestroy(benchmark::State& state)
+{
+    startUp();
+    for (auto _ : state) {
+        state.PauseTiming();
+        Setup s;
+        s.fill();
+        state.ResumeTiming();
+        s.group->destroy();
+        state.PauseTiming();
+        s.db.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * numMembers);
+}
+BENCHMARK(BM_GroupDestroy)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace

@@ -1,0 +1,65 @@
+// Test support for constraints: the database kind of tgConstraintTestDB.h,
+// recorders of the constraint and parameter events and the fixture that
+// starts the base library.
+#ifndef TG_CONSTRAINTTESTUTIL_H
+#define TG_CONSTRAINTTESTUTIL_H
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tgBaseInit.h"
+#include "tgBaseObservers.h"
+#include "tgConstraintColl.h"
+#include "tgConstraintDef.h"
+#include "tgConstraintTestDB.h"
+#include "tgException.h"
+#include "tgFixtureTestUtil.h"
+#include "tgObserver.h"
+#include "tgPagedTestUtil.h"
+#include "tgSimpleConstraint.h"
+
+namespace tgConstraintTest {
+
+using namespace Tesselgrid_4;
+using namespace tgTest;
+
+// Logs what the constraint and parameter tables tell their observers.
+typedef tgFixtureTest::EventRecorder<tgConstraint> ConstraintRecorder;
+typedef tgFixtureTest::EventRecorder<tgConstraintParam> ParamRecorder;
+
+struct ConstraintFixture : ::testing::Test {
+    ConstraintFixture()
+    {
+        tgInitBaseObservers(30);
+        tgInitBaseDB();
+        registerTestTypes();
+        tgDatabase::dtIndexMap[tgcDesignDBType][12] = featureSlot;
+        tgDatabase::dtIndexMap[tgcTechDBType][12] = featureSlot;
+        tgDatabase::dtIndexMap[tgcDesignDBType][17] = groupDefSlot;
+        tgDatabase::dtIndexMap[tgcTechDBType][17] = groupDefSlot;
+    }
+    static tgUInt4 errorOf(const std::function<void()>& fn, std::string* text = nullptr)
+    {
+        return text ? tgFixtureTest::errorOf(fn, text) : tgFixtureTest::errorOf(fn);
+    }
+    // A built-in simple definition that takes integers in designs.
+    static tgSimpleConstraintDef* pitchDef() { return tgSimpleConstraintDef::get(tgcHorizontalPlacementGridPitch); }
+    static tgSimpleConstraintDef* offsetDef() { return tgSimpleConstraintDef::get(tgcHorizontalPlacementGridOffset); }
+    static tgConstraintParamDef* paramDef(tgUInt4 type)
+    {
+        return tgConstraintParamDef::get(static_cast<tgConstraintParamTypeEnum>(type));
+    }
+    static std::string nameOf(const tgConstraint* c)
+    {
+        tgString n;
+        c->getName(n);
+        return n.getData();
+    }
+};
+
+}  // namespace tgConstraintTest
+
+#endif

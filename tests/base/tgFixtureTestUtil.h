@@ -1,0 +1,72 @@
+// Helpers the fixtures of database objects share: the message id a call
+// fails with, undo switched on for a database, and an observer that logs
+// every event of an object kind by name. (Fixtures forward to these, so the
+// names stay their own and never clash with other test helpers.)
+#ifndef TG_FIXTURETESTUTIL_H
+#define TG_FIXTURETESTUTIL_H
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tgBaseObservers.h"
+#include "tgDatabase.h"
+#include "tgException.h"
+#include "tgObserver.h"
+#include "tgUndoMgr.h"
+
+namespace tgFixtureTest {
+
+using namespace Tesselgrid_4;
+
+// The message id fn fails with; 0 when it returns.
+inline tgUInt4 errorOf(const std::function<void()>& fn)
+{
+    try {
+        fn();
+    } catch (const tgException& e) {
+        return e.getMsgId();
+    }
+    return 0;
+}
+
+// The same, with the message text in *text (when it fails).
+inline tgUInt4 errorOf(const std::function<void()>& fn, std::string* text)
+{
+    try {
+        fn();
+    } catch (const tgException& e) {
+        *text = e.getMsg().getData();
+        return e.getMsgId();
+    }
+    return 0;
+}
+
+// Gives db an undo manager, enabled for checkpoints after the change.
+inline tgUndoMgr* enableUndo(tgDatabase& db)
+{
+    db.setUndoMgr(new tgUndoMgr(&db));
+    db.getUndoMgr()->enable(1, tgcUndoModelPostCheckpoint);
+    return db.getUndoMgr();
+}
+
+// Logs each event of kind T by its name; modifications with their type
+// ("preModify2").
+template <class T>
+class EventRecorder : public tgVersionedObserver<T, 1u> {
+public:
+    typedef typename tgObserverTraits<T>::modType M;
+    void onPostCreate(T*) override { log.push_back("postCreate"); }
+    void onPreDestroy(T*) override { log.push_back("preDestroy"); }
+    void onPreModify(T*, M m) override { log.push_back("preModify" + std::to_string(m)); }
+    void onPostModify(T*, M m) override { log.push_back("postModify" + std::to_string(m)); }
+    void onBeginCreate(tgObject*, unsigned) override { log.push_back("beginCreate"); }
+    void onEndCreate(T*, unsigned) override { log.push_back("endCreate"); }
+    void onBeginDestroy(T*, unsigned) override { log.push_back("beginDestroy"); }
+    void onEndDestroy(tgObject*, unsigned) override { log.push_back("endDestroy"); }
+    std::vector<std::string> log;
+};
+
+}  // namespace tgFixtureTest
+
+#endif
