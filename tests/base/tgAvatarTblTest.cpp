@@ -77,6 +77,22 @@ TEST_F(AvatarFixture, ReusedWatchedSlotsRaiseTheirGeneration)
     EXPECT_FALSE(tgAvatarTbl::isValidRef(items, i, 2));
 }
 
+// Watching and unwatching a slot that was never reused is bookkeeping in
+// the watched table alone: no avatar table is made or asked for.
+TEST_F(AvatarFixture, WatchThenUnwatchLeavesTheAvatarTableAlone)
+{
+    const tgUInt4 slot = tgDatabase::dtIndexMap[tgcWaferDBType][3];
+    tgUInt4 i = items->create(0, 1);
+    EXPECT_EQ(items->watch(i), 0u);
+    EXPECT_EQ(items->watch(i), 0u);
+    items->unwatch(i);
+    EXPECT_EQ(db.getDataTbl(slot), nullptr);
+    // Unwatched, a reuse raises nothing and still makes no table.
+    reuse(i);
+    EXPECT_EQ(db.getDataTbl(slot), nullptr);
+    EXPECT_EQ(items->watch(i), 0u);
+}
+
 TEST_F(AvatarFixture, GetCreatesOnceAndTheIndexShrinksWhenEmptied)
 {
     tgAvatarTbl* avatars = tgAvatarTbl::get(&db);

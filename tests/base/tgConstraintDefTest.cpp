@@ -14,6 +14,7 @@
 #include "tgConstraintDef.h"
 #include "tgConstraintDefDBTbl.h"
 #include "tgConstraintDefTbl.h"
+#include "tgConstraintParamDef.h"
 #include "tgDatabaseTbl.h"
 #include "tgDiskTOC.h"
 #include "tgException.h"
@@ -352,6 +353,7 @@ struct RevCase {
     tgUInt4 contributed[4];
     tgUInt4 viaValues;        // value types of "validRoutingVias"
     tgUInt4 dualValues;       // value types of "minDualExtension"
+    tgUInt4 paramDefs;        // parameter definitions made at start-up
 };
 
 class ConstraintDefRegistration : public ::testing::TestWithParam<RevCase> {};
@@ -389,6 +391,8 @@ TEST_P(ConstraintDefRegistration, RegistersTheRevisionsTypes)
         ASSERT_EQ(d != nullptr, t < c.counts[1]);
         if (d) {
             EXPECT_EQ(nameOf(d), layerNames[t].name);
+            // The contributed layer types are exactly the last ones (64-91).
+            EXPECT_EQ(st->hasContributedMark(d->getIndex()), t >= c.counts[1] - c.contributed[1]) << t;
         }
     }
     for (tgUInt4 t = 0; t < 30; t++) {
@@ -408,13 +412,14 @@ TEST_P(ConstraintDefRegistration, RegistersTheRevisionsTypes)
     }
     EXPECT_EQ(listsOf(tgSimpleConstraintDef::get(tgcValidRoutingVias)).values.size(), c.viaValues);
     EXPECT_EQ(listsOf(tgLayerPairConstraintDef::get(tgcMinDualExtension)).values.size(), c.dualValues);
+    EXPECT_EQ(tgConstraintParamDefTbl::get()->getNumUsed(), c.paramDefs);
 }
 
 INSTANTIATE_TEST_SUITE_P(Revisions, ConstraintDefRegistration,
-                         ::testing::Values(RevCase{0, {9, 54, 13, 0}, {0, 0, 0, 0}, 1, 2},
-                                           RevCase{1, {9, 54, 13, 3}, {0, 0, 0, 0}, 1, 3},
-                                           RevCase{3, {9, 54, 13, 3}, {0, 0, 0, 0}, 1, 3},
-                                           RevCase{4, {21, 92, 30, 9}, {1, 28, 15, 4}, 3, 3}),
+                         ::testing::Values(RevCase{0, {9, 54, 13, 0}, {0, 0, 0, 0}, 1, 2, 24},
+                                           RevCase{1, {9, 54, 13, 3}, {0, 0, 0, 0}, 1, 3, 24},
+                                           RevCase{3, {9, 54, 13, 3}, {0, 0, 0, 0}, 1, 3, 24},
+                                           RevCase{4, {21, 92, 30, 9}, {1, 28, 15, 4}, 3, 3, 161}),
                          [](const ::testing::TestParamInfo<RevCase>& i) {
                              return "Rev" + std::to_string(i.param.rev);
                          });

@@ -384,6 +384,9 @@ TEST_F(CGroupFixture, DataModelFeatures)
         {"or",
          [](GroupDB* d) { tgConstraintGroup::create(d->getObject(), tgString("p"), 0, tgcOrConstraintGroupOperator); },
          true, false},
+        {"and",
+         [](GroupDB* d) { tgConstraintGroup::create(d->getObject(), tgString("p"), 0, tgcAndConstraintGroupOperator); },
+         true, false},
         {"implicit and default",
          [](GroupDB* d) {
              d->getObject()->getConstraintGroup();

@@ -234,7 +234,8 @@ TEST_F(ParamDefFixture, CreateAndDestroyRules)
     Recorder rec;
     rec.install();
     std::string text;
-    EXPECT_EQ(errorOf([] { tgConstraintParamDef::create(tgString("numCuts"), tgType(tgcIntValueType)); }), 81u);
+    EXPECT_EQ(errorOf([] { tgConstraintParamDef::create(tgString("numCuts"), tgType(tgcIntValueType)); }, &text), 81u);
+    EXPECT_EQ(text, "ConstraintParamDef already exists.");
     EXPECT_EQ(errorOf([] { tgConstraintParamDef::create(tgString("p"), tgType(tgcDesignType)); }, &text), 102u);
     EXPECT_NE(text.find("an Design object"), std::string::npos) << text;
     EXPECT_EQ(errorOf([] { tgConstraintParamDef::create(tgString("p"), tgType(tgcConstraintParamDefType)); }), 102u);

@@ -378,6 +378,7 @@ TEST_F(GroupFixture, DeleteWhenRules)
     } cases[] = {
         {tgcNeverGroupDeleteWhen, true, true, true},
         {tgcOnFirstGroupDeleteWhen, false, false, false},
+        {tgcOnFirstGroupDeleteWhen, true, false, false},
         {tgcOnLastGroupDeleteWhen, true, true, false},
     };
     for (const Case& c : cases) {
