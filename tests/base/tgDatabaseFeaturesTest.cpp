@@ -389,34 +389,12 @@ namespace {
 // test kind's built-in tables, none of them stored.
 std::vector<unsigned char> reversedHugeStrings()
 {
-    using tgTestImage::tgReversedWriter;
-    tgReversedWriter w(true);
-    w.swapWord();
-    w.u2(kind);
-    w.u2(3);
     const tgUInt4 numItems = 10 + 21;
-    w.zeros(tgDiskTOC::calcDiskSize(numItems));
-    const tgUInt8 hs = w.size();
-    std::vector<uint64_t> ids{1}, offs{hs}, sizes{0};
-    auto item = [&](uint64_t id, tgUInt8 base, const std::function<void()>& body) {
-        const tgUInt8 s = w.size();
-        body();
-        ids.push_back(id);
-        offs.push_back(s - base);
-        sizes.push_back(w.size() - s);
-    };
-    item(42, hs, [&] { w.u4(0); });
-    item(28, hs, [&] {
-        w.u2(5);
-        w.raw("REL5\0\0\0\0", 8);
-        w.align(4);
-    });
-    item(4, hs, [&] { w.u4(0); });
-    item(5, hs, [&] { w.u4(7); });
-    w.align(8);
-    item(25, hs, [&] { w.u8(1000); });
-    w.align(8);
-    item(6, hs, [&] { w.u8(2000); });
+    tgTestImage::tgDatabaseImage image(true, kind, 3, numItems, tgDiskTOC::calcDiskSize(numItems));
+    tgTestImage::tgReversedWriter& w = image.w;
+    const tgUInt8 hs = image.hs;
+    auto item = [&](uint64_t id, tgUInt8 base, const std::function<void()>& body) { image.item(id, base, body); };
+    image.headerItems(0, 5, "REL5\0\0\0\0", 7);
     // The data-table map of the kind: eight built-in slots, then the two
     // listed apart.
     const tgUInt8* builtIns = FeatureFileDB::builtInIDs;
@@ -440,7 +418,7 @@ std::vector<unsigned char> reversedHugeStrings()
         w.u4(8);
         w.u4(9);
     });
-    sizes[0] = w.size() - hs;
+    image.endHeaderData();
     w.align(8);
     item(10, 0, [&] {
         w.u4(64);
@@ -463,13 +441,7 @@ std::vector<unsigned char> reversedHugeStrings()
         w.raw("alpha\0beta\0", 11);
         w.align(4);
     });
-    item(40, 0, [&] { w.swapWord(); });
-    tgReversedWriter t(true);
-    t.zeros(8);
-    t.toc(0, numItems, ids, offs, sizes);
-    std::vector<unsigned char> bytes = w.data();
-    std::copy(t.data().begin() + 8, t.data().end(), bytes.begin() + 8);
-    return bytes;
+    return image.finish();
 }
 
 }  // namespace

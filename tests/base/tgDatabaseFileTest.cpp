@@ -709,36 +709,15 @@ std::vector<unsigned char> reversedDatabase(tgUInt4 count, int level, bool whole
                      }});
     const std::vector<unsigned char> section = tgColumnTest::sectionImage(rev, 12, items);
 
-    tgReversedWriter w(rev);
-    w.swapWord();
-    w.u2(tgcWaferDBType);
-    w.u2(level ? 4 : 3);
     const tgUInt4 numItems = 6 + 21;
-    w.zeros(tgDiskTOC::calcDiskSize(numItems));
-    const tgUInt8 hs = w.size();
-    std::vector<uint64_t> ids, offs, sizes;
-    auto item = [&](uint64_t id, tgUInt8 base, const std::function<void()>& body) {
-        const tgUInt8 s = w.size();
-        body();
-        ids.push_back(id);
-        offs.push_back(s - base);
-        sizes.push_back(w.size() - s);
-    };
-    ids.push_back(1);
-    offs.push_back(hs);
-    sizes.push_back(0);
-    item(42, hs, [&] { w.u4((uint32_t(level) << 8) | (whole ? 1u : 0u)); });
-    item(28, hs, [&] {
-        w.u2(0);
-        w.raw("DM0\0\0\0\0\0", 8);
-        w.align(4);
-    });
-    item(4, hs, [&] { w.u4(0); });
-    item(5, hs, [&] { w.u4(99); });
-    w.align(8);
-    item(25, hs, [&] { w.u8(1000); });
-    w.align(8);
-    item(6, hs, [&] { w.u8(2000); });
+    tgTestImage::tgDatabaseImage image(rev, tgcWaferDBType, level ? 4 : 3, numItems, tgDiskTOC::calcDiskSize(numItems));
+    tgReversedWriter& w = image.w;
+    const tgUInt8 hs = image.hs;
+    std::vector<uint64_t>& ids = image.ids;
+    std::vector<uint64_t>& offs = image.offs;
+    std::vector<uint64_t>& sizes = image.sizes;
+    auto item = [&](uint64_t id, tgUInt8 base, const std::function<void()>& body) { image.item(id, base, body); };
+    image.headerItems((uint32_t(level) << 8) | (whole ? 1u : 0u), 0, "DM0\0\0\0\0\0", 99);
     if (whole) {
         // Items 7 and 31 in one compressed block whose positions count from
         // the header data start; the tables in another whose positions
@@ -773,13 +752,7 @@ std::vector<unsigned char> reversedDatabase(tgUInt4 count, int level, bool whole
         offs.push_back(t);
         sizes.push_back(section.size());
         w.frame(section, level);
-        item(40, 0, [&] { w.swapWord(); });
-        tgReversedWriter toc(rev);
-        toc.zeros(8);
-        toc.toc(0, numItems, ids, offs, sizes);
-        std::vector<unsigned char> bytes = w.data();
-        std::copy(toc.data().begin() + 8, toc.data().end(), bytes.begin() + 8);
-        return bytes;
+        return image.finish();
     }
     item(7, hs, [&] {
         w.u4(4);
@@ -804,13 +777,7 @@ std::vector<unsigned char> reversedDatabase(tgUInt4 count, int level, bool whole
     sizes[0] = w.size() - hs;
     w.align(8);
     item(16, 0, [&] { w.raw(section.data(), section.size()); });
-    item(40, 0, [&] { w.swapWord(); });
-    tgReversedWriter t(rev);
-    t.zeros(8);
-    t.toc(0, numItems, ids, offs, sizes);
-    std::vector<unsigned char> bytes = w.data();
-    std::copy(t.data().begin() + 8, t.data().end(), bytes.begin() + 8);
-    return bytes;
+    return image.finish();
 }
 
 }  // namespace

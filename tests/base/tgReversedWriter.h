@@ -7,6 +7,7 @@
 #ifndef TG_REVERSEDWRITER_H
 #define TG_REVERSEDWRITER_H
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <stdexcept>
@@ -111,6 +112,75 @@ private:
 
     bool reversed;
     std::vector<unsigned char> bytes;
+};
+
+// A database file image being built: the header (byte-order word, kind,
+// compressed schema) with room for a table of contents of numItems, items
+// appended with their positions (item 1, the header data, first), and the
+// table of contents filled in by finish.
+class tgDatabaseImage {
+public:
+    tgDatabaseImage(bool reversed, uint16_t kind, uint16_t schema, uint32_t numItems, size_t tocSize)
+        : w(reversed), reversed(reversed), numItems(numItems) {
+        w.swapWord();
+        w.u2(kind);
+        w.u2(schema);
+        w.zeros(tocSize);
+        hs = w.size();
+        ids = {1};
+        offs = {hs};
+        sizes = {0};
+    }
+
+    // Appends item id written by body, its offset counted from base.
+    template <class F>
+    void item(uint64_t id, uint64_t base, F body) {
+        const uint64_t s = w.size();
+        body();
+        ids.push_back(id);
+        offs.push_back(s - base);
+        sizes.push_back(w.size() - s);
+    }
+
+    // The fixed header items: compression info (42), data-model revision and
+    // release name (28), flags (4), time stamp (5), creation and save times
+    // (25, 6).
+    void headerItems(uint32_t zInfo, uint16_t dataModelRev, const char (&release)[9], uint32_t stamp) {
+        item(42, hs, [&] { w.u4(zInfo); });
+        item(28, hs, [&] {
+            w.u2(dataModelRev);
+            w.raw(release, 8);
+            w.align(4);
+        });
+        item(4, hs, [&] { w.u4(0); });
+        item(5, hs, [&] { w.u4(stamp); });
+        w.align(8);
+        item(25, hs, [&] { w.u8(1000); });
+        w.align(8);
+        item(6, hs, [&] { w.u8(2000); });
+    }
+
+    // Ends the header data (item 1's size) here.
+    void endHeaderData() { sizes[0] = w.size() - hs; }
+
+    // The end marker (item 40), then the bytes with the table of contents.
+    std::vector<unsigned char> finish() {
+        item(40, 0, [&] { w.swapWord(); });
+        tgReversedWriter t(reversed);
+        t.zeros(8);
+        t.toc(0, numItems, ids, offs, sizes);
+        std::vector<unsigned char> bytes = w.data();
+        std::copy(t.data().begin() + 8, t.data().end(), bytes.begin() + 8);
+        return bytes;
+    }
+
+    tgReversedWriter w;
+    uint64_t hs = 0;
+    std::vector<uint64_t> ids, offs, sizes;
+
+private:
+    bool reversed;
+    uint32_t numItems;
 };
 
 }  // namespace tgTestImage
