@@ -1,6 +1,7 @@
 #include "tgConstraintDefType.h"
 
 #include "tgException.h"
+#include "tgEnumNames.h"
 #include "tgString.h"
 #include "tgType.h"
 
@@ -43,14 +44,10 @@ const tgString* tgConstraintTypeWrapper<Traits>::initNames()
 template <class Traits>
 tgConstraintTypeWrapper<Traits>::tgConstraintTypeWrapper(const tgString& name)
 {
-    const tgString* names = initNames();
-    for (tgUInt4 i = 0; i < Traits::numValues; i++) {
-        if (name == names[i]) {
-            value = static_cast<Enum>(i);
-            return;
-        }
-    }
-    throw tgError(Traits::nameError, name.getData());
+    const tgUInt4 i = tgFindEnumName(initNames(), Traits::numValues, name);
+    if (i == Traits::numValues)
+        throw tgError(Traits::nameError, name.getData());
+    value = static_cast<Enum>(i);
 }
 
 template <class Traits>

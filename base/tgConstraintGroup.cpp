@@ -1,6 +1,7 @@
 #include "tgConstraintGroup.h"
 
 #include "tgBaseObservers.h"
+#include "tgEnumNames.h"
 #include "tgConstraintGroupDef.h"
 #include "tgConstraintGroupMem.h"
 #include "tgDatabase.h"
@@ -90,13 +91,10 @@ struct InstallHooks {
 
 tgConstraintGroupOperator::tgConstraintGroupOperator(const tgString& name)
 {
-    for (tgUInt4 v = 0; v < numValues; v++) {
-        if (operatorName(v) == name) {
-            value = static_cast<tgConstraintGroupOperatorEnum>(v);
-            return;
-        }
-    }
-    throw tgError(tgcInvalidConstraintGroupOperatorName);
+    const tgUInt4 v = tgFindEnumName(&operatorName(0), numValues, name);
+    if (v == numValues)
+        throw tgError(tgcInvalidConstraintGroupOperatorName);
+    value = static_cast<tgConstraintGroupOperatorEnum>(v);
 }
 
 const tgString& tgConstraintGroupOperator::getName() const { return operatorName(value); }

@@ -1,6 +1,7 @@
 #include "tgConstraintGroupDef.h"
 
 #include "tgBaseMsgs.h"
+#include "tgEnumNames.h"
 #include "tgException.h"
 #include "tgString.h"
 #include "tgStringTbl.h"
@@ -72,12 +73,10 @@ tgConstraintGroupDefTbl* sessionTblIfAny()
 
 tgConstraintGroupType::tgConstraintGroupType(const tgString& name)
 {
-    for (tgUInt4 i = 0; i < numValues; i++)
-        if (name == groupTypeNameTbl()[i]) {
-            value = static_cast<tgConstraintGroupTypeEnum>(i);
-            return;
-        }
-    throw tgError(tgcInvalidConstraintGroupDefTypeName);
+    const tgUInt4 i = tgFindEnumName(groupTypeNameTbl(), numValues, name);
+    if (i == numValues)
+        throw tgError(tgcInvalidConstraintGroupDefTypeName);
+    value = static_cast<tgConstraintGroupTypeEnum>(i);
 }
 
 const tgString& tgConstraintGroupType::getName() const { return groupTypeNameTbl()[value]; }

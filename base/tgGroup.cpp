@@ -1,6 +1,7 @@
 #include "tgGroup.h"
 
 #include "tgCollection.h"
+#include "tgEnumNames.h"
 #include "tgDatabase.h"
 #include "tgException.h"
 #include "tgGroupDef.h"
@@ -21,10 +22,10 @@ const tgString deleteWhenNames[] = {tgString("never"), tgString("onFirst"), tgSt
 template <class E, size_t N>
 E valueOfName(const tgString (&names)[N], const tgString& name, tgUInt4 error)
 {
-    for (size_t i = 0; i < N; i++)
-        if (name == names[i])
-            return static_cast<E>(i);
-    throw tgError(error);
+    const tgUInt4 i = tgFindEnumName(names, N, name);
+    if (i == N)
+        throw tgError(error);
+    return static_cast<E>(i);
 }
 
 // The session's default definition (base error 228 before start-up).

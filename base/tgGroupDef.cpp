@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "tgBaseMsgs.h"
+#include "tgEnumNames.h"
 #include "tgException.h"
 #include "tgString.h"
 #include "tgStringTbl.h"
@@ -37,12 +38,10 @@ constexpr const char* defTypeName = "GroupDef";
 
 tgGroupPurposeType::tgGroupPurposeType(const tgString& name)
 {
-    for (tgUInt4 i = 0; i < numValues; i++)
-        if (name == purposeNameTbl()[i]) {
-            value = static_cast<tgGroupPurposeTypeEnum>(i);
-            return;
-        }
-    throw tgError(tgcInvalidGroupDefTypeName);
+    const tgUInt4 i = tgFindEnumName(purposeNameTbl(), numValues, name);
+    if (i == numValues)
+        throw tgError(tgcInvalidGroupDefTypeName);
+    value = static_cast<tgGroupPurposeTypeEnum>(i);
 }
 
 const tgString& tgGroupPurposeType::getName() const { return purposeNameTbl()[value]; }
