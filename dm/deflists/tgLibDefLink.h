@@ -2,8 +2,8 @@
 // "tgLibDefSystem"), made on the first library-definition operation, and
 // the access object handed to that plug-in, whose only call-back reports
 // load warnings to the library definition list observers.
-#ifndef TG_LIBDEFLINK_H
-#define TG_LIBDEFLINK_H
+#ifndef TG_DM_LIBDEFLINK_H
+#define TG_DM_LIBDEFLINK_H
 
 #include "tgTypes.h"
 

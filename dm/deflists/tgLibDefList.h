@@ -4,8 +4,8 @@
 // name with its path, write path, mode and attributes) or a reference to
 // another definition file. Reading and writing files goes through the
 // library-definition plug-in.
-#ifndef TG_LIBDEFLIST_H
-#define TG_LIBDEFLIST_H
+#ifndef TG_DM_LIBDEFLIST_H
+#define TG_DM_LIBDEFLIST_H
 
 #include "tgDMEnums.h"
 #include "tgSession.h"

@@ -2,8 +2,8 @@
 // members of every list (slot 13) with one sub-table per member kind
 // (definitions, references), and the pending table of definitions gathered
 // while the libraries of a list are opened.
-#ifndef TG_LIBDEFLISTTBL_H
-#define TG_LIBDEFLISTTBL_H
+#ifndef TG_DM_LIBDEFLISTTBL_H
+#define TG_DM_LIBDEFLISTTBL_H
 
 #include "tgDataTbl.h"
 #include "tgSession.h"

@@ -6,8 +6,8 @@
 // letter case. The file is outside input: it is read through the XML
 // reader, which keeps every token within the file, and a malformed file is
 // a library-management error (3109 cannot open, 3110 syntax).
-#ifndef TG_LIBDATAFILEPARSER_H
-#define TG_LIBDATAFILEPARSER_H
+#ifndef TG_DM_LIBDATAFILEPARSER_H
+#define TG_DM_LIBDATAFILEPARSER_H
 
 #include "XmlParser.h"
 #include "tgDMAttr.h"

@@ -4,8 +4,8 @@
 // storage plug-in is the authority: a name the table does not hold is
 // asked of the plug-in, a held one is confirmed with it on every look-up,
 // and creation and destruction go to it.
-#ifndef TG_CELLTBL_H
-#define TG_CELLTBL_H
+#ifndef TG_DM_CELLTBL_H
+#define TG_DM_CELLTBL_H
 
 #include "tgDMDataTbl.h"
 #include "tgDMObject.h"

@@ -4,8 +4,8 @@
 // cell-view table (slot 14) caches what the storage plug-in has: a miss
 // asks it, a hit is confirmed with it, creation, change of view and
 // destruction go to it first.
-#ifndef TG_CELLVIEWTBL_H
-#define TG_CELLVIEWTBL_H
+#ifndef TG_DM_CELLVIEWTBL_H
+#define TG_DM_CELLVIEWTBL_H
 
 #include "tgDMDataTbl.h"
 #include "tgDMObject.h"
@@ -120,6 +120,12 @@ public:
     void setPrimary(tgUInt4 i, tgUInt4 file) { primary.set(i, file); }
     tgNextCellTbl& getNextCellTbl() { return nextCell; }
     tgNextViewTbl& getNextViewTbl() { return nextView; }
+    tgUInt4 getNextCell(tgUInt4 i) const { return nextCell.getNext(i); }
+    tgUInt4 getNextView(tgUInt4 i) const { return nextView.getNext(i); }
+    // Build the chains of the cell views of each cell / view when they are
+    // not built.
+    void initNextCell();
+    void initNextView();
 
     tgPlugIn::IDMObject* createDMIObj(tgUInt4 i) override { return createDMICellView(i); }
     void getNameString(tgUInt4 i, tgString& out) const override;
@@ -141,6 +147,8 @@ private:
     tgNextViewTbl nextView;
     mutable tgCellViewHashTbl* cellViewHashTbl;
     mutable tgCellViewNameHashTbl* nameHashTbl;
+    bool nextCellBuilt;
+    bool nextViewBuilt;
 };
 
 }  // namespace Tesselgrid_4

@@ -4,8 +4,8 @@
 // destroy operations with the plug-in call switched off, so no observer
 // hears of it and the plug-in is never called back about what it just
 // reported. Objects are identified by their names, never by pointer.
-#ifndef TG_DMACCESS_H
-#define TG_DMACCESS_H
+#ifndef TG_DM_DMACCESS_H
+#define TG_DM_DMACCESS_H
 
 #include "IDMAccess.h"
 #include "tgName.h"

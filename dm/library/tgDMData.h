@@ -3,8 +3,8 @@
 // library management needs of it: the handle and behaviour classes of its
 // four kinds, its start-up hooks, and the notifications that drop the data
 // of a container being destroyed or of a library being closed.
-#ifndef TG_DMDATA_H
-#define TG_DMDATA_H
+#ifndef TG_DM_DMDATA_H
+#define TG_DM_DMDATA_H
 
 #include "tgDatabase.h"
 #include "tgHashTbl.h"
@@ -36,7 +36,7 @@ class __attribute__((visibility("default"))) tgDMDataDB {
 public:
     // The registry of open library-management data databases (its static
     // memory counts with the layer's).
-    static tgBaseHashTbl* hashTbl;
+    static tgHashTbl<tgUInt4, tgSTPHashPolicy>* hashTbl;
 
     // Start-up: the data-table slots of the kind, its session observer.
     static void initBaseDataTbls();

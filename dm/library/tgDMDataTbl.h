@@ -4,10 +4,11 @@
 // entry or the table goes) and maps plug-in objects back to entries;
 // tgDMContainerDataTbl adds, per entry that owns library files, the head
 // of its list of files, and destroys those files with the entry.
-#ifndef TG_DMDATATBL_H
-#define TG_DMDATATBL_H
+#ifndef TG_DM_DMDATATBL_H
+#define TG_DM_DMDATATBL_H
 
 #include "SPtr.h"
+#include "tgDMDataType.h"
 #include "tgDataTbl.h"
 #include "tgIndexMemTbl.h"
 #include "tgLibData.h"
@@ -20,6 +21,10 @@ namespace Tesselgrid_4 {
 
 class tgDMObject;
 class tgString;
+
+// Writes a table's object type into entry i's slot of every object page
+// table of the table that exists.
+void tgDMStampEntry(tgDataTbl* tbl, tgUInt4 i);
 
 // A data table owned by a library database.
 class __attribute__((visibility("default"))) tgDMObjectTbl : public tgDataTbl {
@@ -37,6 +42,7 @@ public:
     void setBeingDestroyed(tgUInt4 i) { setFlags(i, getFlags(i) | beingDestroyedFlag); }
     // The library database is quiet (notifications off).
     bool isQuiet() const;
+    void stampEntry(tgUInt4 i) { tgDMStampEntry(this, i); }
 };
 
 // The per-entry plug-in objects, in pages of 1024 counted references.

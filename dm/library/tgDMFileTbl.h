@@ -4,8 +4,8 @@
 // caches what the storage plug-in has; where a file lies on disk is the
 // plug-in's business. Files can be grouped for locking under a leader of
 // the same parent; the plug-in keeps the locks.
-#ifndef TG_DMFILETBL_H
-#define TG_DMFILETBL_H
+#ifndef TG_DM_DMFILETBL_H
+#define TG_DM_DMFILETBL_H
 
 #include "SPtr.h"
 #include "tgDMDataTbl.h"
@@ -88,6 +88,10 @@ private:
 class __attribute__((visibility("default"))) tgNextParentTbl : public tgSListTbl {
 public:
     void initData(tgDMFileTbl& tbl);
+    // The chain of the library's own files, whose head the library
+    // database keeps.
+    void addToLib(tgUInt4 file, tgLibData* db);
+    void removeFromLib(tgUInt4 file, tgLibData* db);
 };
 
 // The chains of followers of one leader, built on first use.
@@ -145,9 +149,10 @@ public:
     bool isLeader(tgUInt4 i) const { return (getFlags(i) & leaderFlag) != 0; }
     tgUInt8 getNameRef(tgUInt4 i) const;
     tgUInt4 getNextParent(tgUInt4 i) const { return nextParent.getNext(i); }
-    // Builds the parent chains when they are not built.
+    tgUInt4 getNextFollower(tgUInt4 i) const { return nextFollower.get(i); }
+    // Builds the parent chains / follower chains when they are not built.
     void initNextParent();
-    bool hasNextParent() const;
+    void initNextFollower();
     tgNextParentTbl& getNextParentTbl() { return nextParent; }
     tgDMFileNextFollowerMemTbl& getNextFollowerTbl() { return nextFollower; }
     static tgUInt8 keyOf(tgUInt8 nameRef, tgUInt4 parent, tgUInt4 parentKind)
@@ -166,6 +171,8 @@ public:
 
 private:
     tgDMFileHashTbl& hashTbl() const;
+    // Takes a follower out of its leader's group.
+    void removeFollower(tgUInt4 i);
 
     tgInternalStringMemTbl names;
     tgIndexMemTbl parent;
@@ -173,6 +180,8 @@ private:
     tgIndexMemTbl leader;
     tgDMFileNextFollowerMemTbl nextFollower;
     mutable tgDMFileHashTbl* fileHashTbl;
+    bool nextParentBuilt;
+    bool nextFollowerBuilt;
 };
 
 }  // namespace Tesselgrid_4

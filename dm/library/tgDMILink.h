@@ -7,8 +7,8 @@
 // Whatever fails inside a forwarded operation leaves it as tgDMPlugInError
 // 3042 naming the storage system, the library, the failure's identifier
 // and text; only getLockStatus never fails (it answers "not locked").
-#ifndef TG_DMILINK_H
-#define TG_DMILINK_H
+#ifndef TG_DM_DMILINK_H
+#define TG_DM_DMILINK_H
 
 #include "SPtr.h"
 #include "tgDMEnums.h"
@@ -22,6 +22,7 @@ class IException;
 
 namespace tgPlugIn {
 class IAccessControl;
+class IDMFile;
 class IDMObject;
 class ILib;
 class ILocking;
@@ -41,6 +42,7 @@ class tgDMPlugInMessage;
 class tgException;
 class tgLibData;
 class tgNativeNS;
+class tgVCObserverProxy;
 class tgVCVersion;
 class tgVCVersionIter;
 
@@ -177,6 +179,16 @@ public:
 private:
     template <class F>
     auto guard(F body) const -> decltype(body());
+    // The plug-in object of a table entry as interface I (null when the
+    // table yields none); tgPlugInError status 2 when it refuses I.
+    template <class I>
+    tgCommon::SPtr<I> entryObject(tgUInt4 table, tgUInt4 index) const;
+    tgCommon::SPtr<tgPlugIn::IDMFile> fileObject(tgUInt4 file) const;
+    // A description of a file (existing or not) of an owner, for one call.
+    tgCommon::SPtr<tgPlugIn::IDMFile> transientFile(const tgString& name, tgUInt4 owner, tgUInt4 ownerTable) const;
+    // The library database; tgDMError 3003 when the library is not open.
+    tgLibData* openLibData() const;
+    tgString nativeLibName() const;
 
     tgScalarName libName;
     mutable tgLibData* libData;
@@ -186,7 +198,10 @@ private:
     tgCommon::SPtr<tgPlugIn::ILocking> locking;
     tgCommon::SPtr<tgPlugIn::IAccessControl> accessControl;
     tgCommon::SPtr<tgPlugIn::IVersionControl> vc;
-    tgDMAccess* access;
+    // The observer handed to the version control; detached and removed
+    // when the link ends, so that it never reaches a link that is gone.
+    tgCommon::SPtr<tgVCObserverProxy> vcProxy;
+    tgCommon::SPtr<tgDMAccess> access;
 };
 
 }  // namespace Tesselgrid_4

@@ -5,8 +5,8 @@
 // per entry, on first demand, and keeps it until the entry goes; the names
 // are copied when it is made. tgDMIContIter and tgDMIFileIter walk a
 // collection of cell views or files for the plug-in.
-#ifndef TG_DMIOBJECT_H
-#define TG_DMIOBJECT_H
+#ifndef TG_DM_DMIOBJECT_H
+#define TG_DM_DMIOBJECT_H
 
 #include "DMObject.h"
 #include "IDMObject.h"
@@ -118,6 +118,12 @@ class __attribute__((visibility("default"))) tgDMIFile : public tgPlugIn::DMFile
 public:
     tgDMIFile(tgDMFileTbl* table, tgUInt4 index);
     ~tgDMIFile() override;
+
+    // What the wrapper is made of, read from the entry.
+    struct Parts;
+
+private:
+    explicit tgDMIFile(const Parts& parts);
 };
 
 // The plug-in's walk over a collection of library files.
@@ -154,6 +160,13 @@ public:
 private:
     tgBaseIter iter;
 };
+
+extern template class tgDMIContainer<tgPlugIn::ICell>;
+extern template class tgDMIContainer<tgPlugIn::IView>;
+extern template class tgDMIContainer<tgPlugIn::ICellView>;
+extern template class tgDMIContIter<tgPlugIn::ICellIter, tgPlugIn::ICell>;
+extern template class tgDMIContIter<tgPlugIn::IViewIter, tgPlugIn::IView>;
+extern template class tgDMIContIter<tgPlugIn::ICellViewIter, tgPlugIn::ICellView>;
 
 typedef tgDMIContIter<tgPlugIn::ICellIter, tgPlugIn::ICell> tgDMICellIter;
 typedef tgDMIContIter<tgPlugIn::IViewIter, tgPlugIn::IView> tgDMIViewIter;

@@ -4,8 +4,8 @@
 // own operations are the version-control operations, which resolve the
 // object to its table entry and go through the library's plug-in link, and
 // the temporary file of an object.
-#ifndef TG_DMOBJECT_H
-#define TG_DMOBJECT_H
+#ifndef TG_DM_DMOBJECT_H
+#define TG_DM_DMOBJECT_H
 
 #include "tgCollection.h"
 #include "tgObject.h"

@@ -1,8 +1,8 @@
 // The process-wide message sink of storage plug-ins: what a plug-in has to
 // tell the user reaches the plug-in message observers. One is made by the
 // first library binding of the process and kept.
-#ifndef TG_DMPLUGINMESSAGE_H
-#define TG_DMPLUGINMESSAGE_H
+#ifndef TG_DM_DMPLUGINMESSAGE_H
+#define TG_DM_DMPLUGINMESSAGE_H
 
 #include "IPlugInMessage.h"
 #include "tgTypes.h"

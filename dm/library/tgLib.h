@@ -3,11 +3,12 @@
 // library database's own object (object type 2). Reading a library's
 // contents needs access to it; creating and destroying need write access
 // as the outermost grant; grants nest and are released in reverse order.
-#ifndef TG_LIB_H
-#define TG_LIB_H
+#ifndef TG_DM_LIB_H
+#define TG_DM_LIB_H
 
 #include "tgDMEnums.h"
 #include "tgDMObject.h"
+#include "tgGroupCollection.h"
 
 namespace Tesselgrid_4 {
 
@@ -15,8 +16,6 @@ class tgCell;
 class tgCellView;
 class tgDMAttrArray;
 class tgDatabaseCollection;
-class tgDMObjectVersionRefIter;
-class tgGroup;
 class tgGroupDef;
 class tgNameSpace;
 class tgScalarName;
@@ -63,9 +62,9 @@ public:
     tgCollection<tgView, tgLib> getViews() const;
     tgCollection<tgView, tgLib> getViewsByName(const tgScalarName& name) const;
     tgCollection<tgCellView, tgLib> getCellViews() const;
-    tgCollection<tgGroup, tgObject> getGroups() const;
-    tgCollection<tgGroup, tgObject> getGroups(const tgGroupDef* def) const;
-    tgCollection<tgGroup, tgObject> getGroupsByName(const tgString& name) const;
+    tgGroupCollection getGroups() const;
+    tgGroupCollection getGroups(const tgGroupDef* def) const;
+    tgGroupCollection getGroupsByName(const tgString& name) const;
     // A null object means the library itself.
     tgDMObjectIter getControlledObjects(tgVCQueryDepth depth, tgDMObject* obj, int flag) const;
     tgDMObjectVersionRefIter getWorkingVersions(tgVCQueryDepth depth) const;

@@ -5,8 +5,8 @@
 // attributes' read-only switch and its data compression level. It is also
 // the library object the storage plug-in sees (tgPlugIn::IDMLib), which
 // counts no references: it lives until the library is closed.
-#ifndef TG_LIBDATA_H
-#define TG_LIBDATA_H
+#ifndef TG_DM_LIBDATA_H
+#define TG_DM_LIBDATA_H
 
 #include "IDMObject.h"
 #include "tgArray.h"

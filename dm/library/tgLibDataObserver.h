@@ -4,8 +4,8 @@
 // Called after the library observers' onPreClose and before the library's
 // library-management data is told; ascending priority, so the technology
 // database (0xFFFFFFFF) comes after the design and wafer databases.
-#ifndef TG_LIBDATAOBSERVER_H
-#define TG_LIBDATAOBSERVER_H
+#ifndef TG_DM_LIBDATAOBSERVER_H
+#define TG_DM_LIBDATAOBSERVER_H
 
 #include "tgDMObserverBase.h"
 

@@ -3,8 +3,8 @@
 // than half its slots are used or deleted. Dropped when the session
 // minimises static memory and rebuilt from the database table on the next
 // look-up.
-#ifndef TG_LIBHASHTBL_H
-#define TG_LIBHASHTBL_H
+#ifndef TG_DM_LIBHASHTBL_H
+#define TG_DM_LIBHASHTBL_H
 
 #include "tgHashTbl.h"
 #include "tgSessionObserverPvt.h"

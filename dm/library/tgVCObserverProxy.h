@@ -3,8 +3,8 @@
 // application's version-control observers, about the library-management
 // object the plug-in object stands for; their answer goes back. The plug-in
 // holds the proxy; the proxy points at its link without owning it.
-#ifndef TG_VCOBSERVERPROXY_H
-#define TG_VCOBSERVERPROXY_H
+#ifndef TG_DM_VCOBSERVERPROXY_H
+#define TG_DM_VCOBSERVERPROXY_H
 
 #include "IVersionControl.h"
 #include "PlugInBase.h"
@@ -25,6 +25,9 @@ public:
                           const char* message) override;
 
     const tgString& getSystemName() const { return systemName; }
+    // The link has ended: later messages reach the observers without an
+    // object.
+    void detach() { link = nullptr; }
 
 private:
     tgString systemName;

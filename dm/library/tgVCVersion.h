@@ -2,8 +2,8 @@
 // its version-control plug-in knows it, a walk over versions, and a handle
 // on a version-control system found by class name. Each holds one
 // reference to its plug-in object; copies hold one more.
-#ifndef TG_VCVERSION_H
-#define TG_VCVERSION_H
+#ifndef TG_DM_VCVERSION_H
+#define TG_DM_VCVERSION_H
 
 #include "tgArray.h"
 #include "tgVCEnums.h"

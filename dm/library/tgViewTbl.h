@@ -3,8 +3,8 @@
 // different view types: they form a chain per name, whose head alone is
 // findable by name. The view table is slot 13 of the library database and,
 // like the cell table, a cache of what the storage plug-in has.
-#ifndef TG_VIEWTBL_H
-#define TG_VIEWTBL_H
+#ifndef TG_DM_VIEWTBL_H
+#define TG_DM_VIEWTBL_H
 
 #include "tgDMDataTbl.h"
 #include "tgDMObject.h"
@@ -67,6 +67,9 @@ public:
 
     // The head of the name's chain, or 0xFFFFFFFF; no plug-in call.
     tgUInt4 rawFind(const tgScalarName& name) const;
+    // The head of the chain of the name at that index of the library's
+    // name table, or 0xFFFFFFFF.
+    tgUInt4 rawFindByNameIndex(tgUInt4 nameIndex) const;
     // The plug-in brings the views of the name up to date, then rawFind.
     tgUInt4 find(const tgScalarName& name);
     // The view of that name and view type, or 0xFFFFFFFF; no plug-in call.

@@ -4,8 +4,8 @@
 // or f); then the mount points of "mvfs" file systems are read once from
 // the mount table and a path matches when it lies at or below one of them.
 // Failures to read the mount table go to the tgMVFSObserver observers.
-#ifndef TG_MVFSMGR_H
-#define TG_MVFSMGR_H
+#ifndef TG_DM_MVFSMGR_H
+#define TG_DM_MVFSMGR_H
 
 #include <string>
 #include <vector>

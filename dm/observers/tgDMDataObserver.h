@@ -5,8 +5,8 @@
 // event other than purge run, the data's database counts as notifying, so
 // a purge requested from a callback is refused and reported to the
 // purge-in-notification policy.
-#ifndef TG_DMDATAOBSERVER_H
-#define TG_DMDATAOBSERVER_H
+#ifndef TG_DM_DMDATAOBSERVER_H
+#define TG_DM_DMDATAOBSERVER_H
 
 #include "tgDMObserverBase.h"
 #include "tgDMObserverTypes.h"

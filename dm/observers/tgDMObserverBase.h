@@ -3,8 +3,8 @@
 // order of construction), and the notify walk of library-management data,
 // which marks the notified object's database as being inside a
 // notification for the whole walk.
-#ifndef TG_DMOBSERVERBASE_H
-#define TG_DMOBSERVERBASE_H
+#ifndef TG_DM_DMOBSERVERBASE_H
+#define TG_DM_DMOBSERVERBASE_H
 
 #include "tgBaseObserver.h"
 #include "tgObserver.h"

@@ -5,8 +5,8 @@
 // definition lists and view types have observer classes of their own
 // (tgLibObserver.h, tgDMDataObserver.h, tgLibDefListObserver.h,
 // tgViewTypeObserver.h).
-#ifndef TG_DMOBSERVERTYPES_H
-#define TG_DMOBSERVERTYPES_H
+#ifndef TG_DM_DMOBSERVERTYPES_H
+#define TG_DM_DMOBSERVERTYPES_H
 
 #include "tgObserver.h"
 

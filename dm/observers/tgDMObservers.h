@@ -4,8 +4,8 @@
 // modify) or tgVersionedObserver<T, 1u> (also the begin and end of creation
 // and destruction); libraries, library-management data, library definition
 // lists and view types with the classes of their own headers.
-#ifndef TG_DMOBSERVERS_H
-#define TG_DMOBSERVERS_H
+#ifndef TG_DM_DMOBSERVERS_H
+#define TG_DM_DMOBSERVERS_H
 
 #include "tgDMDataObserver.h"
 #include "tgDMObserverTypes.h"

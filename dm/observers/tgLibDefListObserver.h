@@ -5,8 +5,8 @@
 // new path. The dispatcher of product revisions below 22 serves the base
 // generation, 22 to 43 generation 0 (list events reach nobody), 44 and above
 // generation 1.
-#ifndef TG_LIBDEFLISTOBSERVER_H
-#define TG_LIBDEFLISTOBSERVER_H
+#ifndef TG_DM_LIBDEFLISTOBSERVER_H
+#define TG_DM_LIBDEFLISTOBSERVER_H
 
 #include "tgDMObserverBase.h"
 #include "tgDMObserverTypes.h"

@@ -3,8 +3,8 @@
 // product revision 22, tgVersionedObserver<tgLib, 0u> that of all later
 // ones; the installed dispatcher serves one of them (the mixed dispatcher
 // the one installed first).
-#ifndef TG_LIBOBSERVER_H
-#define TG_LIBOBSERVER_H
+#ifndef TG_DM_LIBOBSERVER_H
+#define TG_DM_LIBOBSERVER_H
 
 #include "tgDMObserverBase.h"
 #include "tgDMObserverTypes.h"

@@ -1,8 +1,8 @@
 // Observers of the versioned-file-system check: told the text of a failure
 // to open or read the system's mount table, which the check has no other
 // way to report.
-#ifndef TG_MVFSOBSERVER_H
-#define TG_MVFSOBSERVER_H
+#ifndef TG_DM_MVFSOBSERVER_H
+#define TG_DM_MVFSOBSERVER_H
 
 #include "tgDMObserverBase.h"
 

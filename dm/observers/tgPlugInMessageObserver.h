@@ -1,8 +1,8 @@
 // Observers of the information and warnings that storage plug-ins send
 // through the process-wide message sink: the message text and the name of
 // the plug-in that sent it.
-#ifndef TG_PLUGINMESSAGEOBSERVER_H
-#define TG_PLUGINMESSAGEOBSERVER_H
+#ifndef TG_DM_PLUGINMESSAGEOBSERVER_H
+#define TG_DM_PLUGINMESSAGEOBSERVER_H
 
 #include "tgDMObserverBase.h"
 

@@ -3,8 +3,8 @@
 // operation on a library-management object; the answer goes back to the
 // plug-in. Exceptions of callbacks are not caught: they end the
 // notification and reach whoever raised it.
-#ifndef TG_VCOBSERVER_H
-#define TG_VCOBSERVER_H
+#ifndef TG_DM_VCOBSERVER_H
+#define TG_DM_VCOBSERVER_H
 
 #include "tgDMObserverBase.h"
 #include "tgObserverCollection.h"

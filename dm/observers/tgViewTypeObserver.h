@@ -3,8 +3,8 @@
 // table's time stamp). The dispatcher of product revisions below 22 serves
 // the base generation, later ones generation 1 (whose post-create reaches
 // the generation-0 list).
-#ifndef TG_VIEWTYPEOBSERVER_H
-#define TG_VIEWTYPEOBSERVER_H
+#ifndef TG_DM_VIEWTYPEOBSERVER_H
+#define TG_DM_VIEWTYPEOBSERVER_H
 
 #include "tgDMObserverBase.h"
 #include "tgDMObserverTypes.h"

@@ -4,8 +4,8 @@
 // tgInitDMDB: the base start-up, the behaviour objects of the thirteen
 // library-management object types, the session tables, the start-up hooks
 // of the library database kinds and the type-descendant entries.
-#ifndef TG_DMINIT_H
-#define TG_DMINIT_H
+#ifndef TG_DM_DMINIT_H
+#define TG_DM_DMINIT_H
 
 namespace Tesselgrid_4 {
 

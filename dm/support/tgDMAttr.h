@@ -1,8 +1,8 @@
 // Library attributes: a name and a value, and the array in which
 // libraries, library definitions and storage plug-ins pass them. Two arrays
 // are equal when they hold the same pairs in the same order.
-#ifndef TG_DMATTR_H
-#define TG_DMATTR_H
+#ifndef TG_DM_DMATTR_H
+#define TG_DM_DMATTR_H
 
 #include "tgArray.h"
 #include "tgString.h"

@@ -4,8 +4,8 @@
 // those of a library-management data database. -1 stands for the database
 // itself and -2 for application objects. Names are matched exactly, trying
 // the ordinary values upwards, then -1, then -2.
-#ifndef TG_DMDATATYPE_H
-#define TG_DMDATATYPE_H
+#ifndef TG_DM_DMDATATYPE_H
+#define TG_DM_DMDATATYPE_H
 
 #include "tgDMMsgs.h"
 #include "tgDMNamedEnum.h"

@@ -2,8 +2,8 @@
 // kinds of library access and the access level, and the kinds of
 // save-recover copy of a library file. The values travel to storage
 // plug-ins as the plug-in enumerations of the same numbers.
-#ifndef TG_DMENUMS_H
-#define TG_DMENUMS_H
+#ifndef TG_DM_DMENUMS_H
+#define TG_DM_DMENUMS_H
 
 #include "tgDMMsgs.h"
 #include "tgDMNamedEnum.h"

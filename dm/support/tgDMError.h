@@ -3,8 +3,8 @@
 // construction from the library-management message table. tgDMPlugInError
 // is what a failed storage or library-definition plug-in becomes: it also
 // keeps the plug-in's own error number.
-#ifndef TG_DMERROR_H
-#define TG_DMERROR_H
+#ifndef TG_DM_DMERROR_H
+#define TG_DM_DMERROR_H
 
 #include "tgDMMsgs.h"
 #include "tgException.h"

@@ -2,8 +2,8 @@
 // printf-style format of every message of libtgDM, in identifier order. The
 // enumeration and the text table are both built from this one list; the
 // last entry is the table's end marker and is never raised.
-#ifndef TG_DMMSGS_H
-#define TG_DMMSGS_H
+#ifndef TG_DM_DMMSGS_H
+#define TG_DM_DMMSGS_H
 
 #include "tgTypes.h"
 

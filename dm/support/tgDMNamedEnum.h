@@ -7,8 +7,8 @@
 // A wrapper is a class derived from tgDMNamedEnum<E, Names>, where Names
 // supplies the texts (static const char* const texts[]), their count and the
 // message identifier of an unknown name.
-#ifndef TG_DMNAMEDENUM_H
-#define TG_DMNAMEDENUM_H
+#ifndef TG_DM_DMNAMEDENUM_H
+#define TG_DM_DMNAMEDENUM_H
 
 #include "tgTypes.h"
 

@@ -10,8 +10,8 @@
 //                          (colon-separated class identifiers)
 //   TG_DM_VC_SYSTEMS       version-control classes, besides the kit's own,
 //                          that a library's "VCSystem" attribute may name
-#ifndef TG_DMSETTINGS_H
-#define TG_DMSETTINGS_H
+#ifndef TG_DM_DMSETTINGS_H
+#define TG_DM_DMSETTINGS_H
 
 #include "tgTypes.h"
 

@@ -3,8 +3,8 @@
 // a status query reaches, and what version-control observers are told and
 // answer (the operation a message is about, its type, the callback result).
 // The numbers are those exchanged with version-control plug-ins.
-#ifndef TG_VCENUMS_H
-#define TG_VCENUMS_H
+#ifndef TG_DM_VCENUMS_H
+#define TG_DM_VCENUMS_H
 
 #include "tgDMMsgs.h"
 #include "tgDMNamedEnum.h"
