@@ -71,6 +71,8 @@ public:
     // The library database, found by name on first use and kept.
     tgLibData* getLibData() const;
     const tgString& getStorageClass() const { return storageClass; }
+    // The plug-in's library interface (no reference added).
+    tgPlugIn::ILib* getILib() const { return lib.get(); }
     const tgString& getSystemName() const { return systemName; }
     const tgScalarName& getLibName() const { return libName; }
 

@@ -1,5 +1,7 @@
 #include "tgLib.h"
 
+#include "ILib.h"
+
 #include "tgDMAttr.h"
 #include "tgDMError.h"
 #include "tgDMILink.h"
@@ -188,3 +190,11 @@ void tgLib::setAttributes(const tgDMAttrArray& attrs)
 void tgLib::close() { checkedDataOf(this)->close(); }
 
 }  // namespace Tesselgrid_4
+
+void tgCommon::InterfaceAccess<Tesselgrid_4::tgLib>::getInterface(Tesselgrid_4::tgLib* lib, IBase*& out)
+{
+    Tesselgrid_4::tgLibData* db = Tesselgrid_4::checkedDataOf(lib);
+    out = db->getLink()->getILib();
+    if (out)
+        out->addRef();
+}

@@ -88,4 +88,22 @@ public:
 
 }  // namespace Tesselgrid_4
 
+namespace tgCommon {
+
+class IBase;
+
+// The component behind an object of the interface, for applications that
+// ask it for optional interfaces.
+template <class T>
+struct InterfaceAccess;
+
+template <>
+struct __attribute__((visibility("default"))) InterfaceAccess<Tesselgrid_4::tgLib> {
+    // The library's storage plug-in (its ILib) with one reference for the
+    // caller; tgDMError 3000 for a handle that is no library.
+    static void getInterface(Tesselgrid_4::tgLib* lib, IBase*& out);
+};
+
+}  // namespace tgCommon
+
 #endif

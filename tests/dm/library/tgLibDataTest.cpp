@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "IDMSystemCaps.h"
 #include "tgDMAttr.h"
 #include "tgDMILink.h"
 #include "tgDMTestUtil.h"
@@ -401,4 +402,18 @@ TEST_F(LibFixture, HandleChecksRefuseObjectsThatAreNoLibrary)
     EXPECT_EQ(r.text, "Tesselgrid expected a library object but a invalid Tesselgrid object was passed.");
     EXPECT_EQ(raised([&] { notALib->close(); }).id, 3000u);
     EXPECT_NE(lib, nullptr);
+}
+
+TEST_F(LibFixture, ApplicationsReachTheStoragePlugInOfALibrary)
+{
+    tgLib* lib = createLib();
+    tgCommon::IBase* plugIn = nullptr;
+    tgCommon::InterfaceAccess<tgLib>::getInterface(lib, plugIn);
+    ASSERT_NE(plugIn, nullptr);
+    void* caps = reinterpret_cast<void*>(1);
+    EXPECT_EQ(plugIn->queryInterface(tgPlugIn::IID_IDMSystemCaps, &caps), tgCommon::IBase::cNoInterface);
+    EXPECT_EQ(caps, nullptr);
+    plugIn->release();
+    tgLib* notALib = reinterpret_cast<tgLib*>(tgSession::get());
+    EXPECT_EQ(raised([&] { tgCommon::InterfaceAccess<tgLib>::getInterface(notALib, plugIn); }).id, 3000u);
 }
