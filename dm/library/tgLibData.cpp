@@ -84,7 +84,8 @@ struct LinkGuard {
 
 tgLibData::tgLibData(const tgScalarName& name, const tgString& path, const tgString& writePath, tgLibMode mode,
                      tgDMILink* link)
-    : tgDatabase(numBuiltInSlots, numListedApart, builtInIDs, tgcLibDBType, 's'), name(name), path(path),
+    : tgDatabase(numBuiltInSlots, numListedApart, builtInIDs, tgcLibDBType, 's'), name(name),
+      nativeName(nativeText(name)), path(path),
       writePath(writePath), firstFile(tgNullIndex), link(link), mode(mode), accessTop(noAccess),
       accessKinds(nullptr), accessCapacity(0), readOnlyToAll(0), compressionLevel(0), onMVFS(0),
       markedForReopen(false)
@@ -244,7 +245,7 @@ void tgLibData::checkAccess(tgLibAccess needed) const
 bool tgLibData::getAccess(tgLibAccess access, unsigned timeout)
 {
     if (access == tgcWriteLibAccess && readOnlyToAll)
-        throw tgDMError(tgcReadOnlyLib, nativeText(name).getData());
+        throw tgDMError(tgcReadOnlyLib, nativeName.getData());
     if (!link->getAccess(access, timeout))
         return false;
     initAccess(access);
@@ -496,7 +497,7 @@ tgUInt8 tgLibData::calcVMSize() const
 void tgLibData::getDatabaseName(tgString& out) const
 {
     out = "design management database for library ";
-    out += nativeText(name);
+    out += nativeName;
 }
 
 void tgLibData::initDynamicData()
@@ -528,7 +529,7 @@ tgCommon::IBase::Status tgLibData::queryInterface(const tgCommon::Guid& iid, voi
 
 tgPlugIn::StringResult tgLibData::getLibName()
 {
-    return tgPlugIn::StringResult(new tgCommon::StringImp(nativeText(name).getData()));
+    return tgPlugIn::StringResult(new tgCommon::StringImp(nativeName.getData()));
 }
 
 void tgLibData::getDMFiles(tgPlugIn::IDMFileIter*& files)

@@ -111,6 +111,8 @@ public:
 
     // ---- members
     const tgScalarName& getName() const { return name; }
+    // The name's text in the native name space (kept for look-ups).
+    const tgString& getNativeName() const { return nativeName; }
     const tgString& getPath() const { return path; }
     const tgString& getFullPath() const { return fullPath; }
     const tgString& getWritePath() const { return writePath; }
@@ -164,6 +166,7 @@ private:
     void releaseAllAccess();
 
     tgScalarName name;
+    tgString nativeName;
     tgString path;
     tgString fullPath;
     tgString writePath;

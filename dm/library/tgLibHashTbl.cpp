@@ -49,7 +49,7 @@ void tgLibHashTbl::hash(tgUInt4 index, tgUInt4& slot, tgUInt4& step) const
         step = 1;
         return;
     }
-    hash(lib->getName(), slot, step);
+    hashText(lib->getNativeName(), getSize(), slot, step);
 }
 
 void tgLibHashTbl::hash(const tgScalarName& name, tgUInt4& slot, tgUInt4& step) const
@@ -64,11 +64,9 @@ bool tgLibHashTbl::compare(tgUInt4 index, const void* key) const
     const tgLibData* lib = libAt(index);
     if (!lib)
         return false;
-    tgString a;
-    tgString b;
-    lib->getName().get(nativeNS(), a);
-    static_cast<const tgScalarName*>(key)->get(nativeNS(), b);
-    return a == b;
+    tgString text;
+    static_cast<const tgScalarName*>(key)->get(nativeNS(), text);
+    return lib->getNativeName() == text;
 }
 
 tgUInt4 tgLibHashTbl::find(const tgScalarName& name) const
@@ -85,12 +83,8 @@ tgUInt4 tgLibHashTbl::find(const tgScalarName& name) const
             return tgNullIndex;
         if (e != tgHashMarks<tgUInt4>::deleted()) {
             const tgLibData* lib = libAt(e);
-            if (lib) {
-                tgString other;
-                lib->getName().get(nativeNS(), other);
-                if (other == text)
-                    return e;
-            }
+            if (lib && lib->getNativeName() == text)
+                return e;
         }
         pr.next();
     }

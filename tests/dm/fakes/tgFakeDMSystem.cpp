@@ -302,6 +302,7 @@ public:
         st->initMode = mode;
         access = a;
         st->access = a;
+        st->attrs.clear();
         if (attrs) {
             IAttr* attr = nullptr;
             while (attrs->next(attr)) {
@@ -550,7 +551,8 @@ private:
     // Records the call; throws when the test asked this call to fail.
     void enter(const std::string& call)
     {
-        st->calls.push_back(call);
+        if (recordCalls)
+            st->calls.push_back(call);
         const std::string name = call.substr(0, call.find(' '));
         if (st->failing.count(name))
             throw FakeError(9014, "tgException: #4: fake failure in " + name + ".");
@@ -628,6 +630,8 @@ Store& store(const std::string& path) { return stores()[path]; }
 void forgetStores() { stores().clear(); }
 
 int liveObjects() { return s_live; }
+
+bool recordCalls = true;
 
 void registerSystems()
 {

@@ -61,6 +61,8 @@ Store& store(const std::string& path);
 void forgetStores();
 // Plug-in objects of the fakes alive now (ASan checks the rest).
 int liveObjects();
+// Whether calls are recorded (benchmarks switch it off).
+extern bool recordCalls;
 
 }  // namespace tgFake
 
