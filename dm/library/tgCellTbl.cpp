@@ -63,36 +63,19 @@ void tgCellTbl::destroy(tgUInt4 i, int validate)
         return;
     setBeingDestroyed(i);
     tgDMILink* link = getLibData()->getLink();
-    if (validate) {
-        try {
-            link->cellValidateDestroy(i);
-        } catch (...) {
-            // A refused destruction leaves the cell as it was.
-            setFlags(i, getFlags(i) & ~beingDestroyedFlag);
-            throw;
-        }
-    }
-    const tgUInt4 stamp = getTimeStamp();
-    if (auto* d = tgDMDispatcher<tgCell>(this))
-        d->dispatchBeginDestroyObservers(this, i, stamp);
-    if (auto* d = tgDMDispatcher<tgCell>(this))
-        d->dispatchPreDestroyObservers(this, i);
-    tgCellViewTbl* cellViews = static_cast<tgCellViewTbl*>(getLibData()->createDataTbl(tgLibData::cellViewSlot));
-    for (tgUInt4 cv = getFirstCellView(i); cv != tgNullIndex;) {
-        cellViews->destroy(cv, validate, 1);
-        const tgUInt4 next = getFirstCellView(i);
-        if (next == cv)
-            break;
-        cv = next;
-    }
-    preDestroy(i, 1, validate);
-    names.remove(i);
     if (validate)
-        link->cellDestroy(i);
-    releaseDMIObject(i);
-    free(i);
-    if (auto* d = tgDMDispatcher<tgCell>(this))
-        d->dispatchEndDestroyObservers(getLibData()->doGetDatabaseTbl(), 0, stamp);
+        tgDMValidateDestroy(this, i, [&] { link->cellValidateDestroy(i); });
+    tgDMDestroyNotified<tgCell>(this, i, [&] {
+        tgCellViewTbl* cellViews =
+            static_cast<tgCellViewTbl*>(getLibData()->createDataTbl(tgLibData::cellViewSlot));
+        tgDMDestroyEach([&] { return getFirstCellView(i); }, [&](tgUInt4 cv) { cellViews->destroy(cv, validate, 1); });
+        preDestroy(i, 1, validate);
+        names.remove(i);
+        if (validate)
+            link->cellDestroy(i);
+        releaseDMIObject(i);
+        free(i);
+    });
 }
 
 void tgCellTbl::destroy(tgUInt4) { throw tgError(133, "tgCellTbl::destroy()"); }
@@ -126,46 +109,7 @@ tgPlugIn::IDMObject* tgCellTbl::createDMIObj(tgUInt4 i)
 
 void tgCellTbl::getNameString(tgUInt4 i, tgString& out) const { names.getName(i, tgDMNativeNS(), out); }
 
-void tgCellTbl::getDescription(tgUInt4 i, tgString& out) const
-{
-    tgString name;
-    getNameString(i, name);
-    out = getType().getName();
-    out += " \"";
-    out += name;
-    out += "\"";
-}
-
-bool tgCellTbl::collIncludes(const tgBaseCollection& c, const tgObject* obj) const
-{
-    if (!obj || obj->getPageDatabase() != getDatabase())
-        return false;
-    const tgUInt4 i = obj->getIndex();
-    if (c.getSlot() == tgLibData::cellViewSlot) {
-        const tgCellViewTbl* cvs = static_cast<const tgCellViewTbl*>(getDatabase()->getDataTbl(c.getSlot()));
-        return cvs && obj->getTypeNumber() == tgcCellViewType && cvs->getCell(i) == c.getOwnerIndex();
-    }
-    if (c.getSlot() == tgLibData::fileSlot) {
-        const tgDMFileTbl* files = static_cast<const tgDMFileTbl*>(getDatabase()->getDataTbl(c.getSlot()));
-        return files && obj->getTypeNumber() == tgcDMFileType && files->getParent(i) == c.getOwnerIndex() &&
-               files->getParentTable(i) == tgLibData::cellSlot;
-    }
-    return false;
-}
-
-void tgCellTbl::getIterFirst(tgBaseIter& it) const
-{
-    tgLibData* db = getLibData();
-    if (it.getSlot() == tgLibData::cellViewSlot) {
-        it.setCurrentTbl(db->createDataTbl(tgLibData::cellViewSlot));
-        it.setPosition(getFirstCellView(it.getOwnerIndex()));
-    } else if (it.getSlot() == tgLibData::fileSlot) {
-        it.setCurrentTbl(db->createDataTbl(tgLibData::fileSlot));
-        it.setPosition(getFirstFile(it.getOwnerIndex()));
-    } else {
-        tgDataTbl::getIterFirst(it);
-    }
-}
+void tgCellTbl::getDescription(tgUInt4 i, tgString& out) const { getNamedDescription(i, out); }
 
 // ---------------------------------------------------------------- tgCell
 

@@ -70,7 +70,7 @@ public:
     void destroy(tgUInt4 i) override;
     // Lets the plug-in report the cell's cell views.
     void preFindCellViews(tgUInt4 i);
-    tgUInt4 getFirstCellView(tgUInt4 i) const;
+    tgUInt4 getFirstCellView(tgUInt4 i) const override;
     tgIndexMemTbl& getFirstCellViewMemTbl() { return firstCellView; }
     // The cell's plug-in object as ICell, with one reference.
     tgPlugIn::ICell* getICell(tgUInt4 i);
@@ -79,8 +79,6 @@ public:
     tgPlugIn::IDMObject* createDMIObj(tgUInt4 i) override;
     void getNameString(tgUInt4 i, tgString& out) const override;
     void getDescription(tgUInt4 i, tgString& out) const override;
-    bool collIncludes(const tgBaseCollection& c, const tgObject* obj) const override;
-    void getIterFirst(tgBaseIter& it) const override;
 
 private:
     tgNameMemTbl names;

@@ -15,21 +15,7 @@ namespace Tesselgrid_4 {
 
 namespace {
 
-// The size of a hash built over n used entries.
-tgUInt4 hashSizeFor(tgUInt4 n)
-{
-    tgUInt4 s = 16;
-    while (s < 2 * n && s < 0x80000000u)
-        s <<= 1;
-    return s;
-}
-
-void hashKey(tgUInt4 key, tgUInt4 size, tgUInt4& slot, tgUInt4& step)
-{
-    tgUInt4 h1, h2;
-    tgBaseHashTbl::hashBytes(key, 4, h1, h2);
-    tgSTPHashPolicy::endHash(h1, h2, size, slot, step);
-}
+void hashKey(tgUInt4 key, tgUInt4 size, tgUInt4& slot, tgUInt4& step) { tgDMHashKey(key, 4, size, slot, step); }
 
 // The key of the view-name hash: the cell and the view's name index.
 tgUInt4 nameKey(tgUInt4 cell, tgUInt4 viewNameRef)
@@ -144,7 +130,7 @@ tgCellViewTbl::~tgCellViewTbl()
 tgCellViewHashTbl& tgCellViewTbl::cellViewHash() const
 {
     if (!cellViewHashTbl) {
-        cellViewHashTbl = new tgCellViewHashTbl(*this, hashSizeFor(getNumUsed() - getNumDeleted()));
+        cellViewHashTbl = new tgCellViewHashTbl(*this, tgDMHashSize(getNumUsed() - getNumDeleted()));
         for (tgUInt4 i = 0; i < getNumUsed(); i++)
             if (!isDeleted(i))
                 cellViewHashTbl->add(i);
@@ -155,7 +141,7 @@ tgCellViewHashTbl& tgCellViewTbl::cellViewHash() const
 tgCellViewNameHashTbl& tgCellViewTbl::nameHash() const
 {
     if (!nameHashTbl) {
-        nameHashTbl = new tgCellViewNameHashTbl(*this, hashSizeFor(getNumUsed() - getNumDeleted()));
+        nameHashTbl = new tgCellViewNameHashTbl(*this, tgDMHashSize(getNumUsed() - getNumDeleted()));
         for (tgUInt4 i = 0; i < getNumUsed(); i++)
             if (!isDeleted(i))
                 nameHashTbl->add(i);
@@ -248,19 +234,14 @@ void tgCellViewTbl::destroy(tgUInt4 i, int tellPlugIn, int validated)
         return;
     setBeingDestroyed(i);
     tgDMILink* link = getLibData()->getLink();
-    if (tellPlugIn && !validated) {
-        try {
-            link->cellViewValidateDestroy(i);
-        } catch (...) {
-            setFlags(i, getFlags(i) & ~beingDestroyedFlag);
-            throw;
-        }
-    }
-    const tgUInt4 stamp = getTimeStamp();
-    if (auto* d = tgDMDispatcher<tgCellView>(this))
-        d->dispatchBeginDestroyObservers(this, i, stamp);
-    if (auto* d = tgDMDispatcher<tgCellView>(this))
-        d->dispatchPreDestroyObservers(this, i);
+    if (tellPlugIn && !validated)
+        tgDMValidateDestroy(this, i, [&] { link->cellViewValidateDestroy(i); });
+    tgDMDestroyNotified<tgCellView>(this, i, [&] { destroyEntry(i, tellPlugIn); });
+}
+
+void tgCellViewTbl::destroyEntry(tgUInt4 i, int tellPlugIn)
+{
+    tgDMILink* link = getLibData()->getLink();
     preDestroy(i, 1, tellPlugIn);
     if (nextCellBuilt)
         nextCell.remove(i, cell.get(i),
@@ -275,8 +256,6 @@ void tgCellViewTbl::destroy(tgUInt4 i, int tellPlugIn, int validated)
         link->cellViewDestroy(i);
     releaseDMIObject(i);
     free(i);
-    if (auto* d = tgDMDispatcher<tgCellView>(this))
-        d->dispatchEndDestroyObservers(getLibData()->doGetDatabaseTbl(), 0, stamp);
 }
 
 void tgCellViewTbl::destroy(tgUInt4) { throw tgError(133, "tgCellViewTbl::destroy()"); }
@@ -319,21 +298,6 @@ void tgCellViewTbl::getDescription(tgUInt4 i, tgString& out) const
     out += "/";
     out += v;
     out += "\"";
-}
-
-bool tgCellViewTbl::collIncludes(const tgBaseCollection& c, const tgObject* obj) const
-{
-    if (!obj || obj->getPageDatabase() != getDatabase() || obj->getTypeNumber() != tgcDMFileType)
-        return false;
-    const tgDMFileTbl* files = static_cast<const tgDMFileTbl*>(getDatabase()->getDataTbl(tgLibData::fileSlot));
-    return files && files->getParent(obj->getIndex()) == c.getOwnerIndex() &&
-           files->getParentTable(obj->getIndex()) == tgLibData::cellViewSlot;
-}
-
-void tgCellViewTbl::getIterFirst(tgBaseIter& it) const
-{
-    it.setCurrentTbl(getLibData()->createDataTbl(tgLibData::fileSlot));
-    it.setPosition(getFirstFile(it.getOwnerIndex()));
 }
 
 void tgCellViewTbl::getIterNext(tgBaseIter& it) const

@@ -130,13 +130,13 @@ public:
     tgPlugIn::IDMObject* createDMIObj(tgUInt4 i) override { return createDMICellView(i); }
     void getNameString(tgUInt4 i, tgString& out) const override;
     void getDescription(tgUInt4 i, tgString& out) const override;
-    bool collIncludes(const tgBaseCollection& c, const tgObject* obj) const override;
-    void getIterFirst(tgBaseIter& it) const override;
     void getIterNext(tgBaseIter& it) const override;
     void initDynamicData() override;
     tgUInt8 calcVMSize() const override;
 
 private:
+    // The destruction's own steps, between its notifications.
+    void destroyEntry(tgUInt4 i, int tellPlugIn);
     tgCellViewHashTbl& cellViewHash() const;
     tgCellViewNameHashTbl& nameHash() const;
 

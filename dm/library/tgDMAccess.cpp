@@ -32,31 +32,9 @@ const NameSpaces& nameSpaces()
     return *ns;
 }
 
-// Takes over the one reference an out parameter carries.
-template <class I>
-SPtr<I> adopt(I* p)
-{
-    SPtr<I> held(p);
-    if (p)
-        p->release();
-    return held;
-}
-
-// The object as interface I; tgPlugInError status 2 when it refuses.
-template <class I>
-SPtr<I> query(tgPlugIn::IDMObject* obj)
-{
-    void* out = nullptr;
-    if (obj->queryInterface(I::getId(), &out) != tgCommon::IBase::cOK || !out)
-        throw tgCommon::tgPlugInError(tgCommon::IBase::cNoInterface, nullptr);
-    return adopt(static_cast<I*>(out));
-}
-
-const char* textOf(const SPtr<tgCommon::IString>& s) { return s && s->str() ? s->str() : ""; }
-
 tgScalarName nativeName(const SPtr<tgCommon::IString>& s)
 {
-    return tgScalarName(nameSpaces().native, textOf(s));
+    return tgScalarName(nameSpaces().native, tgDMTextOf(s));
 }
 
 template <class T>
@@ -67,30 +45,9 @@ T* tableOf(tgLibData* db, tgUInt4 slot)
 
 }  // namespace
 
-tgDMAccess::tgDMAccess(const tgScalarName& libName) : libName(libName), lib(nullptr), refCount(0) { nameSpaces(); }
+tgDMAccess::tgDMAccess(const tgScalarName& libName) : libName(libName), lib(nullptr) { nameSpaces(); }
 
 tgDMAccess::~tgDMAccess() {}
-
-tgCommon::IBase::Status tgDMAccess::queryInterface(const tgCommon::Guid& iid, void** out)
-{
-    if (tgPlugIn::IDMAccess::hasIid(iid)) {
-        *out = static_cast<tgPlugIn::IDMAccess*>(this);
-        addRef();
-        return tgCommon::IBase::cOK;
-    }
-    *out = nullptr;
-    return tgCommon::IBase::cFail;
-}
-
-uint64_t tgDMAccess::addRef() { return static_cast<uint64_t>(refCount++); }
-
-uint64_t tgDMAccess::release()
-{
-    const tgInt4 n = --refCount;
-    if (n == 0)
-        delete this;
-    return static_cast<uint64_t>(n);
-}
 
 tgLibData* tgDMAccess::libData()
 {
@@ -136,7 +93,7 @@ tgUInt4 tgDMAccess::getCellViewIndex(tgPlugIn::ICellView* cellView)
         return tgNullIndex;
     const tgUInt4 cell = tableOf<tgCellTbl>(db, tgLibData::cellSlot)->rawFind(nativeName(cellView->getCellName()));
     const tgUInt4 view = tableOf<tgViewTbl>(db, tgLibData::viewSlot)
-                             ->rawFind(nativeName(cellView->getViewName()), tgString(textOf(cellView->getViewType())));
+                             ->rawFind(nativeName(cellView->getViewName()), tgString(tgDMTextOf(cellView->getViewType())));
     if (cell == tgNullIndex || view == tgNullIndex)
         return tgNullIndex;
     return tableOf<tgCellViewTbl>(db, tgLibData::cellViewSlot)->rawFind(cell, view);
@@ -146,7 +103,7 @@ bool tgDMAccess::getOwner(tgPlugIn::IDMFile* file, tgUInt4& owner, tgUInt4& owne
 {
     tgPlugIn::IDMObject* p = nullptr;
     file->getParent(p);
-    SPtr<tgPlugIn::IDMObject> parent = adopt(p);
+    SPtr<tgPlugIn::IDMObject> parent = tgDMAdopt(p);
     owner = tgNullIndex;
     ownerTable = tgNullIndex;
     if (!parent)
@@ -157,13 +114,13 @@ bool tgDMAccess::getOwner(tgPlugIn::IDMFile* file, tgUInt4& owner, tgUInt4& owne
         return true;
     }
     if (parent->isCell()) {
-        owner = getCellIndex(query<tgPlugIn::ICell>(parent.get()).get());
+        owner = getCellIndex(tgDMQuery<tgPlugIn::ICell>(parent.get()).get());
         ownerTable = tgLibData::cellSlot;
     } else if (parent->isView()) {
-        owner = getViewIndex(query<tgPlugIn::IView>(parent.get()).get());
+        owner = getViewIndex(tgDMQuery<tgPlugIn::IView>(parent.get()).get());
         ownerTable = tgLibData::viewSlot;
     } else if (parent->isCellView()) {
-        owner = getCellViewIndex(query<tgPlugIn::ICellView>(parent.get()).get());
+        owner = getCellViewIndex(tgDMQuery<tgPlugIn::ICellView>(parent.get()).get());
         ownerTable = tgLibData::cellViewSlot;
     } else {
         return false;
@@ -180,7 +137,7 @@ tgUInt4 tgDMAccess::getDMFileIndex(tgPlugIn::IDMFile* file)
     if (!getOwner(file, owner, ownerTable))
         return tgNullIndex;
     return tableOf<tgDMFileTbl>(db, tgLibData::fileSlot)
-        ->rawFind(tgString(textOf(file->getName())), owner, ownerTable);
+        ->rawFind(tgString(tgDMTextOf(file->getName())), owner, ownerTable);
 }
 
 void tgDMAccess::addViewType(const tgString& name)
@@ -198,26 +155,26 @@ void tgDMAccess::add(tgPlugIn::IDMObject* object, bool onlyIfMissing)
     if (!db || !object)
         return;
     if (object->isCell()) {
-        SPtr<tgPlugIn::ICell> cell = query<tgPlugIn::ICell>(object);
+        SPtr<tgPlugIn::ICell> cell = tgDMQuery<tgPlugIn::ICell>(object);
         const tgScalarName name = nativeName(cell->getName());
         tgCellTbl* cells = tableOf<tgCellTbl>(db, tgLibData::cellSlot);
         if (onlyIfMissing && cells->rawFind(name) != tgNullIndex)
             return;
         cells->add(cells->createName(name));
     } else if (object->isView()) {
-        SPtr<tgPlugIn::IView> view = query<tgPlugIn::IView>(object);
+        SPtr<tgPlugIn::IView> view = tgDMQuery<tgPlugIn::IView>(object);
         const tgScalarName name = nativeName(view->getName());
-        const tgString viewType(textOf(view->getViewType()));
+        const tgString viewType(tgDMTextOf(view->getViewType()));
         addViewType(viewType);
         tgViewTbl* views = tableOf<tgViewTbl>(db, tgLibData::viewSlot);
         if (onlyIfMissing && views->rawFind(name, viewType) != tgNullIndex)
             return;
         views->add(name, tgViewTypeTbl::get()->find(viewType));
     } else if (object->isCellView()) {
-        SPtr<tgPlugIn::ICellView> cellView = query<tgPlugIn::ICellView>(object);
+        SPtr<tgPlugIn::ICellView> cellView = tgDMQuery<tgPlugIn::ICellView>(object);
         const tgScalarName cellName = nativeName(cellView->getCellName());
         const tgScalarName viewName = nativeName(cellView->getViewName());
-        const tgString viewType(textOf(cellView->getViewType()));
+        const tgString viewType(tgDMTextOf(cellView->getViewType()));
         const tgUInt4 cell = tableOf<tgCellTbl>(db, tgLibData::cellSlot)->find(cellName);
         addViewType(viewType);
         const tgUInt4 view = tableOf<tgViewTbl>(db, tgLibData::viewSlot)->find(viewName, viewType);
@@ -229,12 +186,12 @@ void tgDMAccess::add(tgPlugIn::IDMObject* object, bool onlyIfMissing)
             return;
         cellViews->add(cell, view);
     } else if (object->isDMFile()) {
-        SPtr<tgPlugIn::IDMFile> file = query<tgPlugIn::IDMFile>(object);
+        SPtr<tgPlugIn::IDMFile> file = tgDMQuery<tgPlugIn::IDMFile>(object);
         tgUInt4 owner, ownerTable;
         // A file whose owner has no entry is not entered.
         if (!getOwner(file.get(), owner, ownerTable))
             return;
-        const tgString name(textOf(file->getName()));
+        const tgString name(tgDMTextOf(file->getName()));
         tgDMFileTbl* files = tableOf<tgDMFileTbl>(db, tgLibData::fileSlot);
         if (onlyIfMissing && files->rawFind(name, owner, ownerTable) != tgNullIndex)
             return;
@@ -251,19 +208,19 @@ void tgDMAccess::destroy(tgPlugIn::IDMObject* object)
     if (!db || !object)
         return;
     if (object->isCell()) {
-        const tgUInt4 i = getCellIndex(query<tgPlugIn::ICell>(object).get());
+        const tgUInt4 i = getCellIndex(tgDMQuery<tgPlugIn::ICell>(object).get());
         if (i != tgNullIndex)
             tableOf<tgCellTbl>(db, tgLibData::cellSlot)->destroy(i, 0);
     } else if (object->isView()) {
-        const tgUInt4 i = getViewIndex(query<tgPlugIn::IView>(object).get());
+        const tgUInt4 i = getViewIndex(tgDMQuery<tgPlugIn::IView>(object).get());
         if (i != tgNullIndex)
             tableOf<tgViewTbl>(db, tgLibData::viewSlot)->destroy(i, 0);
     } else if (object->isCellView()) {
-        const tgUInt4 i = getCellViewIndex(query<tgPlugIn::ICellView>(object).get());
+        const tgUInt4 i = getCellViewIndex(tgDMQuery<tgPlugIn::ICellView>(object).get());
         if (i != tgNullIndex)
             tableOf<tgCellViewTbl>(db, tgLibData::cellViewSlot)->destroy(i, 0, 0);
     } else {
-        const tgUInt4 i = getDMFileIndex(query<tgPlugIn::IDMFile>(object).get());
+        const tgUInt4 i = getDMFileIndex(tgDMQuery<tgPlugIn::IDMFile>(object).get());
         if (i != tgNullIndex)
             tableOf<tgDMFileTbl>(db, tgLibData::fileSlot)->destroyRemove(i, 0, 0);
     }
@@ -281,11 +238,11 @@ void tgDMAccess::addLeader(tgPlugIn::IDMFile* follower)
     tgDMFileTbl* files = tableOf<tgDMFileTbl>(db, tgLibData::fileSlot);
     tgPlugIn::IDMFile* l = nullptr;
     follower->getLeader(l);
-    SPtr<tgPlugIn::IDMFile> leader = adopt(l);
+    SPtr<tgPlugIn::IDMFile> leader = tgDMAdopt(l);
     if (!leader)
         return;
     const tgUInt4 leaderEntry =
-        files->find(tgString(textOf(leader->getName())), files->getParent(entry), files->getParentTable(entry));
+        files->find(tgString(tgDMTextOf(leader->getName())), files->getParent(entry), files->getParentTable(entry));
     if (leaderEntry != tgNullIndex)
         files->addLeader(entry, leaderEntry);
 }

@@ -8,6 +8,7 @@
 #define TG_DM_DMACCESS_H
 
 #include "IDMAccess.h"
+#include "tgDMRefs.h"
 #include "tgName.h"
 
 namespace Tesselgrid_4 {
@@ -16,18 +17,12 @@ class tgLibData;
 class tgNameSpace;
 class tgString;
 
-class __attribute__((visibility("default"))) tgDMAccess : public tgPlugIn::IDMAccess {
+class __attribute__((visibility("default"))) tgDMAccess : public tgDMCountedObject<tgPlugIn::IDMAccess> {
 public:
     explicit tgDMAccess(const tgScalarName& libName);
     ~tgDMAccess() override;
     tgDMAccess(const tgDMAccess&) = delete;
     tgDMAccess& operator=(const tgDMAccess&) = delete;
-
-    // IID_IBase and IID_IDMAccess; anything else: null and 1.
-    tgCommon::IBase::Status queryInterface(const tgCommon::Guid& iid, void** out) override;
-    uint64_t addRef() override;
-    uint64_t release() override;
-    uint64_t getRefCount() override { return 1; }
 
     void add(tgPlugIn::IDMObject* object, bool onlyIfMissing) override;
     void addLeader(tgPlugIn::IDMFile* follower) override;
@@ -57,7 +52,6 @@ private:
 
     tgScalarName libName;
     tgLibData* lib;
-    tgInt4 refCount;
 };
 
 }  // namespace Tesselgrid_4

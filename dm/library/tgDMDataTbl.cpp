@@ -8,6 +8,8 @@
 #include "tgDMError.h"
 #include "tgDMFileTbl.h"
 #include "tgDMObject.h"
+#include "tgDMRefs.h"
+#include "tgDMTblUtil.h"
 #include "tgLib.h"
 #include "tgMemory.h"
 #include "tgNativeNS.h"
@@ -129,37 +131,11 @@ tgUInt8 tgDMDataTbl::calcVMSize() const { return tgDMObjectTbl::calcVMSize() + c
 
 namespace {
 
-const tgNativeNS& nativeNS()
-{
-    static const tgNativeNS* ns = new tgNativeNS;
-    return *ns;
-}
-
-template <class I>
-SPtr<I> adopt(I* p)
-{
-    SPtr<I> held(p);
-    if (p)
-        p->release();
-    return held;
-}
-
-template <class I>
-SPtr<I> query(tgPlugIn::IDMObject* obj)
-{
-    void* out = nullptr;
-    if (obj->queryInterface(I::getId(), &out) != tgCommon::IBase::cOK || !out)
-        throw tgCommon::tgPlugInError(tgCommon::IBase::cNoInterface, nullptr);
-    return adopt(static_cast<I*>(out));
-}
-
-const char* textOf(const SPtr<tgCommon::IString>& s) { return s && s->str() ? s->str() : ""; }
-
 tgLibData* libOf(tgPlugIn::IDMLib* lib)
 {
     if (!lib)
         return nullptr;
-    return tgLibData::find(tgScalarName(nativeNS(), textOf(lib->getLibName())));
+    return tgLibData::find(tgScalarName(tgDMNativeNS(), tgDMTextOf(lib->getLibName())));
 }
 
 // The library of a cell or view object.
@@ -168,7 +144,7 @@ tgLibData* libOfMember(I* obj)
 {
     tgPlugIn::IDMLib* l = nullptr;
     obj->getLib(l);
-    SPtr<tgPlugIn::IDMLib> lib = adopt(l);
+    SPtr<tgPlugIn::IDMLib> lib = tgDMAdopt(l);
     return libOf(lib.get());
 }
 
@@ -179,20 +155,20 @@ tgDMObject* handleOf(tgDataTbl* t, tgUInt4 i)
 
 }  // namespace
 
-tgDMObject* tgDMDataTbl::getDMObject(tgPlugIn::IDMObject* obj)
+tgDMObject* tgDMDataTbl::getDMObject(tgPlugIn::IDMObject* obj, tgLibData* within)
 {
     if (!obj)
         return nullptr;
     if (obj->isLib()) {
-        tgLibData* db = libOf(query<tgPlugIn::IDMLib>(obj).get());
+        tgLibData* db = within ? within : libOf(tgDMQuery<tgPlugIn::IDMLib>(obj).get());
         return db ? db->getLib() : nullptr;
     }
     if (obj->isDMFile()) {
-        SPtr<tgPlugIn::IDMFile> file = query<tgPlugIn::IDMFile>(obj);
+        SPtr<tgPlugIn::IDMFile> file = tgDMQuery<tgPlugIn::IDMFile>(obj);
         tgPlugIn::IDMObject* p = nullptr;
         file->getParent(p);
-        SPtr<tgPlugIn::IDMObject> parent = adopt(p);
-        tgDMObject* owner = getDMObject(parent.get());
+        SPtr<tgPlugIn::IDMObject> parent = tgDMAdopt(p);
+        tgDMObject* owner = getDMObject(parent.get(), within);
         if (!owner || !tgAbstractValidatorBase::descendants[tgcDMObjectType * tgType::numTypes +
                                                            owner->getTypeNumber()])
             throw tgDMError(tgcInvalidDMObject);
@@ -201,45 +177,39 @@ tgDMObject* tgDMDataTbl::getDMObject(tgPlugIn::IDMObject* obj)
         const tgUInt4 ownerIndex = isLib ? 0 : owner->getIndex();
         const tgUInt4 ownerTable = isLib ? tgDMFileTbl::libParent : owner->getDataTbl()->getDataType();
         tgDMFileTbl* files = static_cast<tgDMFileTbl*>(db->createDataTbl(tgLibData::fileSlot));
-        return handleOf(files, files->rawFind(tgString(textOf(file->getName())), ownerIndex, ownerTable));
+        return handleOf(files, files->rawFind(tgString(tgDMTextOf(file->getName())), ownerIndex, ownerTable));
     }
     if (obj->isCell()) {
-        SPtr<tgPlugIn::ICell> cell = query<tgPlugIn::ICell>(obj);
-        tgLibData* db = libOfMember(cell.get());
+        SPtr<tgPlugIn::ICell> cell = tgDMQuery<tgPlugIn::ICell>(obj);
+        tgLibData* db = within ? within : libOfMember(cell.get());
         if (!db)
             return nullptr;
         tgCellTbl* cells = static_cast<tgCellTbl*>(db->createDataTbl(tgLibData::cellSlot));
-        return handleOf(cells, cells->rawFind(tgScalarName(nativeNS(), textOf(cell->getName()))));
+        return handleOf(cells, cells->rawFind(tgScalarName(tgDMNativeNS(), tgDMTextOf(cell->getName()))));
     }
     if (obj->isView()) {
-        SPtr<tgPlugIn::IView> view = query<tgPlugIn::IView>(obj);
-        tgLibData* db = libOfMember(view.get());
+        SPtr<tgPlugIn::IView> view = tgDMQuery<tgPlugIn::IView>(obj);
+        tgLibData* db = within ? within : libOfMember(view.get());
         if (!db)
             return nullptr;
         tgViewTbl* views = static_cast<tgViewTbl*>(db->createDataTbl(tgLibData::viewSlot));
-        return handleOf(views, views->rawFind(tgScalarName(nativeNS(), textOf(view->getName()))));
+        return handleOf(views, views->rawFind(tgScalarName(tgDMNativeNS(), tgDMTextOf(view->getName()))));
     }
     if (obj->isCellView()) {
-        SPtr<tgPlugIn::ICellView> cellView = query<tgPlugIn::ICellView>(obj);
+        SPtr<tgPlugIn::ICellView> cellView = tgDMQuery<tgPlugIn::ICellView>(obj);
         tgPlugIn::ICell* c = nullptr;
         tgPlugIn::IView* v = nullptr;
         cellView->getCell(c);
-        SPtr<tgPlugIn::ICell> cell = adopt(c);
+        SPtr<tgPlugIn::ICell> cell = tgDMAdopt(c);
         cellView->getView(v);
-        SPtr<tgPlugIn::IView> view = adopt(v);
-        if (!cell || !view)
+        SPtr<tgPlugIn::IView> view = tgDMAdopt(v);
+        tgDMObject* cellHandle = cell ? getDMObject(cell.get(), within) : nullptr;
+        tgDMObject* viewHandle = view ? getDMObject(view.get(), within) : nullptr;
+        if (!cellHandle || !viewHandle)
             return nullptr;
-        tgLibData* db = libOfMember(cell.get());
-        if (!db)
-            return nullptr;
-        tgCellTbl* cells = static_cast<tgCellTbl*>(db->createDataTbl(tgLibData::cellSlot));
-        tgViewTbl* views = static_cast<tgViewTbl*>(db->createDataTbl(tgLibData::viewSlot));
-        const tgUInt4 ci = cells->rawFind(tgScalarName(nativeNS(), textOf(cell->getName())));
-        const tgUInt4 vi = views->rawFind(tgScalarName(nativeNS(), textOf(view->getName())));
-        if (ci == tgNullIndex || vi == tgNullIndex)
-            return nullptr;
+        tgLibData* db = static_cast<tgLibData*>(cellHandle->getPageDatabase());
         tgCellViewTbl* cellViews = static_cast<tgCellViewTbl*>(db->createDataTbl(tgLibData::cellViewSlot));
-        return handleOf(cellViews, cellViews->rawFind(ci, vi));
+        return handleOf(cellViews, cellViews->rawFind(cellHandle->getIndex(), viewHandle->getIndex()));
     }
     return nullptr;
 }
@@ -269,20 +239,53 @@ tgUInt4 tgDMContainerDataTbl::getFirstFile(tgUInt4 i) const
     return firstFile.get(i);
 }
 
+bool tgDMContainerDataTbl::collIncludes(const tgBaseCollection& c, const tgObject* obj) const
+{
+    if (!obj || obj->getPageDatabase() != getDatabase())
+        return false;
+    const tgUInt4 i = obj->getIndex();
+    if (c.getSlot() == tgLibData::cellViewSlot && obj->getTypeNumber() == tgcCellViewType) {
+        const auto* cvs = static_cast<const tgCellViewTbl*>(getDatabase()->getDataTbl(tgLibData::cellViewSlot));
+        const tgUInt4 owner = getDataType() == tgLibData::cellSlot ? cvs->getCell(i) : cvs->getView(i);
+        return getDataType() != tgLibData::cellViewSlot && owner == c.getOwnerIndex();
+    }
+    if (c.getSlot() == tgLibData::fileSlot && obj->getTypeNumber() == tgcDMFileType) {
+        const auto* files = static_cast<const tgDMFileTbl*>(getDatabase()->getDataTbl(tgLibData::fileSlot));
+        return files->getParent(i) == c.getOwnerIndex() && files->getParentTable(i) == getDataType();
+    }
+    return false;
+}
+
+void tgDMContainerDataTbl::getIterFirst(tgBaseIter& it) const
+{
+    tgLibData* db = getLibData();
+    if (it.getSlot() == tgLibData::cellViewSlot) {
+        it.setCurrentTbl(db->createDataTbl(tgLibData::cellViewSlot));
+        it.setPosition(getFirstCellView(it.getOwnerIndex()));
+    } else if (it.getSlot() == tgLibData::fileSlot) {
+        it.setCurrentTbl(db->createDataTbl(tgLibData::fileSlot));
+        it.setPosition(getFirstFile(it.getOwnerIndex()));
+    } else {
+        tgDataTbl::getIterFirst(it);
+    }
+}
+
+void tgDMContainerDataTbl::getNamedDescription(tgUInt4 i, tgString& out) const
+{
+    tgString name;
+    getNameString(i, name);
+    out = getType().getName();
+    out += " \"";
+    out += name;
+    out += "\"";
+}
+
 void tgDMContainerDataTbl::preDestroy(tgUInt4 i, int markModified, int validate)
 {
     tgDataTbl::preDestroy(i, markModified);
     tgDMDataDB::ownerDestroyNotification(this, i);
     tgDMFileTbl* files = static_cast<tgDMFileTbl*>(getLibData()->createDataTbl(tgLibData::fileSlot));
-    for (tgUInt4 f = getFirstFile(i); f != tgNullIndex;) {
-        files->destroyRemove(f, validate, 1);
-        const tgUInt4 next = getFirstFile(i);
-        // A file whose destruction had begun already stays: stop rather
-        // than spin on it.
-        if (next == f)
-            break;
-        f = next;
-    }
+    tgDMDestroyEach([&] { return getFirstFile(i); }, [&](tgUInt4 f) { files->destroyRemove(f, validate, 1); });
 }
 
 }  // namespace Tesselgrid_4

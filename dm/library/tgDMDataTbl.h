@@ -95,10 +95,11 @@ public:
 
     // The handle of the library-management object that a plug-in object
     // stands for, or null (library not open, no such entry, or none of the
-    // five kinds). A plug-in object that affirms a kind but refuses its
+    // five kinds). The library is the one the object names, or within when
+    // given. A plug-in object that affirms a kind but refuses its
     // interface: tgPlugInError status 2; a file whose owner is no
     // library-management object: tgDMError 3009.
-    static tgDMObject* getDMObject(tgPlugIn::IDMObject* obj);
+    static tgDMObject* getDMObject(tgPlugIn::IDMObject* obj, tgLibData* within = nullptr);
 
 private:
     tgDMIObjectCache cache;
@@ -125,6 +126,16 @@ public:
     // The container's first library file, 0xFFFFFFFF when none (the file
     // table's lists are built first when needed).
     tgUInt4 getFirstFile(tgUInt4 i) const;
+    // The container's first cell view (cells and views), 0xFFFFFFFF when
+    // none or for other containers.
+    virtual tgUInt4 getFirstCellView(tgUInt4) const { return tgNullIndex; }
+
+    // The collections a container owns: its files (kind 15) and, for cells
+    // and views, its cell views (kind 14).
+    bool collIncludes(const tgBaseCollection& c, const tgObject* obj) const override;
+    void getIterFirst(tgBaseIter& it) const override;
+    // The type name and the quoted name, such as Cell "inv".
+    void getNamedDescription(tgUInt4 i, tgString& out) const;
     // The member that heads the file lists (for the file table).
     tgIndexMemTbl& getFirstFileMemTbl() { return firstFile; }
 

@@ -18,20 +18,7 @@ namespace Tesselgrid_4 {
 
 namespace {
 
-tgUInt4 hashSizeFor(tgUInt4 n)
-{
-    tgUInt4 s = 16;
-    while (s < 2 * n && s < 0x80000000u)
-        s <<= 1;
-    return s;
-}
-
-void hashKey(tgUInt8 key, tgUInt4 size, tgUInt4& slot, tgUInt4& step)
-{
-    tgUInt4 h1, h2;
-    tgBaseHashTbl::hashBytes(key, 8, h1, h2);
-    tgSTPHashPolicy::endHash(h1, h2, size, slot, step);
-}
+void hashKey(tgUInt8 key, tgUInt4 size, tgUInt4& slot, tgUInt4& step) { tgDMHashKey(key, 8, size, slot, step); }
 
 // The parent-kind bits of a parent table number (0 for the library).
 tgUInt2 parentKindOf(tgUInt4 parentTable)
@@ -150,7 +137,7 @@ tgDMFileTbl::~tgDMFileTbl() { delete fileHashTbl; }
 tgDMFileHashTbl& tgDMFileTbl::hashTbl() const
 {
     if (!fileHashTbl) {
-        fileHashTbl = new tgDMFileHashTbl(*this, hashSizeFor(getNumUsed() - getNumDeleted()));
+        fileHashTbl = new tgDMFileHashTbl(*this, tgDMHashSize(getNumUsed() - getNumDeleted()));
         for (tgUInt4 i = 0; i < getNumUsed(); i++)
             if (!isDeleted(i))
                 fileHashTbl->add(i);
@@ -287,11 +274,12 @@ void tgDMFileTbl::destroyRemove(tgUInt4 i, int tellPlugIn, int withContainer)
     tgDMILink* link = getLibData()->getLink();
     if (tellPlugIn && !withContainer)
         link->fileValidateDestroy(i);
-    const tgUInt4 stamp = getTimeStamp();
-    if (auto* d = tgDMDispatcher<tgDMFile>(this))
-        d->dispatchBeginDestroyObservers(this, i, stamp);
-    if (auto* d = tgDMDispatcher<tgDMFile>(this))
-        d->dispatchPreDestroyObservers(this, i);
+    tgDMDestroyNotified<tgDMFile>(this, i, [&] { destroyEntry(i, tellPlugIn, withContainer); });
+}
+
+void tgDMFileTbl::destroyEntry(tgUInt4 i, int tellPlugIn, int withContainer)
+{
+    tgDMILink* link = getLibData()->getLink();
     tgDataTbl::preDestroy(i, 1);
     if (tellPlugIn) {
         tgString path;
@@ -308,20 +296,13 @@ void tgDMFileTbl::destroyRemove(tgUInt4 i, int tellPlugIn, int withContainer)
     }
     if (tellPlugIn && !withContainer && isLeader(i)) {
         initNextFollower();
-        for (tgUInt4 f = nextFollower.get(i); f != tgNullIndex;) {
-            destroyRemove(f, 1, 0);
-            const tgUInt4 next = nextFollower.get(i);
-            if (next == f)
-                break;
-            f = next;
-        }
+        tgDMDestroyEach([&] { return nextFollower.get(i); }, [&](tgUInt4 f) { destroyRemove(f, 1, 0); });
     }
     removeFollower(i);
+    // A primary file is only emptied: the entry stays its cell view's.
     if (tellPlugIn && !withContainer && isPrimary(i)) {
         link->fileDestroy(i);
         setFlags(i, getFlags(i) & ~beingDestroyedFlag);
-        if (auto* d = tgDMDispatcher<tgDMFile>(this))
-            d->dispatchEndDestroyObservers(getLibData()->doGetDatabaseTbl(), 0, stamp);
         return;
     }
     if (nextParentBuilt) {
@@ -340,8 +321,6 @@ void tgDMFileTbl::destroyRemove(tgUInt4 i, int tellPlugIn, int withContainer)
         fileHashTbl->remove(i);
     releaseDMIObject(i);
     free(i);
-    if (auto* d = tgDMDispatcher<tgDMFile>(this))
-        d->dispatchEndDestroyObservers(getLibData()->doGetDatabaseTbl(), 0, stamp);
 }
 
 void tgDMFileTbl::setName(tgUInt4 i, const tgString& name)

@@ -173,6 +173,8 @@ private:
     tgDMFileHashTbl& hashTbl() const;
     // Takes a follower out of its leader's group.
     void removeFollower(tgUInt4 i);
+    // The destruction's own steps, between its notifications.
+    void destroyEntry(tgUInt4 i, int tellPlugIn, int withContainer);
 
     tgInternalStringMemTbl names;
     tgIndexMemTbl parent;

@@ -19,7 +19,9 @@
 #include "tgDMFileTbl.h"
 #include "tgDMObject.h"
 #include "tgDMPlugInMessage.h"
+#include "tgDMRefs.h"
 #include "tgDMSettings.h"
+#include "tgDMTblUtil.h"
 #include "tgDaemonUtils.h"
 #include "tgDatabase.h"
 #include "tgLib.h"
@@ -44,23 +46,11 @@ bool s_exitHandlerRegistered = false;
 
 typedef tgCommon::ArrayIter<tgPlugIn::IAttrIter, SPtr<tgPlugIn::IAttr>> AttrArrayIter;
 
-// Takes over the one reference an out parameter carries.
-template <class I>
-SPtr<I> adopt(I* p)
-{
-    SPtr<I> held(p);
-    if (p)
-        p->release();
-    return held;
-}
-
-const char* textOf(const SPtr<tgCommon::IString>& s) { return s && s->str() ? s->str() : ""; }
-const char* textOf(tgCommon::IString* s) { return s && s->str() ? s->str() : ""; }
 
 // A string out parameter's text, the string released.
 tgString takeString(tgCommon::IString* s)
 {
-    tgString text(textOf(s));
+    tgString text(tgDMTextOf(s));
     if (s)
         s->release();
     return text;
@@ -147,11 +137,7 @@ tgDMILink::~tgDMILink()
     lib = nullptr;
 }
 
-const tgNativeNS& tgDMILink::nativeNS()
-{
-    static const tgNativeNS* ns = new tgNativeNS;
-    return *ns;
-}
+const tgNativeNS& tgDMILink::nativeNS() { return tgDMNativeNS(); }
 
 tgDMPlugInMessage* tgDMILink::getPlugInMessage() { return s_plugInMsg; }
 
@@ -203,7 +189,7 @@ void tgDMILink::init(const tgString& libPath, tgLibMode mode, const tgString& wr
         try {
             void* out = nullptr;
             tgCommon::tgPlugInMgr::getPlugInMgr()->createInstance(storageClass, nullptr, tgPlugIn::IID_ILib, &out);
-            lib = adopt(static_cast<tgPlugIn::ILib*>(out));
+            lib = tgDMAdopt(static_cast<tgPlugIn::ILib*>(out));
         } catch (const tgCommon::IException& e) {
             throw tgDMPlugInError(tgcCannotAccessDMSystem, storageClass, name, e.getMsgId(),
                                   tgString(e.getMsg() ? e.getMsg() : ""));
@@ -218,15 +204,15 @@ void tgDMILink::init(const tgString& libPath, tgLibMode mode, const tgString& wr
         }
         void* out = nullptr;
         lib->queryInterface(tgPlugIn::IID_IAccessControl, &out);
-        accessControl = adopt(static_cast<tgPlugIn::IAccessControl*>(out));
+        accessControl = tgDMAdopt(static_cast<tgPlugIn::IAccessControl*>(out));
         out = nullptr;
         lib->queryInterface(tgPlugIn::IID_ILocking, &out);
-        locking = adopt(static_cast<tgPlugIn::ILocking*>(out));
+        locking = tgDMAdopt(static_cast<tgPlugIn::ILocking*>(out));
         if (!locking)
             throw tgDMError(tgcNoLockingInterface, storageClass.getData(), name.getData());
         out = nullptr;
         lib->queryInterface(tgPlugIn::IID_IVersionControl, &out);
-        vc = adopt(static_cast<tgPlugIn::IVersionControl*>(out));
+        vc = tgDMAdopt(static_cast<tgPlugIn::IVersionControl*>(out));
         if (vc) {
             vcProxy = new tgVCObserverProxy(this);
             vc->addObserver(vcProxy.get());
@@ -286,15 +272,15 @@ bool tgDMILink::libReadOnlyToAll() const
     return guard([&] {
         tgPlugIn::IAttrIter* raw = nullptr;
         lib->getAttributes(raw);
-        SPtr<tgPlugIn::IAttrIter> iter = adopt(raw);
+        SPtr<tgPlugIn::IAttrIter> iter = tgDMAdopt(raw);
         if (!iter)
             return false;
         tgPlugIn::IAttr* a = nullptr;
         while (iter->next(a)) {
-            SPtr<tgPlugIn::IAttr> attr = adopt(a);
-            if (!attr || std::strcmp(textOf(attr->getName()), tgLibData::libReadOnlyAttrKeyWord) != 0)
+            SPtr<tgPlugIn::IAttr> attr = tgDMAdopt(a);
+            if (!attr || std::strcmp(tgDMTextOf(attr->getName()), tgLibData::libReadOnlyAttrKeyWord) != 0)
                 continue;
-            return strcasecmp(textOf(attr->getValue()), "Yes") == 0;
+            return strcasecmp(tgDMTextOf(attr->getValue()), "Yes") == 0;
         }
         return false;
     });
@@ -308,12 +294,7 @@ SPtr<I> tgDMILink::entryObject(tgUInt4 table, tgUInt4 index) const
     tgLibData* db = openLibData();
     tgDMDataTbl* t = static_cast<tgDMDataTbl*>(db->createDataTbl(table));
     IDMObject* o = t->getDMIObject(index);
-    if (!o)
-        return SPtr<I>();
-    void* out = nullptr;
-    if (o->queryInterface(I::getId(), &out) != tgCommon::IBase::cOK || !out)
-        throw tgCommon::tgPlugInError(tgCommon::IBase::cNoInterface, nullptr);
-    return adopt(static_cast<I*>(out));
+    return o ? tgDMQuery<I>(o) : SPtr<I>();
 }
 
 SPtr<IDMFile> tgDMILink::fileObject(tgUInt4 file) const
@@ -336,99 +317,28 @@ IDMObject* tgDMILink::getDMIObject(tgUInt4 owner, tgUInt4 ownerTable) const
 
 SPtr<IDMFile> tgDMILink::transientFile(const tgString& name, tgUInt4 owner, tgUInt4 ownerTable) const
 {
-    SPtr<IDMObject> parent = adopt(getDMIObject(owner, ownerTable));
+    SPtr<IDMObject> parent = tgDMAdopt(getDMIObject(owner, ownerTable));
     return SPtr<IDMFile>(new tgPlugIn::DMFile(parent.get(), name, nullptr, false, false, nullptr, false, false));
 }
-
-namespace {
-
-// The name of a plug-in object as a scalar name in the native name space.
-template <class I>
-tgScalarName nameOf(I* obj)
-{
-    return tgScalarName(tgDMILink::nativeNS(), textOf(obj->getName()));
-}
-
-template <class I>
-SPtr<I> query(IDMObject* obj)
-{
-    void* out = nullptr;
-    if (obj->queryInterface(I::getId(), &out) != tgCommon::IBase::cOK || !out)
-        throw tgCommon::tgPlugInError(tgCommon::IBase::cNoInterface, nullptr);
-    return adopt(static_cast<I*>(out));
-}
-
-}  // namespace
 
 bool tgDMILink::getDMObject(IDMObject* obj, tgUInt4& index, tgDataTbl*& table) const
 {
     index = tgNullIndex;
     table = nullptr;
-    tgLibData* db = getLibData();
-    if (!obj || !db)
+    if (!obj || obj->isLib())
         return false;
-    if (!obj->isDMFile()) {
-        if (obj->isCellView()) {
-            SPtr<tgPlugIn::ICellView> cv = query<tgPlugIn::ICellView>(obj);
-            tgPlugIn::ICell* c = nullptr;
-            tgPlugIn::IView* v = nullptr;
-            cv->getCell(c);
-            SPtr<tgPlugIn::ICell> cell = adopt(c);
-            cv->getView(v);
-            SPtr<tgPlugIn::IView> view = adopt(v);
-            tgUInt4 ci, vi;
-            tgDataTbl* t;
-            if (!cell || !view || !getDMObject(cell.get(), ci, t) || !getDMObject(view.get(), vi, t))
-                return false;
-            tgCellViewTbl* cvs = static_cast<tgCellViewTbl*>(db->createDataTbl(tgLibData::cellViewSlot));
-            index = cvs->rawFind(ci, vi);
-            table = cvs;
-        } else if (obj->isCell()) {
-            SPtr<tgPlugIn::ICell> cell = query<tgPlugIn::ICell>(obj);
-            tgCellTbl* cells = static_cast<tgCellTbl*>(db->createDataTbl(tgLibData::cellSlot));
-            index = cells->rawFind(nameOf(cell.get()));
-            table = cells;
-        } else if (obj->isView()) {
-            SPtr<tgPlugIn::IView> view = query<tgPlugIn::IView>(obj);
-            tgViewTbl* views = static_cast<tgViewTbl*>(db->createDataTbl(tgLibData::viewSlot));
-            index = views->rawFind(nameOf(view.get()));
-            table = views;
-        } else {
-            return false;
-        }
-        return index != tgNullIndex;
-    }
-    SPtr<IDMFile> file = query<IDMFile>(obj);
-    IDMObject* p = nullptr;
-    file->getParent(p);
-    SPtr<IDMObject> parent = adopt(p);
-    tgUInt4 owner = 0;
-    tgUInt4 ownerTable = tgDMFileTbl::libParent;
-    if (parent && !parent->isLib()) {
-        tgDMObject* ownerHandle = getDMObject(parent.get());
-        if (!ownerHandle || !tgAbstractValidatorBase::descendants[tgcDMObjectType * tgType::numTypes +
-                                                                 ownerHandle->getTypeNumber()])
-            throw tgDMError(tgcInvalidDMObject);
-        owner = ownerHandle->getIndex();
-        ownerTable = ownerHandle->getDataTbl()->getDataType();
-    }
-    tgDMFileTbl* files = static_cast<tgDMFileTbl*>(db->createDataTbl(tgLibData::fileSlot));
-    index = files->rawFind(tgString(textOf(file->getName())), owner, ownerTable);
-    table = files;
-    return index != tgNullIndex;
+    tgDMObject* handle = getDMObject(obj);
+    if (!handle)
+        return false;
+    index = handle->getIndex();
+    table = handle->getDataTbl();
+    return true;
 }
 
 tgDMObject* tgDMILink::getDMObject(IDMObject* obj) const
 {
-    if (obj && obj->isLib()) {
-        tgLibData* db = getLibData();
-        return db ? db->getLib() : nullptr;
-    }
-    tgUInt4 index;
-    tgDataTbl* table;
-    if (!getDMObject(obj, index, table))
-        return nullptr;
-    return static_cast<tgDMObject*>(table->getObject(index));
+    tgLibData* db = getLibData();
+    return db ? tgDMDataTbl::getDMObject(obj, db) : nullptr;
 }
 
 // ---------------------------------------------------------------- cells, views
@@ -643,7 +553,7 @@ void tgDMILink::cellViewDestroy(tgUInt4 cellView)
 void tgDMILink::fileCreate(const tgString& name, tgUInt4 owner, tgUInt4 ownerTable, int primary)
 {
     guard([&] {
-        SPtr<IDMObject> o = adopt(getDMIObject(owner, ownerTable));
+        SPtr<IDMObject> o = tgDMAdopt(getDMIObject(owner, ownerTable));
         lib->fileCreate(name, o.get(), primary != 0);
     });
 }
@@ -651,7 +561,7 @@ void tgDMILink::fileCreate(const tgString& name, tgUInt4 owner, tgUInt4 ownerTab
 bool tgDMILink::fileFind(const char* name, tgUInt4 owner, tgUInt4 ownerTable)
 {
     return guard([&] {
-        SPtr<IDMObject> o = adopt(getDMIObject(owner, ownerTable));
+        SPtr<IDMObject> o = tgDMAdopt(getDMIObject(owner, ownerTable));
         return lib->fileFind(name, o.get());
     });
 }
@@ -659,7 +569,7 @@ bool tgDMILink::fileFind(const char* name, tgUInt4 owner, tgUInt4 ownerTable)
 bool tgDMILink::fileValidate(const char* name, tgUInt4 owner, tgUInt4 ownerTable)
 {
     return guard([&] {
-        SPtr<IDMObject> o = adopt(getDMIObject(owner, ownerTable));
+        SPtr<IDMObject> o = tgDMAdopt(getDMIObject(owner, ownerTable));
         return lib->fileValidate(name, o.get());
     });
 }
@@ -758,7 +668,7 @@ bool tgDMILink::exists(const tgString& name, tgUInt4 owner, tgUInt4 ownerTable, 
 void tgDMILink::getTempFile(tgUInt4 owner, tgUInt4 ownerTable, int flag, tgString& path)
 {
     guard([&] {
-        SPtr<IDMObject> o = adopt(getDMIObject(owner, ownerTable));
+        SPtr<IDMObject> o = tgDMAdopt(getDMIObject(owner, ownerTable));
         tgCommon::IString* s = nullptr;
         lib->getTempFile(o.get(), flag != 0, s);
         path = takeString(s);
@@ -827,14 +737,14 @@ void tgDMILink::getAttributes(tgDMAttrArray& attrs) const
     guard([&] {
         tgPlugIn::IAttrIter* raw = nullptr;
         lib->getAttributes(raw);
-        SPtr<tgPlugIn::IAttrIter> iter = adopt(raw);
+        SPtr<tgPlugIn::IAttrIter> iter = tgDMAdopt(raw);
         if (!iter)
             return;
         tgPlugIn::IAttr* a = nullptr;
         while (iter->next(a)) {
-            SPtr<tgPlugIn::IAttr> attr = adopt(a);
+            SPtr<tgPlugIn::IAttr> attr = tgDMAdopt(a);
             if (attr)
-                attrs.append(tgString(textOf(attr->getName())), tgString(textOf(attr->getValue())));
+                attrs.append(tgString(tgDMTextOf(attr->getName())), tgString(tgDMTextOf(attr->getValue())));
         }
     });
 }
@@ -856,7 +766,7 @@ tgPlugIn::IVersionControl* tgDMILink::getVC() const
 unsigned tgDMILink::getVCStatus(tgUInt4 index, tgUInt4 table, unsigned mask)
 {
     return guard([&] {
-        SPtr<IDMObject> o = adopt(getDMIObject(index, table));
+        SPtr<IDMObject> o = tgDMAdopt(getDMIObject(index, table));
         return getVC()->getStatus(o.get(), mask);
     });
 }
@@ -865,16 +775,16 @@ tgDMObjectStatusRefIter tgDMILink::getVCStatus(tgUInt4 index, tgUInt4 table, tgV
 {
     return guard([&] {
         tgPlugIn::IVersionControl* v = getVC();
-        SPtr<IDMObject> o = adopt(getDMIObject(index, table));
+        SPtr<IDMObject> o = tgDMAdopt(getDMIObject(index, table));
         SPtr<tgPlugIn::IDMContainer> container;
         if (o) {
             void* out = nullptr;
             if (o->queryInterface(tgPlugIn::IID_IDMContainer, &out) == tgCommon::IBase::cOK)
-                container = adopt(static_cast<tgPlugIn::IDMContainer*>(out));
+                container = tgDMAdopt(static_cast<tgPlugIn::IDMContainer*>(out));
         }
         tgPlugIn::IDMObjectStatusIter* raw = nullptr;
         v->getStatus(raw, container.get(), tgVCQueryDepthEnum(depth), mask);
-        SPtr<tgPlugIn::IDMObjectStatusIter> iter = adopt(raw);
+        SPtr<tgPlugIn::IDMObjectStatusIter> iter = tgDMAdopt(raw);
         return tgDMObjectStatusRefIter(iter.get());
     });
 }
@@ -883,10 +793,10 @@ tgVCVersionIter tgDMILink::getVersions(tgUInt4 index, tgUInt4 table)
 {
     return guard([&] {
         tgPlugIn::IVersionControl* v = getVC();
-        SPtr<IDMObject> o = adopt(getDMIObject(index, table));
+        SPtr<IDMObject> o = tgDMAdopt(getDMIObject(index, table));
         tgPlugIn::IVersionIter* raw = nullptr;
         v->getVersions(raw, o.get());
-        SPtr<tgPlugIn::IVersionIter> iter = adopt(raw);
+        SPtr<tgPlugIn::IVersionIter> iter = tgDMAdopt(raw);
         return tgVCVersionIter(iter.get());
     });
 }
@@ -895,10 +805,10 @@ tgVCVersion tgDMILink::getWorkingVersion(tgUInt4 index, tgUInt4 table)
 {
     return guard([&] {
         tgPlugIn::IVersionControl* v = getVC();
-        SPtr<IDMObject> o = adopt(getDMIObject(index, table));
+        SPtr<IDMObject> o = tgDMAdopt(getDMIObject(index, table));
         tgPlugIn::IVersion* raw = nullptr;
         v->getWorkingVersion(raw, o.get());
-        SPtr<tgPlugIn::IVersion> version = adopt(raw);
+        SPtr<tgPlugIn::IVersion> version = tgDMAdopt(raw);
         return tgVCVersion(version.get());
     });
 }
@@ -907,7 +817,7 @@ void tgDMILink::update(tgUInt4 index, tgUInt4 table, const tgVCVersion& version,
 {
     guard([&] {
         tgPlugIn::IVersionControl* v = getVC();
-        SPtr<IDMObject> o = adopt(getDMIObject(index, table));
+        SPtr<IDMObject> o = tgDMAdopt(getDMIObject(index, table));
         v->update(version.getPlugInVersion(), o.get(), flag != 0, text);
     });
 }
@@ -916,7 +826,7 @@ void tgDMILink::makeEditable(tgUInt4 index, tgUInt4 table, int flag1, int flag2,
 {
     guard([&] {
         tgPlugIn::IVersionControl* v = getVC();
-        SPtr<IDMObject> o = adopt(getDMIObject(index, table));
+        SPtr<IDMObject> o = tgDMAdopt(getDMIObject(index, table));
         v->makeEditable(o.get(), flag1 != 0, flag2 != 0, text);
     });
 }
@@ -925,7 +835,7 @@ void tgDMILink::cancelEdit(tgUInt4 index, tgUInt4 table, int flag, const char* t
 {
     guard([&] {
         tgPlugIn::IVersionControl* v = getVC();
-        SPtr<IDMObject> o = adopt(getDMIObject(index, table));
+        SPtr<IDMObject> o = tgDMAdopt(getDMIObject(index, table));
         v->cancelEdit(o.get(), flag != 0, text);
     });
 }
@@ -935,7 +845,7 @@ void tgDMILink::commitEdits(tgUInt4 index, tgUInt4 table, const char* text1, int
 {
     guard([&] {
         tgPlugIn::IVersionControl* v = getVC();
-        SPtr<IDMObject> o = adopt(getDMIObject(index, table));
+        SPtr<IDMObject> o = tgDMAdopt(getDMIObject(index, table));
         v->commitEdits(o.get(), text1, flag1 != 0, flag2 != 0, text2);
     });
 }
@@ -944,7 +854,7 @@ void tgDMILink::setControlled(tgUInt4 index, tgUInt4 table, int flag, const char
 {
     guard([&] {
         tgPlugIn::IVersionControl* v = getVC();
-        SPtr<IDMObject> o = adopt(getDMIObject(index, table));
+        SPtr<IDMObject> o = tgDMAdopt(getDMIObject(index, table));
         v->setControlled(o.get(), flag != 0, text);
     });
 }
@@ -953,7 +863,7 @@ void tgDMILink::unsetControlled(tgUInt4 index, tgUInt4 table, int flag1, int fla
 {
     guard([&] {
         tgPlugIn::IVersionControl* v = getVC();
-        SPtr<IDMObject> o = adopt(getDMIObject(index, table));
+        SPtr<IDMObject> o = tgDMAdopt(getDMIObject(index, table));
         v->unsetControlled(o.get(), flag1 != 0, flag2 != 0, text);
     });
 }
@@ -965,7 +875,7 @@ tgDMObjectVersionRefIter tgDMILink::getWorkingVersions(tgVCQueryDepth depth)
         tgLibData* db = getLibData();
         tgPlugIn::IDMObjectVersionIter* raw = nullptr;
         v->getWorkingVersions(raw, db ? db->getIDMLib() : nullptr, tgVCQueryDepthEnum(depth));
-        SPtr<tgPlugIn::IDMObjectVersionIter> iter = adopt(raw);
+        SPtr<tgPlugIn::IDMObjectVersionIter> iter = tgDMAdopt(raw);
         return tgDMObjectVersionRefIter(iter.get());
     });
 }
@@ -988,10 +898,10 @@ tgDMObjectIter tgDMILink::getControlledObjects(tgVCQueryDepth depth, tgDMObject*
             index = obj->getIndex();
             table = obj->getDataTbl()->getDataType();
         }
-        SPtr<IDMObject> o = adopt(getDMIObject(index, table));
+        SPtr<IDMObject> o = tgDMAdopt(getDMIObject(index, table));
         tgPlugIn::IDMObjectIter* raw = nullptr;
         v->getControlledObjects(raw, tgVCQueryDepthEnum(depth), o.get(), flag != 0);
-        SPtr<tgPlugIn::IDMObjectIter> iter = adopt(raw);
+        SPtr<tgPlugIn::IDMObjectIter> iter = tgDMAdopt(raw);
         return tgDMObjectIter(iter.get());
     });
 }

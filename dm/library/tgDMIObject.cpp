@@ -212,28 +212,9 @@ tgDMIFile::~tgDMIFile() {}
 
 // ---------------------------------------------------------------- iterators
 
-tgDMIFileIter::tgDMIFileIter(const tgBaseCollection& files) : iter(files), refCount(0) {}
+tgDMIFileIter::tgDMIFileIter(const tgBaseCollection& files) : iter(files) {}
 
 tgDMIFileIter::~tgDMIFileIter() {}
-
-tgCommon::IBase::Status tgDMIFileIter::queryInterface(const tgCommon::Guid& iid, void** out)
-{
-    if (tgPlugIn::IDMFileIter::hasIid(iid)) {
-        *out = static_cast<tgPlugIn::IDMFileIter*>(this);
-        addRef();
-        return tgCommon::IBase::cOK;
-    }
-    *out = nullptr;
-    return tgCommon::IBase::cFail;
-}
-
-uint64_t tgDMIFileIter::release()
-{
-    const tgInt8 n = --refCount;
-    if (n == 0)
-        delete this;
-    return static_cast<uint64_t>(n);
-}
 
 bool tgDMIFileIter::next(tgPlugIn::IDMFile*& out)
 {

@@ -12,6 +12,7 @@
 #include "IDMObject.h"
 #include "NString.h"
 #include "PlugInBase.h"
+#include "tgDMRefs.h"
 #include "tgCollection.h"
 
 namespace Tesselgrid_4 {
@@ -20,19 +21,11 @@ class tgDMContainerDataTbl;
 class tgDMDataTbl;
 class tgDMFileTbl;
 
-// Counting and kind questions of the container wrappers over interface I.
+// Counting and kind questions of the container wrappers over interface I
+// (each wrapper answers queryInterface itself).
 template <class I>
-class tgDMIObject : public I {
+class tgDMIObject : public tgDMCountedObject<I> {
 public:
-    uint64_t addRef() override { return static_cast<uint64_t>(refCount++); }
-    uint64_t release() override
-    {
-        const tgInt8 n = --refCount;
-        if (n == 0)
-            delete this;
-        return static_cast<uint64_t>(n);
-    }
-    uint64_t getRefCount() override { return 1; }
     bool isLib() override { return false; }
     bool isCell() override { return false; }
     bool isView() override { return false; }
@@ -43,9 +36,8 @@ public:
     tgUInt4 getIndex() const { return index; }
 
 protected:
-    tgDMIObject(tgDMContainerDataTbl* table, tgUInt4 index) : refCount(0), table(table), index(index) {}
+    tgDMIObject(tgDMContainerDataTbl* table, tgUInt4 index) : table(table), index(index) {}
 
-    tgInt8 refCount;
     tgDMContainerDataTbl* table;
     tgUInt4 index;
 };
@@ -127,23 +119,16 @@ private:
 };
 
 // The plug-in's walk over a collection of library files.
-class __attribute__((visibility("default"))) tgDMIFileIter : public tgPlugIn::IDMFileIter {
+class __attribute__((visibility("default"))) tgDMIFileIter : public tgDMCountedObject<tgPlugIn::IDMFileIter> {
 public:
     explicit tgDMIFileIter(const tgBaseCollection& files);
     ~tgDMIFileIter() override;
-
-    // IID_IBase and IID_IDMFileIter; anything else: null and 1.
-    tgCommon::IBase::Status queryInterface(const tgCommon::Guid& iid, void** out) override;
-    uint64_t addRef() override { return static_cast<uint64_t>(refCount++); }
-    uint64_t release() override;
-    uint64_t getRefCount() override { return 1; }
     // The next file with a reference; false at the end (out unchanged).
     bool next(tgPlugIn::IDMFile*& out) override;
     void reset() override { iter.reset(); }
 
 private:
     tgBaseIter iter;
-    tgInt8 refCount;
 };
 
 // The plug-in's walk over a collection of cells, views or cell views

@@ -142,40 +142,10 @@ tgDMObjectStatusRefIter tgDMContainer::getVCStatus(tgVCQueryDepth depth, unsigne
 
 namespace {
 
-tgCommon::IBase* takeRef(tgCommon::IBase* p)
-{
-    if (p)
-        p->addRef();
-    return p;
-}
-
 tgDMObject* objectOf(tgPlugIn::IDMObject* obj) { return obj ? tgDMDataTbl::getDMObject(obj) : nullptr; }
 
 }  // namespace
 
-#define TG_DM_ITER_COPY(Class)                                                  \
-    Class::Class(tgCommon::IBase* pluginIter) : iter(takeRef(pluginIter)) {}    \
-    Class::Class(const Class& other) : iter(takeRef(other.iter)) {}             \
-    Class& Class::operator=(const Class& other)                                 \
-    {                                                                           \
-        if (this != &other) {                                                   \
-            tgCommon::IBase* held = takeRef(other.iter);                        \
-            if (iter)                                                           \
-                iter->release();                                                \
-            iter = held;                                                        \
-        }                                                                       \
-        return *this;                                                           \
-    }                                                                           \
-    Class::~Class()                                                             \
-    {                                                                           \
-        if (iter)                                                               \
-            iter->release();                                                    \
-    }
-
-TG_DM_ITER_COPY(tgDMObjectIter)
-TG_DM_ITER_COPY(tgDMObjectStatusRefIter)
-TG_DM_ITER_COPY(tgDMObjectVersionRefIter)
-#undef TG_DM_ITER_COPY
 
 tgDMObject* tgDMObjectIter::getNext()
 {

@@ -97,47 +97,29 @@ private:
 // Walks over what a version-control plug-in answers; each holds one
 // reference to the plug-in's iterator (none for a null one), copies hold
 // one more.
-class __attribute__((visibility("default"))) tgDMObjectIter {
+class __attribute__((visibility("default"))) tgDMObjectIter : public tgDMPlugInIterRef {
 public:
-    explicit tgDMObjectIter(tgCommon::IBase* pluginIter = nullptr);
-    tgDMObjectIter(const tgDMObjectIter& other);
-    tgDMObjectIter& operator=(const tgDMObjectIter& other);
-    ~tgDMObjectIter();
+    using tgDMPlugInIterRef::tgDMPlugInIterRef;
 
     // The next object, null at the end.
     tgDMObject* getNext();
     void reset();
-
-private:
-    tgCommon::IBase* iter;
 };
 
-class __attribute__((visibility("default"))) tgDMObjectStatusRefIter {
+class __attribute__((visibility("default"))) tgDMObjectStatusRefIter : public tgDMPlugInIterRef {
 public:
-    explicit tgDMObjectStatusRefIter(tgCommon::IBase* pluginIter = nullptr);
-    tgDMObjectStatusRefIter(const tgDMObjectStatusRefIter& other);
-    tgDMObjectStatusRefIter& operator=(const tgDMObjectStatusRefIter& other);
-    ~tgDMObjectStatusRefIter();
+    using tgDMPlugInIterRef::tgDMPlugInIterRef;
 
     tgDMObjectStatusRef getNext();
     void reset();
-
-private:
-    tgCommon::IBase* iter;
 };
 
-class __attribute__((visibility("default"))) tgDMObjectVersionRefIter {
+class __attribute__((visibility("default"))) tgDMObjectVersionRefIter : public tgDMPlugInIterRef {
 public:
-    explicit tgDMObjectVersionRefIter(tgCommon::IBase* pluginIter = nullptr);
-    tgDMObjectVersionRefIter(const tgDMObjectVersionRefIter& other);
-    tgDMObjectVersionRefIter& operator=(const tgDMObjectVersionRefIter& other);
-    ~tgDMObjectVersionRefIter();
+    using tgDMPlugInIterRef::tgDMPlugInIterRef;
 
     tgDMObjectVersionRef getNext();
     void reset();
-
-private:
-    tgCommon::IBase* iter;
 };
 
 }  // namespace Tesselgrid_4

@@ -7,32 +7,11 @@ namespace Tesselgrid_4 {
 
 namespace {
 
-tgString textOf(const tgCommon::SPtr<tgCommon::IString>& s) { return tgString(s && s->str() ? s->str() : ""); }
+tgString textOf(const tgCommon::SPtr<tgCommon::IString>& s) { return tgString(tgDMTextOf(s)); }
 
 }  // namespace
 
 tgDMPlugInMessage::~tgDMPlugInMessage() {}
-
-tgCommon::IBase::Status tgDMPlugInMessage::queryInterface(const tgCommon::Guid& iid, void** out)
-{
-    if (tgPlugIn::IPlugInMessage::hasIid(iid)) {
-        *out = static_cast<tgPlugIn::IPlugInMessage*>(this);
-        addRef();
-        return tgCommon::IBase::cOK;
-    }
-    *out = nullptr;
-    return tgCommon::IBase::cFail;
-}
-
-uint64_t tgDMPlugInMessage::addRef() { return static_cast<uint64_t>(refCount++); }
-
-uint64_t tgDMPlugInMessage::release()
-{
-    const tgInt4 n = --refCount;
-    if (n == 0)
-        delete this;
-    return static_cast<uint64_t>(n);
-}
 
 void tgDMPlugInMessage::notifyInfo(const tgCommon::SPtr<tgCommon::IString>& message,
                                    const tgCommon::SPtr<tgCommon::IString>& source)

@@ -44,6 +44,56 @@ tgUInt4 tgDMCreateNotified(tgDMObjectTbl* tbl, F make)
     return i;
 }
 
+// Destruction of entry i of kind T: begin and pre-destroy, the caller's
+// steps, and end-destroy (owner: the library object) with the stamp taken
+// first.
+template <class T, class F>
+void tgDMDestroyNotified(tgDMObjectTbl* tbl, tgUInt4 i, F body)
+{
+    const tgUInt4 stamp = tbl->getTimeStamp();
+    if (auto* d = tgDMDispatcher<T>(tbl))
+        d->dispatchBeginDestroyObservers(tbl, i, stamp);
+    if (auto* d = tgDMDispatcher<T>(tbl))
+        d->dispatchPreDestroyObservers(tbl, i);
+    body();
+    if (auto* d = tgDMDispatcher<T>(tbl))
+        d->dispatchEndDestroyObservers(tbl->getLibData()->doGetDatabaseTbl(), 0, stamp);
+}
+
+// Asks the plug-in whether entry i may go; a refusal clears the entry's
+// being-destroyed mark again, so that a later destruction is tried anew.
+template <class F>
+void tgDMValidateDestroy(tgDMObjectTbl* tbl, tgUInt4 i, F ask)
+{
+    try {
+        ask();
+    } catch (...) {
+        tbl->setFlags(i, tbl->getFlags(i) & ~tgDMObjectTbl::beingDestroyedFlag);
+        throw;
+    }
+}
+
+// Destroys the head of a chain until the chain is empty; an entry whose
+// destruction had begun already stays the head, and the walk stops rather
+// than spin on it.
+template <class First, class Destroy>
+void tgDMDestroyEach(First first, Destroy destroy)
+{
+    for (tgUInt4 e = first(); e != tgNullIndex;) {
+        destroy(e);
+        const tgUInt4 next = first();
+        if (next == e)
+            break;
+        e = next;
+    }
+}
+
+// The size of a hash built over n entries: a power of two, at least 16 and
+// at least 2n.
+tgUInt4 tgDMHashSize(tgUInt4 n);
+// Start slot and step of an n-byte key (hash-table framework rules).
+void tgDMHashKey(tgUInt8 key, tgUInt4 bytes, tgUInt4 size, tgUInt4& slot, tgUInt4& step);
+
 }  // namespace Tesselgrid_4
 
 #endif

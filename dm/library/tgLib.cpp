@@ -8,6 +8,7 @@
 #include "tgDatabase.h"
 #include "tgFile.h"
 #include "tgGroupDef.h"
+#include "tgDMTblUtil.h"
 #include "tgLibData.h"
 #include "tgNameTbl.h"
 #include "tgNativeNS.h"
@@ -35,14 +36,6 @@ tgLibData* readable(const tgLib* lib)
     tgLibData* db = dataOf(lib);
     db->checkAccess(tgcReadLibAccess);
     return db;
-}
-
-tgString nativeText(const tgScalarName& name)
-{
-    static const tgNativeNS ns;
-    tgString text;
-    name.get(ns, text);
-    return text;
 }
 
 }  // namespace
@@ -168,7 +161,7 @@ bool tgLib::getAccess(tgLibAccess access, unsigned timeout)
 {
     tgLibData* db = checkedDataOf(this);
     if (access == tgcWriteLibAccess && db->isAccessed() && !db->isWriteAccessed())
-        throw tgDMError(tgcCannotUpgradeAccess, nativeText(db->getName()).getData());
+        throw tgDMError(tgcCannotUpgradeAccess, tgDMNativeText(db->getName()).getData());
     return db->getAccess(access, timeout);
 }
 
@@ -176,7 +169,7 @@ void tgLib::releaseAccess()
 {
     tgLibData* db = checkedDataOf(this);
     if (!db->isAccessed())
-        throw tgDMError(tgcCannotReleaseAccess, nativeText(db->getName()).getData());
+        throw tgDMError(tgcCannotReleaseAccess, tgDMNativeText(db->getName()).getData());
     db->releaseAccess();
 }
 

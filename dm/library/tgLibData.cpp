@@ -25,6 +25,7 @@
 #include "tgLibHashTbl.h"
 #include "tgMVFSMgr.h"
 #include "tgMemory.h"
+#include "tgDMTblUtil.h"
 #include "tgNativeNS.h"
 #include "tgPropTbl.h"
 #include "tgViewTbl.h"
@@ -50,19 +51,6 @@ tgLibSessionObserverPvt* tgLibData::sessionObserver = nullptr;
 
 namespace {
 
-const tgNativeNS& nativeNS()
-{
-    static const tgNativeNS ns;
-    return ns;
-}
-
-tgString nativeText(const tgScalarName& name)
-{
-    tgString text;
-    name.get(nativeNS(), text);
-    return text;
-}
-
 // The installed library dispatcher (none before start-up).
 tgObserverDispatcher<tgLib>* libDispatcher() { return tgObserverDispatcher<tgLib>::ptr(); }
 
@@ -85,7 +73,7 @@ struct LinkGuard {
 tgLibData::tgLibData(const tgScalarName& name, const tgString& path, const tgString& writePath, tgLibMode mode,
                      tgDMILink* link)
     : tgDatabase(numBuiltInSlots, numListedApart, builtInIDs, tgcLibDBType, 's'), name(name),
-      nativeName(nativeText(name)), path(path),
+      nativeName(tgDMNativeText(name)), path(path),
       writePath(writePath), firstFile(tgNullIndex), link(link), mode(mode), accessTop(noAccess),
       accessKinds(nullptr), accessCapacity(0), readOnlyToAll(0), compressionLevel(0), onMVFS(0),
       markedForReopen(false)
@@ -118,7 +106,7 @@ tgLibData::~tgLibData()
 tgLibData* tgLibData::create(const tgScalarName& name, const tgString& path, tgLibMode mode,
                              const tgString& dmSystem, const tgDMAttrArray* attrs)
 {
-    const tgString text = nativeText(name);
+    const tgString text = tgDMNativeText(name);
     if (find(name))
         throw tgDMError(tgcLibExists, text.getData());
     if (path.isEmpty())
@@ -155,7 +143,7 @@ tgLibData* tgLibData::create(const tgScalarName& name, const tgString& path, tgL
 tgLibData* tgLibData::open(const tgScalarName& name, const tgString& path, const tgString& writePath,
                            tgLibMode mode)
 {
-    const tgString text = nativeText(name);
+    const tgString text = tgDMNativeText(name);
     if (find(name))
         throw tgDMError(tgcLibAlreadyOpen, text.getData());
     if (path.isEmpty())

@@ -4,17 +4,12 @@
 
 #include "tgDMData.h"
 #include "tgLibData.h"
+#include "tgDMTblUtil.h"
 #include "tgNativeNS.h"
 
 namespace Tesselgrid_4 {
 
 namespace {
-
-const tgNativeNS& nativeNS()
-{
-    static const tgNativeNS ns;
-    return ns;
-}
 
 // Start slot and step of a library name's text.
 void hashText(const char* text, tgUInt4 size, tgUInt4& slot, tgUInt4& step)
@@ -55,7 +50,7 @@ void tgLibHashTbl::hash(tgUInt4 index, tgUInt4& slot, tgUInt4& step) const
 void tgLibHashTbl::hash(const tgScalarName& name, tgUInt4& slot, tgUInt4& step) const
 {
     tgString text;
-    name.get(nativeNS(), text);
+    name.get(tgDMNativeNS(), text);
     hashText(text, getSize(), slot, step);
 }
 
@@ -65,14 +60,14 @@ bool tgLibHashTbl::compare(tgUInt4 index, const void* key) const
     if (!lib)
         return false;
     tgString text;
-    static_cast<const tgScalarName*>(key)->get(nativeNS(), text);
+    static_cast<const tgScalarName*>(key)->get(tgDMNativeNS(), text);
     return lib->getNativeName() == text;
 }
 
 tgUInt4 tgLibHashTbl::find(const tgScalarName& name) const
 {
     tgString text;
-    name.get(nativeNS(), text);
+    name.get(tgDMNativeNS(), text);
     tgUInt4 slot;
     tgUInt4 step;
     hashText(text, getSize(), slot, step);

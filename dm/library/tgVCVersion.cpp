@@ -15,13 +15,11 @@ namespace {
 
 void assignText(tgString& out, const tgCommon::SPtr<tgCommon::IString>& s) { out = s && s->str() ? s->str() : ""; }
 
-// Holds one reference to an iterator given as IBase.
-template <class I>
-I* takeRef(tgCommon::IBase* p)
+tgCommon::IBase* takeRef(tgCommon::IBase* p)
 {
     if (p)
         p->addRef();
-    return static_cast<I*>(p);
+    return p;
 }
 
 }  // namespace
@@ -102,16 +100,16 @@ tgVersionComp tgVCVersion::compare(const tgVCVersion& other) const
     return static_cast<tgVersionCompEnum>(version->compare(other.version));
 }
 
-// ---------------------------------------------------------------- tgVCVersionIter
+// ---------------------------------------------------------------- iterators
 
-tgVCVersionIter::tgVCVersionIter(tgCommon::IBase* pluginIter) : iter(takeRef<tgCommon::IBase>(pluginIter)) {}
+tgDMPlugInIterRef::tgDMPlugInIterRef(tgCommon::IBase* pluginIter) : iter(takeRef(pluginIter)) {}
 
-tgVCVersionIter::tgVCVersionIter(const tgVCVersionIter& other) : iter(takeRef<tgCommon::IBase>(other.iter)) {}
+tgDMPlugInIterRef::tgDMPlugInIterRef(const tgDMPlugInIterRef& other) : iter(takeRef(other.iter)) {}
 
-tgVCVersionIter& tgVCVersionIter::operator=(const tgVCVersionIter& other)
+tgDMPlugInIterRef& tgDMPlugInIterRef::operator=(const tgDMPlugInIterRef& other)
 {
     if (this != &other) {
-        tgCommon::IBase* held = takeRef<tgCommon::IBase>(other.iter);
+        tgCommon::IBase* held = takeRef(other.iter);
         if (iter)
             iter->release();
         iter = held;
@@ -119,7 +117,7 @@ tgVCVersionIter& tgVCVersionIter::operator=(const tgVCVersionIter& other)
     return *this;
 }
 
-tgVCVersionIter::~tgVCVersionIter()
+tgDMPlugInIterRef::~tgDMPlugInIterRef()
 {
     if (iter)
         iter->release();

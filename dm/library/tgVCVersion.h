@@ -48,19 +48,27 @@ private:
     tgPlugIn::IVersion* version;
 };
 
-class __attribute__((visibility("default"))) tgVCVersionIter {
+// One counted reference to a plug-in's iterator (none for a null one):
+// copying takes another reference, assignment and destruction give the
+// held one back. The base of the value iterators over what plug-ins answer.
+class __attribute__((visibility("default"))) tgDMPlugInIterRef {
 public:
-    explicit tgVCVersionIter(tgCommon::IBase* pluginIter = nullptr);
-    tgVCVersionIter(const tgVCVersionIter& other);
-    tgVCVersionIter& operator=(const tgVCVersionIter& other);
-    ~tgVCVersionIter();
+    explicit tgDMPlugInIterRef(tgCommon::IBase* pluginIter = nullptr);
+    tgDMPlugInIterRef(const tgDMPlugInIterRef& other);
+    tgDMPlugInIterRef& operator=(const tgDMPlugInIterRef& other);
+    ~tgDMPlugInIterRef();
+
+protected:
+    tgCommon::IBase* iter;
+};
+
+class __attribute__((visibility("default"))) tgVCVersionIter : public tgDMPlugInIterRef {
+public:
+    using tgDMPlugInIterRef::tgDMPlugInIterRef;
 
     // The next version, empty at the end.
     tgVCVersion getNext();
     void reset();
-
-private:
-    tgCommon::IBase* iter;
 };
 
 typedef tgArray<tgLib*> tgLibArray;

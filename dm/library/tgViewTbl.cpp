@@ -115,27 +115,16 @@ void tgViewTbl::destroy(tgUInt4 i, int validate)
         return;
     setBeingDestroyed(i);
     tgDMILink* link = getLibData()->getLink();
-    if (validate) {
-        try {
-            link->viewValidateDestroy(i);
-        } catch (...) {
-            setFlags(i, getFlags(i) & ~beingDestroyedFlag);
-            throw;
-        }
-    }
-    const tgUInt4 stamp = getTimeStamp();
-    if (auto* d = tgDMDispatcher<tgView>(this))
-        d->dispatchBeginDestroyObservers(this, i, stamp);
-    if (auto* d = tgDMDispatcher<tgView>(this))
-        d->dispatchPreDestroyObservers(this, i);
+    if (validate)
+        tgDMValidateDestroy(this, i, [&] { link->viewValidateDestroy(i); });
+    tgDMDestroyNotified<tgView>(this, i, [&] { destroyEntry(i, validate); });
+}
+
+void tgViewTbl::destroyEntry(tgUInt4 i, int validate)
+{
+    tgDMILink* link = getLibData()->getLink();
     tgCellViewTbl* cellViews = static_cast<tgCellViewTbl*>(getLibData()->createDataTbl(tgLibData::cellViewSlot));
-    for (tgUInt4 cv = getFirstCellView(i); cv != tgNullIndex;) {
-        cellViews->destroy(cv, validate, 1);
-        const tgUInt4 next = getFirstCellView(i);
-        if (next == cv)
-            break;
-        cv = next;
-    }
+    tgDMDestroyEach([&] { return getFirstCellView(i); }, [&](tgUInt4 cv) { cellViews->destroy(cv, validate, 1); });
     preDestroy(i, 1, validate);
     // Out of the name's chain; the next view of a removed head becomes the
     // head, findable by name.
@@ -160,8 +149,6 @@ void tgViewTbl::destroy(tgUInt4 i, int validate)
         link->viewDestroy(i);
     releaseDMIObject(i);
     free(i);
-    if (auto* d = tgDMDispatcher<tgView>(this))
-        d->dispatchEndDestroyObservers(getLibData()->doGetDatabaseTbl(), 0, stamp);
 }
 
 void tgViewTbl::destroy(tgUInt4) { throw tgError(133, "tgViewTbl::destroy()"); }
@@ -200,46 +187,7 @@ void tgViewTbl::getViewTypeName(tgUInt4 i, tgString& name) const
 
 void tgViewTbl::getNameString(tgUInt4 i, tgString& out) const { names.getName(i, tgDMNativeNS(), out); }
 
-void tgViewTbl::getDescription(tgUInt4 i, tgString& out) const
-{
-    tgString name;
-    getNameString(i, name);
-    out = getType().getName();
-    out += " \"";
-    out += name;
-    out += "\"";
-}
-
-bool tgViewTbl::collIncludes(const tgBaseCollection& c, const tgObject* obj) const
-{
-    if (!obj || obj->getPageDatabase() != getDatabase())
-        return false;
-    const tgUInt4 i = obj->getIndex();
-    if (c.getSlot() == tgLibData::cellViewSlot) {
-        const tgCellViewTbl* cvs = static_cast<const tgCellViewTbl*>(getDatabase()->getDataTbl(c.getSlot()));
-        return cvs && obj->getTypeNumber() == tgcCellViewType && cvs->getView(i) == c.getOwnerIndex();
-    }
-    if (c.getSlot() == tgLibData::fileSlot) {
-        const tgDMFileTbl* files = static_cast<const tgDMFileTbl*>(getDatabase()->getDataTbl(c.getSlot()));
-        return files && obj->getTypeNumber() == tgcDMFileType && files->getParent(i) == c.getOwnerIndex() &&
-               files->getParentTable(i) == tgLibData::viewSlot;
-    }
-    return false;
-}
-
-void tgViewTbl::getIterFirst(tgBaseIter& it) const
-{
-    tgLibData* db = getLibData();
-    if (it.getSlot() == tgLibData::cellViewSlot) {
-        it.setCurrentTbl(db->createDataTbl(tgLibData::cellViewSlot));
-        it.setPosition(getFirstCellView(it.getOwnerIndex()));
-    } else if (it.getSlot() == tgLibData::fileSlot) {
-        it.setCurrentTbl(db->createDataTbl(tgLibData::fileSlot));
-        it.setPosition(getFirstFile(it.getOwnerIndex()));
-    } else {
-        tgDataTbl::getIterFirst(it);
-    }
-}
+void tgViewTbl::getDescription(tgUInt4 i, tgString& out) const { getNamedDescription(i, out); }
 
 void tgViewTbl::getIterNext(tgBaseIter& it) const
 {

@@ -83,7 +83,7 @@ public:
     // The generic destroy must not be used: base error 133.
     void destroy(tgUInt4 i) override;
     void preFindCellViews(tgUInt4 i);
-    tgUInt4 getFirstCellView(tgUInt4 i) const;
+    tgUInt4 getFirstCellView(tgUInt4 i) const override;
     tgIndexMemTbl& getFirstCellViewMemTbl() { return firstCellView; }
     tgPlugIn::IView* getIView(tgUInt4 i);
     tgPlugIn::IDMObject* createDMIView(tgUInt4 i);
@@ -99,11 +99,12 @@ public:
     tgPlugIn::IDMObject* createDMIObj(tgUInt4 i) override { return createDMIView(i); }
     void getNameString(tgUInt4 i, tgString& out) const override;
     void getDescription(tgUInt4 i, tgString& out) const override;
-    bool collIncludes(const tgBaseCollection& c, const tgObject* obj) const override;
-    void getIterFirst(tgBaseIter& it) const override;
     void getIterNext(tgBaseIter& it) const override;
 
 private:
+    // The destruction's own steps, between its notifications.
+    void destroyEntry(tgUInt4 i, int validate);
+
     tgViewNameMemTbl names;
     tgIndexMemTbl viewType;
     tgIndexMemTbl nextSameName;
