@@ -1,5 +1,6 @@
 #include "Locking.h"
 
+#include <functional>
 #include <vector>
 
 #include "FileLocking.h"
@@ -134,29 +135,42 @@ void Locking::unlockObj(IDMFile* file)
         m_fileLocking->unlock(getFullPath(follower.get()));
 }
 
-bool Locking::lockObj(ICellView* cellView)
+bool Locking::forEachFile(tgPlugIn::IDMObject* owner, const std::function<bool(IDMFile*)>& visit)
 {
     tgFileTable files(tgScanTableSize, tgScanTableSize);
-    collect(cellView, files);
-    return everyEntry(files, [&](IDMFile* file) { return lockObj(file); });
+    collect(owner, files);
+    return everyEntry(files, visit);
+}
+
+bool Locking::forEachCellView(IView* view, const std::function<bool(ICellView*)>& visit)
+{
+    tgCellViewTable cellViews(tgScanTableSize, tgScanTableSize);
+    collect(view, cellViews);
+    return everyEntry(cellViews, visit);
+}
+
+bool Locking::forEachFileOfCell(ICell* cell, const std::function<bool(IDMFile*)>& visit)
+{
+    if (!forEachFile(cell, visit))
+        return false;
+    tgCellViewTable cellViews(tgScanTableSize, tgScanTableSize);
+    collect(tgTextOf(cell->getName()), cellViews);
+    return everyEntry(cellViews, [&](ICellView* cellView) { return forEachFile(cellView, visit); });
+}
+
+bool Locking::lockObj(ICellView* cellView)
+{
+    return forEachFile(cellView, [&](IDMFile* file) { return lockObj(file); });
 }
 
 bool Locking::lockObj(IView* view)
 {
-    tgCellViewTable cellViews(tgScanTableSize, tgScanTableSize);
-    collect(view, cellViews);
-    return everyEntry(cellViews, [&](ICellView* cellView) { return lockObj(cellView); });
+    return forEachCellView(view, [&](ICellView* cellView) { return lockObj(cellView); });
 }
 
 bool Locking::lockObj(ICell* cell)
 {
-    tgFileTable files(tgScanTableSize, tgScanTableSize);
-    collect(cell, files);
-    if (!everyEntry(files, [&](IDMFile* file) { return lockObj(file); }))
-        return false;
-    tgCellViewTable cellViews(tgScanTableSize, tgScanTableSize);
-    collect(tgTextOf(cell->getName()), cellViews);
-    return everyEntry(cellViews, [&](ICellView* cellView) { return lockObj(cellView); });
+    return forEachFileOfCell(cell, [&](IDMFile* file) { return lockObj(file); });
 }
 
 bool Locking::lockObj(tgPlugIn::IDMObject* object, bool check)
@@ -178,9 +192,7 @@ bool Locking::lockObj(tgPlugIn::IDMObject* object, bool check)
 
 void Locking::unlockObj(ICellView* cellView)
 {
-    tgFileTable files(tgScanTableSize, tgScanTableSize);
-    collect(cellView, files);
-    everyEntry(files, [&](IDMFile* file) {
+    forEachFile(cellView, [&](IDMFile* file) {
         unlockObj(file);
         return true;
     });
@@ -188,9 +200,7 @@ void Locking::unlockObj(ICellView* cellView)
 
 void Locking::unlockObj(IView* view)
 {
-    tgCellViewTable cellViews(tgScanTableSize, tgScanTableSize);
-    collect(view, cellViews);
-    everyEntry(cellViews, [&](ICellView* cellView) {
+    forEachCellView(view, [&](ICellView* cellView) {
         unlockObj(cellView);
         return true;
     });
@@ -198,16 +208,8 @@ void Locking::unlockObj(IView* view)
 
 void Locking::unlockObj(ICell* cell)
 {
-    tgFileTable files(tgScanTableSize, tgScanTableSize);
-    collect(cell, files);
-    everyEntry(files, [&](IDMFile* file) {
+    forEachFileOfCell(cell, [&](IDMFile* file) {
         unlockObj(file);
-        return true;
-    });
-    tgCellViewTable cellViews(tgScanTableSize, tgScanTableSize);
-    collect(tgTextOf(cell->getName()), cellViews);
-    everyEntry(cellViews, [&](ICellView* cellView) {
-        unlockObj(cellView);
         return true;
     });
 }
@@ -232,27 +234,17 @@ bool Locking::fileCounts(IDMFile* file, bool othersOnly)
 
 bool Locking::hasLockedFiles(ICellView* cellView, bool othersOnly)
 {
-    tgFileTable files(tgScanTableSize, tgScanTableSize);
-    collect(cellView, files);
-    return !everyEntry(files, [&](IDMFile* file) { return !fileCounts(file, othersOnly); });
+    return !forEachFile(cellView, [&](IDMFile* file) { return !fileCounts(file, othersOnly); });
 }
 
 bool Locking::hasLockedFiles(IView* view, bool othersOnly)
 {
-    tgCellViewTable cellViews(tgScanTableSize, tgScanTableSize);
-    collect(view, cellViews);
-    return !everyEntry(cellViews, [&](ICellView* cellView) { return !hasLockedFiles(cellView, othersOnly); });
+    return !forEachCellView(view, [&](ICellView* cellView) { return !hasLockedFiles(cellView, othersOnly); });
 }
 
 bool Locking::hasLockedFiles(ICell* cell, bool othersOnly)
 {
-    tgFileTable files(tgScanTableSize, tgScanTableSize);
-    collect(cell, files);
-    if (!everyEntry(files, [&](IDMFile* file) { return !fileCounts(file, othersOnly); }))
-        return true;
-    tgCellViewTable cellViews(tgScanTableSize, tgScanTableSize);
-    collect(tgTextOf(cell->getName()), cellViews);
-    return !everyEntry(cellViews, [&](ICellView* cellView) { return !hasLockedFiles(cellView, othersOnly); });
+    return !forEachFileOfCell(cell, [&](IDMFile* file) { return !fileCounts(file, othersOnly); });
 }
 
 bool Locking::hasLockedFiles(tgPlugIn::IDMObject* object, bool othersOnly)

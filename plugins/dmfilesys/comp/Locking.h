@@ -9,6 +9,7 @@
 #ifndef TG_LOCKING_H
 #define TG_LOCKING_H
 
+#include <functional>
 #include <string>
 
 #include "ILocking.h"
@@ -78,6 +79,12 @@ protected:
     ~Locking() override {}
 
     bool fileCounts(tgPlugIn::IDMFile* file, bool othersOnly);
+    // Visit the files directly under owner, the cell views of a view, or the
+    // files of a cell and of its cell views, until visit answers false;
+    // false when it did.
+    bool forEachFile(tgPlugIn::IDMObject* owner, const std::function<bool(tgPlugIn::IDMFile*)>& visit);
+    bool forEachCellView(tgPlugIn::IView* view, const std::function<bool(tgPlugIn::ICellView*)>& visit);
+    bool forEachFileOfCell(tgPlugIn::ICell* cell, const std::function<bool(tgPlugIn::IDMFile*)>& visit);
 
     bool m_nonShared;
     FileLocking* m_fileLocking;

@@ -193,6 +193,9 @@ private:
     // The known objects of a kind synchronised with the found ones.
     template <class I, class Iter>
     void sync(Iter* known, tgScanTable<I>& found, bool destroyMissing);
+    // Collects what is on disk, takes what the library side knows and syncs.
+    template <class I, class Iter, class Collect, class Known>
+    void preFind(Collect collectFound, Known takeKnown, bool destroyMissing);
 
     std::string m_libName;
     std::string m_libPath;

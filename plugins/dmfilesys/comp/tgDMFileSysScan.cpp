@@ -206,98 +206,80 @@ tgCommon::SPtr<tgPlugIn::IDMLib> libraryOf(tgPlugIn::IDMAccess* access)
 
 }  // namespace
 
-void tgDMFileSysComp::cellPreFind()
+template <class I, class Iter, class Collect, class Known>
+void tgDMFileSysComp::preFind(Collect collectFound, Known takeKnown, bool destroyMissing)
 {
     guarded([&] {
-        tgCellTable found(tgScanTableSize, tgScanTableSize);
-        collect(found);
-        SPtr<tgPlugIn::IDMLib> lib = libraryOf(m_access.get());
-        tgPlugIn::ICellIter* known = nullptr;
-        if (lib)
-            lib->getCells(known);
-        SPtr<tgPlugIn::ICellIter> held = tgAdopt(known);
-        sync<ICell>(known, found, true);
+        tgScanTable<I> found(tgScanTableSize, tgScanTableSize);
+        collectFound(found);
+        Iter* known = nullptr;
+        takeKnown(known);
+        SPtr<Iter> held = tgAdopt(known);
+        sync<I>(known, found, destroyMissing);
     });
+}
+
+void tgDMFileSysComp::cellPreFind()
+{
+    preFind<ICell, tgPlugIn::ICellIter>([&](tgCellTable& found) { collect(found); },
+                                        [&](tgPlugIn::ICellIter*& known) {
+                                            if (SPtr<tgPlugIn::IDMLib> lib = libraryOf(m_access.get()))
+                                                lib->getCells(known);
+                                        },
+                                        true);
 }
 
 void tgDMFileSysComp::viewPreFind(const char* viewName)
 {
-    guarded([&] {
-        tgViewTable found(tgScanTableSize, tgScanTableSize);
-        collect(viewName, found);
-        sync<IView, tgPlugIn::IViewIter>(nullptr, found, false);
-    });
+    // Nothing known: every view found is reported.
+    preFind<IView, tgPlugIn::IViewIter>([&](tgViewTable& found) { collect(viewName, found); },
+                                        [](tgPlugIn::IViewIter*&) {}, false);
 }
 
 void tgDMFileSysComp::viewPreFind()
 {
-    guarded([&] {
-        tgViewTable found(tgScanTableSize, tgScanTableSize);
-        collect(found);
-        SPtr<tgPlugIn::IDMLib> lib = libraryOf(m_access.get());
-        tgPlugIn::IViewIter* known = nullptr;
-        if (lib)
-            lib->getViews(known);
-        SPtr<tgPlugIn::IViewIter> held = tgAdopt(known);
-        sync<IView>(known, found, false);
-    });
+    preFind<IView, tgPlugIn::IViewIter>([&](tgViewTable& found) { collect(found); },
+                                        [&](tgPlugIn::IViewIter*& known) {
+                                            if (SPtr<tgPlugIn::IDMLib> lib = libraryOf(m_access.get()))
+                                                lib->getViews(known);
+                                        },
+                                        false);
 }
 
 void tgDMFileSysComp::cellViewPreFind(tgPlugIn::ICell* cell)
 {
-    guarded([&] {
-        tgCellViewTable found(tgScanTableSize, tgScanTableSize);
-        collect(tgTextOf(cell->getName()), found);
-        tgPlugIn::ICellViewIter* known = nullptr;
-        cell->getCellViews(known);
-        SPtr<tgPlugIn::ICellViewIter> held = tgAdopt(known);
-        sync<ICellView>(known, found, true);
-    });
+    preFind<ICellView, tgPlugIn::ICellViewIter>(
+        [&](tgCellViewTable& found) { collect(tgTextOf(cell->getName()), found); },
+        [&](tgPlugIn::ICellViewIter*& known) { cell->getCellViews(known); }, true);
 }
 
 void tgDMFileSysComp::cellViewPreFind(tgPlugIn::IView* view)
 {
-    guarded([&] {
-        tgCellViewTable found(tgScanTableSize, tgScanTableSize);
-        collect(view, found);
-        tgPlugIn::ICellViewIter* known = nullptr;
-        view->getCellViews(known);
-        SPtr<tgPlugIn::ICellViewIter> held = tgAdopt(known);
-        sync<ICellView>(known, found, true);
-    });
+    preFind<ICellView, tgPlugIn::ICellViewIter>([&](tgCellViewTable& found) { collect(view, found); },
+                                                [&](tgPlugIn::ICellViewIter*& known) { view->getCellViews(known); },
+                                                true);
 }
 
 void tgDMFileSysComp::cellViewPreFind()
 {
-    guarded([&] {
-        tgCellViewTable found(tgScanTableSize, tgScanTableSize);
-        collect(found);
-        SPtr<tgPlugIn::IDMLib> lib = libraryOf(m_access.get());
-        tgPlugIn::ICellViewIter* known = nullptr;
-        if (lib)
-            lib->getCellViews(known);
-        SPtr<tgPlugIn::ICellViewIter> held = tgAdopt(known);
-        sync<ICellView>(known, found, true);
-    });
+    preFind<ICellView, tgPlugIn::ICellViewIter>([&](tgCellViewTable& found) { collect(found); },
+                                                [&](tgPlugIn::ICellViewIter*& known) {
+                                                    if (SPtr<tgPlugIn::IDMLib> lib = libraryOf(m_access.get()))
+                                                        lib->getCellViews(known);
+                                                },
+                                                true);
 }
 
 void tgDMFileSysComp::filePreFind(tgPlugIn::IDMObject* owner)
 {
-    guarded([&] {
-        tgFileTable found(tgScanTableSize, tgScanTableSize);
-        collect(owner, found);
-        tgPlugIn::IDMFileIter* known = nullptr;
-        if (owner->isLib()) {
-            SPtr<tgPlugIn::IDMLib> lib = libraryOf(m_access.get());
-            if (lib)
-                lib->getDMFiles(known);
-        } else {
-            SPtr<tgPlugIn::IDMContainer> container = tgAsKind<tgPlugIn::IDMContainer>(owner);
-            container->getDMFiles(known);
-        }
-        SPtr<tgPlugIn::IDMFileIter> held = tgAdopt(known);
-        sync<IDMFile>(known, found, false);
-    });
+    preFind<IDMFile, tgPlugIn::IDMFileIter>([&](tgFileTable& found) { collect(owner, found); },
+                                            [&](tgPlugIn::IDMFileIter*& known) {
+                                                if (!owner->isLib())
+                                                    tgAsKind<tgPlugIn::IDMContainer>(owner)->getDMFiles(known);
+                                                else if (SPtr<tgPlugIn::IDMLib> lib = libraryOf(m_access.get()))
+                                                    lib->getDMFiles(known);
+                                            },
+                                            false);
 }
 
 }  // namespace tgDMFileSys

@@ -5,13 +5,34 @@
 
 namespace tgDMFileSys {
 
+namespace {
+
+struct ViewFileRow {
+    const char* viewType;
+    const char* file;
+};
+
+const ViewFileRow viewFileRows[] = {
+#define TG_VIEW_FILE_ROW(viewType, file) {viewType, file},
+    TG_VIEW_FILE_NAME_TABLE(TG_VIEW_FILE_ROW)
+#undef TG_VIEW_FILE_ROW
+};
+
+// The table's rows as view type -> file (physical) or file -> view type.
+tgViewFileNames::Map rowsAsMap(bool byFile)
+{
+    tgViewFileNames::Map map;
+    for (const ViewFileRow& row : viewFileRows)
+        map.emplace(byFile ? row.file : row.viewType, byFile ? row.viewType : row.file);
+    return map;
+}
+
+}  // namespace
+
 const tgViewFileNames::Map& tgViewFileNames::getPhysicalMap()
 {
     static const Map map = [] {
-        Map m;
-#define TG_VIEW_FILE_PHYSICAL(viewType, file) m.emplace(viewType, file);
-        TG_VIEW_FILE_NAME_TABLE(TG_VIEW_FILE_PHYSICAL)
-#undef TG_VIEW_FILE_PHYSICAL
+        Map m = rowsAsMap(false);
         m.emplace(techDBName, techDBstr);
         m.emplace(dmDataName, dataDMstr);
         return m;
@@ -21,13 +42,7 @@ const tgViewFileNames::Map& tgViewFileNames::getPhysicalMap()
 
 const tgViewFileNames::Map& tgViewFileNames::getLogicalMap()
 {
-    static const Map map = [] {
-        Map m;
-#define TG_VIEW_FILE_LOGICAL(viewType, file) m.emplace(file, viewType);
-        TG_VIEW_FILE_NAME_TABLE(TG_VIEW_FILE_LOGICAL)
-#undef TG_VIEW_FILE_LOGICAL
-        return m;
-    }();
+    static const Map map = rowsAsMap(true);
     return map;
 }
 

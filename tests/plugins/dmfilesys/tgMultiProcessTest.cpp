@@ -91,15 +91,14 @@ std::string numbered(int i)
 
 }  // namespace
 
-TEST(MultiProcess, SixteenProcessesRaceForOneFreeFile)
+// Round by round, all processes lock the file of the round at once.
+template <int Rounds>
+void raceRoundByRound(const Scratch& scratch)
 {
-    constexpr int rounds = 200;
-    Scratch scratch;
-    FileLocking::get();
-    Shared<rounds>* shared = Shared<rounds>::make();
+    Shared<Rounds>* shared = Shared<Rounds>::make();
     std::vector<pid_t> pids = race([&](int p) {
         FileLocking* locking = FileLocking::get();
-        for (int r = 0; r < rounds; ++r) {
+        for (int r = 0; r < Rounds; ++r) {
             pthread_barrier_wait(&shared->barrier);
             shared->won[r][p] = locking->lock(scratch.path(numbered(r)));
         }
@@ -110,6 +109,13 @@ TEST(MultiProcess, SixteenProcessesRaceForOneFreeFile)
     });
     expectOneWinnerEach(shared, pids, scratch, numbered);
     shared->free();
+}
+
+TEST(MultiProcess, SixteenProcessesRaceForOneFreeFile)
+{
+    Scratch scratch;
+    FileLocking::get();
+    raceRoundByRound<200>(scratch);
 }
 
 TEST(MultiProcess, SixteenProcessesRaceToTakeOverDeadOwnersLocks)
@@ -123,21 +129,10 @@ TEST(MultiProcess, SixteenProcessesRaceToTakeOverDeadOwnersLocks)
                                              time(nullptr), "x", time(nullptr));
     for (int r = 0; r < rounds; ++r)
         scratch.write(numbered(r) + ".zellck", stake);
-    Shared<rounds>* shared = Shared<rounds>::make();
-    std::vector<pid_t> pids = race([&](int p) {
-        FileLocking* mine = FileLocking::get();
-        for (int r = 0; r < rounds; ++r) {
-            pthread_barrier_wait(&shared->barrier);
-            shared->won[r][p] = mine->lock(scratch.path(numbered(r)));
-        }
-        pthread_barrier_wait(&shared->barrier);
-        return 0;
-    });
-    expectOneWinnerEach(shared, pids, scratch, numbered);
+    raceRoundByRound<rounds>(scratch);
     // No recovery stake is left behind by the losers.
     for (const std::string& name : scratch.list())
         EXPECT_EQ(name.find(".dirlck"), std::string::npos) << name;
-    shared->free();
 }
 
 TEST(MultiProcess, SixteenProcessesRaceForAThousandFiles)
