@@ -50,7 +50,9 @@ struct EnterNamespace {
         std::vector<std::string> vector = {
             "unshare", "--user", "--map-root-user", "--net", "--pid", "--fork", "--mount-proc", "--kill-child", "--",
             "/bin/sh", "-c",
-            "ip link set lo up && exec setpriv --inh-caps=-all --bounding-set=-all -- \"$0\" \"$@\"", self};
+            "PATH=\"$PATH:/usr/sbin:/sbin\" && ip link set lo up && "
+            "exec setpriv --inh-caps=-all --bounding-set=-all -- \"$0\" \"$@\"",
+            self};
         for (size_t i = 1; i < args.size(); ++i)
             vector.push_back(args[i]);
         std::vector<char*> argv;
