@@ -39,24 +39,6 @@ namespace {
 
 constexpr tgUInt4 waferDB = tgcWaferDBType;
 
-// The file kind of the test database with three tables of items: slots 0,
-// 4 and 5 (data types 0, 4 and 5).
-class AppDB : public FileDB {
-public:
-    explicit AppDB(char mode = 'w') : FileDB(mode) {}
-    tgDataTbl* allocDataTbl(tgUInt4 slot, tgUInt4 key) override
-    {
-        if (key == tgNullIndex || (slot != 4 && slot != 5))
-            return FileDB::allocDataTbl(slot, key);
-        tgDataTbl* t = new ItemTbl(this, slot);
-        setDataTblPtr(slot, t);
-        allocated++;
-        return t;
-    }
-    ItemTbl* items(tgUInt4 slot = 0) { return static_cast<ItemTbl*>(createDataTbl(slot, slot)); }
-    tgAppDataTbl* appData(tgUInt4 slot = 0) { return items(slot)->createAppDataTbl(); }
-};
-
 struct AppDataFixture : ::testing::Test {
     AppDataFixture()
     {
