@@ -248,6 +248,12 @@ tgAppObjectDefMap* tgDatabase::createAppObjectDefMap()
     return appObjectDefMap;
 }
 
+void tgDatabase::destroyAppObjectDefMap()
+{
+    delete appObjectDefMap;
+    appObjectDefMap = nullptr;
+}
+
 void tgDatabase::setSlotDataID(tgUInt4 slot, tgUInt8 dataID)
 {
     map.setDataID(slot, dataID);

@@ -1,12 +1,7 @@
 #include "tgBaseInit.h"
 
-#include <signal.h>
-
-#include <cerrno>
-#include <climits>
-#include <cstring>
-
 #include "tgAppDef.h"
+#include "tgAppDefTbl.h"
 #include "tgAppObject.h"
 #include "tgAppObjectDef.h"
 #include "tgConstraint.h"
@@ -24,11 +19,14 @@
 #include "tgFeatureTbl.h"
 #include "tgGroupDef.h"
 #include "tgGroup.h"
+#include "tgGroupMemTbl.h"
 #include "tgGroupMember.h"
 #include "tgLockSet.h"
+#include "tgLongMapWindow.h"
 #include "tgMemory.h"
 #include "tgObject.h"
 #include "tgProp.h"
+#include "tgPropTbl.h"
 #include "tgSession.h"
 #include "tgSimpleConstraint.h"
 #include "tgSoftwareInfo.h"
@@ -120,8 +118,6 @@ const BaseTypeReg baseTypes[] = {
     {192, tgNullIndex, 0xFFFFFFFE, makeV<tgAppObjectV>},
 };
 
-bool baseDBStarted = false;
-
 // Guard of the memory reserve: the lock of resource type 4.
 tgStaticResource<int, tgcMemoryReserveResource>& reserveLock()
 {
@@ -138,12 +134,13 @@ tgUInt8 libraryMemory() { return tgSessionData::calcTotalVMSize(); }
 
 void tgInitBaseDB()
 {
-    if (baseDBStarted)
+    if (tgSessionData::isBaseStarted())
         return;
     reserveLock();
     tgLockSetMgr::get()->initResources();
     tgMemoryErrorFactory::setLockHooks(lockReserve, unlockReserve, nullptr);
     tgInitBaseMemory();
+    tgLongMapWindow::initMemBuffer();
     tgMemoryInfo::setLibMemoryFunc(libraryMemory);
     if (!tgDataPageMgr::mgr)
         tgDataPageMgr::get();
@@ -162,6 +159,23 @@ void tgInitBaseDB()
     tgInitBaseValidators();
     tgDatabase::initBaseDataTbls();
     tgSessionData::initBaseDataTbls();
+    // The session's definition tables, made on first use (the group
+    // definition slots are known once the session's slots are recorded).
+    tgSessionData::setTblMaker(tgAppDefTbl::sessionSlot,
+                               [](tgSessionData* s, tgUInt4) -> tgDataTbl* { return new tgAppDefTbl(s); });
+    tgSessionData::setTblMaker(tgAppObjectDefTbl::sessionSlot,
+                               [](tgSessionData* s, tgUInt4) -> tgDataTbl* { return new tgAppObjectDefTbl(s); });
+    tgSessionData::setTblMaker(tgBaseConstraintParamDefTbl::dataTblIndex,
+                               [](tgSessionData* s, tgUInt4) -> tgDataTbl* { return new tgConstraintParamDefTbl(s); });
+    tgSessionData::setTblMaker(tgBaseConstraintDefTbl::slot,
+                               [](tgSessionData* s, tgUInt4) -> tgDataTbl* { return new tgConstraintDefTbl(s); });
+    tgSessionData::setTblMaker(tgObjectDefTraits<tgGroupDef>::sessionSlot(), tgObjectDefTraits<tgGroupDef>::makeSessionTbl);
+    tgSessionData::setTblMaker(tgObjectDefTraits<tgConstraintGroupDef>::sessionSlot(),
+                               tgObjectDefTraits<tgConstraintGroupDef>::makeSessionTbl);
+    // What the higher layers destroy with a data table's entry.
+    tgDataTbl::setDestroyHook(tgDataTbl::propsDestroyHook, tgPropTbl::destroyOwned);
+    tgDataTbl::setDestroyHook(tgDataTbl::membershipsDestroyHook, tgGroupMemTbl::destroyMemberships);
+    tgDataTbl::setDestroyHook(tgDataTbl::constraintGroupsDestroyHook, tgConstraintGroupTbl::destroyOwned);
     // The built-in definitions of the session (the first of them makes the
     // session database): constraint definitions, constraint parameter
     // definitions, features, constraint group definitions, group definitions.
@@ -172,10 +186,10 @@ void tgInitBaseDB()
     tgFeatureTbl::initialize();
     tgConstraintGroupDefTbl::initialize();
     tgGroupDefTbl::initialize();
-    baseDBStarted = true;
+    tgSessionData::setBaseStarted();
 }
 
-bool tgIsBaseDBInitialized() { return baseDBStarted; }
+bool tgIsBaseDBInitialized() { return tgSessionData::isBaseStarted(); }
 
 void tgBaseInit(unsigned int major, unsigned int minor)
 {
@@ -196,36 +210,6 @@ void tgInitBaseValidators()
     for (const DescendantRange& r : baseDescendants)
         for (tgUInt4 t = r.first; t <= r.last; t++)
             tgAbstractValidatorBase::descendants[r.abstractType * tgType::numTypes + t] = 1;
-}
-
-bool tgIsProcessActive(unsigned int pid)
-{
-    if (pid == 0 || pid > unsigned(INT_MAX))
-        return false;
-    if (::kill(static_cast<pid_t>(pid), 0) == 0)
-        return true;
-    if (errno == ESRCH)
-        return false;
-    if (errno == EPERM)
-        return true;
-    throw tgError(171, pid, (const char*)tgOSError().getMsg());
-}
-
-void tgGetDirPath(const char* path, char* dirPath, size_t size)
-{
-    if (size == 0)
-        return;
-    const char* slash = std::strrchr(path, '/');
-    const char* src = ".";
-    size_t n = 1;
-    if (slash) {
-        src = path;
-        n = static_cast<size_t>(slash - path);
-    }
-    if (n > size - 1)
-        n = size - 1;
-    std::memmove(dirPath, src, n);
-    dirPath[n] = '\0';
 }
 
 }  // namespace Tesselgrid_4

@@ -1,8 +1,9 @@
-// Start-up of the base library and three small process utilities.
+// Start-up of the base library.
 #ifndef TG_BASEINIT_H
 #define TG_BASEINIT_H
 
-#include <cstddef>
+// The process utilities used to be declared here.
+#include "tgProcessUtil.h"
 
 namespace Tesselgrid_4 {
 
@@ -26,17 +27,6 @@ void tgInitBaseObservers(unsigned int minor);
 
 // Fills the base rows of the abstract-type descendant table.
 void tgInitBaseValidators();
-
-// Whether a process with this identifier exists on this machine. Identifier
-// 0 and identifiers above INT_MAX name no single process (they would address
-// process groups) and answer false. Base error 171 for an unexpected failure.
-bool tgIsProcessActive(unsigned int pid);
-
-// Writes the directory part of path into dirPath (size bytes): the text
-// before the last '/', empty when that '/' is the first character, "." when
-// there is none. A result that does not fit is cut to size - 1 characters;
-// nothing is written when size is 0.
-void tgGetDirPath(const char* path, char* dirPath, size_t size);
 
 }  // namespace Tesselgrid_4
 

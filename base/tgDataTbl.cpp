@@ -6,15 +6,12 @@
 #include "tgAvatarTbl.h"
 #include "tgByteSwap.h"
 #include "tgCollection.h"
-#include "tgConstraintGroup.h"
 #include "tgDatabase.h"
 #include "tgDiskTOC.h"
 #include "tgLongMapMemoryLoc.h"
 #include "tgException.h"
 #include "tgMemory.h"
 #include "tgObject.h"
-#include "tgGroupMemTbl.h"
-#include "tgPropTbl.h"
 #include "tgSession.h"
 #include "tgThreadUseModel.h"
 #include "tgSparseDataTbl.h"
@@ -409,15 +406,15 @@ void tgDataTbl::preDestroy(tgUInt4 i, tgDomain d, int markModified)
         database->preDeleteAssoc(i, getDataType(), d);
     // The entry's own properties in its domain go first, each with its own
     // notifications and undo records.
-    if (getFlags(i) & hasPropsFlag)
-        tgPropTbl::destroyOwned(this, i, d);
+    if ((getFlags(i) & hasPropsFlag) && destroyHooks[propsDestroyHook])
+        destroyHooks[propsDestroyHook](this, i, d);
     // Then its memberships in groups (which may destroy the objects that
     // follow it in groups it leads).
-    if (getFlags(i) & inGroupFlag)
-        tgGroupMemTbl::destroyMemberships(this, i, d);
+    if ((getFlags(i) & inGroupFlag) && destroyHooks[membershipsDestroyHook])
+        destroyHooks[membershipsDestroyHook](this, i, d);
     // Then the constraint groups it owns in the domain (with their members).
-    if (getFlags(i) & hasConstraintsFlag)
-        tgConstraintGroupTbl::destroyOwned(this, i, d);
+    if ((getFlags(i) & hasConstraintsFlag) && destroyHooks[constraintGroupsDestroyHook])
+        destroyHooks[constraintGroupsDestroyHook](this, i, d);
     // Rare attributes go with the entry: a later entry at this index must
     // not find them.
     if (sparseTbl)

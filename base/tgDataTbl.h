@@ -57,6 +57,14 @@ public:
     // The table's extension slot is never reused after it is freed.
     static constexpr tgUInt4 keepSlotTblFlag = 0x0040;
 
+    // What higher layers remove with an entry: preDestroy calls, in this
+    // order and each only when the entry's flag says it has some, the
+    // destruction of its own properties, of its memberships in groups and
+    // of the constraint groups it owns. Registered by the base start-up.
+    enum DestroyHookKind { propsDestroyHook, membershipsDestroyHook, constraintGroupsDestroyHook, numDestroyHooks };
+    typedef void (*DestroyHook)(tgDataTbl* tbl, tgUInt4 i, tgDomain d);
+    static void setDestroyHook(DestroyHookKind kind, DestroyHook hook) { destroyHooks[kind] = hook; }
+
     tgDataTbl(tgDatabase* db, tgUInt4 dataType, tgType type, tgUInt8 id, tgIndexBaseMemTbl* freeList,
               tgUInt4 numMemTbls, tgDomain domain, tgUInt4 numObjectPageTbls, tgUInt4 numSubTbls);
     tgDataTbl(tgDatabase* db, tgUInt4 dataType, tgType type, tgUInt8 id, tgLongIndexBaseMemTbl* freeList,
@@ -287,6 +295,7 @@ protected:
     tgUInt4 tblFlags;
 
 private:
+    static inline DestroyHook destroyHooks[numDestroyHooks] = {};
     void init();
     void fillPageTbl(tgObjectPageTbl* pageTbl, tgType t);
     // Deleted entries, a place in the database's file and an estimated

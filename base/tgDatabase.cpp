@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "tgAppObjectDef.h"
 #include "tgCollection.h"
 #include "tgDataTbl.h"
 #include "tgDatabaseTbl.h"
@@ -133,7 +132,7 @@ tgDatabase::~tgDatabase()
     }
     delete pendingTOC;
     destroyTbls();
-    delete appObjectDefMap;
+    destroyAppObjectDefMap();
     destroyFeatureTbls();
     destroyStringTbls();
     tgMemory::free(slots);
@@ -382,8 +381,7 @@ void tgDatabase::reset(int)
     delete pendingTOC;
     pendingTOC = nullptr;
     map.reset();
-    delete appObjectDefMap;
-    appObjectDefMap = nullptr;
+    destroyAppObjectDefMap();
     // The string and name tables go with the tables that refer to them.
     destroyFeatureTbls();
     destroyStringTbls();

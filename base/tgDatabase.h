@@ -173,6 +173,7 @@ public:
     virtual bool hasAppData(tgUInt4 defRow);
     virtual void destroyAppData(tgUInt4 defRow);
     tgAppObjectDefMap* createAppObjectDefMap();
+    void destroyAppObjectDefMap();
     // Sets a slot's data identifier in the map and its loaded table (the
     // table of contents is left to the caller).
     void setSlotDataID(tgUInt4 slot, tgUInt8 dataID);

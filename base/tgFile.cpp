@@ -13,11 +13,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "tgBaseInit.h"
 #include "tgDir.h"
 #include "tgException.h"
 #include "tgLongMapFile.h"
 #include "tgLongMapWindow.h"
+#include "tgProcessUtil.h"
 
 namespace Tesselgrid_4 {
 

@@ -9,7 +9,6 @@
 #include <sys/sysinfo.h>
 #include <unistd.h>
 
-#include "tgLongMapWindow.h"
 #include "tgMemoryError.h"
 
 namespace Tesselgrid_4 {
@@ -243,7 +242,6 @@ void tgMemoryErrorFactory::setLockHooks(LockFunc lock, LockFunc unlock, void* co
 void tgInitBaseMemory()
 {
     tgMemoryErrorFactory::init();
-    tgLongMapWindow::initMemBuffer();
 }
 
 }  // namespace Tesselgrid_4

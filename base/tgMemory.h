@@ -76,6 +76,7 @@ public:
 };
 
 // Called once by the base start-up: the reserve and the prepared error.
+// (The start-up makes the mapped windows' memory buffer right after.)
 void tgInitBaseMemory();
 
 }  // namespace Tesselgrid_4

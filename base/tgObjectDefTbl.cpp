@@ -1,6 +1,5 @@
 #include "tgObjectDefTbl.h"
 
-#include "tgPropTbl.h"
 
 namespace Tesselgrid_4 {
 

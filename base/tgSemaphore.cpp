@@ -8,8 +8,8 @@
 #include <sys/sem.h>
 #include <unistd.h>
 
-#include "tgBaseInit.h"
 #include "tgException.h"
+#include "tgProcessUtil.h"
 
 namespace Tesselgrid_4 {
 

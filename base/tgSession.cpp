@@ -1,15 +1,9 @@
 #include "tgSession.h"
 
-#include "tgAppDefTbl.h"
-#include "tgAppObjectDef.h"
-#include "tgConstraintDefTbl.h"
-#include "tgConstraintGroupDef.h"
-#include "tgConstraintParamDef.h"
 #include "tgDataPageMgr.h"
 #include "tgDataTbl.h"
 #include "tgDatabaseTbl.h"
 #include "tgException.h"
-#include "tgGroupDef.h"
 #include "tgObjectPage.h"
 #include "tgSessionObserverPvt.h"
 #include "tgString.h"
@@ -45,34 +39,18 @@ void tgSessionData::initBaseDataTbls()
         dtIndexMap[tgcSessionDBType][c] = c + 5;
 }
 
-namespace {
-
-// The definition tables kept on the shared templates sit in the slots that the
-// session maps their data types to.
-template <class T>
-bool tgTableOfSlot(tgUInt4 slot, tgUInt4 key)
+void tgSessionData::setTblMaker(tgUInt4 slot, TblMaker make)
 {
-    const tgUInt4 s = tgObjectDefTraits<T>::sessionSlot();
-    return slot == s && key == s;
+    if (slot >= numBuiltInSlots)
+        throw tgError(132, "tgSessionData::setTblMaker()");
+    tblMakers[slot] = make;
 }
-
-}  // namespace
 
 tgDataTbl* tgSessionData::allocDataTbl(tgUInt4 slot, tgUInt4 key)
 {
     tgDataTbl* t;
-    if (slot == tgAppDefTbl::sessionSlot && key == slot)
-        t = new tgAppDefTbl(this);
-    else if (slot == tgAppObjectDefTbl::sessionSlot && key == slot)
-        t = new tgAppObjectDefTbl(this);
-    else if (slot == tgBaseConstraintParamDefTbl::dataTblIndex && key == slot)
-        t = new tgConstraintParamDefTbl(this);
-    else if (slot == tgBaseConstraintDefTbl::slot && key == slot)
-        t = new tgConstraintDefTbl(this);
-    else if (tgTableOfSlot<tgGroupDef>(slot, key) || tgTableOfSlot<tgConstraintGroupDef>(slot, key))
-        t = slot == tgObjectDefTraits<tgGroupDef>::sessionSlot()
-                ? tgObjectDefTraits<tgGroupDef>::makeSessionTbl(this, slot)
-                : tgObjectDefTraits<tgConstraintGroupDef>::makeSessionTbl(this, slot);
+    if (slot < numBuiltInSlots && tblMakers[slot] && key == slot)
+        t = tblMakers[slot](this, slot);
     else if (key != tgNullIndex)
         throw tgError(120);
     else

@@ -58,11 +58,19 @@ public:
     static tgSessionData* get();
     // Whether the base start-up has recorded the session's slots.
     static bool isInitialized();
+    // Whether the base start-up has completed (set by it at its end).
+    static bool isBaseStarted() { return baseStarted; }
+    static void setBaseStarted() { baseStarted = true; }
 
     tgUInt2 getSchemaRev() const override { return 0; }
-    // The database table (key all ones); base error 120 for keys whose
-    // tables the session does not make.
+    // The table a maker registered for the slot (key equal to the slot),
+    // the database table (key all ones); base error 120 for other keys.
     tgDataTbl* allocDataTbl(tgUInt4 slot, tgUInt4 key) override;
+    // The session's definition tables come with the layers that define
+    // them: each registers the maker of its table for its slot at start-up,
+    // before the session is made.
+    typedef tgDataTbl* (*TblMaker)(tgSessionData* session, tgUInt4 slot);
+    static void setTblMaker(tgUInt4 slot, TblMaker make);
 
     // Base error 242 unless the model in force is single.
     static void validateSingleThread(const tgString& databaseKind, const tgString& operation);
@@ -78,6 +86,9 @@ public:
 
 private:
     tgSessionData();
+
+    static inline bool baseStarted = false;
+    static inline TblMaker tblMakers[numBuiltInSlots] = {};
 };
 
 }  // namespace Tesselgrid_4

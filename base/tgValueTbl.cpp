@@ -2,7 +2,6 @@
 
 #include <initializer_list>
 
-#include "tgBaseInit.h"
 #include "tgBaseObservers.h"
 #include "tgDatabase.h"
 #include "tgDefragmentMap.h"
@@ -100,7 +99,7 @@ void tgValueTbl::makeSubTbl(tgUInt4 subtype)
     }
     t->initTbl(this, subtype);
     t->resize(0);
-    if (!tgIsBaseDBInitialized())
+    if (!tgSessionData::isBaseStarted())
         throw tgError(tgcNotInitialized);
     if (tgSessionData::threadUseModel == tgcMultipleWritersThreadUseModel)
         t->initDynamicData();
@@ -422,7 +421,7 @@ void tgValueTbl::postDefragment(tgUInt4 dataType, const tgDefragmentMap& map)
 
 void tgValueTbl::detectFeatures()
 {
-    if (!tgIsBaseDBInitialized())
+    if (!tgSessionData::isBaseStarted())
         throw tgError(tgcNotInitialized);
     tgDataTbl::detectFeatures();
     auto anyLive = [this](std::initializer_list<tgUInt4> kinds) {

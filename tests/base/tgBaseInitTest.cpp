@@ -1,4 +1,4 @@
-// Base start-up, the session and the small process utilities.
+// Base start-up and the session.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -169,38 +169,4 @@ TEST(tgSession, ThreadUseModels)
     EXPECT_EQ(text, "Cannot create object in database specified.");
     tgSession::minimizeVM();
     EXPECT_TRUE(tgSession::get()->isValid());
-}
-
-TEST(tgBaseInit, DirPath)
-{
-    struct Case {
-        const char* path;
-        size_t size;
-        const char* dir;
-    } cases[] = {
-        {"a/b/c", 16, "a/b"}, {"c", 16, "."}, {"/c", 16, ""}, {"", 2, "."},  {"a/b/c", 3, "a/"},
-        {"", 1, ""},          {"/", 4, ""},   {"a//b", 8, "a/"}, {"./x", 8, "."},
-    };
-    for (const Case& c : cases) {
-        char buf[32];
-        std::fill(buf, buf + sizeof buf, '#');
-        tgGetDirPath(c.path, buf, c.size);
-        EXPECT_STREQ(buf, c.dir) << c.path << " " << c.size;
-        EXPECT_EQ(buf[c.size], '#') << "wrote past the buffer";
-    }
-    char untouched = '#';
-    tgGetDirPath("a/b", &untouched, 0);
-    EXPECT_EQ(untouched, '#');
-}
-
-TEST(tgBaseInit, ProcessActive)
-{
-    EXPECT_TRUE(tgIsProcessActive(static_cast<unsigned>(getpid())));
-    EXPECT_TRUE(tgIsProcessActive(1));  // exists; may belong to someone else
-    // Values that would address process groups are no process.
-    EXPECT_FALSE(tgIsProcessActive(0));
-    EXPECT_FALSE(tgIsProcessActive(0x80000000u));
-    EXPECT_FALSE(tgIsProcessActive(0xFFFFFFFFu));
-    // A pid beyond the system's limit is not in use.
-    EXPECT_FALSE(tgIsProcessActive(0x7FFFFFFFu));
 }
