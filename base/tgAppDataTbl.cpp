@@ -44,6 +44,22 @@ tgUInt4 slotKind(tgUInt4 row)
 
 }  // namespace
 
+tgSparseDataTbl* tgAppDataTbl::make(tgDataTbl* owner)
+{
+    tgSessionData::get();
+    tgAppDataTbl* t = new tgAppDataTbl(owner);
+    if (tgSessionData::threadUseModel == tgcMultipleWritersThreadUseModel)
+        t->initDynamicData();
+    t->setSize(owner->getSize());
+    return t;
+}
+
+void tgAppDataTbl::postRead(tgDataTbl* owner)
+{
+    if (hasInterPointerAppDef())
+        validateMetadata(owner);
+}
+
 tgAppDataTbl::tgAppDataTbl(tgDataTbl* owner) : tgSparseDataTbl(owner, 1), refTbl(nullptr)
 {
     if (tgDatabase* db = getDatabase()) {

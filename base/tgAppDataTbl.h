@@ -48,6 +48,9 @@ public:
     static constexpr tgUInt4 maxListWalk = 100;
 
     explicit tgAppDataTbl(tgDataTbl* owner);
+    // The table of owner, sized to it (registered with the data tables by
+    // the base start-up; values need the session's definitions).
+    static tgSparseDataTbl* make(tgDataTbl* owner);
     ~tgAppDataTbl() override;
     tgAppDataTbl(const tgAppDataTbl&) = delete;
     tgAppDataTbl& operator=(const tgAppDataTbl&) = delete;
@@ -72,7 +75,8 @@ public:
     tgUInt4 getNumAppDefs(tgUInt4 object, tgDomain domain) const;
     bool hasInterPointerAppDef() const;
     // Whether the definition's table holds a value other than its default.
-    bool hasValues(tgUInt4 defRow) const;
+    bool hasValues(tgUInt4 defRow) const override;
+    void removeValues(tgUInt4 defRow) override { removeMemTbl(defRow); }
     // Pointer values of source object that point at target of table
     // targetTbl, split into persistent and non-persistent ones.
     void getNumIPADs(tgUInt4 sourceTbl, tgUInt4 source, tgUInt4 targetTbl, tgUInt4 target,
@@ -93,12 +97,14 @@ public:
     // Moves the module-domain values of one object to another.
     void moveAppData(tgUInt4 dataType, tgUInt4 from, tgUInt4 to);
     // An undo record of the value table in slot: true when the slot holds one.
-    bool restoreUndo(tgUInt4 object, tgUInt4 operation, tgUInt4 slot, tgUndoMgr* mgr);
+    bool restoreUndo(tgUInt4 object, tgUInt4 operation, tgUInt4 slot, tgUndoMgr* mgr) override;
     void remapObjectDataTypes(const tgUInt4* map);
     void postDefragment(tgUInt4 tableNumber, const tgDefragmentMap& map) override;
     // After the owner was read: tables of application objects that pointers
     // reach are loaded and checked.
     void validateMetadata(tgDataTbl* owner);
+    // Validates the metadata when the table holds pointers to other tables.
+    void postRead(tgDataTbl* owner) override;
 
     // ---- packing one object's values
     void getAvatars(tgUInt4 object, tgAvatarRefTbl& avatars);

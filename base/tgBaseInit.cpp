@@ -1,5 +1,6 @@
 #include "tgBaseInit.h"
 
+#include "tgAppDataTbl.h"
 #include "tgAppDef.h"
 #include "tgAppDefTbl.h"
 #include "tgAppObject.h"
@@ -172,7 +173,9 @@ void tgInitBaseDB()
     tgSessionData::setTblMaker(tgObjectDefTraits<tgGroupDef>::sessionSlot(), tgObjectDefTraits<tgGroupDef>::makeSessionTbl);
     tgSessionData::setTblMaker(tgObjectDefTraits<tgConstraintGroupDef>::sessionSlot(),
                                tgObjectDefTraits<tgConstraintGroupDef>::makeSessionTbl);
-    // What the higher layers destroy with a data table's entry.
+    // The data tables' application-value tables, and what the higher layers
+    // destroy with a data table's entry.
+    tgDataTbl::setAppDataMaker(tgAppDataTbl::make);
     tgDataTbl::setDestroyHook(tgDataTbl::propsDestroyHook, tgPropTbl::destroyOwned);
     tgDataTbl::setDestroyHook(tgDataTbl::membershipsDestroyHook, tgGroupMemTbl::destroyMemberships);
     tgDataTbl::setDestroyHook(tgDataTbl::constraintGroupsDestroyHook, tgConstraintGroupTbl::destroyOwned);

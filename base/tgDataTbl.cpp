@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "tgAppDataTbl.h"
 #include "tgAvatarTbl.h"
 #include "tgByteSwap.h"
 #include "tgCollection.h"
@@ -156,16 +155,13 @@ tgSparseDataTbl* tgDataTbl::createSparseDataTbl()
     return sparseTbl;
 }
 
-tgAppDataTbl* tgDataTbl::createAppDataTbl()
+tgSparseDataTbl* tgDataTbl::makeAppDataTbl()
 {
     if (!appDataTbl) {
         // Values of application definitions need the session's definitions.
-        tgSessionData::get();
-        tgAppDataTbl* t = new tgAppDataTbl(this);
-        if (tgSessionData::threadUseModel == tgcMultipleWritersThreadUseModel)
-            t->initDynamicData();
-        t->setSize(size);
-        appDataTbl = t;
+        if (!appDataMaker)
+            throw tgError(tgcNotInitialized);
+        appDataTbl = appDataMaker(this);
     }
     return appDataTbl;
 }
@@ -173,7 +169,7 @@ tgAppDataTbl* tgDataTbl::createAppDataTbl()
 void tgDataTbl::destroyAppData(tgUInt4 defRow)
 {
     if (appDataTbl)
-        appDataTbl->removeMemTbl(defRow);
+        appDataTbl->removeValues(defRow);
 }
 
 void tgDataTbl::destroyAppData()
@@ -489,8 +485,8 @@ void tgDataTbl::postRead()
             }
         }
     }
-    if (appDataTbl && appDataTbl->hasInterPointerAppDef())
-        appDataTbl->validateMetadata(this);
+    if (appDataTbl)
+        appDataTbl->postRead(this);
 }
 
 void tgDataTbl::preAllocate(tgUInt4 n)
@@ -679,7 +675,7 @@ void tgDataTbl::readData(const tgDiskTOC& toc, const tgLongMapMemoryLoc& loc)
     if (pos != tgNullIndex && toc.getOffset(pos) != tgNullIndex8) {
         tgLongMapMemoryLoc at(loc.window, loc.level, s + toc.getOffset(pos));
         validateOffset(at);
-        createAppDataTbl()->read(at);
+        makeAppDataTbl()->read(at);
     }
 
     pos = toc.find(sparseDataID);

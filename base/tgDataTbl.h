@@ -170,8 +170,22 @@ public:
     // ---- application data (values of application definitions on the
     // table's objects): made on first use or when its item (258) is read,
     // sized, moved and written with the table.
-    tgAppDataTbl* createAppDataTbl();
-    tgAppDataTbl* getAppDataTbl() const { return appDataTbl; }
+    // The data table holds it as a sparse table: the application layer
+    // makes it (through the maker the base start-up registers) and these
+    // templates are instantiated where its class is known.
+    template <class A = tgAppDataTbl>
+    A* createAppDataTbl()
+    {
+        return static_cast<A*>(makeAppDataTbl());
+    }
+    template <class A = tgAppDataTbl>
+    A* getAppDataTbl() const
+    {
+        return static_cast<A*>(appDataTbl);
+    }
+    tgSparseDataTbl* makeAppDataTbl();
+    typedef tgSparseDataTbl* (*AppDataMaker)(tgDataTbl* owner);
+    static void setAppDataMaker(AppDataMaker make) { appDataMaker = make; }
     // Removes a definition's values (row of the session's definition
     // table) / the whole application data table.
     void destroyAppData(tgUInt4 defRow);
@@ -289,13 +303,14 @@ protected:
     tgIndexMemTbl subIndex;
     tgFlagsDataTbl flagsTbl;
     tgSparseDataTbl* sparseTbl = nullptr;
-    tgAppDataTbl* appDataTbl = nullptr;
+    tgSparseDataTbl* appDataTbl = nullptr;
     tgSubDataTbl** subTbls;
     tgObjectPageTbl** pageTbls;
     tgUInt4 tblFlags;
 
 private:
     static inline DestroyHook destroyHooks[numDestroyHooks] = {};
+    static inline AppDataMaker appDataMaker = nullptr;
     void init();
     void fillPageTbl(tgObjectPageTbl* pageTbl, tgType t);
     // Deleted entries, a place in the database's file and an estimated

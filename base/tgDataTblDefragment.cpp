@@ -2,7 +2,6 @@
 // and the renumbering of the indexes that other tables hold of them.
 #include <memory>
 
-#include "tgAppDataTbl.h"
 #include "tgDataTbl.h"
 #include "tgDatabase.h"
 #include "tgDefragmentMap.h"

@@ -5,7 +5,6 @@
 #include "tgDatabaseTbl.h"
 #include "tgException.h"
 #include "tgObjectPage.h"
-#include "tgSessionObserverPvt.h"
 #include "tgString.h"
 
 namespace Tesselgrid_4 {
@@ -135,7 +134,8 @@ void tgSessionData::minimizeSessionVM()
 void tgSessionData::minimizeTotalVM()
 {
     minimizeDBVM();
-    tgSessionObserverPvt::notifyMinimizeStaticVMObservers();
+    if (notifyStaticVMObservers)
+        notifyStaticVMObservers();
     minimizeSessionVM();
 }
 

@@ -78,7 +78,12 @@ public:
     // Prepares every open database for a multi-threaded model.
     static void initDatabases();
     static tgUInt8 calcTotalVMSize();
+    // Minimises the databases, tells the observers of the libraries' static
+    // memory (when there are any), then minimises the session's own memory.
     static void minimizeTotalVM();
+    // Set by the first observer of the libraries' static memory.
+    typedef void (*NotifyFn)();
+    static void setStaticVMObserversHook(NotifyFn notify) { notifyStaticVMObservers = notify; }
     static void minimizeDBVM();
     static void minimizeSessionVM();
     // Records the session's slots in its row of the data-table index map.
@@ -89,6 +94,7 @@ private:
 
     static inline bool baseStarted = false;
     static inline TblMaker tblMakers[numBuiltInSlots] = {};
+    static inline NotifyFn notifyStaticVMObservers = nullptr;
 };
 
 }  // namespace Tesselgrid_4

@@ -1,5 +1,7 @@
 #include "tgSessionObserverPvt.h"
 
+#include "tgSession.h"
+
 namespace Tesselgrid_4 {
 
 tgObserverList& tgSessionObserverPvt::first()
@@ -12,6 +14,7 @@ tgSessionObserverPvt::tgSessionObserverPvt(tgUInt4 priority, int enabled) : tgBa
 {
     node.owner = this;
     first().insert(&node);
+    tgSessionData::setStaticVMObserversHook(notifyMinimizeStaticVMObservers);
 }
 
 tgSessionObserverPvt::~tgSessionObserverPvt()

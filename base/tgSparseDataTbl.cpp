@@ -389,4 +389,9 @@ void tgSparseDataTbl::destroy(tgUInt4 object)
     }
 }
 
+bool tgSparseDataTbl::restoreUndo(tgUInt4, tgUInt4, tgUInt4, tgUndoMgr*) { return false; }
+bool tgSparseDataTbl::hasValues(tgUInt4) const { return false; }
+void tgSparseDataTbl::removeValues(tgUInt4) {}
+void tgSparseDataTbl::postRead(tgDataTbl*) {}
+
 }  // namespace Tesselgrid_4

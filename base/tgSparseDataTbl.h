@@ -31,6 +31,7 @@ class tgDefragmentMap;
 class tgSparseDataTbl;
 class tgSparseEntryTbl;
 class tgSparseMemTbl;
+class tgUndoMgr;
 
 // Entries of an entry table keyed by (object, member key); a head entry is
 // keyed (object, 255) so that an object's chain is found from the object.
@@ -159,6 +160,14 @@ public:
     virtual void destroy(tgUInt4 object, tgDomain) { destroy(object); }
     // Table tableId was compacted: the entry hash goes, the columns follow.
     virtual void postDefragment(tgUInt4 tableId, const tgDefragmentMap& map);
+    // Keyed values of a table a higher layer derives (the application
+    // values of a data table, keyed by definition row); a plain sparse table
+    // has none. restoreUndo answers whether the record was its own.
+    virtual bool restoreUndo(tgUInt4 object, tgUInt4 operation, tgUInt4 key, tgUndoMgr* mgr);
+    virtual bool hasValues(tgUInt4 key) const;
+    virtual void removeValues(tgUInt4 key);
+    // After the owner's entries are read and its flags settled.
+    virtual void postRead(tgDataTbl* owner);
 
     // The sparse member table at a position (1 and above), or null.
     tgSparseMemTbl* getSparseMemTbl(tgUInt4 index) const;

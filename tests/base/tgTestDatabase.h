@@ -5,6 +5,7 @@
 #ifndef TG_TESTDATABASE_H
 #define TG_TESTDATABASE_H
 
+#include "tgAppDataTbl.h"
 #include "tgCollection.h"
 #include "tgDataTbl.h"
 #include "tgDatabase.h"
