@@ -1,12 +1,11 @@
 #include "tgBaseCompression.h"
 
-#include "tgDataTbl.h"
-#include "tgDatabase.h"
+#include "tgBaseTbl.h"
+#include "tgDatabaseStrings.h"
 #include "tgIndexMemTbl.h"
 #include "tgMemberTbl.h"
 #include "tgNameTbl.h"
 #include "tgStringTbl.h"
-#include "tgSubDataTbl.h"
 
 namespace Tesselgrid_4 {
 
@@ -20,40 +19,7 @@ void tgBaseCompression::visitCells(const tgMemberTbl& member, CellFn fn, void* c
     if (!owner || !member.holdsData()) {
         return;
     }
-    if (const tgDataTbl* data = dynamic_cast<const tgDataTbl*>(owner)) {
-        const tgUInt4 n = data->getNumUsed();
-        for (tgUInt4 i = 0; i < n; i++) {
-            if (!data->isDeleted(i)) {
-                fn(ctx, i);
-            }
-        }
-        return;
-    }
-    if (const tgSubDataTbl* sub = dynamic_cast<const tgSubDataTbl*>(owner)) {
-        const tgDataTbl* data = sub->getOwner();
-        if (!data) {
-            return;
-        }
-        const tgUInt4 k = sub->getSubTblNumber();
-        const tgUInt4 n = data->getNumUsed();
-        for (tgUInt4 i = 0; i < n; i++) {
-            if (data->isDeleted(i) || data->getSubDataTblIndex(i) != k) {
-                continue;
-            }
-            const tgUInt4 j = data->getSubIndexMemTbl().get(i);
-            if (j != tgNullIndex && j < sub->getNumUsed()) {
-                fn(ctx, j);
-            }
-        }
-        return;
-    }
-    // Any other owner (a table of the database itself): its valid entries.
-    const tgUInt4 n = owner->getNumUsed();
-    for (tgUInt4 i = 0; i < n; i++) {
-        if (owner->isValidEntry(i) && !owner->isDeletedEntry(i)) {
-            fn(ctx, i);
-        }
-    }
+    owner->forEachLiveEntry(fn, ctx);
 }
 
 void tgBaseCompression::countString(tgStringTbl* t, tgUInt8 ref)
@@ -117,7 +83,7 @@ tgUInt4 tgBaseCompression::mapInternalName(tgNameTbl* t, tgUInt4 ref)
 tgStringRefAccessor::tgStringRefAccessor(tgDatabase* db, tgStringRef ref) : tgStringRef(ref)
 {
     if (db) {
-        db->registerStringAccessor(this);
+        tgDatabaseStrings::registerStringAccessor(db, this);
     }
 }
 
@@ -135,7 +101,7 @@ void tgStringRefAccessor::postStringCompression(tgStringTbl* t)
 tgStringNameRefAccessor::tgStringNameRefAccessor(tgDatabase* db, tgStringNameRef ref) : tgStringNameRef(ref)
 {
     if (db) {
-        db->registerStringAccessor(this);
+        tgDatabaseStrings::registerStringAccessor(db, this);
     }
 }
 

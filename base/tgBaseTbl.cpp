@@ -511,4 +511,13 @@ void tgBaseTbl::readData(const tgDiskTOC& toc, const tgLongMapMemoryLoc& loc)
     }
 }
 
+void tgBaseTbl::forEachLiveEntry(EntryFn fn, void* ctx) const
+{
+    const tgUInt4 n = numUsed;
+    for (tgUInt4 i = 0; i < n; i++) {
+        if (isValidEntry(i) && !isDeletedEntry(i))
+            fn(ctx, i);
+    }
+}
+
 }  // namespace Tesselgrid_4

@@ -68,6 +68,12 @@ public:
     // Whether entry i is on the free list as its table marks it (data tables
     // keep a deleted flag per entry); the base table marks nothing.
     virtual bool isDeletedEntry(tgUInt4) const { return false; }
+    // Calls fn(ctx, i) for every entry whose cells hold live data: the valid
+    // entries that are not deleted (a data table answers with its live
+    // entries, a sub table with the entries live entries of its data table
+    // use).
+    typedef void (*EntryFn)(void* ctx, tgUInt4 i);
+    virtual void forEachLiveEntry(EntryFn fn, void* ctx) const;
 
     // The size a table compacted to n entries is resized to: 8 up to 8,
     // else n rounded up to a multiple of 4 (resize then applies the growth

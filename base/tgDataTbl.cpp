@@ -392,6 +392,15 @@ void tgDataTbl::postModify(tgUInt4 i)
         database->postModAssoc(i, getDataType());
 }
 
+void tgDataTbl::forEachLiveEntry(EntryFn fn, void* ctx) const
+{
+    const tgUInt4 n = numUsed;
+    for (tgUInt4 i = 0; i < n; i++) {
+        if (!isDeleted(i))
+            fn(ctx, i);
+    }
+}
+
 void tgDataTbl::preDestroy(tgUInt4 i, tgDomain d, int markModified)
 {
     postCreate(i, markModified);

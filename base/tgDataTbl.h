@@ -93,6 +93,8 @@ public:
     // in its database's file (base error 131 otherwise).
     void validateOffset(const tgLongMapMemoryLoc& loc) const override;
     bool isDeletedEntry(tgUInt4 i) const override { return (getFlags(i) & deletedFlag) != 0; }
+    // Every entry that is not deleted.
+    void forEachLiveEntry(EntryFn fn, void* ctx) const override;
 
     // The entry's index in its sub-table's number, 0xFFFFFFFF for none.
     virtual tgUInt4 getSubDataTblIndex(tgUInt4) const { return tgNullIndex; }

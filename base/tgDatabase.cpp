@@ -4,6 +4,7 @@
 
 #include "tgCollection.h"
 #include "tgDataTbl.h"
+#include "tgDatabaseStrings.h"
 #include "tgDatabaseTbl.h"
 #include "tgException.h"
 #include "tgFile.h"
@@ -110,6 +111,19 @@ tgDatabase::tgDatabase(tgUInt4 builtInSlots, tgUInt4 listedApart, const tgUInt8*
       timeStamp(0), type(static_cast<tgUInt2>(type)), schemaRev(0xFFFF), dataModelRev(0xFFFF),
       timeStampIncrement(1), mode(mode), dynamicDataTimeStamp(0), dynamicDataFlag(0)
 {
+    // The column tables reach their database's string services through
+    // these (they lie below the database).
+    static const bool stringHooksInstalled = [] {
+        tgDatabaseStrings::install(
+            {[](tgDatabase* db, tgStringAccessor* a) { db->registerStringAccessor(a); },
+             [](tgDatabase* db, tgNameAccessor* a) { db->registerNameAccessor(a); },
+             [](const tgDatabase* db, bool writing) {
+                 return writing ? db->hasWideStringsForWrite() : db->hasWideStringsOnDisk();
+             },
+             [](tgDatabase* db) { db->postStringCompression(); }, [](tgDatabase* db) { db->postNameCompression(); }});
+        return true;
+    }();
+    (void)stringHooksInstalled;
     if (numSlots) {
         slots = static_cast<tgUInt8*>(tgMemory::get(sizeof(tgUInt8) * numSlots));
         std::memset(slots, 0, sizeof(tgUInt8) * numSlots);

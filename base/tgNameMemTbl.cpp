@@ -5,7 +5,7 @@
 
 #include "tgBaseMsgs.h"
 #include "tgBaseTbl.h"
-#include "tgDatabase.h"
+#include "tgDatabaseStrings.h"
 #include "tgException.h"
 #include "tgLongMapMemoryLoc.h"
 #include "tgName.h"
@@ -129,7 +129,7 @@ tgNameMemTbl::tgNameMemTbl(const tgString& prefix, tgDatabase* db)
       db(db), names(nullptr)
 {
     if (db) {
-        db->registerNameAccessor(this);
+        tgDatabaseStrings::registerNameAccessor(db, this);
     }
 }
 
@@ -461,7 +461,7 @@ tgUInt8 tgInternalNameMemTbl::calcDiskSize() const { return tgIndexBaseMemTbl::c
 tgInternalNameRefMemTbl::tgInternalNameRefMemTbl(tgDatabase* db) : db(db)
 {
     if (db) {
-        db->registerNameAccessor(this);
+        tgDatabaseStrings::registerNameAccessor(db, this);
     }
 }
 
@@ -486,7 +486,7 @@ void tgInternalNameRefMemTbl::postNameCompression(tgNameTbl* t)
 tgInternalNameRefTbl::tgInternalNameRefTbl(tgDatabase* db) : db(db)
 {
     if (db) {
-        db->registerNameAccessor(this);
+        tgDatabaseStrings::registerNameAccessor(db, this);
     }
 }
 

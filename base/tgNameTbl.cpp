@@ -6,7 +6,7 @@
 
 #include "tgBaseMsgs.h"
 #include "tgByteSwap.h"
-#include "tgDatabase.h"
+#include "tgDatabaseStrings.h"
 #include "tgDiskTOC.h"
 #include "tgGenericIndexTbl.h"
 #include "tgException.h"
@@ -1393,7 +1393,7 @@ int tgNameTbl::defragment()
     delete stringRefTbl;
     stringRefTbl = nullptr;
     if (db) {
-        db->postNameCompression();
+        tgDatabaseStrings::postNameCompression(db);
     }
     return 1;
 }

@@ -6,7 +6,7 @@
 
 #include "tgBaseMsgs.h"
 #include "tgBaseTbl.h"
-#include "tgDatabase.h"
+#include "tgDatabaseStrings.h"
 #include "tgException.h"
 #include "tgLongMapMemoryLoc.h"
 #include "tgStringTbl.h"
@@ -81,7 +81,7 @@ bool tgStringHashTbl::compare(unsigned int entry, const void* key) const
 tgInternalStringMemTbl::tgInternalStringMemTbl(tgDatabase* db) : db(db), strings(nullptr)
 {
     if (db) {
-        db->registerStringAccessor(this);
+        tgDatabaseStrings::registerStringAccessor(db, this);
     }
 }
 
@@ -191,7 +191,7 @@ tgUInt8 tgStringMemTbl::calcVMSize() const
 tgInternalStringRefTbl::tgInternalStringRefTbl(tgDatabase* db) : db(db)
 {
     if (db) {
-        db->registerStringAccessor(this);
+        tgDatabaseStrings::registerStringAccessor(db, this);
     }
 }
 
@@ -272,7 +272,7 @@ tgUInt8 widenRef(tgUInt4 ref) { return ref == narrowNone ? tgStringRef::none : t
 tgVarArrayMemTbl<tgStringRef>::tgVarArrayMemTbl(tgDatabase* db) : db(db), wideForm(-1)
 {
     if (db) {
-        db->registerStringAccessor(this);
+        tgDatabaseStrings::registerStringAccessor(db, this);
     }
 }
 
@@ -281,7 +281,7 @@ bool tgVarArrayMemTbl<tgStringRef>::isWide(bool writing) const
     if (wideForm >= 0) {
         return wideForm != 0;
     }
-    return db && (writing ? db->hasWideStringsForWrite() : db->hasWideStringsOnDisk());
+    return db && tgDatabaseStrings::hasWideStrings(db, writing);
 }
 
 tgVarArrayMemTbl<tgStringRef>::~tgVarArrayMemTbl() {}

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "tgBaseMsgs.h"
-#include "tgDatabase.h"
+#include "tgDatabaseStrings.h"
 #include "tgException.h"
 #include "tgLongMapMemoryLoc.h"
 #include "tgStringTbl.h"
@@ -52,7 +52,7 @@ tgStringNameMemTbl::tgStringNameMemTbl(const tgString& prefix, tgDatabase* db)
       db(db), strings(nullptr)
 {
     if (db) {
-        db->registerStringAccessor(this);
+        tgDatabaseStrings::registerStringAccessor(db, this);
     }
 }
 

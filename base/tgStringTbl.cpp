@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "tgBaseMsgs.h"
-#include "tgDatabase.h"
+#include "tgDatabaseStrings.h"
 #include "tgGenericLongIndexTbl.h"
 #include "tgException.h"
 #include "tgString.h"
@@ -486,7 +486,7 @@ bool tgStringTbl::defragment()
     minimizeVM();
     try {
         if (db) {
-            db->postStringCompression();
+            tgDatabaseStrings::postStringCompression(db);
         }
     } catch (...) {
         // The references rewritten so far point into the copy.

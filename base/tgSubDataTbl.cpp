@@ -136,4 +136,20 @@ void tgSubDataTbl::Iterator::increment()
     subIndex = tgNullIndex;
 }
 
+void tgSubDataTbl::forEachLiveEntry(EntryFn fn, void* ctx) const
+{
+    const tgDataTbl* data = owner;
+    if (!data)
+        return;
+    const tgUInt4 k = subTblNumber;
+    const tgUInt4 n = data->getNumUsed();
+    for (tgUInt4 i = 0; i < n; i++) {
+        if (data->isDeleted(i) || data->getSubDataTblIndex(i) != k)
+            continue;
+        const tgUInt4 j = data->getSubIndexMemTbl().get(i);
+        if (j != tgNullIndex && j < numUsed)
+            fn(ctx, j);
+    }
+}
+
 }  // namespace Tesselgrid_4

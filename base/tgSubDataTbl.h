@@ -41,6 +41,9 @@ public:
     tgSubDataTbl(tgLongIndexBaseMemTbl* freeList, tgUInt4 memTblCapacity, tgUInt8 id);
 
     tgUInt8 calcVMSize() const override;
+    // The entries that live entries of the data table use (those whose
+    // kind selects this sub table).
+    void forEachLiveEntry(EntryFn fn, void* ctx) const override;
 
     // Releases the sub entry of owner entry i and puts it on the free list.
     virtual void destroy(tgUInt4 i);
