@@ -29,20 +29,95 @@ set(CMAKE_BUILD_RPATH_USE_ORIGIN ON)
 set(TG_LIB_RPATH "$ORIGIN")
 set(TG_BIN_RPATH "$ORIGIN/../../../${TG_LIB_SUBDIR}")
 
-# tg_add_library(<name> SHARED|STATIC [SOURCES ...] [LINKS ...])
-# Sources default to every .cpp in the calling directory (not recursive).
+# tg_collect(<root> <recurse> <sources-var> <headers-var> <dirs-var>)
+# The sources (*.cpp) and headers (*.h) of a library directory; with recurse,
+# of its sub-folders too, except those that hold their own CMakeLists.txt
+# (plug-ins and other targets that live below a library). dirs: every
+# folder that holds headers (the library's public include path).
+function(tg_collect root recurse out_sources out_headers out_dirs)
+  if(recurse)
+    file(GLOB_RECURSE all CONFIGURE_DEPENDS LIST_DIRECTORIES false "${root}/*.cpp" "${root}/*.h")
+  else()
+    file(GLOB all CONFIGURE_DEPENDS LIST_DIRECTORIES false "${root}/*.cpp" "${root}/*.h")
+  endif()
+  set(sources)
+  set(headers)
+  set(dirs "${root}")
+  foreach(f ${all})
+    get_filename_component(d "${f}" DIRECTORY)
+    # Skip files below a folder (under root) that is a target of its own.
+    set(skip FALSE)
+    set(up "${d}")
+    while(NOT up STREQUAL root AND NOT up STREQUAL "")
+      if(EXISTS "${up}/CMakeLists.txt")
+        set(skip TRUE)
+        break()
+      endif()
+      get_filename_component(up "${up}" DIRECTORY)
+    endwhile()
+    if(skip)
+      continue()
+    endif()
+    if(f MATCHES "\\.cpp$")
+      list(APPEND sources "${f}")
+    else()
+      list(APPEND headers "${f}")
+      list(APPEND dirs "${d}")
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES dirs)
+  list(SORT sources)
+  list(SORT headers)
+  set(${out_sources} "${sources}" PARENT_SCOPE)
+  set(${out_headers} "${headers}" PARENT_SCOPE)
+  set(${out_dirs} "${dirs}" PARENT_SCOPE)
+endfunction()
+
+# The headers a library installs: all but the private ones (*Pvt.h).
+function(tg_public_headers out)
+  set(pub)
+  foreach(h ${ARGN})
+    if(NOT h MATCHES "Pvt\\.h$")
+      list(APPEND pub "${h}")
+    endif()
+  endforeach()
+  set(${out} "${pub}" PARENT_SCOPE)
+endfunction()
+
+# Public headers go flat into <prefix>/include/tesselgrid (basenames are
+# unique across the kit); the list of every installed header is kept for the
+# test that compiles them all in one translation unit.
+set(TG_INCLUDE_SUBDIR "include/tesselgrid")
+function(tg_install_headers lib)
+  tg_public_headers(pub ${ARGN})
+  install(FILES ${pub} DESTINATION ${TG_INCLUDE_SUBDIR})
+  set_property(GLOBAL APPEND PROPERTY TG_INSTALLED_HEADERS ${pub})
+  set_property(GLOBAL APPEND PROPERTY TG_HEADER_LIBRARIES ${lib})
+endfunction()
+
+# tg_add_library(<name> SHARED|STATIC [RECURSE] [SOURCES ...] [LINKS ...] [PRIVATE_LINKS ...])
+# Sources default to every .cpp in the calling directory; with RECURSE, in its
+# sub-folders too (each sub-folder with headers is on the public include
+# path, so headers are included by their bare names). Sub-folders with a
+# CMakeLists.txt of their own are left to it.
 function(tg_add_library name kind)
-  cmake_parse_arguments(A "" "" "SOURCES;LINKS;PRIVATE_LINKS" ${ARGN})
+  cmake_parse_arguments(A "RECURSE" "" "SOURCES;LINKS;PRIVATE_LINKS" ${ARGN})
+  tg_collect("${CMAKE_CURRENT_SOURCE_DIR}" "${A_RECURSE}" found_sources hdrs dirs)
   if(NOT A_SOURCES)
-    file(GLOB A_SOURCES CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+    set(A_SOURCES ${found_sources})
   endif()
   add_library(${name} ${kind} ${A_SOURCES})
-  target_include_directories(${name} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}")
+  add_library(Tesselgrid::${name} ALIAS ${name})
+  foreach(d ${dirs})
+    target_include_directories(${name} PUBLIC "$<BUILD_INTERFACE:${d}>")
+  endforeach()
+  target_include_directories(${name} INTERFACE "$<INSTALL_INTERFACE:${TG_INCLUDE_SUBDIR}>")
   target_link_libraries(${name} PUBLIC ${A_LINKS} PRIVATE ${A_PRIVATE_LINKS})
   set_target_properties(${name} PROPERTIES BUILD_RPATH "${TG_LIB_RPATH}" INSTALL_RPATH "${TG_LIB_RPATH}")
-  install(TARGETS ${name} LIBRARY DESTINATION ${TG_LIB_SUBDIR} ARCHIVE DESTINATION ${TG_LIB_SUBDIR})
-  file(GLOB hdrs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
-  install(FILES ${hdrs} DESTINATION include)
+  install(TARGETS ${name} EXPORT TesselgridTargets
+    LIBRARY DESTINATION ${TG_LIB_SUBDIR} ARCHIVE DESTINATION ${TG_LIB_SUBDIR})
+  set_property(GLOBAL APPEND PROPERTY TG_EXPORTED_LIBRARIES ${name})
+  tg_install_headers(${name} ${hdrs})
   tg_header_check(${name} ${hdrs})
 endfunction()
 
