@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only those that are missing.
 set -euo pipefail
-pkgs=(build-essential cmake ninja-build ccache pkg-config zlib1g-dev
+pkgs=(build-essential cmake ninja-build ccache pkg-config python3 zlib1g-dev
       libgtest-dev libgmock-dev libbenchmark-dev
       clang libclang-rt-14-dev)
 missing=()

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and
-# runs every unit test through CTest, after a bounded run of the fuzz target
-# of the database reader (scripts/fuzz.sh).
+# Checks the include layering (docs/ARCHITECTURE.md), builds everything with
+# AddressSanitizer and UndefinedBehaviorSanitizer and runs every unit test
+# through CTest, after a bounded run of the fuzz target of the database
+# reader (scripts/fuzz.sh).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/deps.sh"
+python3 "$root/scripts/check_layers.py"
 build="$root/build/test"
 # Let ccache reuse objects built from another checkout of the same sources.
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
