@@ -151,7 +151,11 @@ function(tg_add_program name)
 endfunction()
 
 # Every public header must compile on its own: one generated source per header.
+# The public headers are also recorded for tg_all_headers_check.
 function(tg_header_check lib)
+  tg_public_headers(pub ${ARGN})
+  set_property(GLOBAL APPEND PROPERTY TG_ALL_HEADERS ${pub})
+  set_property(GLOBAL APPEND PROPERTY TG_ALL_HEADER_LIBRARIES ${lib})
   if(NOT TG_HEADER_CHECK OR NOT ARGN)
     return()
   endif()
@@ -165,3 +169,36 @@ function(tg_header_check lib)
   add_library(${lib}_header_check OBJECT ${srcs})
   target_link_libraries(${lib}_header_check PRIVATE ${lib})
 endfunction()
+
+# Every public header of every library together in one translation unit,
+# included by its bare name as users include it: two headers that clash
+# (guards, macros, declarations) fail here. Runs once the whole tree is
+# configured (deferred below), so every library is covered, new ones
+# through tg_header_check.
+function(tg_all_headers_check)
+  if(NOT TG_HEADER_CHECK)
+    return()
+  endif()
+  get_property(hdrs GLOBAL PROPERTY TG_ALL_HEADERS)
+  get_property(libs GLOBAL PROPERTY TG_ALL_HEADER_LIBRARIES)
+  if(NOT hdrs)
+    return()
+  endif()
+  set(names)
+  foreach(h ${hdrs})
+    get_filename_component(n "${h}" NAME)
+    list(APPEND names "${n}")
+  endforeach()
+  list(REMOVE_DUPLICATES names)
+  list(SORT names)
+  list(REMOVE_DUPLICATES libs)
+  set(content "// Generated: every public header of the kit in one translation unit.\n")
+  foreach(n ${names})
+    string(APPEND content "#include \"${n}\"\n")
+  endforeach()
+  set(gen "${CMAKE_BINARY_DIR}/header_check/tgAllHeaders.cpp")
+  file(CONFIGURE OUTPUT "${gen}" CONTENT "${content}")
+  add_library(tgAllHeadersCheck OBJECT "${gen}")
+  target_link_libraries(tgAllHeadersCheck PRIVATE ${libs})
+endfunction()
+cmake_language(DEFER DIRECTORY "${CMAKE_SOURCE_DIR}" CALL tg_all_headers_check)

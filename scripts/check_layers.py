@@ -15,7 +15,7 @@ The declaration is the fenced block of that document whose info string is
                                of its own folder and of lower ones
 
 Headers are included by their bare names, which are unique across the kit;
-an include is resolved by its base name. Every violation is reported with
+an include is resolved by its base name. Every header says #pragma once. Every violation is reported with
 the including file and line; the exit status is 1 when there is any.
 
     check_layers.py [--root DIR]
@@ -132,6 +132,9 @@ def check(root):
         owners[path] = unit
         name = os.path.basename(path)
         if name.endswith((".h", ".hpp")):
+            with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
+                if not re.search(r"^#pragma once\s*$", f.read(), re.M):
+                    errors.append(f"{path}: no #pragma once (guards are unique by construction)")
             if name in headers:
                 errors.append(f"{path}: header name also used by {headers[name]} (header names must be unique)")
             else:

@@ -3,8 +3,7 @@
 // index, name and default, its record in a database file, and its handle.
 // Every function that reaches the session first throws base error 228
 // before the base library is initialised.
-#ifndef TG_APPDATADEFS_H
-#define TG_APPDATADEFS_H
+#pragma once
 
 #include "tgAppDefTbl.h"
 #include "tgDomain.h"
@@ -66,5 +65,3 @@ void notifyPostModify(tgObject* object, tgObject* def);
 }  // namespace tgAppDataDefs
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -15,8 +15,7 @@
 // their member keys: bit 63 plus the reference of the definition's name in
 // the database's string table); 513, the references that persistent
 // pointers make, when there are any.
-#ifndef TG_APPDATATBL_H
-#define TG_APPDATATBL_H
+#pragma once
 
 #include "tgAppDefMap.h"
 #include "tgAppRefTbl.h"
@@ -212,5 +211,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -5,8 +5,7 @@
 // handle is a session object of type 237 plus its kind. Definitions are
 // never destroyed, and their key, kind, domain, flags and default never
 // change.
-#ifndef TG_APPDEF_H
-#define TG_APPDEF_H
+#pragma once
 
 #include "tgDomain.h"
 #include "tgObject.h"
@@ -180,5 +179,3 @@ typedef tgAppDefKindV<246> tgVoidPointerAppDefV;
 typedef tgAppDefKindV<247> tgBooleanAppDefV;
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -1,8 +1,7 @@
 // The application definitions whose values an object holds, those that hold
 // values anywhere in one data table, and every definition of the session,
 // with the iterator over each. Definitions come in the session's row order.
-#ifndef TG_APPDEFCOLLECTION_H
-#define TG_APPDEFCOLLECTION_H
+#pragma once
 
 #include "tgCollection.h"
 #include "tgDomain.h"
@@ -78,5 +77,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

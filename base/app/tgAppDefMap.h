@@ -2,8 +2,7 @@
 // slots: forward by the definition's map index (dense per data table) to
 // the slot, backward by slot to the definition row. Entries never set read
 // 0xFFFFFFFF.
-#ifndef TG_APPDEFMAP_H
-#define TG_APPDEFMAP_H
+#pragma once
 
 #include "tgGenericIndexTbl.h"
 #include "tgTypes.h"
@@ -31,5 +30,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -9,8 +9,7 @@
 // - tgConflictObserver<tgAppDef, 0u> decides whether a database that holds
 //   a definition conflicting with the session's may still be opened: when
 //   any enabled one answers true, the open fails (base error 259).
-#ifndef TG_APPDEFOBSERVER_H
-#define TG_APPDEFOBSERVER_H
+#pragma once
 
 #include "tgArray.h"
 #include "tgBaseObserver.h"
@@ -153,5 +152,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -11,8 +11,7 @@
 // application object definition, or the one counter of definitions on the
 // database object), so the application data table of a data table can keep
 // a dense column slot per definition.
-#ifndef TG_APPDEFTBL_H
-#define TG_APPDEFTBL_H
+#pragma once
 
 #include <vector>
 
@@ -243,5 +242,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

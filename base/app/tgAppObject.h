@@ -3,8 +3,7 @@
 // them through bound application definitions). Each database keeps one
 // table per definition it uses, in an extension slot whose data type is
 // 0xFFFFFFFE; the table records the session index of its definition.
-#ifndef TG_APPOBJECT_H
-#define TG_APPOBJECT_H
+#pragma once
 
 #include "tgCollection.h"
 #include "tgDataTbl.h"
@@ -119,5 +118,3 @@ public:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -5,8 +5,7 @@
 // definition that the database uses. The definition map of a database binds
 // each session definition to the slot of its table in that database and
 // survives saving and reading: slots follow the reading session's indexes.
-#ifndef TG_APPOBJECTDEF_H
-#define TG_APPOBJECTDEF_H
+#pragma once
 
 #include <vector>
 
@@ -216,5 +215,3 @@ public:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

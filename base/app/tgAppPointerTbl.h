@@ -17,8 +17,7 @@
 // table and domain of the slots written, each in index-table form.
 // Packed: the index of the avatar reference of the target. Undo data: 3,
 // target, target table, domain; or 1, 0xFFFFFFFF for no pointer.
-#ifndef TG_APPPOINTERTBL_H
-#define TG_APPPOINTERTBL_H
+#pragma once
 
 #include "tgDomain.h"
 #include "tgGenericIndexTbl.h"
@@ -126,5 +125,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -14,8 +14,7 @@
 // repair runs, bit 2 visited while a persistent subset is built). Column
 // 772, the previous reference, lives in memory only and is built when a
 // first reference is removed.
-#ifndef TG_APPREFTBL_H
-#define TG_APPREFTBL_H
+#pragma once
 
 #include <cstddef>
 #include <unordered_map>
@@ -159,5 +158,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -15,8 +15,7 @@
 // get makes a new definition (base error 59 when the key exists already);
 // find answers an existing one of the kind, null otherwise. A handle of a
 // typed definition is the handle of its tgAppDef.
-#ifndef TG_TYPEDAPPDEF_H
-#define TG_TYPEDAPPDEF_H
+#pragma once
 
 #include "tgAppDef.h"
 #include "tgAppDefTbl.h"
@@ -215,5 +214,3 @@ public:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -10,8 +10,7 @@
 // tgRowProbing adds to a hash of row numbers the probe that the member
 // tables' lookups share: it follows the template's probe sequence from a
 // hash pair, matching rows with a caller's test.
-#ifndef TG_AUTONAME_H
-#define TG_AUTONAME_H
+#pragma once
 
 #include "tgHashTbl.h"
 #include "tgTypes.h"
@@ -122,5 +121,3 @@ protected:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -14,8 +14,7 @@
 // Member tables visit the cells of their owner's live entries through
 // visitOwnerTbl (a data table's live entries, or, for a sub table, the live
 // entries of its data table that belong to it).
-#ifndef TG_BASECOMPRESSION_H
-#define TG_BASECOMPRESSION_H
+#pragma once
 
 #include "tgNameRef.h"
 #include "tgTypes.h"
@@ -112,5 +111,3 @@ public:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -11,8 +11,7 @@
 //              deleted (u32 each), then each persistent member table under
 //              its key, in registration order (a compressed block when the
 //              location carries a compression level)
-#ifndef TG_BASETBL_H
-#define TG_BASETBL_H
+#pragma once
 
 #include "tgTypes.h"
 
@@ -147,5 +146,3 @@ protected:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -3,8 +3,7 @@
 //
 // Payload (after the state word, when it holds data): the byte length L
 // (u32), L bytes, padding to a multiple of 4.
-#ifndef TG_BITMEMTBL_H
-#define TG_BITMEMTBL_H
+#pragma once
 
 #include "tgMemberTbl.h"
 #include "tgTypes.h"
@@ -52,5 +51,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -6,8 +6,7 @@
 // On-disk form for a count of N entries: nothing when N is 0; otherwise the
 // offsets and the lengths (index-table form, N entries each), then the
 // storage in packed-table form.
-#ifndef TG_BYTEARRAYTBL_H
-#define TG_BYTEARRAYTBL_H
+#pragma once
 
 #include "tgArray.h"
 #include "tgGenericIndexTbl.h"
@@ -71,5 +70,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -11,8 +11,7 @@
 // wasted, the waste of each of the P pages (u32 each), the P page flags
 // padded to 4, every full page before the page holding used, then the bytes
 // of that page up to used padded to 4.
-#ifndef TG_BYTETBL_H
-#define TG_BYTETBL_H
+#pragma once
 
 #include "tgTypes.h"
 
@@ -103,5 +102,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

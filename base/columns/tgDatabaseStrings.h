@@ -4,8 +4,7 @@
 // in files, and the calls back after a compaction. The database lies above
 // these tables, so they hold it as an opaque pointer and reach it through
 // these functions, which the database installs when the first one is made.
-#ifndef TG_DATABASESTRINGS_H
-#define TG_DATABASESTRINGS_H
+#pragma once
 
 namespace Tesselgrid_4 {
 
@@ -37,5 +36,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -3,8 +3,7 @@
 // 0xFFFFFFFF for an entry that was dropped. Tables that hold indexes of the
 // compacted table rewrite them through it; a map lives only for one
 // table's compaction.
-#ifndef TG_DEFRAGMENTMAP_H
-#define TG_DEFRAGMENTMAP_H
+#pragma once
 
 #include "tgTypes.h"
 
@@ -40,5 +39,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

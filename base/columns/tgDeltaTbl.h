@@ -3,8 +3,7 @@
 // offsets from the index in one- or two-byte cells; the rest go into an
 // overflow list, and the cells widen when that list is full. On disk the
 // column is a plain index table of the links.
-#ifndef TG_DELTATBL_H
-#define TG_DELTATBL_H
+#pragma once
 
 #include "tgArray.h"
 #include "tgGenericIndexTbl.h"
@@ -61,5 +60,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

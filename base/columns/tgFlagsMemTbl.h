@@ -6,8 +6,7 @@
 // columns together with a table of contents that records, per field key,
 // where the field lay, so that a reader whose fields moved or grew can
 // rebuild its words field by field.
-#ifndef TG_FLAGSMEMTBL_H
-#define TG_FLAGSMEMTBL_H
+#pragma once
 
 #include "tgGenericBaseArray.h"
 #include "tgGenericLongIndexTbl.h"
@@ -92,5 +91,3 @@ inline tgUInt4 tgFlagsStoredWord(const tgGenericBaseArray<unsigned int>& a, tgUI
 }
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -4,8 +4,7 @@
 // (0xFFFFFFFF) and a column of nones takes no memory at all. The index
 // arrays (over this table and over the long index table) add a count of
 // entries in use and a self-describing file form.
-#ifndef TG_GENERICINDEXTBL_H
-#define TG_GENERICINDEXTBL_H
+#pragma once
 
 #include <utility>
 
@@ -143,5 +142,3 @@ extern template class tgIndexArrayBase<tgGenericIndexTbl<unsigned int>>;
 extern template class tgIndexArrayBase<tgGenericLongIndexTbl<unsigned int>>;
 
 }  // namespace Tesselgrid_4
-
-#endif

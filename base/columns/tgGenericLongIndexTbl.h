@@ -4,8 +4,7 @@
 // zero-filled cells read as none (all ones). Unlike the 32-bit index table a
 // long table keeps the width found in a file; compressData narrows it on
 // request.
-#ifndef TG_GENERICLONGINDEXTBL_H
-#define TG_GENERICLONGINDEXTBL_H
+#pragma once
 
 #include "tgGenericBaseArray.h"
 #include "tgTypes.h"
@@ -82,5 +81,3 @@ extern template class tgGenericLongIndexTbl<unsigned int>;
 extern template class tgGenericLongIndexTbl<unsigned long long>;
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -1,8 +1,7 @@
 // Cell access shared by the index tables (tgGenericIndexTbl and
 // tgGenericLongIndexTbl): pages of 1024 cells, each holding value + 1
 // truncated to the cell width, so that all-zero memory reads as none.
-#ifndef TG_INDEXCELLS_H
-#define TG_INDEXCELLS_H
+#pragma once
 
 #include <cstring>
 #include <utility>
@@ -112,5 +111,3 @@ inline void swapCells(unsigned char* const* pages, T n, tgUInt4 w)
 }  // namespace tgIndexCellPvt
 
 }  // namespace Tesselgrid_4
-
-#endif

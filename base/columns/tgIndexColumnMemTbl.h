@@ -4,8 +4,7 @@
 //
 // Payload (after the state word, when it holds data): the index table of the
 // owner's count of entries (width word, cells, padding to 4).
-#ifndef TG_INDEXCOLUMNMEMTBL_H
-#define TG_INDEXCOLUMNMEMTBL_H
+#pragma once
 
 #include "tgMemberTbl.h"
 #include "tgTypes.h"
@@ -41,5 +40,3 @@ protected:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

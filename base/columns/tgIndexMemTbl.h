@@ -6,8 +6,7 @@
 //
 // Payload (after the state word, when it holds data): the index table of the
 // owner's count of entries (width word, cells, padding to 4).
-#ifndef TG_INDEXMEMTBL_H
-#define TG_INDEXMEMTBL_H
+#pragma once
 
 #include "tgGenericIndexTbl.h"
 #include "tgHashTbl.h"
@@ -72,5 +71,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -8,8 +8,7 @@
 //
 // Payload (after the state word, when it holds data): the next links of the
 // owner's count of entries as an index table, decoded.
-#ifndef TG_LISTMEMTBL_H
-#define TG_LISTMEMTBL_H
+#pragma once
 
 #include "tgDeltaTbl.h"
 #include "tgMemberTbl.h"
@@ -91,5 +90,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -3,8 +3,7 @@
 // record never straddles two pages unless it is larger than a page; then it
 // takes a run of pages that form one contiguous block. The long packed table
 // appends packed integers.
-#ifndef TG_LONGBYTETBL_H
-#define TG_LONGBYTETBL_H
+#pragma once
 
 #include "tgPackedData.h"
 #include "tgTypes.h"
@@ -140,5 +139,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

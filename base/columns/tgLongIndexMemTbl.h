@@ -3,8 +3,7 @@
 //
 // Payload (after the state word, when it holds data): the long index table
 // of the owner's count of entries (width word, cells, padding to 4).
-#ifndef TG_LONGINDEXMEMTBL_H
-#define TG_LONGINDEXMEMTBL_H
+#pragma once
 
 #include "tgGenericLongIndexTbl.h"
 #include "tgIndexColumnMemTbl.h"
@@ -23,5 +22,3 @@ public:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

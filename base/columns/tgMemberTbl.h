@@ -6,8 +6,7 @@
 //
 // Every column's data item starts with the 32-bit state word in the writer's
 // byte order; a payload follows only when the word has the holds-data bit.
-#ifndef TG_MEMBERTBL_H
-#define TG_MEMBERTBL_H
+#pragma once
 
 #include "tgTypes.h"
 
@@ -99,5 +98,3 @@ protected:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

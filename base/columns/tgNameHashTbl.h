@@ -10,8 +10,7 @@
 //
 // Case rule: components hash with case-insensitive texts lowered, so names
 // that are equal under the name table's case rule hash alike.
-#ifndef TG_NAMEHASHTBL_H
-#define TG_NAMEHASHTBL_H
+#pragma once
 
 #include "tgHashTbl.h"
 #include "tgNameRef.h"
@@ -148,5 +147,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -12,8 +12,7 @@
 //
 // The database's name table is handed to a table with setNameTbl; a table
 // used for names without one refuses with base error 223.
-#ifndef TG_NAMEMEMTBL_H
-#define TG_NAMEMEMTBL_H
+#pragma once
 
 #include "tgAutoName.h"
 #include "tgBaseCompression.h"
@@ -225,5 +224,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -19,8 +19,7 @@
 // Case rule for components: equal flags compare exactly (1) or ignoring the
 // case of ASCII letters (0); with mixed flags the case-insensitive text,
 // lowered, must equal the case-sensitive text exactly.
-#ifndef TG_NAMETBL_H
-#define TG_NAMETBL_H
+#pragma once
 
 #include "tgBaseCompression.h"
 #include "tgBaseTbl.h"
@@ -271,5 +270,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

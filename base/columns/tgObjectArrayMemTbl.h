@@ -7,8 +7,7 @@
 // Payload (after the state word, when it holds data): used, wasted (u32),
 // then in index-table form the starts and the counts of the owner's count
 // of entries and the element indices and types of the used slots.
-#ifndef TG_OBJECTARRAYMEMTBL_H
-#define TG_OBJECTARRAYMEMTBL_H
+#pragma once
 
 #include "tgArray.h"
 #include "tgGenericIndexTbl.h"
@@ -91,5 +90,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -5,8 +5,7 @@
 //
 // On-disk form: the byte table, then, when it is not empty, the packing unit
 // (u32).
-#ifndef TG_PACKEDTBL_H
-#define TG_PACKEDTBL_H
+#pragma once
 
 #include "tgByteTbl.h"
 #include "tgPackedData.h"
@@ -73,5 +72,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

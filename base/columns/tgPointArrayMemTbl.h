@@ -7,8 +7,7 @@
 // Payload (after the state word, when it holds data): offsets and infos of
 // the owner's count of entries in index-table form, then the storage in
 // packed-table form.
-#ifndef TG_POINTARRAYMEMTBL_H
-#define TG_POINTARRAYMEMTBL_H
+#pragma once
 
 #include "tgGenericIndexTbl.h"
 #include "tgMemberTbl.h"
@@ -75,5 +74,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -12,8 +12,7 @@
 //
 // Path members (twice a string offset plus the case flag) of entries are
 // computed on request and kept per entry.
-#ifndef TG_SCOPEDNAMEMEMTBL_H
-#define TG_SCOPEDNAMEMEMTBL_H
+#pragma once
 
 #include "tgHashMap.h"
 #include "tgNameMemTbl.h"
@@ -176,5 +175,3 @@ protected:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -6,8 +6,7 @@
 // tables give each entry's scope (getScope), store cells with add and
 // remove of the string-name column, and look names up with the hash's
 // find and findAutoName.
-#ifndef TG_SCOPEDSTRINGMEMTBL_H
-#define TG_SCOPEDSTRINGMEMTBL_H
+#pragma once
 
 #include "tgStringNameMemTbl.h"
 
@@ -67,5 +66,3 @@ protected:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -9,8 +9,7 @@
 //
 // The database's string table is handed to a table with setStringTbl; a
 // table used for texts without one refuses with base error 222.
-#ifndef TG_STRINGMEMTBL_H
-#define TG_STRINGMEMTBL_H
+#pragma once
 
 #include "tgAutoName.h"
 #include "tgBaseCompression.h"
@@ -193,5 +192,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

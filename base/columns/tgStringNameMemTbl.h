@@ -8,8 +8,7 @@
 // owner has entries, the count of foreign-numbered automatic names as a
 // signed 32-bit word. tgInternalStringNameMemTbl stores the long index
 // column form only.
-#ifndef TG_STRINGNAMEMEMTBL_H
-#define TG_STRINGNAMEMEMTBL_H
+#pragma once
 
 #include "tgStringMemTbl.h"
 
@@ -141,5 +140,3 @@ public:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

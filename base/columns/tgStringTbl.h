@@ -4,8 +4,7 @@
 // through an offset hash that stores only offsets and compares the texts in
 // place; offsets up to 0xFFFFFFFD go to a part with 32-bit slots, larger
 // ones to a part with 64-bit slots. The empty string is stored at most once.
-#ifndef TG_STRINGTBL_H
-#define TG_STRINGTBL_H
+#pragma once
 
 #include "tgByteTbl.h"
 #include "tgHashTbl.h"
@@ -214,5 +213,3 @@ public:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

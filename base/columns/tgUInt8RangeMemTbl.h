@@ -10,8 +10,7 @@
 // tgVarMemTbl<tgUInt8Range> is the plain value column: raw 24-byte cells.
 // tgUInt8RangeOldMemTbl reads the older forms (20- or 24-byte raw records)
 // and converts them into a tgUInt8RangeMemTbl.
-#ifndef TG_UINT8RANGEMEMTBL_H
-#define TG_UINT8RANGEMEMTBL_H
+#pragma once
 
 #include "tgGenericBaseArray.h"
 #include "tgMemberTbl.h"
@@ -73,5 +72,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -4,8 +4,7 @@
 // in its table's tgUsedInMemTbl holds the next user. A link is a pair (the
 // user table's tgUsedInMemTbl, the entry index in that table). The lists
 // exist only in memory: on disk both columns are only their state word.
-#ifndef TG_USEDINMEMTBL_H
-#define TG_USEDINMEMTBL_H
+#pragma once
 
 #include "tgGenericBaseArray.h"
 #include "tgGenericIndexTbl.h"
@@ -95,5 +94,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

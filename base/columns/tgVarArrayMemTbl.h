@@ -6,8 +6,7 @@
 // word, when it holds data): the byte-array table of the owner's count of
 // entries. A reader of the other byte order reverses every element of more
 // than one byte. tgVarArrayMemBaseTbl itself writes the state word only.
-#ifndef TG_VARARRAYMEMTBL_H
-#define TG_VARARRAYMEMTBL_H
+#pragma once
 
 #include <cstring>
 
@@ -118,5 +117,3 @@ public:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -5,8 +5,7 @@
 // Payload (after the state word, when it holds data): the raw cells of the
 // owner's count of entries, padded to 4, in the writer's byte order; a
 // reader of the other byte order reverses every scalar field of every value.
-#ifndef TG_VARMEMTBL_H
-#define TG_VARMEMTBL_H
+#pragma once
 
 #include "tgGenericBaseArray.h"
 #include "tgMemberTbl.h"
@@ -68,5 +67,3 @@ template <>
 class tgVarMemTbl<tgString>;
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -3,8 +3,7 @@
 // tgVarArrayMemTbl; a reader of the other byte order reverses each 32-bit
 // field on its own, so that a record keeps its field order (reversing the
 // whole record would also swap its fields).
-#ifndef TG_WORDARRAYMEMTBL_H
-#define TG_WORDARRAYMEMTBL_H
+#pragma once
 
 #include "tgVarArrayMemTbl.h"
 
@@ -27,5 +26,3 @@ public:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

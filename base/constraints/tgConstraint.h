@@ -7,8 +7,7 @@
 // a kind (simple, layer, layer pair, layer array) adds lives in the
 // sub-table of its sub-type; parameters, identifiers and descriptions live
 // in sparse columns.
-#ifndef TG_CONSTRAINT_H
-#define TG_CONSTRAINT_H
+#pragma once
 
 #include "tgArray.h"
 #include "tgConstraintGroupMem.h"
@@ -282,5 +281,3 @@ public:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

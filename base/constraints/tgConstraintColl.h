@@ -5,8 +5,7 @@
 // constraint reached through several members is reached once per member;
 // a group already being walked on the current path is not entered again,
 // so that groups that hold themselves (possible across databases) end.
-#ifndef TG_CONSTRAINTCOLL_H
-#define TG_CONSTRAINTCOLL_H
+#pragma once
 
 #include "tgCollection.h"
 #include "tgTypes.h"
@@ -174,5 +173,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -5,8 +5,7 @@
 // session's definition table. Four sub-types: simple (no layer), layer,
 // layer pair (with a symmetric flag) and layer array (with a number of
 // layers). The built-in ones are found by type, all of them by name.
-#ifndef TG_CONSTRAINTDEF_H
-#define TG_CONSTRAINTDEF_H
+#pragma once
 
 #include "tgConstraintDefType.h"
 #include "tgSession.h"
@@ -106,5 +105,3 @@ public:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

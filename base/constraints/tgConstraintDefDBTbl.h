@@ -6,8 +6,7 @@
 // become session definitions, equal ones merge their object and database
 // types into the session's, and conflicting ones are dropped together with
 // the constraints that use them.
-#ifndef TG_CONSTRAINTDEFDBTBL_H
-#define TG_CONSTRAINTDEFDBTBL_H
+#pragma once
 
 #include "tgConstraintDefTbl.h"
 
@@ -83,5 +82,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -6,8 +6,7 @@
 // types, object types, database types), a reference count and a flag word
 // with the sub-type; what is particular to a sub-type lives in that
 // sub-type's sub-table.
-#ifndef TG_CONSTRAINTDEFTBL_H
-#define TG_CONSTRAINTDEFTBL_H
+#pragma once
 
 #include "tgArray.h"
 #include "tgConstraintDefType.h"
@@ -342,5 +341,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

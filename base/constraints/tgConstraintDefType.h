@@ -2,8 +2,7 @@
 // per definition sub-type, and the sub-type wrapper. A type's name is also
 // the name of its built-in definition: database files store these strings
 // and tgConstraintDef::find looks them up, so they never change.
-#ifndef TG_CONSTRAINTDEFTYPE_H
-#define TG_CONSTRAINTDEFTYPE_H
+#pragma once
 
 #include "tgTypes.h"
 
@@ -256,5 +255,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

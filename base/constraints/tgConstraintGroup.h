@@ -4,8 +4,7 @@
 // how its constraints combine and an override flag. All groups of a
 // database live in its table of data type 9; the owner columns are sparse,
 // since most groups belong to the database as a whole.
-#ifndef TG_CONSTRAINTGROUP_H
-#define TG_CONSTRAINTGROUP_H
+#pragma once
 
 #include "tgCollection.h"
 #include "tgConstraintGroupDef.h"
@@ -291,5 +290,3 @@ protected:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

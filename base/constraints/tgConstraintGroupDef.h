@@ -5,8 +5,7 @@
 // a copy, so that its file carries the definitions its groups need. A
 // database's table also keeps, per definition, the hash table that finds the
 // group of an owner, owner table and domain.
-#ifndef TG_CONSTRAINTGROUPDEF_H
-#define TG_CONSTRAINTGROUPDEF_H
+#pragma once
 
 #include <vector>
 
@@ -260,5 +259,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

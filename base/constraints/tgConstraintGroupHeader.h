@@ -4,8 +4,7 @@
 // the database kind's header table looks the name up in the databases it
 // takes groups from and remembers the group's table and index until it is
 // unbound. Headers live as long as members refer to them.
-#ifndef TG_CONSTRAINTGROUPHEADER_H
-#define TG_CONSTRAINTGROUPHEADER_H
+#pragma once
 
 #include "tgCollection.h"
 #include "tgDataTbl.h"
@@ -122,5 +121,3 @@ protected:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

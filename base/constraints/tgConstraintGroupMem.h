@@ -4,8 +4,7 @@
 // of a group form a singly linked list whose head the group keeps: explicit
 // members first, then the implicit ones the database kinds add, which users
 // may neither move nor destroy.
-#ifndef TG_CONSTRAINTGROUPMEM_H
-#define TG_CONSTRAINTGROUPMEM_H
+#pragma once
 
 #include "tgDataTbl.h"
 #include "tgIndexMemTbl.h"
@@ -153,5 +152,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -5,8 +5,7 @@
 // own the parameter (flag bit 0 of the parameter), which then cannot be
 // destroyed on its own. Each parameter counts once on its database
 // definition entry (data table 5).
-#ifndef TG_CONSTRAINTPARAM_H
-#define TG_CONSTRAINTPARAM_H
+#pragma once
 
 #include "tgArray.h"
 #include "tgDataTbl.h"
@@ -136,5 +135,3 @@ tgDataTbl* tgConstraintModelTbl(tgDatabase* db, tgUInt4 dataType, int create);
 tgUInt4 tgReplaceOwnedValue(tgValueTbl* values, tgIndexMemTbl& col, tgUInt4 i, tgUInt4 value, tgUInt4 ownerSlot);
 
 }  // namespace Tesselgrid_4
-
-#endif

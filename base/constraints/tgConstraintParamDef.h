@@ -6,8 +6,7 @@
 // wafer database keeps, in its data table 5, one entry per definition its
 // parameters use, tied to the session definition by name and counted
 // against it.
-#ifndef TG_CONSTRAINTPARAMDEF_H
-#define TG_CONSTRAINTPARAMDEF_H
+#pragma once
 
 #include "tgConstraintParamType.h"
 #include "tgDataTbl.h"
@@ -167,5 +166,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -4,8 +4,7 @@
 // session), and fourteen small enumerations whose values are read and
 // written by name. Names compare exactly (case matters) in value order; an
 // unknown name throws the enumeration's own base error with the text given.
-#ifndef TG_CONSTRAINTPARAMTYPE_H
-#define TG_CONSTRAINTPARAMTYPE_H
+#pragma once
 
 #include "tgString.h"
 #include "tgTypes.h"
@@ -280,5 +279,3 @@ TG_CONSTRAINT_PARAM_ENUM_LIST(TG_DECLARE_PARAM_ENUM)
 #undef TG_PARAM_ENUM_ENUMERATOR
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -2,8 +2,7 @@
 // definition, a rule with a value that applies to no particular layer.
 // Everything they carry is held by the constraint table; their sub-table
 // holds one row per simple constraint and nothing else.
-#ifndef TG_SIMPLECONSTRAINT_H
-#define TG_SIMPLECONSTRAINT_H
+#pragma once
 
 #include "tgConstraint.h"
 #include "tgConstraintColl.h"
@@ -71,5 +70,3 @@ public:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -15,8 +15,7 @@
 //   static tgDataTbl* makeSessionTbl(tgSessionData*, tgUInt4 slot);
 // and, for the users' table of a database, a static
 //   static void destroyUsingDef(tgDataTbl* userTbl, tgUInt4 defRow);
-#ifndef TG_OBJECTDEFTBL_H
-#define TG_OBJECTDEFTBL_H
+#pragma once
 
 #include <cstring>
 
@@ -715,5 +714,3 @@ protected:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

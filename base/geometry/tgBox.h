@@ -2,8 +2,7 @@
 // formed when left <= right and bottom <= top; the inverted box is the start
 // value for accumulating bounding boxes. includeEdges: true counts the
 // boundary as inside.
-#ifndef TG_BOX_H
-#define TG_BOX_H
+#pragma once
 
 #include "tgPoint.h"
 
@@ -69,5 +68,3 @@ public:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

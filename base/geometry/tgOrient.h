@@ -1,8 +1,7 @@
 // Orientations of instances and shapes: four rotations (counter-clockwise)
 // and four mirrored forms. MY mirrors across the y axis (x becomes -x), MX
 // across the x axis; MYR90 and MXR90 mirror first, then rotate by 90.
-#ifndef TG_ORIENT_H
-#define TG_ORIENT_H
+#pragma once
 
 #include "tgTypes.h"
 
@@ -43,5 +42,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

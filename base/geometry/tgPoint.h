@@ -6,8 +6,7 @@
 // Coordinate arithmetic of the orthogonal transforms is 32-bit two's
 // complement (it wraps instead of overflowing). Results computed in double
 // return to integers by rounding halves away from zero (tgRoundCoord).
-#ifndef TG_POINT_H
-#define TG_POINT_H
+#pragma once
 
 #include "tgOrient.h"
 #include "tgTypes.h"
@@ -122,5 +121,3 @@ public:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

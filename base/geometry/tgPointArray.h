@@ -1,8 +1,7 @@
 // Owned arrays of points with polygon and polyline geometry. isClosed: true
 // treats the array as a closed polygon whose last vertex connects back to the
 // first (the closing edge); false as an open polyline.
-#ifndef TG_POINTARRAY_H
-#define TG_POINTARRAY_H
+#pragma once
 
 #include "tgArray.h"
 #include "tgBox.h"
@@ -75,5 +74,3 @@ public:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

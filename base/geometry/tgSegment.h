@@ -1,7 +1,6 @@
 // A line segment between two integer points, with the containment,
 // intersection and distance tests of the figure and query code.
-#ifndef TG_SEGMENT_H
-#define TG_SEGMENT_H
+#pragma once
 
 #include "tgPoint.h"
 
@@ -43,5 +42,3 @@ public:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

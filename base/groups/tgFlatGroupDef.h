@@ -1,7 +1,6 @@
 // Flat group definitions: groups made under them hold objects of the allowed
 // types, never other groups.
-#ifndef TG_FLATGROUPDEF_H
-#define TG_FLATGROUPDEF_H
+#pragma once
 
 #include "tgGroupDef.h"
 #include "tgSubset.h"
@@ -20,5 +19,3 @@ public:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

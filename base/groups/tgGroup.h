@@ -3,8 +3,7 @@
 // an ordered flag, a unique-name flag, a definition and an ordered list of
 // members (tgGroupMember.h); a set group may have a leader, its first
 // member. Everything lives in the database's group table (tgGroupTbl.h).
-#ifndef TG_GROUP_H
-#define TG_GROUP_H
+#pragma once
 
 #include "tgCollection.h"
 #include "tgDomain.h"
@@ -106,5 +105,3 @@ public:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

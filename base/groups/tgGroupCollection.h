@@ -7,8 +7,7 @@
 // Domain masks have bit (1 << d) for each admitted domain d (1 none,
 // 2 block, 4 occurrence, 8 module), in scans and name look-ups alike;
 // bit 0x100 marks a collection of one definition.
-#ifndef TG_GROUPCOLLECTION_H
-#define TG_GROUPCOLLECTION_H
+#pragma once
 
 #include "tgCollection.h"
 #include "tgDomain.h"
@@ -152,5 +151,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -2,8 +2,7 @@
 // made (allowed member types, allowed database kinds, built-in flag, flat or
 // hierarchical). They live in the session's table and are copied into the
 // table of every database that holds groups made under them.
-#ifndef TG_GROUPDEF_H
-#define TG_GROUPDEF_H
+#pragma once
 
 #include "tgObjectDefTbl.h"
 #include "tgSession.h"
@@ -240,5 +239,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

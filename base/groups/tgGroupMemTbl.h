@@ -4,8 +4,7 @@
 // (next-of-object column; the head carries the chain-head flag and is the
 // key's one entry in the membership hash; leader memberships come first),
 // and, for set groups, the set-membership index.
-#ifndef TG_GROUPMEMTBL_H
-#define TG_GROUPMEMTBL_H
+#pragma once
 
 #include <set>
 #include <vector>
@@ -185,5 +184,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -2,8 +2,7 @@
 // table (tgGroupMemTbl.h) keeps each group's member list, each object's
 // chain of memberships and, for set groups, an index that refuses a second
 // membership of the same object.
-#ifndef TG_GROUPMEMBER_H
-#define TG_GROUPMEMBER_H
+#pragma once
 
 #include "tgCollection.h"
 #include "tgObject.h"
@@ -50,5 +49,3 @@ public:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -3,8 +3,7 @@
 // the one entry of that name and domain in the name hash, the others follow
 // it, the most recently added right after the head. Groups of one
 // definition copy form a list from the copy's first user, newest first.
-#ifndef TG_GROUPTBL_H
-#define TG_GROUPTBL_H
+#pragma once
 
 #include "tgDataTbl.h"
 #include "tgGroup.h"
@@ -174,5 +173,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -1,8 +1,7 @@
 // Hierarchical group definitions: groups made under them may hold other
 // groups, restricted to the listed sub-group definitions (all when the list
 // is empty) and, when recursive, to groups of the same definition.
-#ifndef TG_HIERGROUPDEF_H
-#define TG_HIERGROUPDEF_H
+#pragma once
 
 #include "tgArray.h"
 #include "tgGroupDef.h"
@@ -30,5 +29,3 @@ public:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

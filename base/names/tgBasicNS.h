@@ -9,8 +9,7 @@
 //
 // It adds no virtual operation, so the virtual interface of every name space
 // stays that of tgNameSpace plus its own additions.
-#ifndef TG_BASICNS_H
-#define TG_BASICNS_H
+#pragma once
 
 #include "tgNameSpace.h"
 
@@ -37,5 +36,3 @@ protected:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -4,8 +4,7 @@
 // lower-case hexadecimal digits. The two differ only in how a member is
 // read and written (case marks and device names on Windows) and in how
 // members compare.
-#ifndef TG_FILENS_H
-#define TG_FILENS_H
+#pragma once
 
 #include "tgBasicNS.h"
 
@@ -51,5 +50,3 @@ protected:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -7,8 +7,7 @@
 // of further "23" pairs is skipped and the pair that ends it decides: when it
 // decodes, the first three characters are an escaped "#". The printers use
 // the mirror test so that every member they write reads back unchanged.
-#ifndef TG_HASHESCAPE_H
-#define TG_HASHESCAPE_H
+#pragma once
 
 namespace Tesselgrid_4 {
 
@@ -39,5 +38,3 @@ public:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -6,8 +6,7 @@
 // What differs is passed to the constructor: the bus characters, the range
 // words and where an escaped identifier ends (at white space in Verilog, at
 // the closing escape character in VHDL).
-#ifndef TG_HDLNS_H
-#define TG_HDLNS_H
+#pragma once
 
 #include <cstddef>
 
@@ -75,5 +74,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -12,8 +12,7 @@
 //
 // It adds no virtual operation, so the virtual interface of every name space
 // stays that of tgNameSpace plus its own additions.
-#ifndef TG_HIERNS_H
-#define TG_HIERNS_H
+#pragma once
 
 #include "tgBasicNS.h"
 
@@ -89,5 +88,3 @@ protected:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

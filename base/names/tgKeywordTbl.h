@@ -5,8 +5,7 @@
 // looked up afterwards; a look-up tests a key given as pointer and length in
 // place, so a name space can test one member of a longer text without
 // copying it. Look-ups compare exactly, case included.
-#ifndef TG_KEYWORDTBL_H
-#define TG_KEYWORDTBL_H
+#pragma once
 
 #include <cstddef>
 
@@ -131,5 +130,3 @@ public:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

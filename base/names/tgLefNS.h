@@ -11,8 +11,7 @@
 // The last argument of getInternalMember and getMember is a flag: bit 1
 // (value 2) tells the reader that the member is the last of its name, and
 // tells the printer that the name's own bit index follows the member.
-#ifndef TG_LEFNS_H
-#define TG_LEFNS_H
+#pragma once
 
 #include <cstddef>
 
@@ -103,5 +102,3 @@ public:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -8,8 +8,7 @@
 // index or range of a single name lives in its own fields, never in the
 // leaf's text. tgSimpleName holds one single name with a repeat count,
 // tgBundleName an ordered list of simple names, tgName a name of any kind.
-#ifndef TG_NAME_H
-#define TG_NAME_H
+#pragma once
 
 #include "tgNameType.h"
 #include "tgString.h"
@@ -389,5 +388,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef TG_NAMEKINDDISPATCH_H
-#define TG_NAMEKINDDISPATCH_H
+#pragma once
 
 // Kind dispatch shared by the name tables: a simple name (scalar, vector,
 // vector bit) or a general name (those plus bundle) is handed to the
@@ -69,5 +68,3 @@ bool tgGetByKind(const Tbl& tbl, Ref ref, int kind, N& name)
 }
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -4,8 +4,7 @@
 // Character classes are those of the "C" locale and never depend on the
 // process locale: bytes from 128 up are neither letters, digits, graphic nor
 // space characters.
-#ifndef TG_NAMESCAN_H
-#define TG_NAMESCAN_H
+#pragma once
 
 #include <cstddef>
 
@@ -107,5 +106,3 @@ public:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -14,8 +14,7 @@
 // overloads; they should bring the rest into scope with
 // "using tgNameSpace::isEqual;" (and likewise for getVectorBitName) so that
 // overload resolution sees all of them.
-#ifndef TG_NAMESPACE_H
-#define TG_NAMESPACE_H
+#pragma once
 
 #include <cstddef>
 
@@ -221,5 +220,3 @@ protected:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -1,6 +1,5 @@
 // The kind of a name: empty, scalar, vector, vector bit or bundle.
-#ifndef TG_NAMETYPE_H
-#define TG_NAMETYPE_H
+#pragma once
 
 #include "tgString.h"
 
@@ -36,5 +35,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -12,8 +12,7 @@
 //   bundle   ( count "*" )? simple ( "," ( count "*" )? simple )*
 //
 // Every member read natively is case-sensitive.
-#ifndef TG_NATIVENS_H
-#define TG_NATIVENS_H
+#pragma once
 
 #include "tgHierNS.h"
 
@@ -77,5 +76,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

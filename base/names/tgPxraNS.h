@@ -15,8 +15,7 @@
 // Normal characters are the printable characters "!" to "~" except "(", ")",
 // ",", "/", "\", the backquote, "<" and ">". Every member read here is
 // case-sensitive.
-#ifndef TG_PXRANS_H
-#define TG_PXRANS_H
+#pragma once
 
 #include "tgHierNS.h"
 
@@ -115,5 +114,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -9,8 +9,7 @@
 // printed as that bit). The delimiters and bus characters are set by the SPEF
 // reader and writer as a file declares them; the setters take no lock.
 // Every member read here is case-sensitive.
-#ifndef TG_SPEFNS_H
-#define TG_SPEFNS_H
+#pragma once
 
 #include "tgHierNS.h"
 
@@ -70,5 +69,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -8,8 +8,7 @@
 // every text as a scalar until setOpenBusChar or setCloseBusChar is called.
 // Only scalar and vector-bit names exist here. The setters take no lock.
 // Every member read here is case-sensitive.
-#ifndef TG_SPFNS_H
-#define TG_SPFNS_H
+#pragma once
 
 #include "tgHierNS.h"
 
@@ -62,5 +61,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -8,8 +8,7 @@
 // member must begin with a letter, "#", "_", "!" or "%". Only scalar and
 // vector-bit names exist here (a vector of one bit is printed as that bit),
 // and every comparison ignores case.
-#ifndef TG_SPICENS_H
-#define TG_SPICENS_H
+#pragma once
 
 #include "tgHierNS.h"
 
@@ -61,5 +60,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

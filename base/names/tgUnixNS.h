@@ -3,8 +3,7 @@
 // every other byte is written "#" and two lower-case hexadecimal digits. A
 // "#" that is not such an escape stays an ordinary "#". Every member read
 // here is case-sensitive; a case-insensitive member is written lower case.
-#ifndef TG_UNIXNS_H
-#define TG_UNIXNS_H
+#pragma once
 
 #include "tgFileNS.h"
 
@@ -27,5 +26,3 @@ public:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

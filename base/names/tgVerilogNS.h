@@ -6,8 +6,7 @@
 // and no bundles. Characters an escaped identifier cannot hold (control
 // characters, space, DEL, bytes from 128 up) travel as "#" and two
 // hexadecimal digits. Every member read here is case-sensitive.
-#ifndef TG_VERILOGNS_H
-#define TG_VERILOGNS_H
+#pragma once
 
 #include "tgHdlNS.h"
 
@@ -44,5 +43,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

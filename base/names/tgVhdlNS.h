@@ -7,8 +7,7 @@
 // stop ")". There are no stepped ranges and no bundles. An internal member
 // text beginning with "ESC_" stands for an extended identifier whose
 // content is the rest of the text.
-#ifndef TG_VHDLNS_H
-#define TG_VHDLNS_H
+#pragma once
 
 #include "tgHdlNS.h"
 
@@ -42,5 +41,3 @@ public:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -6,8 +6,7 @@
 // the mark "%": a member whose case matters has "%" before each upper-case
 // letter, and a member that would be a reserved device name (con, aux,
 // com1, ...) is written behind "%%".
-#ifndef TG_WINNS_H
-#define TG_WINNS_H
+#pragma once
 
 #include "tgFileNS.h"
 
@@ -48,5 +47,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

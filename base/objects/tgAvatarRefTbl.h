@@ -4,8 +4,7 @@
 // head of the block in a compact form (packed integers, a domain byte only
 // when the entries do not share one domain, generations only when some is
 // not 0, 4-byte object indexes).
-#ifndef TG_AVATARREFTBL_H
-#define TG_AVATARREFTBL_H
+#pragma once
 
 #include "tgBaseTbl.h"
 #include "tgDomain.h"
@@ -85,5 +84,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

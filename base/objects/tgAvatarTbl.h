@@ -6,8 +6,7 @@
 // The generic data table marks slots as watched and, on reuse of a watched
 // slot, raises the generation through reuseSlot(). Avatars are saved with the
 // database, take part in undo and are found through a lookup index by slot.
-#ifndef TG_AVATARTBL_H
-#define TG_AVATARTBL_H
+#pragma once
 
 #include "tgDataTbl.h"
 #include "tgHashTbl.h"
@@ -101,5 +100,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -3,8 +3,7 @@
 // a given one) or a walk the owning table defines itself through its
 // collection operations. A collection over a table that does not exist is
 // empty. They own nothing and must not outlive their database.
-#ifndef TG_COLLECTION_H
-#define TG_COLLECTION_H
+#pragma once
 
 #include "tgDomain.h"
 #include "tgTypes.h"
@@ -133,5 +132,3 @@ public:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

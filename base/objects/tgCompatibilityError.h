@@ -1,7 +1,6 @@
 // Raised when a database uses data-model features that this software may
 // not handle in the requested way (open, open for append or edit, save).
-#ifndef TG_COMPATIBILITY_ERROR_H
-#define TG_COMPATIBILITY_ERROR_H
+#pragma once
 
 #include "tgException.h"
 #include "tgFeatureArray.h"
@@ -41,5 +40,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

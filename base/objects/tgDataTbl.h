@@ -5,8 +5,7 @@
 // domain in which its objects are handed out. Every create, modify and
 // destroy goes through its change bookkeeping (modified flag and time stamps
 // of the database); observers and undo are the derived tables' business.
-#ifndef TG_DATATBL_H
-#define TG_DATATBL_H
+#pragma once
 
 #include "tgBaseTbl.h"
 #include "tgDomain.h"
@@ -321,5 +320,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -2,8 +2,7 @@
 // allocated while the database lives (the database table, application
 // object tables, tables the kinds add on demand). Each has a key and a data
 // identifier; freed slots are reused last freed first.
-#ifndef TG_DATATBLMAP_H
-#define TG_DATATBLMAP_H
+#pragma once
 
 #include "tgTypes.h"
 
@@ -79,5 +78,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

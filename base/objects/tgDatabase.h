@@ -5,8 +5,7 @@
 //
 // A slot holds a table pointer combined with two flag bits: bit 0 means the
 // table is in the database's file and not loaded yet; bit 1 is kept as is.
-#ifndef TG_DATABASE_H
-#define TG_DATABASE_H
+#pragma once
 
 #include <ctime>
 
@@ -621,5 +620,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -1,8 +1,7 @@
 // The one-entry table whose entry 0 is the database object itself, so that
 // properties, groups and application data attach to a database like to any
 // other object. It is never written: it is rebuilt with the database.
-#ifndef TG_DATABASETBL_H
-#define TG_DATABASETBL_H
+#pragma once
 
 #include "tgDataTbl.h"
 
@@ -39,5 +38,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

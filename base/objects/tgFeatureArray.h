@@ -1,6 +1,5 @@
 // Arrays of data-model feature handles.
-#ifndef TG_FEATURE_ARRAY_H
-#define TG_FEATURE_ARRAY_H
+#pragma once
 
 #include "tgArray.h"
 
@@ -11,5 +10,3 @@ class tgFeature;
 typedef tgArray<tgFeature*> tgFeatureArray;
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -10,8 +10,7 @@
 // - tgFeatureCacheTbl, per database: the features its file held when read.
 // - tgFeaturePolicyTbl: the policies of the feature table of one database.
 // - tgFeature, the handle of a registry entry.
-#ifndef TG_FEATURETBL_H
-#define TG_FEATURETBL_H
+#pragma once
 
 #include "tgDataTbl.h"
 #include "tgFeatureArray.h"
@@ -276,5 +275,3 @@ public:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

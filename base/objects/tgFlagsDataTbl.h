@@ -12,8 +12,7 @@
 // A reader whose columns lay out their fields as the file did takes the
 // stored words as they are; any other reader rebuilds its words field by
 // field, and fields the file lacks read as 0.
-#ifndef TG_FLAGSDATATBL_H
-#define TG_FLAGSDATATBL_H
+#pragma once
 
 #include "tgBaseTbl.h"
 #include "tgDiskTOC.h"
@@ -88,5 +87,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -9,8 +9,7 @@
 // and compute only on the handle's address as an integer. The type-dependent
 // answers come from the behaviour object of the type (tgObjectV), kept in a
 // process-wide array indexed by type number.
-#ifndef TG_OBJECT_H
-#define TG_OBJECT_H
+#pragma once
 
 #include <cstdint>
 
@@ -184,5 +183,3 @@ public:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -16,8 +16,7 @@
 // A free page keeps its header word (in-use bit clear) and holds the links of
 // the free page list at 8 and 16; the first page of an empty block links the
 // empty-block list at 24 and 32.
-#ifndef TG_OBJECTPAGE_H
-#define TG_OBJECTPAGE_H
+#pragma once
 
 #include <cstddef>
 #include <cstdint>
@@ -283,5 +282,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

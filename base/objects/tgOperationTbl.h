@@ -5,8 +5,7 @@
 // the session's feature registry. The table lives in memory only, one per
 // database, and refuses nothing itself: the database turns a non-zero
 // verdict into a compatibility error (messages 143 to 146).
-#ifndef TG_OPERATIONTBL_H
-#define TG_OPERATIONTBL_H
+#pragma once
 
 #include "tgBaseMsgs.h"
 #include "tgBaseTbl.h"
@@ -92,5 +91,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -1,7 +1,6 @@
 // Policies of data-model features: which operation older software must
 // refuse on a database that uses a feature, and for which revisions.
-#ifndef TG_POLICY_H
-#define TG_POLICY_H
+#pragma once
 
 #include "tgString.h"
 #include "tgTypes.h"
@@ -52,5 +51,3 @@ public:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

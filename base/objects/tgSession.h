@@ -2,8 +2,7 @@
 // the definitions every database of the process shares, answers for the
 // process's memory, and keeps the thread-use model. It is made on first use
 // once the base library is started (base error 228 before).
-#ifndef TG_SESSION_H
-#define TG_SESSION_H
+#pragma once
 
 #include "tgDatabase.h"
 #include "tgObject.h"
@@ -98,5 +97,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -4,8 +4,7 @@
 //
 // Values on disk: the byte length (u32), the bytes, padding to a multiple
 // of 4 (skipped). Packed: one byte, 0 or 1. Undo data: the bit as a u32.
-#ifndef TG_SPARSEBITTBL_H
-#define TG_SPARSEBITTBL_H
+#pragma once
 
 #include "tgSparseMemTbl.h"
 #include "tgTypes.h"
@@ -57,5 +56,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

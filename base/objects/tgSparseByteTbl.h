@@ -6,8 +6,7 @@
 // Values on disk: the paged array's raw cells for n x length cells. Packed:
 // the record's bytes. Undo data: a byte array of the record, or of length 0
 // when the object holds no slot.
-#ifndef TG_SPARSEBYTETBL_H
-#define TG_SPARSEBYTETBL_H
+#pragma once
 
 #include "tgGenericBaseArray.h"
 #include "tgSparseValueTbl.h"
@@ -73,5 +72,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -13,8 +13,7 @@
 // item 256, one u32: 1 when the data table holds a live object, else 0;
 // when 1, the base-table items (counters, the bit member 258 and every
 // persistent sparse member table under its key) follow.
-#ifndef TG_SPARSEDATATBL_H
-#define TG_SPARSEDATATBL_H
+#pragma once
 
 #include "tgBaseTbl.h"
 #include "tgBitMemTbl.h"
@@ -187,5 +186,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

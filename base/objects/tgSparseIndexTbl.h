@@ -7,8 +7,7 @@
 // written. Packed: addUInt4 / addFlexibleUInt8. Undo data: the object's
 // value (4 or 8 bytes); a move of a value to another object (operation 5)
 // records the parent's table id and the target object instead.
-#ifndef TG_SPARSEINDEXTBL_H
-#define TG_SPARSEINDEXTBL_H
+#pragma once
 
 #include "tgBaseCompression.h"
 #include "tgGenericIndexTbl.h"
@@ -156,5 +155,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -18,8 +18,7 @@
 // free count (u32 each) and the slot owners of count slots as an index
 // table, free slots as none; then the values of count slots (sparse) or of
 // the parent's count of entries (dense), in the form of the value kind.
-#ifndef TG_SPARSEMEMTBL_H
-#define TG_SPARSEMEMTBL_H
+#pragma once
 
 #include "tgGenericIndexTbl.h"
 #include "tgHashMap.h"
@@ -197,5 +196,3 @@ tgUInt4 tgSparseMemTbl::drainEntries(Fn fn)
 }
 
 }  // namespace Tesselgrid_4
-
-#endif

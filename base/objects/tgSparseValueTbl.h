@@ -15,8 +15,7 @@
 //   Value readUndo(tgUndoStack&, Value def) const;
 //   void pack(tgPackedTbl&, Value) const;
 //   Value unpack(const tgLongPackedData&, tgUInt8& position) const;
-#ifndef TG_SPARSEVALUETBL_H
-#define TG_SPARSEVALUETBL_H
+#pragma once
 
 #include "tgException.h"
 #include "tgSparseMemTbl.h"
@@ -197,5 +196,3 @@ void tgSparseValueTbl<Store>::convert()
 }
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -6,8 +6,7 @@
 // Values on disk: the byte-array table form of the slots written. Packed:
 // the length (addUInt4) and the bytes. Undo data: a byte array of the
 // string (length 0 for the default).
-#ifndef TG_SPARSEVARARRAYTBL_H
-#define TG_SPARSEVARARRAYTBL_H
+#pragma once
 
 #include "tgArray.h"
 #include "tgByteArrayTbl.h"
@@ -102,5 +101,3 @@ protected:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

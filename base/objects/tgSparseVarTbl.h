@@ -8,8 +8,7 @@
 // addDouble, addPoint or addBox. Undo data: 4 bytes for unsigned char and
 // float (the byte, the float's bits), 8 for unsigned long long and double,
 // x and y for a point, left, bottom, right and top for a box.
-#ifndef TG_SPARSEVARTBL_H
-#define TG_SPARSEVARTBL_H
+#pragma once
 
 #include "tgGenericBaseArray.h"
 #include "tgSparseValueTbl.h"
@@ -70,5 +69,3 @@ extern template class tgSparseVarStore<tgPoint>;
 extern template class tgSparseVarStore<tgBox>;
 
 }  // namespace Tesselgrid_4
-
-#endif

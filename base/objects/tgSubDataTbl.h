@@ -1,8 +1,7 @@
 // The attributes of one kind of entry of a data table that holds several
 // kinds in one index space. A sub-table entry exists only for owner entries
 // of its kind; the owner's sub-index member records where.
-#ifndef TG_SUBDATATBL_H
-#define TG_SUBDATATBL_H
+#pragma once
 
 #include "tgBaseTbl.h"
 #include "tgTypes.h"
@@ -74,5 +73,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -1,7 +1,6 @@
 // How the application uses threads with the libraries, and which lock
 // resource types each model switches on.
-#ifndef TG_THREADUSEMODEL_H
-#define TG_THREADUSEMODEL_H
+#pragma once
 
 #include "tgLockSet.h"
 #include "tgTypes.h"
@@ -46,5 +45,3 @@ public:
 void tgSetThreadUseModelLocking(tgThreadUseModelEnum model, int enabled);
 
 }  // namespace Tesselgrid_4
-
-#endif

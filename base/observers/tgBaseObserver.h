@@ -19,8 +19,7 @@
 // running walk of the calling thread is known to the lists, so that an
 // observer destroyed inside its own callback moves the walk on to its
 // successor instead of leaving it on freed memory.
-#ifndef TG_BASEOBSERVER_H
-#define TG_BASEOBSERVER_H
+#pragma once
 
 #include "tgTypes.h"
 
@@ -149,5 +148,3 @@ void tgNotifyObservers(tgObserverList& list, const tgObject* object, bool checkD
 }
 
 }  // namespace Tesselgrid_4
-
-#endif

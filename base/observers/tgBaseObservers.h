@@ -3,8 +3,7 @@
 // Each object kind's modification-type enumeration is defined by the table of
 // that kind, with int as its underlying type, so that observers can be
 // declared here without the tables' headers.
-#ifndef TG_BASEOBSERVERS_H
-#define TG_BASEOBSERVERS_H
+#pragma once
 
 #include "tgObserverDispatcher.h"
 
@@ -82,5 +81,3 @@ typedef tgMixedObserverDispatcher<tgAppDef> tgMixedAppDefObserverDispatcher;
 __attribute__((visibility("default"))) void tgInitBaseObservers(unsigned revision);
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -15,8 +15,7 @@
 // What kind an observed type is, and its modification type, come from its
 // specialisation of tgObserverTraits, declared next to the type (the base
 // library's in tgBaseObservers.h).
-#ifndef TG_OBSERVER_H
-#define TG_OBSERVER_H
+#pragma once
 
 #include <typeinfo>
 
@@ -316,5 +315,3 @@ public:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -3,8 +3,7 @@
 // collection is made, in the order they would be called. An iterator reads
 // its collection's snapshot in place, so it must not outlive the collection,
 // and a snapshot does not follow later registrations or removals.
-#ifndef TG_OBSERVERCOLLECTION_H
-#define TG_OBSERVERCOLLECTION_H
+#pragma once
 
 #include "tgArray.h"
 #include "tgObserver.h"
@@ -144,5 +143,3 @@ public:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

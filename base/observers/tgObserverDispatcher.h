@@ -15,8 +15,7 @@
 // that the revision calls for, or, when the slot holds another one already,
 // switches the slot to the type's mixed dispatcher, which forwards every
 // event to each installed dispatcher in installation order.
-#ifndef TG_OBSERVERDISPATCHER_H
-#define TG_OBSERVERDISPATCHER_H
+#pragma once
 
 #include <typeinfo>
 
@@ -481,5 +480,3 @@ void tgObserverDispatcher<T, tgcAppDefObserverKind>::init(unsigned revision)
 }
 
 }  // namespace Tesselgrid_4
-
-#endif

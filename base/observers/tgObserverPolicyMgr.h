@@ -5,8 +5,7 @@
 // observer when one is registered and otherwise ends the process, unless the
 // environment variable TG_OBSERVER_DEFERABORTPOLICY holds the deferral code
 // 31902. A change during undo or redo ends the process even when reported.
-#ifndef TG_OBSERVERPOLICYMGR_H
-#define TG_OBSERVERPOLICYMGR_H
+#pragma once
 
 #include "tgBaseObserver.h"
 #include "tgTypes.h"
@@ -112,5 +111,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -1,8 +1,7 @@
 // The session's private observer: told when the session gives back the
 // static memory of the libraries (each library that keeps such memory
 // derives one).
-#ifndef TG_SESSIONOBSERVERPVT_H
-#define TG_SESSIONOBSERVERPVT_H
+#pragma once
 
 #include "tgBaseObserver.h"
 #include "tgTypes.h"
@@ -25,5 +24,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

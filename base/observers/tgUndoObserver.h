@@ -3,8 +3,7 @@
 // belong to the database libraries (one per observer class they offer); an
 // observer names the database type it watches and is passed by for events of
 // databases of other types.
-#ifndef TG_UNDOOBSERVER_H
-#define TG_UNDOOBSERVER_H
+#pragma once
 
 #include "tgBaseObserver.h"
 #include "tgType.h"
@@ -48,5 +47,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

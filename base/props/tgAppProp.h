@@ -1,8 +1,7 @@
 // Application properties: bytes of any length (NUL bytes included) that the
 // library does not interpret, with an application type string telling
 // applications how to read them.
-#ifndef TG_APPPROP_H
-#define TG_APPPROP_H
+#pragma once
 
 #include "tgArray.h"
 #include "tgProp.h"
@@ -40,5 +39,3 @@ typedef tgPropKindV<tgAppProp::objectType> tgAppPropV;
 tgPropSubTbl* tgMakeAppPropSubTbl(tgDatabase* db);
 
 }  // namespace Tesselgrid_4
-
-#endif

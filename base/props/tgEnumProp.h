@@ -2,8 +2,7 @@
 // own list of allowed strings, fixed at creation (order and duplicates kept).
 // The texts live once in the database's string table; the property stores
 // references. A read-only collection gives the count and an iteration state.
-#ifndef TG_ENUMPROP_H
-#define TG_ENUMPROP_H
+#pragma once
 
 #include "tgProp.h"
 #include "tgString.h"
@@ -78,5 +77,3 @@ typedef tgPropKindV<tgEnumProp::objectType> tgEnumPropV;
 tgPropSubTbl* tgMakeEnumPropSubTbl(tgDatabase* db);
 
 }  // namespace Tesselgrid_4
-
-#endif

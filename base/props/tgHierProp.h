@@ -1,7 +1,6 @@
 // Hierarchical properties: a property without a value of its own whose
 // members are the properties it owns (owner table: the property table).
-#ifndef TG_HIERPROP_H
-#define TG_HIERPROP_H
+#pragma once
 
 #include "tgProp.h"
 #include "tgString.h"
@@ -24,5 +23,3 @@ typedef tgPropKindV<tgHierProp::objectType> tgHierPropV;
 tgPropSubTbl* tgMakeHierPropSubTbl();
 
 }  // namespace Tesselgrid_4
-
-#endif

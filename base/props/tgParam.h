@@ -2,8 +2,7 @@
 // lists of them. They carry the parameters of parameterised masters, via
 // variants and other objects that keep parameter lists; parameter tables store
 // them in a database.
-#ifndef TG_PARAM_H
-#define TG_PARAM_H
+#pragma once
 
 #include "tgArray.h"
 #include "tgString.h"
@@ -127,5 +126,3 @@ public:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -1,8 +1,7 @@
 // An order-independent, hashable key of a set of parameters: the key holds
 // its own copies sorted by kind and name, so that the same parameters given
 // in any order give equal keys with equal hashes.
-#ifndef TG_PARAMKEYDATA_H
-#define TG_PARAMKEYDATA_H
+#pragma once
 
 #include "tgTypes.h"
 
@@ -50,5 +49,3 @@ protected:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -1,7 +1,6 @@
 // A map from a parameter name's string reference to the parameter-table
 // entry that holds it, used to match parameter chains by name.
-#ifndef TG_PARAMNAMEMAP_H
-#define TG_PARAMNAMEMAP_H
+#pragma once
 
 #include "HashTable.h"
 #include "tgTypes.h"
@@ -39,5 +38,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

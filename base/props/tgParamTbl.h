@@ -3,8 +3,7 @@
 // owner); each entry holds a name, the owner's index, the next link and its
 // kind, and its value lives in the sub-table of that kind. Database kinds
 // derive their own tables and supply the owner-class mapping and the errors.
-#ifndef TG_PARAMTBL_H
-#define TG_PARAMTBL_H
+#pragma once
 
 #include <vector>
 
@@ -167,5 +166,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

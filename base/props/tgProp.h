@@ -2,8 +2,7 @@
 // owner). Within one owner and one domain no two properties share a name.
 // The handle classes hold no data; everything lives in the database's
 // property table (tgPropTbl.h) and the value sub-table of each kind.
-#ifndef TG_PROP_H
-#define TG_PROP_H
+#pragma once
 
 #include "tgCollection.h"
 #include "tgDomain.h"
@@ -137,5 +136,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -6,8 +6,7 @@
 // next column: the head first (head flag set), then the others from the most
 // recently added to the oldest. Only heads are in the look-up index; the
 // last-head cache remembers the head found last (single-thread model only).
-#ifndef TG_PROPTBL_H
-#define TG_PROPTBL_H
+#pragma once
 
 #include "tgDataTbl.h"
 #include "tgHashTbl.h"
@@ -246,5 +245,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -1,8 +1,7 @@
 // How the numeric property kinds (plain and range) store, show and record
 // one number: integer, float, double and time (64-bit seconds since the
 // epoch). Used by the value sub-tables only.
-#ifndef TG_PROPVALUEOPS_H
-#define TG_PROPVALUEOPS_H
+#pragma once
 
 #include <cstring>
 #include <ctime>
@@ -118,5 +117,3 @@ struct tgPropNumberOps<long> {
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -2,8 +2,7 @@
 // upper bound (integer, float, double, time). The public operations refuse a
 // value outside its bounds (base error 36 for integer and time, 37 for float
 // and double); table-level writes (undo, copies) store without the check.
-#ifndef TG_RANGEPROP_H
-#define TG_RANGEPROP_H
+#pragma once
 
 #include "tgProp.h"
 #include "tgString.h"
@@ -78,5 +77,3 @@ extern template class tgRangeProp<tgDoubleRangePropKind>;
 extern template class tgRangeProp<tgTimeRangePropKind>;
 
 }  // namespace Tesselgrid_4
-
-#endif

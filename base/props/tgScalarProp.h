@@ -2,8 +2,7 @@
 // double, boolean and time. One handle template serves all six; each kind is
 // described by a small trait (value type, argument type, subtype), and its
 // value sub-table is the matching instance of one sub-table template.
-#ifndef TG_SCALARPROP_H
-#define TG_SCALARPROP_H
+#pragma once
 
 #include "tgProp.h"
 #include "tgString.h"
@@ -105,5 +104,3 @@ extern template class tgScalarProp<tgBooleanPropKind>;
 extern template class tgScalarProp<tgTimePropKind>;
 
 }  // namespace Tesselgrid_4
-
-#endif

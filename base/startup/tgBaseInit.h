@@ -1,6 +1,5 @@
 // Start-up of the base library.
-#ifndef TG_BASEINIT_H
-#define TG_BASEINIT_H
+#pragma once
 
 // The process utilities used to be declared here.
 #include "tgProcessUtil.h"
@@ -33,5 +32,3 @@ void tgInitBaseValidators();
 // Found by name in the loaded library by programs before anything else:
 // records the kit build the program was compiled with.
 extern "C" __attribute__((visibility("default"))) void tgBaseInitAppBuild(const char* buildName);
-
-#endif

@@ -5,8 +5,7 @@
 // call waits until the started process has exited: the program detaches its
 // long-running part itself. Arguments go to the program as an argument
 // vector, never through a shell.
-#ifndef TG_DAEMONUTILS_H
-#define TG_DAEMONUTILS_H
+#pragma once
 
 #include "tgString.h"
 
@@ -48,5 +47,3 @@ void tgStartDaemon(const char* program, char* const* args, unsigned count);
 void tgStartDaemon(const char* classId, const char* program, char* const* args, unsigned count);
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -2,8 +2,7 @@
 // Pages freed by any table are kept in one pool per common page size and
 // handed to the next table that asks for that size; runs of contiguous pages
 // are single heap blocks for records that must not be split.
-#ifndef TG_DATAPAGEMGR_H
-#define TG_DATAPAGEMGR_H
+#pragma once
 
 #include "tgArray.h"
 #include "tgMemberResource.h"
@@ -76,5 +75,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

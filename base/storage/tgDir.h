@@ -1,6 +1,5 @@
 // Directories and walks over the entries of one directory.
-#ifndef TG_DIR_H
-#define TG_DIR_H
+#pragma once
 
 #include "tgFile.h"
 #include "tgString.h"
@@ -63,5 +62,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -7,8 +7,7 @@
 // byte order: base offset (8), capacity (4), and when the capacity is not 0
 // the count (4), then count identifiers, count offsets and count sizes
 // (8 bytes each).
-#ifndef TG_DISKTOC_H
-#define TG_DISKTOC_H
+#pragma once
 
 #include <map>
 #include <set>
@@ -108,5 +107,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -2,8 +2,7 @@
 // a path and, for an open file, a descriptor; every query asks the operating
 // system afresh. Every system failure becomes a base error naming the path
 // and carrying the system's own message.
-#ifndef TG_FILE_H
-#define TG_FILE_H
+#pragma once
 
 #include <ctime>
 
@@ -86,5 +85,3 @@ protected:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

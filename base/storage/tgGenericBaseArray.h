@@ -2,8 +2,7 @@
 // cells. Full pages come from the data page manager's pools, the last page
 // is a heap block that holds only the cells in use, so growing or shrinking
 // never moves the cells of the full pages.
-#ifndef TG_GENERICBASEARRAY_H
-#define TG_GENERICBASEARRAY_H
+#pragma once
 
 #include <cstring>
 #include <type_traits>
@@ -150,5 +149,3 @@ public:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -4,8 +4,7 @@
 // switch all locks of a type on or off at once; the lock-set manager holds
 // the list of sets and the class name of the lock-system plug-in from which
 // every lock is made.
-#ifndef TG_LOCKSET_H
-#define TG_LOCKSET_H
+#pragma once
 
 #include "tgMutex.h"
 #include "tgString.h"
@@ -227,5 +226,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

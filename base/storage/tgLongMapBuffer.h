@@ -8,8 +8,7 @@
 //
 // Frame, at the location (8-aligned): uncompressed length (8 bytes),
 // compressed length c (8 bytes), c bytes of zlib data, padding to 4.
-#ifndef TG_LONGMAPBUFFER_H
-#define TG_LONGMAPBUFFER_H
+#pragma once
 
 #include "tgLongMapStorage.h"
 #include "tgTypes.h"
@@ -127,5 +126,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

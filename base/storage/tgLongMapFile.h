@@ -1,7 +1,6 @@
 // File storages of mapped windows: a file whose regions are memory-mapped,
 // and a file whose regions are read into memory buffers.
-#ifndef TG_LONGMAPFILE_H
-#define TG_LONGMAPFILE_H
+#pragma once
 
 #include "tgFile.h"
 #include "tgLongMapStorage.h"
@@ -97,5 +96,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

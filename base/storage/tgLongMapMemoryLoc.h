@@ -4,8 +4,7 @@
 // cover them (moving it when needed); values are written in the machine's
 // byte order and byte-reversed when read from a storage marked swapped; the
 // offset then advances past them.
-#ifndef TG_LONGMAPMEMORYLOC_H
-#define TG_LONGMAPMEMORYLOC_H
+#pragma once
 
 #include <cstring>
 
@@ -66,5 +65,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

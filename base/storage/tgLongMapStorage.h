@@ -1,8 +1,7 @@
 // The abstract byte space under mapped windows: a mapped file, a buffered
 // read file or an in-memory buffer hands out regions of itself on request,
 // knows the byte order of its data and keeps the list of windows open on it.
-#ifndef TG_LONGMAPSTORAGE_H
-#define TG_LONGMAPSTORAGE_H
+#pragma once
 
 #include "tgTypes.h"
 
@@ -55,5 +54,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

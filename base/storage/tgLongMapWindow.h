@@ -4,8 +4,7 @@
 // a last resort, gives up blocks of a reserve of memory held since start-up.
 // It also writes and checks the byte-order word with which every database
 // file begins.
-#ifndef TG_LONGMAPWINDOW_H
-#define TG_LONGMAPWINDOW_H
+#pragma once
 
 #include "tgLongPackedData.h"
 #include "tgTypes.h"
@@ -97,5 +96,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -2,8 +2,7 @@
 // values (byte-reversed when the data is of the other byte order), writes
 // values in the machine's order, and holds the zlib block coding of
 // compressed streams.
-#ifndef TG_LONGPACKEDDATA_H
-#define TG_LONGPACKEDDATA_H
+#pragma once
 
 #include "tgPackedData.h"
 #include "tgTypes.h"
@@ -69,5 +68,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -1,8 +1,7 @@
 // The older, simpler mapped file and window: window lengths and positions
 // inside a window are 32-bit, a window maps only a tgMapFile, and a failed
 // mapping is always an error (no halving, no reserve, no buffered reading).
-#ifndef TG_MAPFILE_H
-#define TG_MAPFILE_H
+#pragma once
 
 #include "tgFile.h"
 #include "tgLongMapFile.h"
@@ -113,5 +112,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -1,8 +1,7 @@
 // A value inside an object together with the lock of resource type N that
 // guards it. The lock is made through the set of type N when the object is
 // made, and given back through the same set when the object ends.
-#ifndef TG_MEMBERRESOURCE_H
-#define TG_MEMBERRESOURCE_H
+#pragma once
 
 #include "tgLockSet.h"
 
@@ -40,5 +39,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -4,8 +4,7 @@
 //
 // Compressed block (8-aligned): compressed length L (8 bytes, writer's byte
 // order), L bytes of zlib data, padding up to a multiple of 4.
-#ifndef TG_MEMORYACCESSOR_H
-#define TG_MEMORYACCESSOR_H
+#pragma once
 
 #include "tgLongMapBuffer.h"
 #include "tgLongMapMemoryLoc.h"
@@ -47,5 +46,3 @@ public:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

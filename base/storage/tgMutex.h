@@ -3,8 +3,7 @@
 // plug-in through its lock factories (see tgLockSet.h). A lock whose enabled
 // switch is off returns from lock and unlock at once; the thread-use model
 // switches whole resource types on or off.
-#ifndef TG_MUTEX_H
-#define TG_MUTEX_H
+#pragma once
 
 #include "Guid.h"
 #include "IBase.h"
@@ -123,5 +122,3 @@ inline const tgCommon::Guid& ILockFactory<tgRWLock>::getId()
 }
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -4,8 +4,7 @@
 // packing unit (100 unless the owner says otherwise) is stored divided by it.
 // Points, boxes, point arrays and name and string references are built from
 // these forms; floats and doubles are their bytes in memory order.
-#ifndef TG_PACKEDDATA_H
-#define TG_PACKEDDATA_H
+#pragma once
 
 #include "tgTypes.h"
 
@@ -222,5 +221,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

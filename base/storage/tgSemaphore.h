@@ -3,8 +3,7 @@
 // free (1); acquiring takes it to 0. Operations carry SEM_UNDO, so the system
 // gives a held semaphore back when its holder dies, and a semaphore left by a
 // process that no longer exists is removed or reset by the next opener.
-#ifndef TG_SEMAPHORE_H
-#define TG_SEMAPHORE_H
+#pragma once
 
 #include "tgTypes.h"
 
@@ -39,5 +38,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -4,8 +4,7 @@
 // whole-message sending, receiving with a time-out, and a descriptor set for
 // select. Failures of the system are raised as tgSocketError (base message
 // 134) with the error number and its system text.
-#ifndef TG_SOCKET_H
-#define TG_SOCKET_H
+#pragma once
 
 #include <netinet/in.h>
 #include <sys/select.h>
@@ -144,5 +143,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -3,8 +3,7 @@
 // undo or redo is running. Undo and redo move history from one stack to the
 // other: while the records of one stack are restored, the tables record the
 // opposite changes onto the other stack exactly as they record ordinary edits.
-#ifndef TG_UNDOMGR_H
-#define TG_UNDOMGR_H
+#pragma once
 
 #include "tgTypes.h"
 #include "tgUndoStack.h"
@@ -144,5 +143,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

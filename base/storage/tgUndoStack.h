@@ -5,8 +5,7 @@
 // checkpoints) and one older segment are kept. Lack of memory never fails a
 // recording; it turns the stack into the overflow state instead, which the
 // undo manager notices and answers by switching undo off.
-#ifndef TG_UNDOSTACK_H
-#define TG_UNDOSTACK_H
+#pragma once
 
 #include "tgTypes.h"
 
@@ -189,5 +188,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -1,8 +1,7 @@
 // The implementation base of the exceptions that plug-in components throw
 // across the component boundary, each component with its own message table
 // and identifier range.
-#ifndef TG_IEXCEPTION_IMPL_H
-#define TG_IEXCEPTION_IMPL_H
+#pragma once
 
 #include <cstdarg>
 
@@ -43,5 +42,3 @@ protected:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -1,8 +1,7 @@
 // Owned growable arrays: an allocated size, a number of elements and an
 // element buffer made with array new. Derived arrays may replace how elements
 // are copied and compared.
-#ifndef TG_ARRAY_H
-#define TG_ARRAY_H
+#pragma once
 
 #include "tgTypes.h"
 
@@ -160,5 +159,3 @@ protected:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

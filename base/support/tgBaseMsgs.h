@@ -1,8 +1,7 @@
 // The base message table: identifier, enumeration member and printf-style
 // format of every message of the base library, in identifier order. The
 // enumeration and the text table are both built from this one list.
-#ifndef TG_BASE_MSGS_H
-#define TG_BASE_MSGS_H
+#pragma once
 
 #include "tgTypes.h"
 
@@ -303,5 +302,3 @@ const tgString& tgGetBaseMsg(tgUInt4 msgId);
 const tgString& tgUnknownMsgFormat(tgUInt4 msgId);
 
 }  // namespace Tesselgrid_4
-
-#endif

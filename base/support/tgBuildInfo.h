@@ -1,8 +1,7 @@
 // The build of each package in the process (translator framework,
 // translators, regression programs): every tgBuildInfo registers itself in one
 // process-wide list, so a program can report all builds it contains.
-#ifndef TG_BUILD_INFO_H
-#define TG_BUILD_INFO_H
+#pragma once
 
 #include "tgString.h"
 #include "tgTypes.h"
@@ -63,5 +62,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

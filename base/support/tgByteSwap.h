@@ -1,8 +1,7 @@
 // Byte reversal of stored values. Files are written in the writer's byte
 // order; a reader whose storage is marked swapped reverses every multi-byte
 // value it reads with these.
-#ifndef TG_BYTESWAP_H
-#define TG_BYTESWAP_H
+#pragma once
 
 #include "tgTypes.h"
 
@@ -16,5 +15,3 @@ inline tgUInt8 tgByteSwap8(tgUInt8 v) { return __builtin_bswap64(v); }
 inline tgUInt8 tgAlignUp(tgUInt8 value, tgUInt8 align) { return (value + align - 1) & ~(align - 1); }
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -1,6 +1,5 @@
 // The design domain an object belongs to.
-#ifndef TG_DOMAIN_H
-#define TG_DOMAIN_H
+#pragma once
 
 #include "tgTypes.h"
 
@@ -34,5 +33,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -1,8 +1,7 @@
 // The shared look-up behind the small enumeration wrappers: each wrapper keeps
 // a static table of names indexed by value and converts text by an exact,
 // case-sensitive search in table order.
-#ifndef TG_ENUM_NAMES_H
-#define TG_ENUM_NAMES_H
+#pragma once
 
 #include "tgTypes.h"
 
@@ -17,5 +16,3 @@ tgUInt4 tgFindEnumName(const tgString* names, tgUInt4 count, const char* name);
 const tgString& tgEmptyEnumName();
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -1,8 +1,7 @@
 // The exceptions of the base library. Every failure carries a 32-bit message
 // identifier and the finished message text, formatted once at construction
 // from the format that the identifier selects in the library's table.
-#ifndef TG_EXCEPTION_H
-#define TG_EXCEPTION_H
+#pragma once
 
 #include <cstdarg>
 #include <type_traits>
@@ -84,5 +83,3 @@ public:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

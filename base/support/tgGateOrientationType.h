@@ -1,6 +1,5 @@
 // The orientation a gate may take: any, horizontal or vertical.
-#ifndef TG_GATE_ORIENTATION_TYPE_H
-#define TG_GATE_ORIENTATION_TYPE_H
+#pragma once
 
 #include "tgTypes.h"
 
@@ -32,5 +31,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -1,8 +1,7 @@
 // Hash maps kept as two dense arrays (keys and values, one row per pair, in
 // insertion order) behind an open-addressing hash of row numbers. Derived
 // maps say how a key is hashed and compared.
-#ifndef TG_HASHMAP_H
-#define TG_HASHMAP_H
+#pragma once
 
 #include "tgHashTbl.h"
 
@@ -158,5 +157,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -3,8 +3,7 @@
 // needed, so a slot costs only the element itself. Sizes are powers of two;
 // the probe step comes from a policy. An empty slot holds all ones, a
 // deleted slot all ones minus 1; at least one slot is always empty.
-#ifndef TG_HASHTBL_H
-#define TG_HASHTBL_H
+#pragma once
 
 #include <cstddef>
 #include <cstdint>
@@ -316,5 +315,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -1,8 +1,7 @@
 // Hash sets over the open-addressing hash table: the elements are the keys.
 // A key-sized set compares an element with a key handed over through an
 // untyped pointer by comparing it with the key that the pointer designates.
-#ifndef TG_KEYSIZEDHASHSET_H
-#define TG_KEYSIZEDHASHSET_H
+#pragma once
 
 #include "tgHashTbl.h"
 #include "tgTypes.h"
@@ -33,5 +32,3 @@ public:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -1,8 +1,7 @@
 // Raw memory of the libraries: every buffer, array, text and page is obtained,
 // resized and released here, so that an exhausted heap always becomes a
 // tgMemoryError carrying the process and system figures of that moment.
-#ifndef TG_MEMORY_H
-#define TG_MEMORY_H
+#pragma once
 
 #include <cstddef>
 
@@ -80,5 +79,3 @@ public:
 void tgInitBaseMemory();
 
 }  // namespace Tesselgrid_4
-
-#endif

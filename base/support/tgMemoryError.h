@@ -1,7 +1,6 @@
 // The memory error: what the process, the libraries and the system had when
 // an allocation or a resize failed.
-#ifndef TG_MEMORY_ERROR_H
-#define TG_MEMORY_ERROR_H
+#pragma once
 
 #include <cstddef>
 
@@ -48,5 +47,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -7,8 +7,7 @@
 //   tgStringNameRef    64-bit: 2*offset for a plain string name, 2*n+1 for
 //                      the automatic name number n.
 // Distinct types, so that the packers and table operations overload on them.
-#ifndef TG_NAMEREF_H
-#define TG_NAMEREF_H
+#pragma once
 
 #include "tgTypes.h"
 
@@ -53,5 +52,3 @@ public:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -1,7 +1,6 @@
 // Small process utilities: whether a process exists, and the directory part
 // of a path.
-#ifndef TG_PROCESSUTIL_H
-#define TG_PROCESSUTIL_H
+#pragma once
 
 #include <cstddef>
 
@@ -19,5 +18,3 @@ bool tgIsProcessActive(unsigned int pid);
 void tgGetDirPath(const char* path, char* dirPath, size_t size);
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -1,8 +1,7 @@
 // Range types and the unsigned 64-bit range with its two packed layouts.
 // Types 0 to 3 bound a range on one side and carry one value; types 4 to 7
 // carry a lower and an upper value.
-#ifndef TG_RANGE_TYPE_H
-#define TG_RANGE_TYPE_H
+#pragma once
 
 #include "tgTypes.h"
 
@@ -68,5 +67,3 @@ struct tgUInt8Range24Bytes {
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -1,6 +1,5 @@
 // The angles the edges of shapes may take.
-#ifndef TG_SHAPE_ANGLE_TYPE_H
-#define TG_SHAPE_ANGLE_TYPE_H
+#pragma once
 
 #include "tgTypes.h"
 
@@ -32,5 +31,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -10,8 +10,7 @@
 //   below 1000:             product
 //   1000 to 999999:         self branch * 1000 + product
 //   1000000 and above:      self branch * 1000000 + compatible branch * 1000 + product
-#ifndef TG_SOFTWARE_INFO_H
-#define TG_SOFTWARE_INFO_H
+#pragma once
 
 #include "tgTypes.h"
 
@@ -92,5 +91,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

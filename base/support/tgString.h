@@ -1,8 +1,7 @@
 // The string value type of the interface: a NUL-terminated byte text in an
 // owned buffer whose capacity (counting the NUL) is kept; the length is
 // counted when needed. Texts are bytes: comparisons are byte-wise.
-#ifndef TG_STRING_H
-#define TG_STRING_H
+#pragma once
 
 #include <cstdarg>
 
@@ -104,5 +103,3 @@ public:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

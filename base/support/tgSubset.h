@@ -1,7 +1,6 @@
 // A set of values kept sorted ascending (duplicates allowed), and the array
 // of object types that definitions take and return.
-#ifndef TG_SUBSET_H
-#define TG_SUBSET_H
+#pragma once
 
 #include "tgArray.h"
 #include "tgType.h"
@@ -29,5 +28,3 @@ public:
 class tgManagedTypeArray : public tgSubset<tgManagedType> {};
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -1,6 +1,5 @@
 // A local calendar date and time of day.
-#ifndef TG_SYSTEM_TIME_H
-#define TG_SYSTEM_TIME_H
+#pragma once
 
 #include "tgTypes.h"
 
@@ -23,5 +22,3 @@ public:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -1,6 +1,5 @@
 // Elapsed wall-clock time at the resolution of the system clock tick.
-#ifndef TG_TIMER_H
-#define TG_TIMER_H
+#pragma once
 
 #include "tgTypes.h"
 
@@ -30,5 +29,3 @@ private:
 void tgSleep(unsigned int seconds);
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -2,8 +2,7 @@
 // categories and data-model modification types: small value classes over an
 // enumeration, each with the fixed name table that turns values into the
 // names printed by messages, observers and feature records, and back.
-#ifndef TG_TYPE_H
-#define TG_TYPE_H
+#pragma once
 
 #include "tgTypes.h"
 
@@ -529,5 +528,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

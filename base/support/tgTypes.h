@@ -1,6 +1,5 @@
 // Fixed-width scalar types used throughout the interface.
-#ifndef TG_TYPES_H
-#define TG_TYPES_H
+#pragma once
 
 #include <cstdint>
 
@@ -28,5 +27,3 @@ constexpr tgUInt4 tgNullIndex = 0xFFFFFFFFu;
 constexpr tgUInt8 tgNullIndex8 = 0xFFFFFFFFFFFFFFFFull;
 
 }  // namespace Tesselgrid_4
-
-#endif

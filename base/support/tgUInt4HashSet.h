@@ -1,7 +1,6 @@
 // A hash set of unsigned 32-bit values (0xFFFFFFFF and 0xFFFFFFFE, the slot
 // marks, cannot be members).
-#ifndef TG_UINT4HASHSET_H
-#define TG_UINT4HASHSET_H
+#pragma once
 
 #include "tgKeySizedHashSet.h"
 #include "tgTypes.h"
@@ -29,5 +28,3 @@ public:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

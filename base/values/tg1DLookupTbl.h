@@ -2,8 +2,7 @@
 // a name, a default value and the rules that resolve a key between headers
 // (interpolation) or beyond them (extrapolation). A plain value object: it
 // holds no database handle, and copies are deep.
-#ifndef TG_1D_LOOKUP_TBL_H
-#define TG_1D_LOOKUP_TBL_H
+#pragma once
 
 #include <utility>
 
@@ -263,5 +262,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

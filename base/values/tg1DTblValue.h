@@ -5,8 +5,7 @@
 // create takes a database object (base errors 137, 12); set and get take a
 // live value of exactly their kind (base error 102). Nothing in the table is
 // inspected: any header order and any types are stored as they are.
-#ifndef TG_1DTBLVALUE_H
-#define TG_1DTBLVALUE_H
+#pragma once
 
 #include "tg1DLookupTbl.h"
 #include "tgValue.h"
@@ -40,5 +39,3 @@ public:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

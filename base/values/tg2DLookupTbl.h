@@ -3,8 +3,7 @@
 // and per axis the rules for a coordinate between headers (interpolation) and
 // beyond them (extrapolation). A plain value object; each row is a buffer of
 // its own so that adding rows never moves existing cells.
-#ifndef TG_2D_LOOKUP_TBL_H
-#define TG_2D_LOOKUP_TBL_H
+#pragma once
 
 #include <utility>
 
@@ -543,5 +542,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

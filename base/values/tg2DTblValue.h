@@ -6,8 +6,7 @@
 // rows (base error 104) before anything else; create takes a database
 // object (base errors 137, 12); set and get take a live value of exactly
 // their kind (base error 102).
-#ifndef TG_2DTBLVALUE_H
-#define TG_2DTBLVALUE_H
+#pragma once
 
 #include "tg2DLookupTbl.h"
 #include "tgValue.h"
@@ -43,5 +42,3 @@ public:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -3,8 +3,7 @@
 // integer pairs. The caller's table is copied in and out and never kept.
 // create takes a database object (base errors 137, 12); set and get take a
 // live value of exactly their kind (base error 102).
-#ifndef TG_ARRAY1DTBLVALUE_H
-#define TG_ARRAY1DTBLVALUE_H
+#pragma once
 
 #include "tg1DLookupTbl.h"
 #include "tgDualInt.h"
@@ -33,5 +32,3 @@ public:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -1,8 +1,7 @@
 // The value kinds that hold an array: boxes, integer ranges, and other
 // values of the same database (which the array owns). Callers' arrays are
 // copied in and out and never kept.
-#ifndef TG_ARRAYVALUE_H
-#define TG_ARRAYVALUE_H
+#pragma once
 
 #include "tgArray.h"
 #include "tgBox.h"
@@ -46,5 +45,3 @@ public:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

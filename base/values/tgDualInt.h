@@ -1,6 +1,5 @@
 // A pair of signed 32-bit integers and the array of such pairs.
-#ifndef TG_DUAL_INT_H
-#define TG_DUAL_INT_H
+#pragma once
 
 #include "tgArray.h"
 #include "tgTypes.h"
@@ -19,5 +18,3 @@ static_assert(sizeof(tgDualInt) == 8, "integer pairs are 8-byte records");
 typedef tgArray<tgDualInt> tgDualIntArray;
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -2,8 +2,7 @@
 // first and the second, set and read independently (modification type 2
 // for the first, 3 for the second). Stored, compared and copied as the
 // one-dimensional table values (tg1DTblValue.h).
-#ifndef TG_DUALINT1DTBLVALUE_H
-#define TG_DUALINT1DTBLVALUE_H
+#pragma once
 
 #include "tg1DLookupTbl.h"
 #include "tgValue.h"
@@ -23,5 +22,3 @@ public:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -1,8 +1,7 @@
 // A range of signed 32-bit values and the array of such ranges. A one-bound
 // range (types 0 to 3) keeps its bound in both fields, so that two ranges
 // compare field by field and a 12-byte record stores either kind.
-#ifndef TG_INT_RANGE_H
-#define TG_INT_RANGE_H
+#pragma once
 
 #include "tgArray.h"
 #include "tgRangeType.h"
@@ -44,5 +43,3 @@ typedef tgArray<tgIntRange> tgIntRangeArray;
 void tgByteReverseValue(tgIntRange& range);
 
 }  // namespace Tesselgrid_4
-
-#endif

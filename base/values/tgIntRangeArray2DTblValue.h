@@ -4,8 +4,7 @@
 // rows without columns included. create takes a database object (base
 // errors 137, 12); set and get take a live value of this kind (base error
 // 102).
-#ifndef TG_INTRANGEARRAY2DTBLVALUE_H
-#define TG_INTRANGEARRAY2DTBLVALUE_H
+#pragma once
 
 #include "tg2DLookupTbl.h"
 #include "tgIntRange.h"
@@ -25,5 +24,3 @@ public:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -1,7 +1,6 @@
 // How lookup tables answer between their points (interpolation) and beyond
 // them (extrapolation).
-#ifndef TG_LOOKUP_TBL_TYPES_H
-#define TG_LOOKUP_TBL_TYPES_H
+#pragma once
 
 #include "tgTypes.h"
 
@@ -54,5 +53,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

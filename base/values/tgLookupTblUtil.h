@@ -3,8 +3,7 @@
 // Numeric and pointer items live in raw memory; class items (arrays of ranges
 // or of integer pairs) are full objects that are copy-assigned and cannot be
 // averaged, so the tables refuse and never compute linear results for them.
-#ifndef TG_LOOKUP_TBL_UTIL_H
-#define TG_LOOKUP_TBL_UTIL_H
+#pragma once
 
 #include <cmath>
 #include <cstring>
@@ -224,5 +223,3 @@ void checkExtrapolate(tgExtrapolateType type)
 
 }  // namespace tgLookupTblDetail
 }  // namespace Tesselgrid_4
-
-#endif

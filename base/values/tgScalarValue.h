@@ -3,8 +3,7 @@
 // 64-bit range and string. Every create takes the handle of a database object
 // (base errors 137, 12); getters and setters accept only a live value of
 // exactly their kind (base error 102).
-#ifndef TG_SCALARVALUE_H
-#define TG_SCALARVALUE_H
+#pragma once
 
 #include "tgDualInt.h"
 #include "tgIntRange.h"
@@ -80,5 +79,3 @@ public:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

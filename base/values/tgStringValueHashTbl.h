@@ -3,8 +3,7 @@
 // references; a key hashes by the text it refers to, so a look-up needs only
 // the name's text. Keys and values sit in two flat arrays; the hash is
 // computed from the text on every probe and never stored.
-#ifndef TG_STRING_VALUE_HASH_TBL_H
-#define TG_STRING_VALUE_HASH_TBL_H
+#pragma once
 
 #include "tgHashTbl.h"
 #include "tgTypes.h"
@@ -47,5 +46,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -10,8 +10,7 @@
 // arrays of one entry must agree in length; a damaged file can break that,
 // and every reader checks it before it indexes one array by another (base
 // error 254).
-#ifndef TG_TBLVALUESTORE_H
-#define TG_TBLVALUESTORE_H
+#pragma once
 
 #include <cstring>
 #include <type_traits>
@@ -589,5 +588,3 @@ struct tg2DTblFrame {
 
 }  // namespace tgTblValueStore
 }  // namespace Tesselgrid_4
-
-#endif

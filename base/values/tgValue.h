@@ -16,8 +16,7 @@
 //   Tech    - only the technology and design value tables.
 // Adding a kind: write its sub-table and maker, then turn its row from
 // Pending to Base.
-#ifndef TG_VALUE_H
-#define TG_VALUE_H
+#pragma once
 
 #include "tgObject.h"
 #include "tgTypes.h"
@@ -160,5 +159,3 @@ public:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

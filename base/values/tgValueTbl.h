@@ -8,8 +8,7 @@
 // A kind supplies a sub-table derived from tgValueSubTbl with its columns
 // (member identifiers from 768), create and setters that follow the
 // protocol, and the equality, copy and undo payload of its content.
-#ifndef TG_VALUETBL_H
-#define TG_VALUETBL_H
+#pragma once
 
 #include <type_traits>
 
@@ -286,5 +285,3 @@ Sub* tgCheckedValueSubTbl(const tgValue* v)
 }
 
 }  // namespace Tesselgrid_4
-
-#endif

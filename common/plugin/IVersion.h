@@ -1,7 +1,6 @@
 // A version of a library-management object as a version-control plug-in
 // knows it.
-#ifndef TG_IVERSION_H
-#define TG_IVERSION_H
+#pragma once
 
 #include "IBase.h"
 
@@ -21,5 +20,3 @@ public:
 };
 
 }  // namespace tgPlugIn
-
-#endif

@@ -3,8 +3,7 @@
 // (4), group definitions (5), features (6) and their policies (7). Its
 // group table can be swapped for one that writes files as they were before
 // groups were linked to definitions, or one that writes a broken link.
-#ifndef TG_GROUPTESTDB_H
-#define TG_GROUPTESTDB_H
+#pragma once
 
 #include <vector>
 
@@ -122,5 +121,3 @@ public:
 inline const tgUInt8 GroupDB::ids[8] = {12, 13, 14, 90, 16, 38, 26, 27};
 
 }  // namespace tgGroupTest
-
-#endif

@@ -2,8 +2,7 @@
 // slots with a data table each (one of them with sub-tables and a second
 // domain, one column of each kind), and the database table in an extension
 // slot. The real kinds come with their own libraries.
-#ifndef TG_TESTDATABASE_H
-#define TG_TESTDATABASE_H
+#pragma once
 
 #include "tgAppDataTbl.h"
 #include "tgCollection.h"
@@ -287,5 +286,3 @@ public:
 };
 
 }  // namespace tgTest
-
-#endif

@@ -35,6 +35,8 @@ class LayerCheck(unittest.TestCase):
             ("plug-in header", "base/storage/tgLockSet.cpp", '#include "tgNativeMutex.h"\n',
              "a header of the plug-in base/lock/"),
             ("same header name", "common/tgTimer.h", "#pragma once\n", "header name also used by"),
+            ("header guard", "common/tgOwnGuard.h", "#ifndef TG_OWNGUARD_H\n#define TG_OWNGUARD_H\n#endif\n",
+             "no #pragma once"),
             ("undeclared folder", "base/extra/tgExtra.cpp", '#include "tgString.h"\n',
              "folder 'extra' is not in the declared folder order"),
         ]
@@ -53,7 +55,7 @@ class LayerCheck(unittest.TestCase):
                     rc, out = run(tree)
                     self.assertEqual(rc, 1, out)
                     self.assertIn(said, out)
-                    self.assertIn(path if not path.endswith(".h") else "tgTimer.h", out)
+                    self.assertIn(os.path.basename(path), out)
 
 
 if __name__ == "__main__":
