@@ -210,7 +210,8 @@ void* tgObjectBlock::operator new(size_t n)
     return p;
 }
 
-void tgObjectBlock::operator delete(void* p) { ::operator delete(p, std::align_val_t(initSize())); }
+// The deallocation that matches the allocation above (aligned, nothrow).
+void tgObjectBlock::operator delete(void* p) { ::operator delete(p, std::align_val_t(initSize()), std::nothrow); }
 
 tgObjectBlock::tgObjectBlock()
 {
