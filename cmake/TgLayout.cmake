@@ -201,4 +201,57 @@ function(tg_all_headers_check)
   add_library(tgAllHeadersCheck OBJECT "${gen}")
   target_link_libraries(tgAllHeadersCheck PRIVATE ${libs})
 endfunction()
+# The installed package: exported targets for every library (with their
+# dependencies) and a CMake package configuration in lib/cmake/Tesselgrid,
+# and tesselgrid.pc in lib/pkgconfig. Runs once the whole tree is
+# configured, so every library made with tg_add_library is in it. Include
+# directories a library names in the source or build tree serve only the
+# build: they are kept out of the exported targets, which use the installed
+# include directory.
+function(tg_package)
+  get_property(libs GLOBAL PROPERTY TG_EXPORTED_LIBRARIES)
+  if(NOT libs)
+    return()
+  endif()
+  foreach(lib ${libs})
+    get_target_property(dirs ${lib} INTERFACE_INCLUDE_DIRECTORIES)
+    if(NOT dirs)
+      continue()
+    endif()
+    set(fixed)
+    foreach(d ${dirs})
+      string(FIND "${d}" "${CMAKE_SOURCE_DIR}/" in_source)
+      string(FIND "${d}" "${CMAKE_BINARY_DIR}/" in_build)
+      if(in_source EQUAL 0 OR in_build EQUAL 0 OR d STREQUAL CMAKE_SOURCE_DIR)
+        list(APPEND fixed "$<BUILD_INTERFACE:${d}>")
+      else()
+        list(APPEND fixed "${d}")
+      endif()
+    endforeach()
+    set_target_properties(${lib} PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${fixed}")
+  endforeach()
+  include(CMakePackageConfigHelpers)
+  set(cmakedir "lib/cmake/Tesselgrid")
+  install(EXPORT TesselgridTargets NAMESPACE Tesselgrid:: DESTINATION "${cmakedir}")
+  set(TG_PACKAGE_TARGETS)
+  set(TG_PACKAGE_LINK_FLAGS)
+  # Highest library first, so that a static link would resolve too.
+  set(reversed ${libs})
+  list(REVERSE reversed)
+  foreach(lib ${reversed})
+    list(APPEND TG_PACKAGE_TARGETS "Tesselgrid::${lib}")
+    string(APPEND TG_PACKAGE_LINK_FLAGS " -l${lib}")
+  endforeach()
+  string(STRIP "${TG_PACKAGE_LINK_FLAGS}" TG_PACKAGE_LINK_FLAGS)
+  configure_package_config_file("${CMAKE_SOURCE_DIR}/cmake/TesselgridConfig.cmake.in"
+    "${CMAKE_BINARY_DIR}/package/TesselgridConfig.cmake" INSTALL_DESTINATION "${cmakedir}")
+  write_basic_package_version_file("${CMAKE_BINARY_DIR}/package/TesselgridConfigVersion.cmake"
+    VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
+  install(FILES "${CMAKE_BINARY_DIR}/package/TesselgridConfig.cmake"
+    "${CMAKE_BINARY_DIR}/package/TesselgridConfigVersion.cmake" DESTINATION "${cmakedir}")
+  configure_file("${CMAKE_SOURCE_DIR}/cmake/tesselgrid.pc.in" "${CMAKE_BINARY_DIR}/package/tesselgrid.pc" @ONLY)
+  install(FILES "${CMAKE_BINARY_DIR}/package/tesselgrid.pc" DESTINATION "lib/pkgconfig")
+endfunction()
+
 cmake_language(DEFER DIRECTORY "${CMAKE_SOURCE_DIR}" CALL tg_all_headers_check)
+cmake_language(DEFER DIRECTORY "${CMAKE_SOURCE_DIR}" CALL tg_package)
