@@ -29,6 +29,17 @@ set(CMAKE_BUILD_RPATH_USE_ORIGIN ON)
 set(TG_LIB_RPATH "$ORIGIN")
 set(TG_BIN_RPATH "$ORIGIN/../../../${TG_LIB_SUBDIR}")
 
+# GCC 12 reports false out-of-bounds and overlap findings inside its own
+# string and vector code when optimising at -O3 (std::string concatenation,
+# vector insertion): in test and benchmark code, built at that level, they
+# stay warnings instead of errors.
+function(tg_tolerate_library_false_positives target)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-Wno-error=restrict
+      -Wno-error=stringop-overread -Wno-error=array-bounds>)
+  endif()
+endfunction()
+
 # tg_collect(<root> <recurse> <sources-var> <headers-var> <dirs-var>)
 # The sources (*.cpp) and headers (*.h) of a library directory; with recurse,
 # of its sub-folders too, except those that hold their own CMakeLists.txt

@@ -167,6 +167,7 @@ public:
     bool isBound(tgUInt4 row) const { return (getKindWord(row) & boundBit) != 0; }
     tgUInt1 getDefFlags(tgUInt4 row) const { return defFlagsCol[row]; }
     bool isPersistent(tgUInt4 row) const { return (getDefFlags(row) & persistentFlag) != 0; }
+    using tgDataTbl::isPersistent;
     bool isUndoable(tgUInt4 row) const { return (getDefFlags(row) & undoableFlag) != 0; }
     // Whether the definition applies to the objects of table t.
     bool checkDataTbl(tgUInt4 row, const tgDataTbl* t) const;

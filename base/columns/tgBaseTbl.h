@@ -112,6 +112,10 @@ public:
     tgMemberTbl* getMemTbl(tgUInt4 i) const { return memTbls[i]; }
 
 protected:
+    // For tables whose free list is a member of a member: the list is named
+    // once that member is constructed (the constructor passed none).
+    void setFreeList(tgIndexBaseMemTbl* list) { freeList = list; }
+    void setFreeList(tgLongIndexBaseMemTbl* list) { longFreeList = list; }
     // Called by readData once the counters are read and before any member is
     // sized to numUsed: a table that stores a record of every entry raises
     // base error 254 when its stored items cannot hold numUsed entries, so a

@@ -117,6 +117,8 @@ public:
     // storage does not hold, is a corrupted table (base error 254).
     void read(tgLongMapMemoryLoc& loc);
     void write(tgLongMapMemoryLoc& loc);
+    using Tbl::read;
+    using Tbl::write;
     // 4 for an empty array, else 8 + the cells' disk size for the count.
     tgUInt8 calcDiskSize() const;
 

@@ -202,7 +202,11 @@ void tgFreeObjectPage::remove()
 
 // ---------------------------------------------------------------- tgObjectBlock
 
-void* tgObjectBlock::operator new(size_t n)
+// Aligned allocation and its matching deallocation; a failure is the
+// library's memory error. Neither is inlined into the new-expressions of
+// this file, so that the compiler pairs the class's own functions (inlined,
+// it would compare the class's allocation with the global deallocation).
+[[gnu::noinline]] void* tgObjectBlock::operator new(size_t n)
 {
     void* p = ::operator new(n, std::align_val_t(initSize()), std::nothrow);
     if (!p)
@@ -210,8 +214,10 @@ void* tgObjectBlock::operator new(size_t n)
     return p;
 }
 
-// The deallocation that matches the allocation above (aligned, nothrow).
-void tgObjectBlock::operator delete(void* p) { ::operator delete(p, std::align_val_t(initSize()), std::nothrow); }
+[[gnu::noinline]] void tgObjectBlock::operator delete(void* p)
+{
+    ::operator delete(p, std::align_val_t(initSize()), std::nothrow);
+}
 
 tgObjectBlock::tgObjectBlock()
 {

@@ -41,7 +41,7 @@ void tgSessionData::initBaseDataTbls()
 void tgSessionData::setTblMaker(tgUInt4 slot, TblMaker make)
 {
     if (slot >= numBuiltInSlots)
-        throw tgError(132, "tgSessionData::setTblMaker()");
+        throw tgError(tgcInternalError, "slot < numBuiltInSlots", "tgSession.cpp", __LINE__);
     tblMakers[slot] = make;
 }
 

@@ -102,13 +102,22 @@ public:
     // Appends behind the last element; a full array grows by exactly one.
     void append(const T& value)
     {
-        if (numElements == allocSize) {
-            T copy(value);  // value may live in the storage being replaced
-            resize(allocSize + 1);
-            elements[numElements++] = copy;
+        if (numElements < allocSize) {
+            elements[numElements++] = value;
             return;
         }
-        elements[numElements++] = value;
+        // value may live in the storage being replaced: it is copied into
+        // the fresh storage before the old one goes.
+        const tgUInt4 n = numElements;
+        T* fresh = new T[n + 1]();
+        for (tgUInt4 i = 0; i < n; i++) {
+            fresh[i] = elements[i];
+        }
+        fresh[n] = value;
+        delete[] elements;
+        elements = fresh;
+        allocSize = n + 1;
+        numElements = n + 1;
     }
 
     // Removes the element at index, moving the later ones down by one.

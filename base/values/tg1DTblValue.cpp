@@ -26,8 +26,11 @@ public:
     static constexpr tgUInt4 objectType = Type;
 
     explicit tg1DTblValueTbl(tgDatabase* db)
-        : tgOneTblValueSubTbl<tg1DTblValueTbl, Tbl>(tgValueSubType::getDataID(S), &cols.name, 7), cols(db)
+        : tgOneTblValueSubTbl<tg1DTblValueTbl, Tbl>(tgValueSubType::getDataID(S),
+                                                    static_cast<tgLongIndexBaseMemTbl*>(nullptr), 7), cols(db)
     {
+        // The free list is a column of a member: named once it is made.
+        this->setFreeList(&cols.name);
         cols.add(*this, 768, 769, 772, 773);
         cols.addDefault(*this, 774);
     }

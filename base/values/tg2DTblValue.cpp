@@ -30,8 +30,11 @@ public:
     static_assert(sizeof(T) == 4, "4-byte cells");
 
     explicit tg2DTblValueTbl(tgDatabase* db)
-        : tgOneTblValueSubTbl<tg2DTblValueTbl, Tbl>(tgValueSubType::getDataID(S), &frame.rowName, 12), frame(db)
+        : tgOneTblValueSubTbl<tg2DTblValueTbl, Tbl>(tgValueSubType::getDataID(S),
+                                                    static_cast<tgLongIndexBaseMemTbl*>(nullptr), 12), frame(db)
     {
+        // The free list is a column of a member: named once it is made.
+        this->setFreeList(&frame.rowName);
         frame.addNamesAndTypes(*this);
         frame.addHeaders(*this);
         addMemTbl(cells, 778, 1, 1, 0);

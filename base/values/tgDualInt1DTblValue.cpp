@@ -19,8 +19,11 @@ public:
     static constexpr tgUInt4 objectType = tgcDualInt1DTblValueType;
 
     explicit tgDualInt1DTblValueTbl(tgDatabase* db)
-        : tgValueSubTbl(tgValueSubType::getDataID(subtype), &first.name, 14), first(db), second(db)
+        : tgValueSubTbl(tgValueSubType::getDataID(subtype),
+                        static_cast<tgLongIndexBaseMemTbl*>(nullptr), 14), first(db), second(db)
     {
+        // The free list is a column of a member: named once it is made.
+        this->setFreeList(&first.name);
         first.add(*this, 768, 769, 776, 777);
         second.add(*this, 772, 773, 778, 779);
         first.addDefault(*this, 781);

@@ -21,8 +21,11 @@ public:
     static constexpr tgUInt4 objectType = tgcIntRangeArray2DTblValueType;
 
     explicit tgIntRangeArray2DTblValueTbl(tgDatabase* db)
-        : tgOneTblValueSubTbl(tgValueSubType::getDataID(subtype), &frame.rowName, 13), frame(db)
+        : tgOneTblValueSubTbl(tgValueSubType::getDataID(subtype),
+                              static_cast<tgLongIndexBaseMemTbl*>(nullptr), 13), frame(db)
     {
+        // The free list is a column of a member: named once it is made.
+        this->setFreeList(&frame.rowName);
         frame.addNamesAndTypes(*this);
         addMemTbl(defaultRanges, 780, 1, 1, 0);
         frame.addHeaders(*this);
