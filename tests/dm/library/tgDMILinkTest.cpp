@@ -112,7 +112,8 @@ TEST_F(LinkFixture, FilesOfTheLibraryReachThePlugInWithTheLibraryAsOwner)
     EXPECT_EQ(st().calls.back(), "filePreSetLeader notes null");
     link->getTempFile(0, tgDMFileTbl::libParent, 1, path);
     EXPECT_EQ(st().calls.back(), "getTempFile lib strict");
-    EXPECT_STREQ(path.getData(), "/tmp/fake.tmp");
+    EXPECT_EQ(std::filesystem::path(path.getData()).parent_path(), std::filesystem::path(st().initWritePath));
+    EXPECT_TRUE(std::filesystem::is_regular_file(path.getData()));
 }
 
 TEST_F(LinkFixture, PlugInFailuresBecomeOneLibraryError)
