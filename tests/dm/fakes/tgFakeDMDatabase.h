@@ -11,6 +11,7 @@
 #include "tgDMFileTbl.h"
 #include "tgDataTbl.h"
 #include "tgDatabaseTbl.h"
+#include "tgException.h"
 #include "tgIndexMemTbl.h"
 #include "tgLibData.h"
 #include "tgVarArrayMemTbl.h"
