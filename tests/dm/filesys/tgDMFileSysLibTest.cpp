@@ -23,6 +23,7 @@
 #include "tgLib.h"
 #include "tgCellTbl.h"
 #include "tgCellViewTbl.h"
+#include "tgViewTbl.h"
 #include "tgViewTypeTbl.h"
 
 using namespace tgDMTest;
@@ -448,6 +449,61 @@ TEST(CrashSafety, ASaveIntoAFullFileSystemFailsAndKeepsTheOldFile)
     db->write();
     EXPECT_FALSE(db->isModified());
     EXPECT_FALSE(bytesOf(file) == before);
+    db->purge();
+    lib->close();
+}
+
+// ---------------------------------------------------------------- one process
+
+TEST(OnDisk, AChangeOfViewMovesTheCellViewAndRenamesItsPrimaryFile)
+{
+    TempDir dir;
+    const std::string path = dir / "lib";
+    startDM();
+    tgLib* lib = createLib(path);
+    tgCellView* cv = tgCellView::get(lib, name("inv"), name("layout"), maskLayout());
+    {
+        std::ofstream(path + "/inv/layout/layout.tg") << "design";
+    }
+    tgView* sch = tgView::get(lib, name("sch"), tgViewType::find(tgString("schematic")));
+    cv->setView(sch);
+    EXPECT_FALSE(fs::exists(path + "/inv/layout"));
+    EXPECT_TRUE(fs::exists(path + "/inv/sch/sch.tg"));
+    EXPECT_EQ(bytesOf(path + "/inv/sch/sch.tg"), "design");
+    tgString primary;
+    cv->getPrimary()->getName(primary);
+    EXPECT_STREQ(primary.getData(), "schematic");
+    EXPECT_EQ(tgCellView::find(lib, name("inv"), name("sch")), cv);
+    EXPECT_EQ(tgCellView::find(lib, name("inv"), name("layout")), nullptr);
+    lib->close();
+}
+
+TEST(OnDisk, ASaveWithTheWritePathOnAnotherFileSystemReplacesTheFileInPlace)
+{
+    if (!isSmallFileSystemMounted())
+        GTEST_SKIP() << "no file system of the test's own could be mounted";
+    TempDir dir;
+    const std::string path = dir / "lib";
+    const std::string writePath = std::string(smallFileSystem) + "/write";
+    startDM();
+    {
+        tgLib* lib = createLib(path);
+        tgCellView::get(lib, name("inv"), name("layout"), maskLayout());
+        lib->close();
+    }
+    tgLib* lib = tgLib::open(name("lib"), text(path), text(writePath), tgcSharedLibMode);
+    lib->getAccess(tgcWriteLibAccess);
+    const std::string file = path + "/inv/layout/layout.tg";
+    ::chmod(file.c_str(), 0640);
+    BlobDB* db = primaryDB(lib, path, 'w');
+    db->tbl(0)->add(1000, 1);
+    db->write();
+    struct stat st;
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_GT(st.st_size, 4000);
+    EXPECT_FALSE(anyTemporaryFileUnder(path));
+    EXPECT_FALSE(fs::exists(writePath) && anyTemporaryFileUnder(writePath));
     db->purge();
     lib->close();
 }
