@@ -69,6 +69,8 @@ public:
     }
     void wait()
     {
+        if (reaped)
+            return;
         int status = 0;
         ::waitpid(pid, &status, 0);
         reaped = true;
@@ -112,14 +114,41 @@ tgLib* createLib(const std::string& path)
 
 // ---------------------------------------------------------------- two processes
 
+namespace {
+
+// A library with the cell view inv/layout, made by the test, and another
+// process that opens the library once it is made and runs body with it.
+struct TwoProcesses {
+    TwoProcesses(tgLibAccessEnum access, const std::function<void(tgLib*, Peer&)>& body)
+        : path(dir / "lib"), other([this, access, &body](Peer& p) {
+              p.receive();
+              startDM();
+              body(openLib(path, access), p);
+          })
+    {
+        startDM();
+        lib = createLib(path);
+        cellView = tgCellView::get(lib, name("inv"), name("layout"), maskLayout());
+        other.send('g');
+    }
+    ~TwoProcesses()
+    {
+        other.wait();
+        lib->close();
+    }
+
+    TempDir dir;
+    std::string path;
+    Peer other;
+    tgLib* lib;
+    tgCellView* cellView;
+};
+
+}  // namespace
+
 TEST(TwoProcesses, ACellViewMadeInOneIsFoundByTheOther)
 {
-    TempDir dir;
-    const std::string path = dir / "lib";
-    Peer other([&](Peer& p) {
-        p.receive();
-        startDM();
-        tgLib* lib = openLib(path, tgcReadLibAccess);
+    TwoProcesses scene(tgcReadLibAccess, [](tgLib* lib, Peer& p) {
         tgCellView* cv = tgCellView::find(lib, name("inv"), name("layout"));
         tgString primary;
         if (cv && cv->getPrimary())
@@ -127,27 +156,15 @@ TEST(TwoProcesses, ACellViewMadeInOneIsFoundByTheOther)
         p.send(cv && primary == "maskLayout" ? 'y' : 'n');
         lib->close();
     });
-    startDM();
-    tgLib* lib = createLib(path);
-    ASSERT_NE(tgCellView::get(lib, name("inv"), name("layout"), maskLayout()), nullptr);
-    EXPECT_TRUE(fs::exists(path + "/inv/layout/layout.tg"));
-    EXPECT_TRUE(fs::exists(path + "/inv/layout/master.tag"));
-    other.send('g');
-    EXPECT_EQ(other.receive(), 'y');
-    other.wait();
-    lib->close();
+    EXPECT_TRUE(fs::exists(scene.path + "/inv/layout/layout.tg"));
+    EXPECT_TRUE(fs::exists(scene.path + "/inv/layout/master.tag"));
+    EXPECT_EQ(scene.other.receive(), 'y');
 }
 
 TEST(TwoProcesses, ACellRemovedByTheOtherIsGoneOnTheNextLookUp)
 {
-    TempDir dir;
-    const std::string path = dir / "lib";
-    Peer other([&](Peer& p) {
-        p.receive();
-        startDM();
-        tgLib* lib = openLib(path, tgcWriteLibAccess);
-        tgCell* cell = tgCell::find(lib, name("inv"));
-        p.send(cell ? 'f' : 'n');
+    TwoProcesses scene(tgcWriteLibAccess, [](tgLib* lib, Peer& p) {
+        p.send(tgCell::find(lib, name("inv")) ? 'f' : 'n');
         p.receive();
         // Held in the table, confirmed with the disk, found gone.
         const bool gone = tgCell::find(lib, name("inv")) == nullptr &&
@@ -157,52 +174,37 @@ TEST(TwoProcesses, ACellRemovedByTheOtherIsGoneOnTheNextLookUp)
         p.send(gone ? 'y' : 'n');
         lib->close();
     });
-    startDM();
-    tgLib* lib = createLib(path);
-    tgCellView::get(lib, name("inv"), name("layout"), maskLayout());
-    other.send('g');
-    ASSERT_EQ(other.receive(), 'f');
-    tgCell::find(lib, name("inv"))->destroy();
-    EXPECT_FALSE(fs::exists(path + "/inv"));
-    other.send('g');
-    EXPECT_EQ(other.receive(), 'y');
-    other.wait();
-    lib->close();
+    ASSERT_EQ(scene.other.receive(), 'f');
+    tgCell::find(scene.lib, name("inv"))->destroy();
+    EXPECT_FALSE(fs::exists(scene.path + "/inv"));
+    scene.other.send('g');
+    EXPECT_EQ(scene.other.receive(), 'y');
 }
 
 // Process state of the back end is made once per process: each case forks
 // from a process that has made none yet.
 void lockedByTheOtherUntilItEnds(bool killed)
 {
-    TempDir dir;
-    const std::string path = dir / "lib";
-    Peer other([&](Peer& p) {
-        p.receive();
-        startDM();
-        tgLib* lib = openLib(path, tgcWriteLibAccess);
+    TwoProcesses scene(tgcWriteLibAccess, [](tgLib* lib, Peer& p) {
         tgDMFile* primary = tgCellView::find(lib, name("inv"), name("layout"))->getPrimary();
         p.send(primary->getLock() ? 'l' : 'n');
         p.receive();
     });
-    startDM();
-    tgLib* lib = createLib(path);
-    tgDMFile* primary = tgCellView::get(lib, name("inv"), name("layout"), maskLayout())->getPrimary();
-    other.send('g');
-    ASSERT_EQ(other.receive(), 'l');
+    tgDMFile* primary = scene.cellView->getPrimary();
+    ASSERT_EQ(scene.other.receive(), 'l');
     EXPECT_EQ(primary->getLockStatus(), tgcLockedByForeignProcess);
     EXPECT_FALSE(primary->getLock());
     EXPECT_EQ(raised([&] { primary->releaseLock(); }).id, tgcFileNotLockedByProcess);
     if (killed) {
-        other.kill();
+        scene.other.kill();
     } else {
-        other.send('e');
-        other.wait();
+        scene.other.send('e');
+        scene.other.wait();
     }
     // Given back at exit, or taken over from an owner that is gone.
     EXPECT_TRUE(primary->getLock());
     EXPECT_EQ(primary->getLockStatus(), tgcLockedByCurrentProcess);
     primary->releaseLock();
-    lib->close();
 }
 
 TEST(TwoProcesses, AnEditLockOfOneIsRefusedToTheOtherAndGivenBackAtItsExit) { lockedByTheOtherUntilItEnds(false); }
