@@ -347,6 +347,23 @@ void tgDMFileTbl::destroyFollowers(tgUInt4 lead)
     }
 }
 
+void tgDMFileTbl::releaseFollowers(tgUInt4 lead)
+{
+    if (!isLeader(lead))
+        return;
+    initNextFollower();
+    for (tgUInt4 f = nextFollower.get(lead); f != tgNullIndex;) {
+        const tgUInt4 next = nextFollower.get(f);
+        nextFollower.set(f, tgNullIndex);
+        leader.set(f, tgNullIndex);
+        // Its object names the leader, which goes.
+        dropDMIObject(f);
+        f = next;
+    }
+    nextFollower.set(lead, tgNullIndex);
+    setFlags(lead, getFlags(lead) & ~leaderFlag);
+}
+
 void tgDMFileTbl::setPrimaryFlag(tgUInt4 i, bool on)
 {
     setFlags(i, on ? (getFlags(i) | primaryFlag) : (getFlags(i) & ~primaryFlag));
@@ -399,6 +416,7 @@ void tgDMFileTbl::destroyEntry(tgUInt4 i, int tellPlugIn, int withContainer)
     }
     if (tellPlugIn && !withContainer && isLeader(i))
         destroyFollowers(i);
+    releaseFollowers(i);
     removeFollower(i);
     // A primary file is only emptied: the entry stays its cell view's.
     if (tellPlugIn && !withContainer && isPrimary(i)) {

@@ -133,6 +133,8 @@ public:
     void moveFollowers(tgUInt4 from, tgUInt4 to);
     // Destroys every follower of a leader through the plug-in.
     void destroyFollowers(tgUInt4 leader);
+    // The followers of a leader that goes stand alone from now on.
+    void releaseFollowers(tgUInt4 leader);
     void setPrimaryFlag(tgUInt4 i, bool on);
     // Locks of the storage plug-in.
     bool getLock(tgUInt4 i);

@@ -204,3 +204,18 @@ TEST_F(FileTest, WritingNeedsWriteAccessAndReadingAnyAccess)
     EXPECT_EQ(raised([&] { reinterpret_cast<tgDMFile*>(lib)->destroy(); }).text,
               "Tesselgrid expected an tgDMFile object but an invalid Tesselgrid was passed.");
 }
+
+TEST_F(FileTest, FollowersOfALeaderGoneFromStorageStandAlone)
+{
+    tgDMFile* lead = file(libObject(), "lead");
+    tgDMFile* follower = file(libObject(), "follower");
+    follower->setLeader(lead);
+    tgCommon::SPtr<tgPlugIn::IDMFile> held = files->getDMIFile(follower->getIndex());
+    st().files.erase("lib:lead");
+    EXPECT_EQ(tgDMFile::find(libObject(), tgString("lead")), nullptr);
+    EXPECT_EQ(follower->getLeader(), nullptr);
+    tgPlugIn::IDMFile* leader = reinterpret_cast<tgPlugIn::IDMFile*>(8);
+    held->getLeader(leader);
+    EXPECT_EQ(leader, nullptr);
+    EXPECT_NO_THROW(follower->getLock());
+}
