@@ -489,6 +489,29 @@ public:
     static void cleanUpOnExit();
 
 protected:
+    // What a save changes in the database before its new file is in place:
+    // the table of contents, the modified flag, the mode, the level and
+    // string form on disk and which slots are on disk. A save that fails
+    // after writing puts it back, so that the database is still modified
+    // and still reads from its old file.
+    class SavedFileState {
+    public:
+        explicit SavedFileState(const tgDatabase& db);
+        ~SavedFileState();
+        SavedFileState(const SavedFileState&) = delete;
+        SavedFileState& operator=(const SavedFileState&) = delete;
+        void restore(tgDatabase& db) const;
+
+    private:
+        tgDiskTOC toc;
+        tgUInt4 flags;
+        char mode;
+        tgUInt4 fileCompressionLevel;
+        bool wideStringsOnDisk;
+        tgUInt8* slots;
+        tgUInt4 numSlots;
+    };
+
     static tgDataTbl* tableOf(tgUInt8 v) { return reinterpret_cast<tgDataTbl*>(static_cast<uintptr_t>(v & ~slotFlagBits)); }
     void destroyTbls();
 

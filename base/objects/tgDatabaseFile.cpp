@@ -611,6 +611,29 @@ void tgDatabase::writeDataTbl(tgUInt4 slot, tgLongMapMemoryLoc& loc, tgDiskTOC& 
     }
 }
 
+tgDatabase::SavedFileState::SavedFileState(const tgDatabase& db)
+    : toc(db.toc), flags(db.flags), mode(db.mode), fileCompressionLevel(db.fileCompressionLevel),
+      wideStringsOnDisk(db.wideStringsOnDisk), slots(new tgUInt8[db.numSlots]), numSlots(db.numSlots)
+{
+    std::memcpy(slots, db.slots, sizeof(tgUInt8) * numSlots);
+}
+
+tgDatabase::SavedFileState::~SavedFileState() { delete[] slots; }
+
+void tgDatabase::SavedFileState::restore(tgDatabase& db) const
+{
+    db.toc = toc;
+    db.flags = (db.flags & ~modifiedFlag) | (flags & modifiedFlag);
+    db.mode = mode;
+    db.fileCompressionLevel = fileCompressionLevel;
+    db.wideStringsOnDisk = wideStringsOnDisk;
+    delete db.pendingTOC;
+    db.pendingTOC = nullptr;
+    for (tgUInt4 s = 0; s < numSlots && s < db.numSlots; s++) {
+        db.slots[s] = (db.slots[s] & ~onDiskBit) | (slots[s] & onDiskBit);
+    }
+}
+
 void tgDatabase::save(const tgString& fileName, int keep, int noStamp)
 {
     // Saving over the file being read: everything must be in memory before
@@ -638,14 +661,7 @@ void tgDatabase::save(const tgString& fileName, int keep, int noStamp)
     ::close(fd);
     // A save that fails leaves the database as it was: still modified, its
     // contents still those of the old file.
-    const tgDiskTOC oldTOC(toc);
-    const tgUInt4 oldFlags = flags;
-    const char oldMode = mode;
-    const tgUInt4 oldLevel = fileCompressionLevel;
-    const bool oldWide = wideStringsOnDisk;
-    std::unique_ptr<tgUInt8[]> oldSlots(new tgUInt8[numSlots]);
-    std::memcpy(oldSlots.get(), slots, sizeof(tgUInt8) * numSlots);
-    const tgUInt4 oldNumSlots = numSlots;
+    const SavedFileState saved(*this);
     try {
         tgLongMapFile file(tmpName);
         file.open('w');
@@ -670,16 +686,7 @@ void tgDatabase::save(const tgString& fileName, int keep, int noStamp)
         tmp.rename(fileName);
     } catch (...) {
         ::unlink((const char*)tmpName);
-        toc = oldTOC;
-        flags = (flags & ~modifiedFlag) | (oldFlags & modifiedFlag);
-        mode = oldMode;
-        fileCompressionLevel = oldLevel;
-        wideStringsOnDisk = oldWide;
-        delete pendingTOC;
-        pendingTOC = nullptr;
-        for (tgUInt4 s = 0; s < oldNumSlots && s < numSlots; s++) {
-            slots[s] = (slots[s] & ~onDiskBit) | (oldSlots[s] & onDiskBit);
-        }
+        saved.restore(*this);
         postWrite();
         throw;
     }

@@ -123,7 +123,25 @@ public:
     tgUInt4 create(const tgString& name, tgUInt4 parent, tgUInt4 parentTable, int primary);
     // Enters a file the plug-in has: no notification, no plug-in call.
     tgUInt4 add(const tgString& name, tgUInt4 parent, tgUInt4 parentTable, int primary);
+    // Records the leader of a file the plug-in reported: no plug-in call,
+    // no notification.
     void addLeader(tgUInt4 follower, tgUInt4 leader);
+    // Makes the file follow leader (0xFFFFFFFF: none), telling the plug-in
+    // before and after and the observers around the change.
+    void setLeader(tgUInt4 i, tgUInt4 leader);
+    // Every follower of from follows to instead.
+    void moveFollowers(tgUInt4 from, tgUInt4 to);
+    // Destroys every follower of a leader through the plug-in.
+    void destroyFollowers(tgUInt4 leader);
+    // The followers of a leader that goes stand alone from now on.
+    void releaseFollowers(tgUInt4 leader);
+    void setPrimaryFlag(tgUInt4 i, bool on);
+    // Locks of the storage plug-in.
+    bool getLock(tgUInt4 i);
+    void releaseLock(tgUInt4 i);
+    tgDMLockStatus getLockStatus(tgUInt4 i);
+    // Releases every lock this process holds on a file of the library.
+    void releaseAllLocks();
     // tellPlugIn: ask the plug-in first and remove the file from disk;
     // with both 0 neither the plug-in nor the disk is touched.
     virtual void destroyRemove(tgUInt4 i, int tellPlugIn, int withContainer);
@@ -171,8 +189,12 @@ public:
 
 private:
     tgDMFileHashTbl& hashTbl() const;
-    // Takes a follower out of its leader's group.
+    // Takes a follower out of its leader's group and clears its leader.
     void removeFollower(tgUInt4 i);
+    // The group steps: the leader's flag and chain (the leader member is
+    // the caller's).
+    void joinLeader(tgUInt4 i, tgUInt4 leader);
+    void leaveLeader(tgUInt4 i);
     // The destruction's own steps, between its notifications.
     void destroyEntry(tgUInt4 i, int tellPlugIn, int withContainer);
 

@@ -121,6 +121,21 @@ public:
     void setFirstFile(tgUInt4 file) { firstFile = file; }
     int getCompressionLevel() const { return compressionLevel; }
     void setCompressionLevel(int level) { compressionLevel = level; }
+    // While the switch is on, the contents tables answer look-ups from what
+    // they hold and ask the storage plug-in nothing (used where the tables
+    // are consulted from inside a plug-in's own report). Switched on for the
+    // life of a CacheOnly object; these nest.
+    bool isCacheOnly() const { return cacheOnlyDepth != 0; }
+    class CacheOnly {
+    public:
+        explicit CacheOnly(tgLibData* db) : db(db) { db->cacheOnlyDepth++; }
+        ~CacheOnly() { db->cacheOnlyDepth--; }
+        CacheOnly(const CacheOnly&) = delete;
+        CacheOnly& operator=(const CacheOnly&) = delete;
+
+    private:
+        tgLibData* db;
+    };
     // Set by the opening of a definition list for an open library whose
     // definition moved.
     bool isMarkedForReopen() const { return markedForReopen; }
@@ -178,6 +193,7 @@ private:
     tgInt4 compressionLevel;
     tgInt4 onMVFS;
     bool markedForReopen;
+    tgUInt4 cacheOnlyDepth;
 };
 
 typedef tgArray<tgLibData*> tgLibDataArray;
