@@ -47,7 +47,12 @@ public:
     static constexpr tgUInt4 partiallyLoadedFlag = 1u << 24;
     static constexpr tgUInt4 resetInUndoFlag = 1u << 26;
     static constexpr tgUInt4 purgingFlag = 1u << 27;
+    // The database table is never written: what the database object's flag
+    // word says of constraint groups (bit 8) and associations (bit 12)
+    // travels in these two bits of the stored first flag word.
+    static constexpr tgUInt4 dbHasConstraintsFlag = 1u << 28;
     static constexpr tgUInt4 needsDefragFlag = 1u << 29;
+    static constexpr tgUInt4 dbHasAssocFlag = 1u << 30;
     static constexpr tgUInt4 modifiedFlag = 1u << 31;
     // Second flag word bits.
     static constexpr tgUInt4 noOverwriteCheckFlag = 1u << 3;
@@ -592,6 +597,10 @@ protected:
     // rewritten reference survives.
     void discardAfterFailedRead();
     void readDataTbl(tgUInt4 slot, tgLongMapWindow* window);
+    // The database object's bits 8 and 12 into first-flag-word bits 28 and
+    // 30 before a save, and back onto the object after a read.
+    void storeDatabaseObjectFlags();
+    void restoreDatabaseObjectFlags();
     void checkEODMarker();
     void validateZSchemaRev(tgUInt2 rev) const;
     void addToPartials();

@@ -255,6 +255,54 @@ void tgDatabase::preWrite(const tgString& fileName, tgUInt8& diskSize, tgUInt8& 
         schemaRev = getZSchemaRev();
     }
     tgSoftwareInfo::getBuildName(dataModelRev, releaseName);
+    storeDatabaseObjectFlags();
+}
+
+namespace {
+
+// The base data type of constraint groups: the database object's
+// has-constraints bit means something only where their table is.
+constexpr tgUInt4 constraintGroupDataType = 9;
+
+bool hasConstraintGroupTbl(const tgDatabase& db)
+{
+    const tgUInt4 slot =
+        db.getType() < tgDatabase::numDBTypes ? tgDatabase::dtIndexMap[db.getType()][constraintGroupDataType] : tgNullIndex;
+    return slot < db.getNumSlots() && (db.getDataTbl(slot) || db.isOnDisk(slot));
+}
+
+}  // namespace
+
+void tgDatabase::storeDatabaseObjectFlags()
+{
+    flags &= ~(dbHasConstraintsFlag | dbHasAssocFlag);
+    const tgDataTbl* t = dbTblSlot == tgNullIndex ? nullptr : getDataTbl(dbTblSlot);
+    if (!t || t->getNumUsed() == 0) {
+        return;
+    }
+    const tgUInt2 f = t->getFlags(0);
+    if ((f & tgDataTbl::hasConstraintsFlag) && hasConstraintGroupTbl(*this)) {
+        flags |= dbHasConstraintsFlag;
+    }
+    if (f & tgDataTbl::hasAssocFlag) {
+        flags |= dbHasAssocFlag;
+    }
+}
+
+void tgDatabase::restoreDatabaseObjectFlags()
+{
+    const bool constraints = (flags & dbHasConstraintsFlag) && hasConstraintGroupTbl(*this);
+    const bool assoc = (flags & dbHasAssocFlag) != 0;
+    if (!constraints && !assoc) {
+        return;
+    }
+    tgDataTbl* t = doGetDatabaseTbl();
+    if (constraints) {
+        t->setHasConstraints(0, 1);
+    }
+    if (assoc) {
+        t->setFlags(0, t->getFlags(0) | tgDataTbl::hasAssocFlag);
+    }
 }
 
 void tgDatabase::postWrite()
@@ -1195,6 +1243,7 @@ void tgDatabase::read(int& readWhole, int postRead)
         zWindow->unmap();
     }
     readWindow->unmap();
+    restoreDatabaseObjectFlags();
 }
 
 void tgDatabase::compactAfterRead(bool minimizeWanted)
