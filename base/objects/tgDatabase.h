@@ -459,6 +459,11 @@ public:
     void open(const tgString& fileName);
     void revert(const tgString& fileName);
     void read(const tgString& fileName);
+    // Opens the file reading every table, with string and name minimisation
+    // forced (base error 9 for a missing file, 6 for an empty one), and
+    // closes it again. The database must not have handed out handles yet:
+    // compaction moves entries.
+    void explicitMinimizeDisk(const tgString& fileName);
     // A database at start inside a file the caller keeps open.
     void read(tgFile* file, tgUInt8 start, int readWhole, int postRead);
     void preOpen(const tgString& fileName) const;
@@ -478,6 +483,9 @@ public:
     void fullRead();
     void readTbls();
     virtual void postReadTbls();
+    // The group definition and constraint group definition tables (base
+    // data types 16 and 17), read when on disk, finish their read.
+    void postReadDefDBTbls();
     // Reads a made string or name table from the file, when it is there.
     void readStringTbl();
     void readNameTbl();
@@ -588,6 +596,8 @@ protected:
     virtual void readData(const tgDiskTOC& diskTOC, const tgLongMapMemoryLoc& loc);
     void readDBData(const tgLongMapMemoryLoc& loc);
     void read(int& readWhole, int postRead);
+    // read(fileName), all tables at once when whole is set.
+    void readFromFile(const tgString& fileName, bool whole);
     // Once every table is read: compaction, then string and name
     // minimisation, when the file asks for defragmenting or minimisation
     // is wanted (decided before the tables were loaded).

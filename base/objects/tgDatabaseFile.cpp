@@ -956,8 +956,40 @@ void tgDatabase::throwCorruptedDBError(const char* detail) const
 
 void tgDatabase::read(const tgString& fileName)
 {
+    readFromFile(fileName, false);
+}
+
+void tgDatabase::explicitMinimizeDisk(const tgString& fileName)
+{
+    preOpen(fileName);
+    tgFile file(fileName);
+    if (!file.exists()) {
+        throw tgError(tgcInvalidDatabaseFile, (const char*)fileName);
+    }
+    if (file.getSize() == 0) {
+        throw tgError(tgcFileZeroSize, (const char*)fileName);
+    }
+    // Minimisation needs every table in memory; the file is closed after
+    // the read, and the flag holds for this read only.
+    const bool was = explicitMinimize;
+    explicitMinimize = true;
+    try {
+        readFromFile(fileName, true);
+    } catch (...) {
+        explicitMinimize = was;
+        throw;
+    }
+    explicitMinimize = was;
+    initCrossDBData();
+}
+
+void tgDatabase::readFromFile(const tgString& fileName, bool whole)
+{
     try {
         int readWhole = setupReadFile(fileName, 0);
+        if (whole) {
+            readWhole = 1;
+        }
         read(readWhole, 1);
         if (readWhole) {
             cleanupReadFile(1);
@@ -1465,8 +1497,23 @@ void tgDatabase::fullRead()
     cleanupReadFile(1);
 }
 
+void tgDatabase::postReadDefDBTbls()
+{
+    // Base data types of the group and constraint group definition tables.
+    for (tgUInt4 kind : {16u, 17u}) {
+        const tgUInt4 slot = type < numDBTypes ? dtIndexMap[type][kind] : tgNullIndex;
+        tgDataTbl* t = slot < numSlots ? findDataTbl(slot) : nullptr;
+        if (t && (t->getTblFlags() & tgDataTbl::readPendingTblFlag)) {
+            t->postRead();
+        }
+    }
+}
+
 void tgDatabase::postReadTbls()
 {
+    // The definitions come first: the tables of groups and constraint
+    // groups look their definitions up as they finish their read.
+    postReadDefDBTbls();
     for (tgUInt4 s = 0; s < numSlots; s++) {
         tgDataTbl* t = getDataTbl(s);
         if (t && (t->getTblFlags() & tgDataTbl::readPendingTblFlag)) {

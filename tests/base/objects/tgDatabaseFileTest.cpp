@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -41,7 +42,8 @@ void putBytes(const std::string& path, const std::vector<unsigned char>& bytes)
 {
     FILE* f = fopen(path.c_str(), "wb");
     ASSERT_NE(f, nullptr);
-    fwrite(bytes.data(), 1, bytes.size(), f);
+    if (!bytes.empty())
+        fwrite(bytes.data(), 1, bytes.size(), f);
     fclose(f);
 }
 
@@ -997,4 +999,163 @@ TEST_F(tgDatabaseFile, CompressedStreamStartingWithATable)
     EXPECT_EQ(back.getCompressionWord() & 0xFF, 1u);
     ASSERT_EQ(back.items()->getNumUsed(), 400u);
     EXPECT_EQ(back.items()->value[399], tgInt4(399 * 7));
+}
+
+// What open reads, by mode and file: a large file reached through a
+// symbolic link is read whole (and closed); mode 'w' reads nothing of an
+// existing file; mode 'a' reads nothing of an empty file; mode 'r' refuses
+// an empty or missing file.
+TEST_F(tgDatabaseFile, OpenModesAndFiles)
+{
+    const std::string big = dir.file("big.db");
+    {
+        FileDB db('w');
+        saveFilled(db, big, 20000, true);
+    }
+    ASSERT_GT(fileBytes(big).size(), tgDatabase::wholeReadLimit);
+    const std::string link = dir.file("link.db");
+    ASSERT_EQ(symlink(big.c_str(), link.c_str()), 0);
+    const std::string empty = dir.file("empty.db");
+    putBytes(empty, {});
+    const std::string missing = dir.file("missing.db");
+
+    struct Case {
+        const char* name;
+        char mode;
+        std::string path;
+        tgUInt4 msgId;      // 0: opens
+        tgUInt4 allocated;  // tables made at open
+        bool partial;
+    } cases[] = {
+        {"large file", 'r', big, 0, 0, true},
+        {"large file through a link", 'r', link, 0, 6, false},
+        {"'w' on an existing file", 'w', big, 0, 0, false},
+        {"'a' on an empty file", 'a', empty, 0, 0, false},
+        {"'a' on a missing file", 'a', missing, 0, 0, false},
+        {"'r' on an empty file", 'r', empty, tgcInvalidDatabaseFile, 0, false},
+        {"'r' on a missing file", 'r', missing, tgcInvalidDatabaseFile, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FileDB db(c.mode);
+        EXPECT_EQ(msgOf([&] { db.open(tgString(c.path.c_str())); }), c.msgId);
+        EXPECT_EQ(db.allocated, c.allocated);
+        EXPECT_EQ(db.isPartiallyLoaded(), c.partial);
+        EXPECT_EQ(db.getReadFile() != nullptr, c.partial);
+        if (!c.msgId) {
+            // Whatever was not read is empty.
+            EXPECT_EQ(db.items()->getNumUsed(), c.allocated || c.partial ? 20000u : 0u);
+        }
+    }
+}
+
+// explicitMinimizeDisk reads even a large file completely with string
+// minimisation forced, closes it, and leaves the database modified when
+// minimisation dropped something; an empty file is refused.
+TEST_F(tgDatabaseFile, ExplicitMinimizeDisk)
+{
+    const std::string path = dir.file("big.db");
+    {
+        FileDB db('w', tgcDesignDBType);
+        // "stored string" is held by nothing: minimisation drops it.
+        saveFilled(db, path, 20000, true);
+    }
+    ASSERT_GT(fileBytes(path).size(), tgDatabase::wholeReadLimit);
+    {
+        FileDB plain('a', tgcDesignDBType);
+        plain.open(tgString(path.c_str()));
+        EXPECT_TRUE(plain.isPartiallyLoaded());
+        EXPECT_LT(plain.createStringTbl()->find("stored string"), tgUInt8(tgStringTbl::firstNoneRef));
+        EXPECT_FALSE(plain.isModified());
+    }
+    FileDB db('a', tgcDesignDBType);
+    db.explicitMinimizeDisk(tgString(path.c_str()));
+    EXPECT_FALSE(db.isPartiallyLoaded());
+    EXPECT_EQ(db.getReadFile(), nullptr);
+    EXPECT_EQ(db.allocated, 6u);
+    EXPECT_FALSE(db.isExplicitMinimize());
+    EXPECT_TRUE(db.isModified());
+    EXPECT_GE(db.createStringTbl()->find("stored string"), tgUInt8(tgStringTbl::firstNoneRef));
+    // The deleted item went with the compaction.
+    EXPECT_EQ(db.items()->getNumUsed(), 19999u);
+    EXPECT_EQ(db.items()->getNumDeleted(), 0u);
+
+    const std::string empty = dir.file("empty.db");
+    putBytes(empty, {});
+    FileDB none('a', tgcDesignDBType);
+    EXPECT_EQ(msgOf([&] { none.explicitMinimizeDisk(tgString(empty.c_str())); }), tgcFileZeroSize);
+    EXPECT_EQ(msgOf([&] { none.explicitMinimizeDisk(tgString(dir.file("missing.db").c_str())); }),
+              tgcInvalidDatabaseFile);
+    EXPECT_EQ(none.allocated, 0u);
+}
+
+namespace {
+
+// A kind whose tables log the order in which they finish their read; base
+// data types 16 and 17 (the definitions) are its last two slots.
+std::vector<tgUInt4> postReadOrder;
+
+class LoggingTbl : public ItemTbl {
+public:
+    using ItemTbl::ItemTbl;
+    void postRead() override
+    {
+        postReadOrder.push_back(getDataType());
+        ItemTbl::postRead();
+    }
+};
+
+class DefsLastDB : public tgDatabase {
+public:
+    static const tgUInt8 ids[4];
+    explicit DefsLastDB(char mode) : tgDatabase(4, 0, ids, tgcWaferDBType, mode) {}
+    tgUInt2 getSchemaRev() const override { return 1; }
+    tgDataTbl* allocDataTbl(tgUInt4 slot, tgUInt4 key) override
+    {
+        tgDataTbl* t = key == tgNullIndex ? static_cast<tgDataTbl*>(new tgDatabaseTbl(
+                                                this, tgType(static_cast<tgTypeEnum>(dbObjectType)), slot))
+                                          : new LoggingTbl(this, slot);
+        setDataTblPtr(slot, t);
+        return t;
+    }
+    void setUpRead(const tgString& fileName, int& readWhole, int& useReadCache) override
+    {
+        tgDatabase::setUpRead(fileName, readWhole, useReadCache);
+        readWhole = whole ? 1 : 0;
+    }
+    bool whole = true;
+};
+inline const tgUInt8 DefsLastDB::ids[4] = {12, 13, 14, 15};
+
+}  // namespace
+
+// The definition tables finish their read before every other table, read
+// whole at open or completely later, wherever their slots are.
+TEST_F(tgDatabaseFile, DefinitionTablesFinishTheirReadFirst)
+{
+    tgUInt4* row = tgDatabase::dtIndexMap[tgcWaferDBType];
+    const tgUInt4 saved16 = row[16], saved17 = row[17];
+    row[16] = 3;
+    row[17] = 2;
+    const std::string path = dir.file("defs.db");
+    {
+        DefsLastDB db('w');
+        for (tgUInt4 s = 0; s < 4; s++)
+            static_cast<ItemTbl*>(db.createDataTbl(s, s))->create(0, tgInt4(s));
+        db.save(tgString(path.c_str()));
+    }
+    for (bool whole : {true, false}) {
+        SCOPED_TRACE(whole);
+        postReadOrder.clear();
+        DefsLastDB db('r');
+        db.whole = whole;
+        db.open(tgString(path.c_str()));
+        if (!whole) {
+            EXPECT_TRUE(postReadOrder.empty());
+            db.fullRead();
+        }
+        EXPECT_EQ(postReadOrder, (std::vector<tgUInt4>{3, 2, 0, 1}));
+    }
+    row[16] = saved16;
+    row[17] = saved17;
 }
