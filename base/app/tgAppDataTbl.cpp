@@ -830,6 +830,14 @@ void tgAppDataTbl::readData(const tgDiskTOC& toc, const tgLongMapMemoryLoc& loc)
     }
 }
 
+bool tgAppDataTbl::isOwnItem(tgUInt8 id) const
+{
+    // Columns of definitions are named by their names: a definition whose
+    // record was passed over (it conflicts with the session's) leaves its
+    // column unread.
+    return id == appDefsID || id == tgAppRefTbl::tblID || (id & nameKeyBit) || tgSparseDataTbl::isOwnItem(id);
+}
+
 tgUInt8 tgAppDataTbl::calcDiskSize() const
 {
     // The nested table's header and table of contents, and 8-byte

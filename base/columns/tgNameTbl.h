@@ -158,6 +158,7 @@ public:
     tgUInt4 getNumDataItems() const override { return getNumMemTbls() + 6; }
     void readData(const tgDiskTOC& toc, const tgLongMapMemoryLoc& loc) override;
     void writeData(tgLongMapMemoryLoc& loc, tgDiskTOC& toc, tgUInt8 sectionStart) override;
+    bool isOwnItem(tgUInt8 id) const override { return id == recordItem; }
     tgUInt8 calcDiskSize() const override;
     // Whether the records are read and written in their 64-bit form; the
     // database sets it from its data-model features.

@@ -32,6 +32,7 @@ class tgFeatureDBTbl;
 class tgOperationTbl;
 class tgPreDM5StringTbl;
 class tgDefragmentMap;
+class tgException;
 class tgFile;
 class tgLongMapFile;
 class tgLongMapMemoryLoc;
@@ -607,6 +608,16 @@ protected:
     // rewritten reference survives.
     void discardAfterFailedRead();
     void readDataTbl(tgUInt4 slot, tgLongMapWindow* window);
+    void readStringTblItem();
+    void readNameTblItem();
+    // Passes on an error of a table read: 253 and 254 as base error 131.
+    [[noreturn]] void rethrowTblError(const tgException& e) const;
+    // Once the data-table map is read: every item of the table of contents
+    // is a database item, a kind's header item or the table of a slot
+    // (base error 131 otherwise).
+    void checkItemIds() const;
+    // Kinds that add header items (identifiers from 256 up) answer for them.
+    virtual bool isOwnHeaderItem(tgUInt8) const { return false; }
     // The database object's bits 8 and 12 into first-flag-word bits 28 and
     // 30 before a save, and back onto the object after a read.
     void storeDatabaseObjectFlags();

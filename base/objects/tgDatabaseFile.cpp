@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <vector>
 
 #include "tgBuildInfo.h"
 #include "tgDataTbl.h"
@@ -1122,6 +1124,13 @@ void tgDatabase::read(int& readWhole, int postRead)
     if (!itemExtent(toc, headerItem, off1, size1)) {
         badHeader("Cannot read data because of invalid header offset in the database table of contents");
     }
+    // Every writer writes the stored flags, the time stamps and the
+    // data-table map: without them the file would read as something else.
+    for (tgUInt8 id : {tgUInt8(flagsItem), tgUInt8(timeStampItem), tgUInt8(saveTimeItem), tgUInt8(mapItem)}) {
+        if (toc.find(id) == tgNullIndex) {
+            badHeader("Cannot read data because a header item is missing from the database table of contents");
+        }
+    }
     const tgUInt8 hs = readStart + off1;
 
     tgUInt8 off = 0, size = 0;
@@ -1221,6 +1230,7 @@ void tgDatabase::read(int& readWhole, int postRead)
         checkFeaturesOnRead();
     }
     readData(toc, tgLongMapMemoryLoc(readWindow, tgInt4(fileCompressionLevel), hs));
+    checkItemIds();
 
     // Decided on the sizes in the file, before any table is loaded.
     const bool minimizeWanted = wantsStringMinimization();
@@ -1276,6 +1286,33 @@ void tgDatabase::read(int& readWhole, int postRead)
     }
     readWindow->unmap();
     restoreDatabaseObjectFlags();
+}
+
+void tgDatabase::checkItemIds() const
+{
+    static const tgUInt8 databaseItems[] = {headerItem,    flagsItem,         timeStampItem, saveTimeItem,
+                                            mapItem,       8,                 9,             stringItem,
+                                            nameItem,      createTimeItem,    dataModelItem, softwareItem,
+                                            apartItem,     appConsistentItem, endItem,       minimizeItem,
+                                            zInfoItem,     newStringItem};
+    std::vector<tgUInt8> tables;
+    tables.reserve(numSlots);
+    for (tgUInt4 s = 0; s < numSlots; s++) {
+        if (const tgUInt8 id = map.getDataID(s)) {
+            tables.push_back(id);
+        }
+    }
+    std::sort(tables.begin(), tables.end());
+    for (tgUInt4 k = 0; k < toc.getCount(); k++) {
+        const tgUInt8 id = toc.getId(k);
+        if (std::find(std::begin(databaseItems), std::end(databaseItems), id) != std::end(databaseItems) ||
+            std::binary_search(tables.begin(), tables.end(), id) || isOwnHeaderItem(id)) {
+            continue;
+        }
+        // A table the database has no slot for, or an identifier changed by
+        // damage: its data would be lost without a word.
+        throwCorruptedDBError("");
+    }
 }
 
 void tgDatabase::compactAfterRead(bool minimizeWanted)
@@ -1413,6 +1450,45 @@ void tgDatabase::readDataTbl(tgUInt4 slot, tgLongMapWindow* window)
 
 void tgDatabase::readStringTbl()
 {
+    try {
+        readStringTblItem();
+    } catch (const tgException& e) {
+        // Not left behind empty: a save would write it so. The item stays in
+        // the file for a save to copy.
+        delete stringTbl;
+        stringTbl = nullptr;
+        flags2 |= tblReadFailedFlag;
+        rethrowTblError(e);
+    }
+}
+
+void tgDatabase::readNameTbl()
+{
+    try {
+        readNameTblItem();
+    } catch (const tgException& e) {
+        delete nameTbl;
+        nameTbl = nullptr;
+        flags2 |= tblReadFailedFlag;
+        rethrowTblError(e);
+    }
+}
+
+void tgDatabase::rethrowTblError(const tgException& e) const
+{
+    // Damage found in a table read after the open is a corrupted database,
+    // like damage found at the open.
+    if (e.getMsgId() == tgcCorruptedBaseDatabase) {
+        throwCorruptedDBError((const char*)e.getMsg());
+    }
+    if (e.getMsgId() == tgcCorruptedBaseTbl) {
+        throwCorruptedDBError("");
+    }
+    throw;
+}
+
+void tgDatabase::readStringTblItem()
+{
     tgLongMapWindow* window = tblWindow();
     if (!stringTbl || !window) {
         return;
@@ -1450,7 +1526,7 @@ void tgDatabase::readStringTbl()
     }
 }
 
-void tgDatabase::readNameTbl()
+void tgDatabase::readNameTblItem()
 {
     tgLongMapWindow* window = tblWindow();
     tgUInt8 off = 0, size = 0;

@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -21,6 +22,9 @@
 #include "tgLongMapMemoryLoc.h"
 #include "tgLongMapWindow.h"
 #include "tgMemory.h"
+#include "tgName.h"
+#include "tgNameTbl.h"
+#include "tgNativeNS.h"
 #include "tgColumnTestUtil.h"
 #include "tgPagedTestUtil.h"
 #include "tgStringTbl.h"
@@ -1158,4 +1162,153 @@ TEST_F(tgDatabaseFile, DefinitionTablesFinishTheirReadFirst)
     }
     row[16] = saved16;
     row[17] = saved17;
+}
+
+namespace {
+
+// The bytes with the items named in drop taken out of the table of contents
+// of the table section at s (the items' bytes stay where they are).
+std::vector<unsigned char> withItemsDropped(std::vector<unsigned char> b, tgUInt8 s, const std::vector<tgUInt8>& drop)
+{
+    const SectionTOC toc = sectionTOC(b, s);
+    std::vector<tgUInt8> ids, offsets, sizes;
+    for (tgUInt4 k = 0; k < toc.count; k++) {
+        tgUInt8 id, offset, size;
+        std::memcpy(&id, &b[toc.ids + 8 * k], 8);
+        std::memcpy(&offset, &b[toc.ids + 8 * (tgUInt8(toc.count) + k)], 8);
+        std::memcpy(&size, &b[toc.ids + 8 * (2 * tgUInt8(toc.count) + k)], 8);
+        if (std::find(drop.begin(), drop.end(), id) != drop.end())
+            continue;
+        ids.push_back(id);
+        offsets.push_back(offset);
+        sizes.push_back(size);
+    }
+    const tgUInt4 n = tgUInt4(ids.size());
+    std::memcpy(&b[toc.ids - 4], &n, 4);
+    for (const std::vector<tgUInt8>* column : {&ids, &offsets, &sizes})
+        for (tgUInt4 k = 0; k < n; k++)
+            std::memcpy(&b[toc.ids + 8 * (tgUInt8(n) * (column == &ids ? 0 : column == &offsets ? 1 : 2) + k)],
+                        &(*column)[k], 8);
+    return b;
+}
+
+// The bytes with item from of the database's own table of contents renamed
+// to (a file of this host's byte order).
+std::vector<unsigned char> withDBItemRenamed(std::vector<unsigned char> b, tgUInt8 from, tgUInt8 to)
+{
+    tgUInt4 count;
+    std::memcpy(&count, &b[20], 4);
+    for (tgUInt4 k = 0; k < count; k++) {
+        tgUInt8 id;
+        std::memcpy(&id, &b[24 + 8 * k], 8);
+        if (id == from)
+            std::memcpy(&b[24 + 8 * k], &to, 8);
+    }
+    return b;
+}
+
+}  // namespace
+
+// A count that nothing stored in the file can hold sizes no memory: a table
+// whose flag words and columns are all missing from its table of contents
+// is refused (the name table, the item table, a column table), plain or
+// compressed.
+TEST_F(tgDatabaseFile, CountsCheckedByNothingSizeNothing)
+{
+    for (int level : {0, 6}) {
+        SCOPED_TRACE(level);
+        const std::string good = dir.file("good");
+        {
+            FileDB db('w');
+            fill(db, 30000, true);
+            tgNameTbl* names = db.createNameTbl();
+            for (const char* n : {"a", "b[3]", "c<2>"})
+                names->add(tgName(tgNativeNS(), n));
+            db.setCompressionLevel(level);
+            db.save(tgString(good.c_str()), 0);
+        }
+        const tgDiskTOC toc = readTOC(good);
+        const std::vector<unsigned char> bytes = fileBytes(good);
+        const auto section = [&](tgUInt8 id) { return toc.getOffset(toc.find(id)); };
+        const tgUInt4 huge = 0x10000000u;
+        const struct {
+            const char* name;
+            tgUInt4 slot;  // 6: the name table
+            std::vector<unsigned char> bytes;
+        } cases[] = {
+            {"name table", 6, withEntryCount(withItemsDropped(bytes, section(11), {256, 257, 258}), section(11), huge)},
+            {"item table", 0,
+             withEntryCount(withItemsDropped(bytes, section(12), {259, 768, 769, 770, 2000, 2001}), section(12), huge)},
+            {"double table", 4, withEntryCount(withItemsDropped(bytes, section(16), {259, 770, 771}), section(16), huge)},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            const std::string path = dir.file("bad");
+            putBytes(path, c.bytes);
+            limitMemory();
+            FileDB db('r');
+            const tgUInt4 id = msgOf([&] {
+                db.open(tgString(path.c_str()));
+                if (c.slot == 6)
+                    db.createNameTbl();
+                else
+                    db.createDataTbl(c.slot, c.slot);
+            });
+            tgMemory::setFailHook(nullptr);
+            EXPECT_EQ(id, tgUInt4(tgcCorruptedDatabase));
+            EXPECT_FALSE(bigRequest);
+        }
+    }
+}
+
+// Structural identifiers that are unknown, given twice or missing are a
+// corrupted database, whole or read table by table, never a table that
+// quietly reads as empty: the database's item identifiers (a table's, the
+// header items'), a member key of a table, the flag words of a data table.
+TEST_F(tgDatabaseFile, UnknownOrMissingIdentifiersAreCorruption)
+{
+    const std::string good = dir.file("good");
+    {
+        FileDB db('w');
+        saveFilled(db, good, 20000, true);
+    }
+    const tgDiskTOC toc = readTOC(good);
+    const std::vector<unsigned char> bytes = fileBytes(good);
+    const auto section = [&](tgUInt8 id) { return toc.getOffset(toc.find(id)); };
+    struct Case {
+        std::string name;
+        std::vector<unsigned char> bytes;
+    };
+    std::vector<Case> cases;
+    for (tgUInt8 id = 12; id <= 17; id++) {
+        cases.push_back({"table " + std::to_string(id) + " renamed", withDBItemRenamed(bytes, id, id ^ 0x100)});
+        cases.push_back({"table " + std::to_string(id) + " named twice", withDBItemRenamed(bytes, id, id == 12 ? 13 : 12)});
+    }
+    for (tgUInt8 id : {4, 5, 6, 7})
+        cases.push_back({"header item " + std::to_string(id) + " renamed", withDBItemRenamed(bytes, id, 0x30)});
+    for (tgUInt8 key : {768, 770}) {
+        cases.push_back({"item table member " + std::to_string(key) + " renamed",
+                         withItemRenamed(bytes, section(12), key, key ^ 0x4)});
+        cases.push_back({"item table member " + std::to_string(key) + " dropped",
+                         withItemsDropped(bytes, section(12), {key})});
+    }
+    cases.push_back({"double table member 771 renamed", withItemRenamed(bytes, section(16), 771, 771 ^ 0x10)});
+    cases.push_back({"double table member 771 given twice", withItemRenamed(bytes, section(16), 770, 771)});
+    cases.push_back({"double table without flag words", withItemsDropped(bytes, section(16), {259})});
+    for (const Case& c : cases) {
+        for (bool lazy : {false, true}) {
+            SCOPED_TRACE(c.name + (lazy ? ", lazy" : ", whole"));
+            const std::string path = dir.file("bad");
+            putBytes(path, c.bytes);
+            FileDB db('r');
+            if (!lazy)
+                db.setFlags2(db.getFlags2() | tgDatabase::readBlindFlag);
+            const tgUInt4 id = msgOf([&] {
+                db.open(tgString(path.c_str()));
+                for (tgUInt4 s = 0; s < 6; s++)
+                    db.createDataTbl(s, s);
+            });
+            EXPECT_EQ(id, tgUInt4(tgcCorruptedDatabase));
+        }
+    }
 }
