@@ -1,0 +1,170 @@
+#include "tgDMTurboLogIO.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+#include <unistd.h>
+
+#include "tgDMTurboAction.h"
+#include "tgDMTurboStringTbl.h"
+
+namespace tgDMTurbo {
+
+namespace {
+
+bool needsEscape(unsigned char c)
+{
+    return c <= ' ' || c == '%' || c == '#' || c == 0x7F;
+}
+
+// An empty text is written as "%%", which no escaped text can be.
+std::string escape(const char* text)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    if (!*text)
+        return "%%";
+    std::string out;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
+        if (needsEscape(*p)) {
+            out += '%';
+            out += hex[*p >> 4];
+            out += hex[*p & 15];
+        } else {
+            out += static_cast<char>(*p);
+        }
+    }
+    return out;
+}
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+bool unescape(const std::string& in, std::string& out)
+{
+    out.clear();
+    if (in == "%%")
+        return true;
+    for (size_t i = 0; i < in.size(); ++i) {
+        if (in[i] != '%') {
+            out += in[i];
+            continue;
+        }
+        if (i + 2 >= in.size())
+            return false;
+        int high = hexValue(in[i + 1]), low = hexValue(in[i + 2]);
+        if (high < 0 || low < 0 || (high == 0 && low == 0))
+            return false;
+        out += static_cast<char>(high * 16 + low);
+        i += 2;
+    }
+    return true;
+}
+
+}  // namespace
+
+LogIO::LogIO(const std::string& path, StringTbl& strings) : m_path(path), m_file(nullptr), m_strings(&strings) {}
+
+LogIO::~LogIO()
+{
+    clear();
+    unlink(m_path.c_str());
+}
+
+void LogIO::execute(char operation, char layout, uint32_t* words)
+{
+    if (!m_file)
+        return;
+    std::string line;
+    line += operation;
+    line += layout;
+    unsigned n = Action::getNumStr(operation, static_cast<uint8_t>(layout));
+    for (unsigned i = 0; i < n; ++i) {
+        line += ' ';
+        if (Action::isNumberWord(operation, static_cast<uint8_t>(layout), i))
+            line += "#" + std::to_string(words[i]);
+        else
+            line += escape(m_strings->isValidId(words[i]) ? m_strings->cStrAt(words[i]) : "");
+    }
+    line += '\n';
+    fwrite(line.data(), 1, line.size(), m_file);
+}
+
+void LogIO::save(DMLog* log)
+{
+    if (!m_file) {
+        m_file = fopen(m_path.c_str(), "w+");
+        if (m_file)
+            setvbuf(m_file, nullptr, _IONBF, 0);
+    }
+    if (!m_file)
+        return;
+    log->execute(this);
+    fflush(m_file);
+}
+
+void LogIO::load(DMLog& log)
+{
+    if (FILE* in = fopen(m_path.c_str(), "r")) {
+        char* buffer = nullptr;
+        size_t capacity = 0;
+        ssize_t length;
+        while ((length = getline(&buffer, &capacity, in)) > 0) {
+            std::string line(buffer, static_cast<size_t>(length));
+            while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+                line.pop_back();
+            if (line.empty())
+                break;
+            std::istringstream fields(line);
+            char operation = 0, layout = 0;
+            if (!(fields >> operation >> layout))
+                continue;
+            unsigned n = Action::getNumStr(operation, static_cast<uint8_t>(layout));
+            uint32_t words[Action::cMaxWords] = {};
+            bool whole = true;
+            for (unsigned i = 0; i < n && whole; ++i) {
+                std::string token, text;
+                if (!(fields >> token)) {
+                    whole = false;
+                } else if (Action::isNumberWord(operation, static_cast<uint8_t>(layout), i)) {
+                    char* end = nullptr;
+                    unsigned long number = token.size() > 1 && token[0] == '#' ? strtoul(token.c_str() + 1, &end, 10) : 0;
+                    whole = end && *end == '\0' && number <= 0xFFFFFFFFul;
+                    words[i] = static_cast<uint32_t>(number);
+                } else if (unescape(token, text)) {
+                    words[i] = (*m_strings)[text];
+                } else {
+                    whole = false;
+                }
+            }
+            std::string extra;
+            if (whole && !(fields >> extra))
+                log << Action(operation, static_cast<uint8_t>(layout), words);
+        }
+        free(buffer);
+        fclose(in);
+    }
+    // What the file holds counts as saved.
+    log.setPosition(log.getSize());
+    m_file = fopen(m_path.c_str(), "a+");
+    if (m_file)
+        setvbuf(m_file, nullptr, _IONBF, 0);
+}
+
+void LogIO::clear()
+{
+    if (m_file) {
+        fflush(m_file);
+        fclose(m_file);
+        m_file = nullptr;
+    }
+}
+
+}  // namespace tgDMTurbo
