@@ -75,6 +75,7 @@ public:
     ~DBLib() override;
 
     void getName(std::string& name) const { name = m_name; }
+    void setName(const std::string& name) { m_name = name; }
     void getPath(std::string& path) const { path = m_path; }
     const CellMap& getCells() const { return m_cells; }
     const ViewSet& getViews() const { return m_views; }

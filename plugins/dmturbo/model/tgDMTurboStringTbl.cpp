@@ -86,6 +86,22 @@ void StringTbl::strmIn(Stream& s)
     s.setPosition(s.getPosition() + n);
 }
 
+void StringTbl::truncate(uint32_t size)
+{
+    if (size >= m_strings.getSize())
+        return;
+    auto first = std::lower_bound(m_starts.begin(), m_starts.end(), size);
+    for (auto it = first; it != m_starts.end(); ++it) {
+        std::string text = m_strings.getBytes() + *it;
+        uint32_t* offset = m_index->find(text);
+        if (offset && *offset == *it)
+            m_index->remove(text);
+    }
+    m_starts.erase(first, m_starts.end());
+    m_strings.clear(size);
+    m_strings.setPosition(size);
+}
+
 void StringTbl::setMaster(StringTbl* master)
 {
     m_strings.clear(0);

@@ -48,6 +48,10 @@ public:
     // is added.
     void strmIn(Stream& s);
 
+    // Drops the strings from offset size on (size must be a string start or
+    // the table's size): undoes additions that turned out to be unwanted.
+    void truncate(uint32_t size);
+
     // Drops this table's strings and takes master (which may be null); the
     // first identifier follows the master's last.
     void setMaster(StringTbl* master);

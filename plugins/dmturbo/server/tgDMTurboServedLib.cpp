@@ -1,0 +1,526 @@
+#include "tgDMTurboServedLib.h"
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "tgDMTurboAction.h"
+#include "tgDMTurboDB.h"
+#include "tgDMTurboDBOut.h"
+#include "tgDMTurboLog.h"
+#include "tgDMTurboMsgKinds.h"
+#include "tgDMTurboMsgs.h"
+#include "tgDMTurboServerXml.h"
+#include "tgDMTurboStream.h"
+
+namespace tgDMTurbo {
+
+namespace {
+
+// The names of a record's container: cell, view, view type (unused ones 0).
+struct Container {
+    unsigned kind = 0;
+    uint32_t cell = 0, view = 0, type = 0;
+};
+
+Container containerOf(unsigned kind, const uint32_t* names)
+{
+    Container c;
+    c.kind = kind;
+    switch (kind) {
+    case 1:
+        c.cell = names[0];
+        break;
+    case 2:
+        c.view = names[0];
+        c.type = names[1];
+        break;
+    case 3:
+        c.cell = names[0];
+        c.view = names[1];
+        c.type = names[2];
+        break;
+    default:
+        break;
+    }
+    return c;
+}
+
+// Where a record's container names start.
+unsigned containerWordIndex(char operation, uint8_t layout)
+{
+    if (!(layout & cLayoutFile))
+        return operation == 'l' ? 1 : 0;
+    if (operation == 'a' || operation == 'g' || operation == 'c' || operation == 'l')
+        return 2;
+    return 1;
+}
+
+bool knownOperation(char operation)
+{
+    return operation == 'a' || operation == 'r' || operation == 'l' || operation == 'g' || operation == 'c';
+}
+
+// "host:pid" of a cache record.
+bool parseProcess(const std::string& text, DBFile::Process& process)
+{
+    size_t colon = text.rfind(':');
+    if (colon == std::string::npos || colon + 1 >= text.size())
+        return false;
+    uint64_t pid = 0;
+    for (size_t i = colon + 1; i < text.size(); ++i) {
+        char c = text[i];
+        if (c < '0' || c > '9' || pid > 0xFFFFFFFFFull)
+            return false;
+        pid = pid * 10 + static_cast<uint64_t>(c - '0');
+    }
+    process = DBFile::Process(text.substr(0, colon), pid);
+    return true;
+}
+
+}  // namespace
+
+// Checks every record of a chunk before anything is applied: known
+// operations, identifiers that start strings, and data-file numbers that no
+// other live file owns (following the removals and additions of the chunk in
+// order).
+class ChunkCheck : public VLogRun {
+public:
+    explicit ChunkCheck(ServedLib& lib) : m_lib(lib) {}
+
+    void execute(char operation, char layout, uint32_t* words) override
+    {
+        uint8_t l = static_cast<uint8_t>(layout);
+        if (!knownOperation(operation) || (l & 0xE0))
+            throw StreamDamage("unknown log record");
+        unsigned n = Action::getNumStr(operation, l);
+        for (unsigned i = 0; i < n; ++i)
+            if (!Action::isNumberWord(operation, l, i) && !m_lib.m_strings.isValidId(words[i]))
+                throw StreamDamage("log record naming no string");
+        unsigned at = containerWordIndex(operation, l);
+        Container c = containerOf(l & cLayoutKindMask, words + at);
+        if (l & cLayoutFile) {
+            std::string key = fileKey(c, words[0]);
+            if (operation == 'a' && words[1] != Action::cNoNumber)
+                claim(key, words[1]);
+            else if (operation == 'r')
+                release(key);
+        } else if (operation == 'r' && c.kind != 0) {
+            releaseContainer(c);
+        }
+    }
+
+    bool collided() const { return m_collided; }
+
+private:
+    std::string text(uint32_t id) const { return m_lib.m_strings.cStrAt(id); }
+
+    std::string fileKey(const Container& c, uint32_t file) const
+    {
+        std::string key = c.kind == 1 || c.kind == 3 ? text(c.cell) : std::string();
+        key += '\0';
+        key += c.kind >= 2 ? text(c.view) : std::string();
+        key += '\0';
+        key += c.kind >= 2 ? text(c.type) : std::string();
+        key += '\0';
+        return key + text(file);
+    }
+
+    void build()
+    {
+        if (m_built)
+            return;
+        m_built = true;
+        const DBLib* lib = m_lib.getModel();
+        auto add = [&](const Container& c, const DBObject& object, auto& self) -> void {
+            for (const auto& entry : object.getFiles()) {
+                const DBFile& file = *entry.second;
+                if (file.getNumber() != Action::cNoNumber)
+                    set(fileKey(c, file.getName()), file.getNumber());
+                self(c, file, self);
+            }
+        };
+        add(Container(), *lib, add);
+        for (const DBView* view : lib->getViews()) {
+            Container c;
+            c.kind = 2;
+            c.view = view->getName();
+            c.type = view->getViewType();
+            add(c, *view, add);
+        }
+        for (const auto& entry : lib->getCells()) {
+            Container c;
+            c.kind = 1;
+            c.cell = entry.first;
+            add(c, *entry.second, add);
+            for (const auto& cv : entry.second->getCellViews()) {
+                Container d;
+                d.kind = 3;
+                d.cell = entry.first;
+                d.view = cv.first->getName();
+                d.type = cv.first->getViewType();
+                add(d, *cv.second, add);
+            }
+        }
+    }
+
+    void set(const std::string& key, uint32_t number)
+    {
+        m_owner[number] = key;
+        m_number[key] = number;
+    }
+
+    void release(const std::string& key)
+    {
+        build();
+        auto it = m_number.find(key);
+        if (it == m_number.end())
+            return;
+        m_owner.erase(it->second);
+        m_number.erase(it);
+    }
+
+    void claim(const std::string& key, uint32_t number)
+    {
+        build();
+        auto owner = m_owner.find(number);
+        if (owner != m_owner.end() && owner->second != key) {
+            m_collided = true;
+            throw StreamDamage("data-file number owned by another file");
+        }
+        release(key);
+        set(key, number);
+    }
+
+    void releaseContainer(const Container& c)
+    {
+        build();
+        std::string cell = c.kind == 1 || c.kind == 3 ? text(c.cell) : std::string();
+        std::string view = c.kind >= 2 ? text(c.view) : std::string();
+        std::string type = c.kind >= 2 ? text(c.type) : std::string();
+        for (auto it = m_number.begin(); it != m_number.end();) {
+            const std::string& key = it->first;
+            size_t a = key.find('\0'), b = key.find('\0', a + 1), d = key.find('\0', b + 1);
+            bool match = (c.kind == 2 || key.compare(0, a, cell) == 0) &&
+                         (c.kind == 1 || (key.compare(a + 1, b - a - 1, view) == 0 &&
+                                          key.compare(b + 1, d - b - 1, type) == 0));
+            if (match) {
+                m_owner.erase(it->second);
+                it = m_number.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    ServedLib& m_lib;
+    bool m_built = false;
+    bool m_collided = false;
+    std::map<uint32_t, std::string> m_owner;
+    std::map<std::string, uint32_t> m_number;
+};
+
+// Applies checked records to the model.
+class ModelUpdate : public VLogRun {
+public:
+    explicit ModelUpdate(ServedLib& lib) : m_lib(lib), m_model(*lib.m_model) {}
+
+    void execute(char operation, char layout, uint32_t* raw) override
+    {
+        uint8_t l = static_cast<uint8_t>(layout);
+        unsigned n = Action::getNumStr(operation, l);
+        uint32_t words[Action::cMaxWords];
+        for (unsigned i = 0; i < n; ++i)
+            words[i] = Action::isNumberWord(operation, l, i) ? raw[i] : m_lib.canonical(raw[i]);
+        Container c = containerOf(l & cLayoutKindMask, words + containerWordIndex(operation, l));
+        if (!(l & cLayoutFile)) {
+            if (operation == 'a')
+                ensure(c);
+            else if (operation == 'r')
+                remove(c);
+            else if (operation == 'l')
+                unlead(c, words[0]);
+            return;
+        }
+        switch (operation) {
+        case 'a': {
+            DBObject* owner = ensure(c);
+            DBFile* file = owner->findFile(words[0]);
+            if (file)
+                file->setNumber(words[1]);
+            else
+                file = owner->addFile(words[0], words[1]);
+            if (file && (l & cLayoutPrimary)) {
+                if (owner->isCellView())
+                    static_cast<DBCellView*>(owner)->setPrimaryFile(words[0]);
+                else
+                    file->setPrimary(true);
+            }
+            if (words[1] != Action::cNoNumber && words[1] >= m_lib.m_data.nextFileNum)
+                m_lib.m_data.nextFileNum = words[1] + 1;
+            break;
+        }
+        case 'r':
+            if (DBObject* owner = find(c))
+                owner->removeFile(words[0]);
+            break;
+        case 'l': {
+            DBObject* owner = ensure(c);
+            DBFile* leader = owner->findFile(words[1]);
+            if (!leader || leader == owner->findFile(words[0]))
+                break;
+            // The follower may be announced before it is added: it is made
+            // now and takes its number from its add.
+            DBFile* file = owner->findFile(words[0]);
+            if (!file)
+                file = owner->addFile(words[0], Action::cNoNumber);
+            if (file)
+                file->setLeader(leader);
+            break;
+        }
+        case 'g':
+        case 'c': {
+            DBObject* owner = find(c);
+            DBFile* file = owner ? owner->findFile(words[0]) : nullptr;
+            DBFile::Process process;
+            if (file && parseProcess(m_lib.m_strings[words[1]], process)) {
+                if (operation == 'g')
+                    file->getCache(process);
+                else
+                    file->releaseCache(process);
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+
+private:
+    DBObject* find(const Container& c) const
+    {
+        switch (c.kind) {
+        case 0:
+            return &m_model;
+        case 1:
+            return m_model.findCell(c.cell);
+        case 2:
+            return m_model.findView(c.view, c.type);
+        default:
+            return m_model.findCellView(c.cell, c.view, c.type);
+        }
+    }
+
+    DBObject* ensure(const Container& c)
+    {
+        if (DBObject* found = find(c))
+            return found;
+        switch (c.kind) {
+        case 1:
+            return m_model.addCell(c.cell);
+        case 2:
+            return m_model.addView(c.view, c.type);
+        default:
+            m_model.addCell(c.cell);
+            m_model.addView(c.view, c.type);
+            return m_model.addCellView(c.cell, c.view, c.type);
+        }
+    }
+
+    void remove(const Container& c)
+    {
+        switch (c.kind) {
+        case 1:
+            m_model.removeCell(c.cell);
+            break;
+        case 2:
+            m_model.removeView(c.view, c.type);
+            break;
+        case 3:
+            m_model.removeCellView(c.cell, c.view, c.type);
+            break;
+        default:
+            break;
+        }
+    }
+
+    void unlead(const Container& c, uint32_t name)
+    {
+        DBObject* owner = find(c);
+        DBFile* file = owner ? owner->findFile(name) : nullptr;
+        if (file)
+            file->setLeader(nullptr);
+    }
+
+    ServedLib& m_lib;
+    DBLib& m_model;
+};
+
+ServedLib::ServedLib(const std::string& path) : m_path(path) {}
+
+ServedLib::~ServedLib() = default;
+
+bool ServedLib::serve(const ServerInfo& self)
+{
+    if (!m_lock.acquire(m_path))
+        return false;
+    ServerInfo info = self;
+    info.libPath = m_path;
+    ServerXml(info).write(m_path);
+    return true;
+}
+
+void ServedLib::unserve(const ServerInfo& self)
+{
+    if (!m_lock.isHeld())
+        return;
+    ServerInfo onDisk;
+    ServerXml reader(onDisk);
+    if (reader.load(m_path) && onDisk.hostName == self.hostName && onDisk.portNum == self.portNum)
+        ServerXml::remove(m_path);
+    m_lock.release();
+}
+
+bool ServedLib::fileExists() const
+{
+    struct stat info;
+    return stat((m_path + "/" + LibFile::fileName).c_str(), &info) == 0;
+}
+
+ServedLib::LoadResult ServedLib::load()
+{
+    if (m_model)
+        return cLoaded;
+    if (!fileExists())
+        return cMissing;
+    LibFileData data;
+    std::unique_ptr<DBLib> model = LibFile::parse(m_path + "/" + LibFile::fileName, m_path, m_strings, data);
+    if (!model) {
+        m_strings.truncate(0);
+        return cDamaged;
+    }
+    m_model = std::move(model);
+    m_data = data;
+    return cLoaded;
+}
+
+bool ServedLib::create(const std::string& name, uint32_t maxFilesPerDataDir)
+{
+    auto model = std::make_unique<DBLib>(name, m_path);
+    LibFileData data;
+    data.name = name;
+    data.maxFilesPerDataDir = maxFilesPerDataDir;
+    if (!LibFile::write(m_path, *model, m_strings, data))
+        return false;
+    m_model = std::move(model);
+    m_data = data;
+    m_dirty = false;
+    return true;
+}
+
+uint32_t ServedLib::canonical(uint32_t id) const
+{
+    uint32_t first = m_strings.findKey(m_strings.cStrAt(id));
+    return first == StringTbl::cNoString ? id : first;
+}
+
+void ServedLib::writeImage(Stream& s) const
+{
+    DBOut(m_model.get()).doLib(s);
+}
+
+void ServedLib::writeChunksSince(Stream& s, uint32_t from, uint32_t reader) const
+{
+    uint32_t countAt = s.getSize();
+    s << uint32_t(0);
+    uint32_t count = 0;
+    for (uint32_t i = from < m_chunkBase ? 0 : from - m_chunkBase; i < m_chunks.size(); ++i) {
+        if (m_chunks[i].sender == reader)
+            continue;
+        s.inFrom(m_chunks[i].bytes.data(), static_cast<int32_t>(m_chunks[i].bytes.size()));
+        ++count;
+    }
+    s.putU32At(countAt, count);
+}
+
+void ServedLib::trimChunks(uint32_t keep)
+{
+    while (!m_chunks.empty() && m_chunkBase < keep) {
+        m_chunks.pop_front();
+        ++m_chunkBase;
+    }
+}
+
+uint32_t ServedLib::applySend(Stream& s, uint32_t extOffset, uint32_t chunkOffset, uint32_t chunkSize,
+                              uint32_t sender, std::string& why)
+{
+    const uint32_t oldSize = m_strings.getSize();
+    try {
+        s.setPosition(extOffset);
+        m_strings.strmIn(s);
+        ChunkCheck check(*this);
+        s.setPosition(chunkOffset);
+        DMLog::execute(s, chunkSize, &check);
+    } catch (const StreamDamage& e) {
+        m_strings.truncate(oldSize);
+        why = e.what();
+        return tgcTurboInvalidMsg;
+    }
+    ModelUpdate update(*this);
+    s.setPosition(chunkOffset);
+    DMLog::execute(s, chunkSize, &update);
+    Chunk chunk;
+    chunk.sender = sender;
+    chunk.bytes.assign(s.getBytes() + chunkOffset - 8, chunkSize + 8);
+    m_chunks.push_back(std::move(chunk));
+    m_dirty = true;
+    persist(why);
+    return 0;
+}
+
+bool ServedLib::persist(std::string& why)
+{
+    if (!LibFile::write(m_path, *m_model, m_strings, m_data)) {
+        why = std::string(": ") + strerror(errno);
+        return false;
+    }
+    m_dirty = false;
+    return true;
+}
+
+bool ServedLib::flush(std::string& why)
+{
+    return !m_dirty || !m_model || persist(why);
+}
+
+DBFile* ServedLib::findFile(const uint32_t* words, size_t count) const
+{
+    if (count < 3 || words[0] != cTagFile || !m_model)
+        return nullptr;
+    uint32_t name = canonical(words[1]);
+    uint32_t ids[3] = {};
+    for (size_t i = 3; i < count; ++i)
+        ids[i - 3] = canonical(words[i]);
+    const DBObject* owner = nullptr;
+    switch (words[2]) {
+    case cTagLib:
+        owner = m_model.get();
+        break;
+    case cTagCell:
+        owner = m_model->findCell(ids[0]);
+        break;
+    case cTagView:
+        owner = m_model->findView(ids[0], ids[1]);
+        break;
+    case cTagCellView:
+        owner = m_model->findCellView(ids[0], ids[1], ids[2]);
+        break;
+    default:
+        break;
+    }
+    return owner ? owner->findFile(name) : nullptr;
+}
+
+}  // namespace tgDMTurbo
