@@ -76,8 +76,10 @@ inline std::string str(const std::string& s)
 }
 
 // Records what is sent and answers receives from prepared bytes, a given
-// number of bytes per receive (0: as much as asked). Past the prepared bytes
-// it reports a closed peer, or a failure when failAtEnd is set.
+// number of bytes per receive (0: as much as asked), never more than the
+// rest of the frame being delivered (a server sends the next reply only
+// after the next request). Past the prepared bytes it reports a closed peer,
+// or a failure when failAtEnd is set.
 class ScriptChannel : public tgDMTurbo::IChannel {
 public:
     int32_t send(char* data, uint32_t count) override
@@ -100,13 +102,18 @@ public:
             }
             return 0;
         }
-        uint32_t n = static_cast<uint32_t>(replies.size());
+        if (frameLeft == 0) {
+            uint32_t length = replies.size() >= 4 ? tgDMTurbo::getU32(replies.data()) : 0;
+            frameLeft = length >= 4 && length <= replies.size() ? length : static_cast<uint32_t>(replies.size());
+        }
+        uint32_t n = frameLeft;
         if (n > count)
             n = count;
         if (chunk && n > chunk)
             n = chunk;
         memcpy(data, replies.data(), n);
         replies.erase(0, n);
+        frameLeft -= n;
         return static_cast<int32_t>(n);
     }
     void setExtraWait(uint32_t seconds) override { extraWaits.push_back(seconds); }
@@ -114,6 +121,7 @@ public:
 
     std::string sent;
     std::string replies;
+    uint32_t frameLeft = 0;
     uint32_t chunk = 0;
     uint32_t sendChunk = 0;
     bool failAtEnd = false;
