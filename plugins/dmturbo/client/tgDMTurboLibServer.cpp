@@ -33,11 +33,11 @@ unsigned LibServerMgr::s_retrySeconds = 2;
 
 namespace {
 
-int64_t nowSeconds()
+int64_t nowMs()
 {
     struct timespec t;
     clock_gettime(CLOCK_MONOTONIC, &t);
-    return t.tv_sec;
+    return static_cast<int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
 }
 
 std::string versionText(int major, int minor, int patch)
@@ -404,13 +404,13 @@ bool LibServerMgr::find(const char* host, uint32_t port, IDMLibServer*& server)
     }
     auto failed = m_unavailable.find(key);
     if (failed != m_unavailable.end()) {
-        if (nowSeconds() < failed->second)
+        if (nowMs() < failed->second)
             return false;
         m_unavailable.erase(failed);
     }
     auto proxy = std::make_unique<LibServer>();
     if (!proxy->init(key.first.c_str(), port)) {
-        m_unavailable[key] = nowSeconds() + s_retrySeconds;
+        m_unavailable[key] = nowMs() + static_cast<int64_t>(s_retrySeconds) * 1000;
         return false;
     }
     LibServer* made = proxy.release();

@@ -126,8 +126,8 @@ private:
 
     std::string m_hostName;
     std::map<Key, LibServer*> m_servers;
-    // Pairs a connection failed to, with the time (seconds) until which they
-    // are not tried again.
+    // Pairs a connection failed to, with the time (milliseconds of the
+    // monotonic clock) until which they are not tried again.
     std::map<Key, int64_t> m_unavailable;
     LibServer* m_privateServer;
 };
