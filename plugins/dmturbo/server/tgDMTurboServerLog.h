@@ -25,6 +25,7 @@ public:
     void write(unsigned level, const char* format, ...) __attribute__((format(printf, 3, 4)));
 
     const std::string& getName() const { return m_name; }
+    int getDescriptor() const { return m_fd; }
     unsigned getVerbosity() const { return m_verbosity; }
 
 private:

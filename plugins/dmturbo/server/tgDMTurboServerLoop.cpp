@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <map>
 #include <netinet/in.h>
@@ -29,6 +30,36 @@ volatile sig_atomic_t stopSignal = 0;
 void onStopSignal(int)
 {
     stopSignal = 1;
+}
+
+// The signals that end the server are blocked except while it waits, so
+// that none can arrive between the test of the stop flag and the wait.
+sigset_t stopSignals()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGTERM);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGHUP);
+    return set;
+}
+
+// Descriptors the server inherited from whoever started it (a test
+// harness's pipes, say) would stay open for as long as the server runs.
+void closeInherited(int keep1, int keep2)
+{
+    std::vector<int> open;
+    if (DIR* dir = opendir("/proc/self/fd")) {
+        int own = dirfd(dir);
+        while (struct dirent* entry = readdir(dir)) {
+            int fd = atoi(entry->d_name);
+            if (entry->d_name[0] != '.' && fd > 2 && fd != own && fd != keep1 && fd != keep2)
+                open.push_back(fd);
+        }
+        closedir(dir);
+    }
+    for (int fd : open)
+        close(fd);
 }
 
 bool parseNumber(const char* text, uint32_t& value)
@@ -125,8 +156,11 @@ public:
                 }
                 fds.push_back({c.fd, events, 0});
             }
-            int timeout = wait < 0 ? -1 : static_cast<int>(wait > 60000 ? 60000 : wait);
-            int ready = poll(fds.data(), fds.size(), timeout);
+            int64_t timeout = wait < 0 ? 60000 : (wait > 60000 ? 60000 : wait);
+            struct timespec limit = {static_cast<time_t>(timeout / 1000), static_cast<long>(timeout % 1000) * 1000000};
+            sigset_t during;
+            sigemptyset(&during);
+            int ready = ppoll(fds.data(), fds.size(), &limit, &during);
             if (ready < 0 && errno != EINTR) {
                 m_log.write(1, "poll failed: %s", strerror(errno));
                 break;
@@ -336,6 +370,7 @@ int runServer(const ServerConfig& config)
         return 1;
     }
     signal(SIGPIPE, SIG_IGN);
+    closeInherited(listenFd, log.getDescriptor());
     if (!config.foreground) {
         int ready[2];
         if (pipe2(ready, O_CLOEXEC) != 0)
@@ -371,6 +406,8 @@ int runServer(const ServerConfig& config)
         (void)ignored;
         close(ready[1]);
     }
+    sigset_t blocked = stopSignals();
+    sigprocmask(SIG_BLOCK, &blocked, nullptr);
     struct sigaction action = {};
     action.sa_handler = onStopSignal;
     sigaction(SIGTERM, &action, nullptr);
