@@ -12,6 +12,8 @@
 
 namespace tgDMTurbo {
 
+bool LibFile::s_sync = true;
+
 namespace {
 
 bool isSafe(unsigned char c)
@@ -352,7 +354,7 @@ bool LibFile::write(const std::string& dir, const DBLib& lib, const StringTbl& s
     int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0)
         return false;
-    bool ok = writeAll(fd, text) && fsync(fd) == 0;
+    bool ok = writeAll(fd, text) && (!s_sync || fsync(fd) == 0);
     int savedErrno = errno;
     if (close(fd) != 0 && ok) {
         ok = false;

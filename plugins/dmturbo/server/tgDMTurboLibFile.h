@@ -27,6 +27,9 @@ class LibFile {
 public:
     static constexpr const char* fileName = "lib.xml";
     static constexpr uint32_t cVersion = 1;
+    // Whether a written file reaches the disk before it replaces the old
+    // one (true; programs that only exercise the server may switch it off).
+    static bool s_sync;
 
     // The text of the file for a library.
     static std::string format(const DBLib& lib, const StringTbl& strings, const LibFileData& data);

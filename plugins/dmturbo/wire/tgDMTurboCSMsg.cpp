@@ -71,10 +71,16 @@ uint32_t CSMsg::recv()
             frameSize = getU32(getBytes());
             if (frameSize < cHeaderSize || frameSize > cMaxFrameSize)
                 throw StreamDamage("frame length out of range");
-            // The frame and a zero byte after it, so that a string read
-            // cannot run past the frame.
-            reserve(frameSize + 1);
-            wanted = frameSize;
+        }
+        if (frameSize != 0) {
+            // The buffer grows with the bytes that come, not with what the
+            // length announces; it keeps room for a zero byte after the
+            // frame, so that a string read cannot run past the frame.
+            uint32_t next = received < frameSize ? received + (received > 65536 ? received : 65536) : frameSize;
+            if (next > frameSize)
+                next = frameSize;
+            reserve(next + 1);
+            wanted = next;
         }
     }
     setSize(frameSize);
