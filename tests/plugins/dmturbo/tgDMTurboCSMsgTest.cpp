@@ -197,3 +197,23 @@ TEST(tgDMTurboMsgKinds, DecodesAndChecksPayloads)
             EXPECT_THROW(decodeFields(s, findMsgKind(c.id)->requestFields, out), StreamDamage);
     }
 }
+
+TEST(tgDMTurboMsgKinds, TheProtocolDocumentListsEveryKind)
+{
+    static const char* const fieldNames[] = {"", "Char", "U32", "U64", "Str", "StrExt", "LogChunk", "Object",
+                                             "AccessReply"};
+    auto fields = [](const Field* list) {
+        std::string text;
+        for (; *list != Field::End; ++list)
+            text += (text.empty() ? "" : ", ") + std::string(fieldNames[static_cast<int>(*list)]);
+        return text.empty() ? std::string("—") : text;
+    };
+    std::string doc = ScratchDir::read(std::string(TG_SOURCE_DIR) + "/docs/dmturbo-protocol.md");
+    unsigned count = 0;
+    const MsgKind* kinds = getMsgKinds(count);
+    for (unsigned i = 0; i < count; ++i) {
+        std::string row = "| " + std::to_string(kinds[i].id) + " | " + kinds[i].name + " | " +
+                          fields(kinds[i].requestFields) + " | " + fields(kinds[i].replyFields) + " |";
+        EXPECT_NE(std::string::npos, doc.find(row)) << row;
+    }
+}
