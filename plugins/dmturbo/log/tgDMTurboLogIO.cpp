@@ -78,22 +78,68 @@ LogIO::~LogIO()
     unlink(m_path.c_str());
 }
 
+std::string LogIO::formatRecord(char operation, char layout, const uint32_t* words, const StringTbl& strings)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    std::string line;
+    line += operation;
+    line += hex[static_cast<uint8_t>(layout) >> 4];
+    line += hex[static_cast<uint8_t>(layout) & 15];
+    unsigned n = Action::getNumStr(operation, static_cast<uint8_t>(layout));
+    for (unsigned i = 0; i < n; ++i) {
+        line += ' ';
+        if (Action::isNumberWord(operation, static_cast<uint8_t>(layout), i)) {
+            line += '#';
+            line += std::to_string(words[i]);
+        } else {
+            line += escape(strings.isValidId(words[i]) ? strings.cStrAt(words[i]) : "");
+        }
+    }
+    line += '\n';
+    return line;
+}
+
+bool LogIO::parseRecord(const std::string& line, StringTbl& strings, char& operation, uint8_t& layout,
+                        uint32_t* words)
+{
+    if (line.size() < 3)
+        return false;
+    char op = line[0];
+    int high = hexValue(line[1]), low = hexValue(line[2]);
+    if (high < 0 || low < 0 || (line.size() > 3 && line[3] != ' '))
+        return false;
+    char lay = static_cast<char>(high * 16 + low);
+    std::istringstream fields(line.substr(3));
+    unsigned n = Action::getNumStr(op, static_cast<uint8_t>(lay));
+    for (unsigned i = 0; i < n; ++i) {
+        std::string token, text;
+        if (!(fields >> token))
+            return false;
+        if (Action::isNumberWord(op, static_cast<uint8_t>(lay), i)) {
+            char* end = nullptr;
+            unsigned long number = token.size() > 1 && token[0] == '#' ? strtoul(token.c_str() + 1, &end, 10) : 0;
+            if (!end || *end != '\0' || number > 0xFFFFFFFFul)
+                return false;
+            words[i] = static_cast<uint32_t>(number);
+        } else if (unescape(token, text)) {
+            words[i] = strings[text];
+        } else {
+            return false;
+        }
+    }
+    std::string extra;
+    if (fields >> extra)
+        return false;
+    operation = op;
+    layout = static_cast<uint8_t>(lay);
+    return true;
+}
+
 void LogIO::execute(char operation, char layout, uint32_t* words)
 {
     if (!m_file)
         return;
-    std::string line;
-    line += operation;
-    line += layout;
-    unsigned n = Action::getNumStr(operation, static_cast<uint8_t>(layout));
-    for (unsigned i = 0; i < n; ++i) {
-        line += ' ';
-        if (Action::isNumberWord(operation, static_cast<uint8_t>(layout), i))
-            line += "#" + std::to_string(words[i]);
-        else
-            line += escape(m_strings->isValidId(words[i]) ? m_strings->cStrAt(words[i]) : "");
-    }
-    line += '\n';
+    std::string line = formatRecord(operation, layout, words, *m_strings);
     fwrite(line.data(), 1, line.size(), m_file);
 }
 
@@ -122,31 +168,11 @@ void LogIO::load(DMLog& log)
                 line.pop_back();
             if (line.empty())
                 break;
-            std::istringstream fields(line);
-            char operation = 0, layout = 0;
-            if (!(fields >> operation >> layout))
-                continue;
-            unsigned n = Action::getNumStr(operation, static_cast<uint8_t>(layout));
+            char operation = 0;
+            uint8_t layout = 0;
             uint32_t words[Action::cMaxWords] = {};
-            bool whole = true;
-            for (unsigned i = 0; i < n && whole; ++i) {
-                std::string token, text;
-                if (!(fields >> token)) {
-                    whole = false;
-                } else if (Action::isNumberWord(operation, static_cast<uint8_t>(layout), i)) {
-                    char* end = nullptr;
-                    unsigned long number = token.size() > 1 && token[0] == '#' ? strtoul(token.c_str() + 1, &end, 10) : 0;
-                    whole = end && *end == '\0' && number <= 0xFFFFFFFFul;
-                    words[i] = static_cast<uint32_t>(number);
-                } else if (unescape(token, text)) {
-                    words[i] = (*m_strings)[text];
-                } else {
-                    whole = false;
-                }
-            }
-            std::string extra;
-            if (whole && !(fields >> extra))
-                log << Action(operation, static_cast<uint8_t>(layout), words);
+            if (parseRecord(line, *m_strings, operation, layout, words))
+                log << Action(operation, layout, words);
         }
         free(buffer);
         fclose(in);

@@ -1,6 +1,6 @@
-// A log kept as a text file, one record per line: the operation and layout
-// characters, then each word as the text of its string identifier (a
-// data-file number as "#" and its decimal digits). Blanks, control
+// A log kept as a text file, one record per line: the operation character
+// and the layout as two hexadecimal digits, then each word as the text of its
+// string identifier (a data-file number as "#" and its decimal digits). Blanks, control
 // characters, "%" and "#" inside a text are written as "%" and two
 // hexadecimal digits and an empty text as "%%", so that every line reads back
 // as the record it was written from.
@@ -35,6 +35,14 @@ public:
     void load(DMLog& log);
     // Flushes and closes the file.
     void clear();
+
+    // The line of one record (with its line end); names are the texts of
+    // their identifiers in strings.
+    static std::string formatRecord(char operation, char layout, const uint32_t* words, const StringTbl& strings);
+    // Reads a line (without its line end) back into a record, interning its
+    // texts in strings; false when the line is not a whole record.
+    static bool parseRecord(const std::string& line, StringTbl& strings, char& operation, uint8_t& layout,
+                            uint32_t* words);
 
 private:
     std::string m_path;

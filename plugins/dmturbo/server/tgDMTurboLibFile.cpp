@@ -347,7 +347,11 @@ std::string LibFile::format(const DBLib& lib, const StringTbl& strings, const Li
 
 bool LibFile::write(const std::string& dir, const DBLib& lib, const StringTbl& strings, const LibFileData& data)
 {
-    std::string text = format(lib, strings, data);
+    return writeText(dir, format(lib, strings, data));
+}
+
+bool LibFile::writeText(const std::string& dir, const std::string& text)
+{
     std::string path = dir + "/" + fileName;
     std::string temp = path + ".tmp." + std::to_string(getpid());
     unlink(temp.c_str());

@@ -37,6 +37,8 @@ public:
     // the old file as it was.
     static bool write(const std::string& dir, const DBLib& lib, const StringTbl& strings,
                       const LibFileData& data);
+    // Writes text as dir/lib.xml the same way.
+    static bool writeText(const std::string& dir, const std::string& text);
     // Reads a library from the file's text, interning its names in strings.
     // Null when the text is not such a file.
     static std::unique_ptr<DBLib> parse(const std::string& path, const std::string& libPath, StringTbl& strings,

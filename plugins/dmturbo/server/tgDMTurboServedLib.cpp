@@ -1,5 +1,6 @@
 #include "tgDMTurboServedLib.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
@@ -9,7 +10,9 @@
 #include "tgDMTurboAction.h"
 #include "tgDMTurboDB.h"
 #include "tgDMTurboDBOut.h"
+#include "tgDMTurboLibJournal.h"
 #include "tgDMTurboLog.h"
+#include "tgDMTurboLogIO.h"
 #include "tgDMTurboMsgKinds.h"
 #include "tgDMTurboMsgs.h"
 #include "tgDMTurboServerXml.h"
@@ -403,6 +406,15 @@ ServedLib::LoadResult ServedLib::load()
     }
     m_model = std::move(model);
     m_data = data;
+    struct stat info;
+    m_snapshotSize = stat((m_path + "/" + LibFile::fileName).c_str(), &info) == 0 ? static_cast<uint64_t>(info.st_size) : 0;
+    // Changes accepted after lib.xml was last written.
+    if (LibJournal::exists(m_path)) {
+        ModelUpdate update(*this);
+        LibJournal::replay(m_path, m_strings, update);
+        std::string why;
+        persist(why);
+    }
     return cLoaded;
 }
 
@@ -412,11 +424,15 @@ bool ServedLib::create(const std::string& name, uint32_t maxFilesPerDataDir)
     LibFileData data;
     data.name = name;
     data.maxFilesPerDataDir = maxFilesPerDataDir;
-    if (!LibFile::write(m_path, *model, m_strings, data))
+    std::string text = LibFile::format(*model, m_strings, data);
+    if (!LibFile::writeText(m_path, text))
         return false;
+    LibJournal::clear(m_path);
     m_model = std::move(model);
     m_data = data;
     m_dirty = false;
+    m_snapshotSize = text.size();
+    m_journalSize = 0;
     return true;
 }
 
@@ -475,24 +491,47 @@ uint32_t ServedLib::applySend(Stream& s, uint32_t extOffset, uint32_t chunkOffse
     chunk.sender = sender;
     chunk.bytes.assign(s.getBytes() + chunkOffset - 8, chunkSize + 8);
     m_chunks.push_back(std::move(chunk));
-    m_dirty = true;
-    persist(why);
+    // The change is on disk before the sender hears of it: in the journal,
+    // or, when the journal has grown beyond half the library file (or cannot
+    // be written), in a new library file.
+    struct Lines : VLogRun {
+        const StringTbl* strings;
+        std::string text;
+        void execute(char op, char layout, uint32_t* words) override
+        {
+            text += LogIO::formatRecord(op, layout, words, *strings);
+        }
+    } lines;
+    lines.strings = &m_strings;
+    s.setPosition(chunkOffset);
+    DMLog::execute(s, chunkSize, &lines);
+    // A journal that missed an earlier change cannot take this one.
+    if (!m_dirty && LibJournal::append(m_path, lines.text))
+        m_journalSize += lines.text.size();
+    else
+        m_dirty = true;
+    if (m_dirty || m_journalSize > std::max<uint64_t>(256 * 1024, m_snapshotSize / 2))
+        persist(why);
     return 0;
 }
 
 bool ServedLib::persist(std::string& why)
 {
-    if (!LibFile::write(m_path, *m_model, m_strings, m_data)) {
+    std::string text = LibFile::format(*m_model, m_strings, m_data);
+    if (!LibFile::writeText(m_path, text)) {
         why = std::string(": ") + strerror(errno);
         return false;
     }
+    LibJournal::clear(m_path);
+    m_snapshotSize = text.size();
+    m_journalSize = 0;
     m_dirty = false;
     return true;
 }
 
 bool ServedLib::flush(std::string& why)
 {
-    return !m_dirty || !m_model || persist(why);
+    return !m_model || (!m_dirty && m_journalSize == 0) || persist(why);
 }
 
 DBFile* ServedLib::findFile(const uint32_t* words, size_t count) const

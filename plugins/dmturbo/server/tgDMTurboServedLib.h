@@ -109,7 +109,10 @@ private:
     LibFileData m_data;
     std::deque<Chunk> m_chunks;
     uint32_t m_chunkBase = 0;
+    // Changes not in lib.xml: in memory only (dirty), or in the journal.
     bool m_dirty = false;
+    uint64_t m_journalSize = 0;
+    uint64_t m_snapshotSize = 0;
     friend class ChunkCheck;
     friend class ModelUpdate;
 };

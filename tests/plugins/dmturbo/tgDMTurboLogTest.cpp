@@ -136,7 +136,7 @@ TEST(tgDMTurboLog, TextLogRoundTrip)
         LogIO io(path, strings);
         io.save(&log);
         io.clear();
-        EXPECT_EQ("a\x12 my%20file #40 cell%231 %%\n", tgDMTurboTest::ScratchDir::read(path));
+        EXPECT_EQ("a12 my%20file #40 cell%231 %%\n", tgDMTurboTest::ScratchDir::read(path));
 
         StringTbl other;
         LogIO reader(path, other);

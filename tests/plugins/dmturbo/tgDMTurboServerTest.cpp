@@ -405,7 +405,8 @@ TEST_F(tgDMTurboServedLib, AClientKilledWhileHoldingAccessLosesNothingItSent)
     b.open(lib(), false);
     // The dead client's access went back to the library at once.
     ASSERT_EQ(2, b.access(3, 3));
-    EXPECT_NE(std::string::npos, ScratchDir::read(lib() + "/lib.xml").find("Name=\"sent\""));
+    // It is on disk: in the journal beside the library file.
+    EXPECT_NE(std::string::npos, ScratchDir::read(lib() + "/lib.jrn").find("a01 sent\n"));
 }
 
 TEST_F(tgDMTurboServedLib, LibraryOutlivesItsServer)
@@ -432,6 +433,23 @@ TEST_F(tgDMTurboServedLib, LibraryOutlivesItsServer)
     size_t primary = image.find("00 00 00 04"), other = image.find("00 00 00 09");
     EXPECT_NE(std::string::npos, primary);
     EXPECT_LT(primary, other);
+
+    // A server that is killed loses nothing it answered: its journal is
+    // replayed onto the library file by the next server.
+    b.release();
+    b.access(0);
+    ASSERT_EQ(uint32_t(cSendData), b.send({b.cell('a', "after")}));
+    b.release();
+    kill(server.pid(), SIGKILL);
+    server.wait();
+    {
+        TestServer next;
+        Client d(next.port());
+        d.open(lib(), false);
+        ASSERT_EQ(2, d.access(0));
+        EXPECT_NE(StringTbl::cNoString, d.master.findKey("after"));
+        EXPECT_FALSE(std::filesystem::exists(lib() + "/lib.jrn"));  // written into lib.xml
+    }
 
     // A damaged library file is reported, not taken for an empty library.
     server.stop();
