@@ -64,29 +64,7 @@ const bool daemonSet = (LockDaemon::set(&quietDaemon), true);
 
 // A library as the management layer would drive it, with a counting access
 // object.
-class Lib {
-public:
-    explicit Lib(const std::string& path, tgPlugIn::tgLibModeEnum mode = tgPlugIn::cSharedMode)
-        : access(new CountingAccess), held(access), p(new PlugIn), lib(p)
-    {
-        p->init("lib", path.c_str(), mode, path.c_str(), access, nullptr);
-    }
-    void open()
-    {
-        p->libPreOpen();
-        p->libPostOpen();
-    }
-    void close()
-    {
-        while (p->getAccessCount() > 0)
-            p->releaseAccess();
-        p->libPreClose();
-    }
-    CountingAccess* access;
-    SPtr<tgPlugIn::IDMAccess> held;
-    PlugIn* p;
-    SPtr<tgPlugIn::ILib> lib;
-};
+typedef tgDMTurboTest::BasicLibrary<CountingAccess> Lib;
 
 SPtr<tgPlugIn::ICellView> cellView(const std::string& cell, const std::string& view)
 {
@@ -295,31 +273,26 @@ void BM_TurboAlternatingWriters(benchmark::State& state)
     size_t before = libraryFiles();
     const int rounds = 200;
     static int run = 0;
+    // One client's rounds: each takes write access and makes a file.
+    auto writeRounds = [&](const std::string& prefix) {
+        Lib l(path);
+        l.open();
+        for (int i = 0; i < rounds; ++i) {
+            l.p->getAccess(tgPlugIn::cWriteAccess, 30);
+            l.p->fileCreate((prefix + "_" + std::to_string(i)).c_str(), l.access->getDMLib().get(), false);
+            l.p->releaseAccess();
+        }
+        l.close();
+    };
     for (auto _ : state) {
         ++run;
         pid_t child = fork();
         if (child == 0) {
             LibServerMgr::get().clear();
-            Lib l(path);
-            l.open();
-            for (int i = 0; i < rounds; ++i) {
-                l.p->getAccess(tgPlugIn::cWriteAccess, 30);
-                l.p->fileCreate((named("b", run) + "_" + std::to_string(i)).c_str(),
-                                l.access->getDMLib().get(), false);
-                l.p->releaseAccess();
-            }
-            l.close();
+            writeRounds(named("b", run));
             _exit(0);
         }
-        Lib l(path);
-        l.open();
-        for (int i = 0; i < rounds; ++i) {
-            l.p->getAccess(tgPlugIn::cWriteAccess, 30);
-            l.p->fileCreate((named("a", run) + "_" + std::to_string(i)).c_str(),
-                            l.access->getDMLib().get(), false);
-            l.p->releaseAccess();
-        }
-        l.close();
+        writeRounds(named("a", run));
         waitpid(child, nullptr, 0);
     }
     // Every change arrived (the server refuses a data-file number that

@@ -17,21 +17,12 @@
 #include "tgDMTurboLockDaemon.h"
 #include "tgDMTurboMsgKinds.h"
 #include "tgDMTurboPlugIn.h"
-#include "tgDMTurboTestUtil.h"
+#include "tgDMTurboPlugInTestUtil.h"
 
 using namespace tgDMTurbo;
 using namespace tgDMTurboTest;
 
 namespace {
-
-class QuietDaemon : public LockDaemon {
-public:
-    bool isActive(const char*) override { return true; }
-    void start() override {}
-    void terminate(const char*) override {}
-    int32_t getVersion(const char*) override { return 1; }
-    Liveness isProcessAlive(const char*, uint32_t) override { return cAlive; }
-};
 
 std::string& libPath()
 {
@@ -46,7 +37,7 @@ void removeLib()
 
 void setUp()
 {
-    static QuietDaemon daemon;
+    static QuietLockDaemon daemon;
     LockDaemon::set(&daemon);
     char templ[] = "/tmp/tgDMTurboReplyFuzzXXXXXX";
     const char* dir = mkdtemp(templ);

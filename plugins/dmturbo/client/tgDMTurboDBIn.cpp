@@ -16,6 +16,14 @@ namespace {
 // views), a cell view (view, type, empty file list).
 constexpr uint32_t cMinFile = 12, cMinView = 12, cMinCell = 12, cMinCellView = 12;
 
+// A view described by the name and view type identifiers that follow.
+tgCommon::SPtr<tgPlugIn::IView> readView(Stream& s, const StringTbl& strings)
+{
+    uint32_t name, type;
+    s >> name >> type;
+    return new tgPlugIn::View(strings.cStrAt(name), strings.cStrAt(type), nullptr);
+}
+
 }  // namespace
 
 void DBIn::doLib(Stream& s)
@@ -65,10 +73,7 @@ void DBIn::doViews(Stream& s)
     s >> count;
     s.requireItems(count, cMinView);
     for (uint32_t i = 0; i < count; ++i) {
-        uint32_t name, type;
-        s >> name >> type;
-        tgCommon::SPtr<tgPlugIn::IView> view(
-            new tgPlugIn::View(m_strings.cStrAt(name), m_strings.cStrAt(type), nullptr));
+        tgCommon::SPtr<tgPlugIn::IView> view = readView(s, m_strings);
         m_access->add(view.get(), false);
         doFiles(s, view.get(), false, nullptr);
     }
@@ -90,10 +95,7 @@ void DBIn::doCells(Stream& s)
         s >> cellViews;
         s.requireItems(cellViews, cMinCellView);
         for (uint32_t j = 0; j < cellViews; ++j) {
-            uint32_t view, type;
-            s >> view >> type;
-            tgCommon::SPtr<tgPlugIn::IView> viewObject(
-                new tgPlugIn::View(m_strings.cStrAt(view), m_strings.cStrAt(type), nullptr));
+            tgCommon::SPtr<tgPlugIn::IView> viewObject = readView(s, m_strings);
             tgCommon::SPtr<tgPlugIn::ICellView> cellView(new tgPlugIn::CellView(cell.get(), viewObject.get()));
             m_access->add(cellView.get(), false);
             doFiles(s, cellView.get(), true, nullptr);

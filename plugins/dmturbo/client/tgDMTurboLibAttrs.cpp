@@ -12,7 +12,9 @@
 #include "IException.h"
 #include "IVersionControl.h"
 #include "XmlWriter.h"
+#include "tgDMTurboComponents.h"
 #include "tgDMTurboException.h"
+#include "tgDMTurboReplaceFile.h"
 #include "tgException.h"
 #include "tgPlugInError.h"
 #include "tgPlugInMgr.h"
@@ -22,12 +24,6 @@ namespace tgDMTurbo {
 namespace {
 
 typedef tgCommon::ArrayIter<tgPlugIn::IAttrIter, tgCommon::SPtr<tgPlugIn::IAttr>> AttrArray;
-
-std::string text(const tgPlugIn::StringResult& s)
-{
-    const char* str = s ? s->str() : nullptr;
-    return str ? str : "";
-}
 
 long number(const std::string& value)
 {
@@ -42,11 +38,9 @@ void forEach(tgPlugIn::IAttrIter* attrs, F&& f)
     attrs->reset();
     tgPlugIn::IAttr* attr = nullptr;
     while (attrs->next(attr)) {
-        tgCommon::SPtr<tgPlugIn::IAttr> held(attr);
-        if (attr)
-            attr->release();
-        if (attr)
-            f(text(attr->getName()), text(attr->getValue()));
+        tgCommon::SPtr<tgPlugIn::IAttr> held = adopt(attr);
+        if (held)
+            f(textOf(held->getName()), textOf(held->getValue()));
     }
     attrs->reset();
 }
@@ -73,17 +67,6 @@ bool isAllowedVCSystem(const std::string& classId)
 bool isPlainLogName(const std::string& name)
 {
     return !name.empty() && name.find('/') == std::string::npos && name[0] != '.';
-}
-
-template <class I>
-tgCommon::SPtr<I> query(tgCommon::IBase* object, const tgCommon::Guid& iid)
-{
-    void* out = nullptr;
-    if (!object || object->queryInterface(iid, &out) != tgCommon::IBase::cOK || !out)
-        throw tgCommon::tgPlugInError(tgCommon::IBase::cNoInterface, nullptr);
-    tgCommon::SPtr<I> held(static_cast<I*>(out));
-    static_cast<I*>(out)->release();
-    return held;
 }
 
 }  // namespace
@@ -145,10 +128,8 @@ void LibAttrs::attachVersionControl(const std::string& classId, tgPlugIn::IAttrI
         tgCommon::tgPlugInMgr::getPlugInMgr()->createInstance(classId.c_str(), m_outer, tgCommon::IID_IBase, &out);
         if (!out)
             return;
-        tgCommon::IBase* inner = static_cast<tgCommon::IBase*>(out);
-        m_vcPlugIn = inner;
-        inner->release();
-        auto vc = query<tgPlugIn::IVCPlugIn>(m_vcPlugIn.get(), tgPlugIn::IID_IVCPlugIn);
+        m_vcPlugIn = adopt(static_cast<tgCommon::IBase*>(out));
+        auto vc = queryOrFail<tgPlugIn::IVCPlugIn>(m_vcPlugIn.get(), tgPlugIn::IID_IVCPlugIn);
         if (!vc->init("tgDMTurbo", m_libName.c_str(), m_access, attrs))
             m_vcPlugIn = nullptr;
     } catch (const tgCommon::IException&) {
@@ -158,14 +139,12 @@ void LibAttrs::attachVersionControl(const std::string& classId, tgPlugIn::IAttrI
 
 bool LibAttrs::vcSystemName(std::string& name)
 {
-    auto control = query<tgPlugIn::IVersionControl>(m_vcPlugIn.get(), tgPlugIn::IID_IVersionControl);
+    auto control = queryOrFail<tgPlugIn::IVersionControl>(m_vcPlugIn.get(), tgPlugIn::IID_IVersionControl);
     tgPlugIn::IVCSystem* system = nullptr;
     control->getVCSystem(system);
-    tgCommon::SPtr<tgPlugIn::IVCSystem> held(system);
-    if (system)
-        system->release();
-    name = system ? text(system->getName()) : "";
-    return system != nullptr;
+    tgCommon::SPtr<tgPlugIn::IVCSystem> held = adopt(system);
+    name = held ? textOf(held->getName()) : "";
+    return bool(held);
 }
 
 void LibAttrs::getAttributes(tgPlugIn::IAttrIter*& out, bool onlySet)
@@ -189,12 +168,10 @@ void LibAttrs::getAttributes(tgPlugIn::IAttrIter*& out, bool onlySet)
             std::string name;
             vcSystemName(name);
             add(vcSystemAttr, name);
-            auto vc = query<tgPlugIn::IVCPlugIn>(m_vcPlugIn.get(), tgPlugIn::IID_IVCPlugIn);
+            auto vc = queryOrFail<tgPlugIn::IVCPlugIn>(m_vcPlugIn.get(), tgPlugIn::IID_IVCPlugIn);
             tgPlugIn::IAttrIter* own = nullptr;
             vc->getAttributes(own);
-            tgCommon::SPtr<tgPlugIn::IAttrIter> ownHeld(own);
-            if (own)
-                own->release();
+            tgCommon::SPtr<tgPlugIn::IAttrIter> ownHeld = adopt(own);
             forEach(own, [&](const std::string& n, const std::string& v) { add(n.c_str(), v); });
         } catch (const tgCommon::IPlugInException&) {
             // The version-control part ends here; what was gathered stays.
@@ -228,7 +205,7 @@ void LibAttrs::setAttributes(tgPlugIn::IAttrIter* attrs)
     if (vcGiven) {
         attachVersionControl(vcClass, attrs);
     } else if (m_vcPlugIn) {
-        query<tgPlugIn::IVCPlugIn>(m_vcPlugIn.get(), tgPlugIn::IID_IVCPlugIn)->setAttributes(attrs);
+        queryOrFail<tgPlugIn::IVCPlugIn>(m_vcPlugIn.get(), tgPlugIn::IID_IVCPlugIn)->setAttributes(attrs);
     }
     createAttrFile();
 }
@@ -236,16 +213,14 @@ void LibAttrs::setAttributes(tgPlugIn::IAttrIter* attrs)
 void LibAttrs::createAttrFile()
 {
     std::string path = m_libPath + "/" + plugInFileName;
-    std::string temp = path + ".tmp." + std::to_string(getpid());
-    unlink(temp.c_str());
-    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    std::string temp;
+    int fd = openReplacement(path, temp, 0666);
     if (fd < 0)
         throw Error(tgcTurboCannotCreateFile, plugInFileName, m_libPath.c_str());
     close(fd);
     tgPlugIn::IAttrIter* attrs = nullptr;
     getAttributes(attrs, true);
-    tgCommon::SPtr<tgPlugIn::IAttrIter> held(attrs);
-    attrs->release();
+    tgCommon::SPtr<tgPlugIn::IAttrIter> held = adopt(attrs);
     try {
         tgCommon::XmlWriter writer(temp.c_str());
         writer.beginOpenTag(libraryKeyWord);

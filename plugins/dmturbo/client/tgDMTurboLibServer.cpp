@@ -123,6 +123,29 @@ bool LibServer::connectTo(const std::string& address, uint32_t port)
     return true;
 }
 
+namespace {
+
+// Waits until fd is ready for events, at most ms (-1: no limit); false with
+// errno set (ETIMEDOUT when the time ran out) when it is not.
+bool waitReady(int fd, short events, int ms)
+{
+    pollfd p = {fd, events, 0};
+    int ready;
+    do
+        ready = poll(&p, 1, ms);
+    while (ready < 0 && errno == EINTR);
+    if (ready == 0)
+        errno = ETIMEDOUT;
+    return ready > 0;
+}
+
+int toMs(int64_t seconds)
+{
+    return seconds > INT_MAX / 1000 ? -1 : static_cast<int>(seconds * 1000);
+}
+
+}  // namespace
+
 int32_t LibServer::send(char* bytes, uint32_t count)
 {
     if (!isConnected()) {
@@ -130,14 +153,7 @@ int32_t LibServer::send(char* bytes, uint32_t count)
         return -1;
     }
     int fd = m_socket->getDescriptor();
-    pollfd p = {fd, POLLOUT, 0};
-    int ready;
-    do
-        ready = poll(&p, 1, static_cast<int>(s_replySeconds) * 1000);
-    while (ready < 0 && errno == EINTR);
-    if (ready == 0)
-        errno = ETIMEDOUT;
-    if (ready <= 0)
+    if (!waitReady(fd, POLLOUT, toMs(s_replySeconds)))
         return -1;
     ssize_t n;
     do
@@ -155,16 +171,7 @@ int32_t LibServer::recv(char* bytes, uint32_t count)
         return -1;
     }
     int fd = m_socket->getDescriptor();
-    int64_t wait = static_cast<int64_t>(s_replySeconds) + m_extraWait;
-    int waitMs = wait > INT_MAX / 1000 ? -1 : static_cast<int>(wait * 1000);
-    pollfd p = {fd, POLLIN, 0};
-    int ready;
-    do
-        ready = poll(&p, 1, waitMs);
-    while (ready < 0 && errno == EINTR);
-    if (ready == 0)
-        errno = ETIMEDOUT;
-    if (ready <= 0)
+    if (!waitReady(fd, POLLIN, toMs(static_cast<int64_t>(s_replySeconds) + m_extraWait)))
         return -1;
     ssize_t n;
     do

@@ -15,6 +15,7 @@
 #include "StringImp.h"
 #include "tgBaseInit.h"
 #include "tgDMTurboAction.h"
+#include "tgDMTurboComponents.h"
 #include "tgDMTurboDBIn.h"
 #include "tgDMTurboException.h"
 #include "tgDMTurboLibServer.h"
@@ -43,33 +44,18 @@ tgCommon::IString* newString(const std::string& text)
     return s;
 }
 
-template <class I>
-tgCommon::SPtr<I> queryOrFail(tgCommon::IBase* object, const tgCommon::Guid& iid)
-{
-    void* out = nullptr;
-    if (!object || object->queryInterface(iid, &out) != tgCommon::IBase::cOK || !out)
-        throw tgCommon::tgPlugInError(tgCommon::IBase::cNoInterface, nullptr);
-    tgCommon::SPtr<I> held(static_cast<I*>(out));
-    static_cast<I*>(out)->release();
-    return held;
-}
-
 // Walks an iterator of interface pointers, one reference held per element.
 template <class Iter, class Element, class F>
 bool anyOf(Iter* iter, F&& f)
 {
-    tgCommon::SPtr<Iter> held(iter);
-    if (iter)
-        iter->release();
-    if (!iter)
+    tgCommon::SPtr<Iter> held = adopt(iter);
+    if (!held)
         return false;
-    iter->reset();
+    held->reset();
     Element* e = nullptr;
-    while (iter->next(e)) {
-        tgCommon::SPtr<Element> element(e);
-        if (e)
-            e->release();
-        if (e && f(e))
+    while (held->next(e)) {
+        tgCommon::SPtr<Element> element = adopt(e);
+        if (element && f(element.get()))
             return true;
     }
     return false;
@@ -290,19 +276,29 @@ void PlugIn::libPreCreate()
     }
 }
 
+void PlugIn::takeLibKey()
+{
+    m_msg.request();
+    m_msg.readReply([&](Stream& s) { s >> m_libKey; });
+}
+
+void PlugIn::takeExclusiveHold()
+{
+    char granted = 0;
+    m_msg.set(cLibExclusiveAccess) << m_libKey;
+    m_msg.request();
+    m_msg.readReply([&](Stream& s) { s >> granted; });
+    if (!granted)
+        throw Error(tgcTurboExclusiveDenied, m_libPath.c_str());
+}
+
 void PlugIn::libPostCreate()
 {
     atBoundary([&] {
         m_msg.set(cLibCreate) << m_libName << wirePath() << m_attrs.maxFilesPerDataDir;
-        m_msg.request();
-        m_msg.readReply([&](Stream& s) { s >> m_libKey; });
+        takeLibKey();
         if (m_libMode == tgPlugIn::cNonSharedMode) {
-            char granted = 0;
-            m_msg.set(cLibExclusiveAccess) << m_libKey;
-            m_msg.request();
-            m_msg.readReply([&](Stream& s) { s >> granted; });
-            if (!granted)
-                throw Error(tgcTurboExclusiveDenied, m_libPath.c_str());
+            takeExclusiveHold();
             m_exclusive = 1;
         }
         m_attrs.createAttrFile();
@@ -323,15 +319,9 @@ void PlugIn::libPostOpen()
 {
     atBoundary([&] {
         m_msg.set(cLibOpen) << m_libName << wirePath();
-        m_msg.request();
-        m_msg.readReply([&](Stream& s) { s >> m_libKey; });
+        takeLibKey();
         if (m_libMode == tgPlugIn::cNonSharedMode) {
-            char granted = 0;
-            m_msg.set(cLibExclusiveAccess) << m_libKey;
-            m_msg.request();
-            m_msg.readReply([&](Stream& s) { s >> granted; });
-            if (!granted)
-                throw Error(tgcTurboExclusiveDenied, m_libPath.c_str());
+            takeExclusiveHold();
             // Loads the library's contents once; later access sends nothing.
             getAccess(tgPlugIn::cReadAccess, 0);
             releaseAccess();
@@ -624,9 +614,7 @@ void PlugIn::execute(char operation, char layout, uint32_t* words)
             tgCommon::SPtr<tgPlugIn::IDMLib> lib = m_dmAccess->getDMLib();
             held = lib.get();
         } else {
-            tgPlugIn::IDMObject* made = getDMObj(kind, names);
-            held = made;
-            made->release();
+            held = adopt(getDMObj(kind, names));
         }
         return held;
     };
@@ -661,11 +649,9 @@ void PlugIn::execute(char operation, char layout, uint32_t* words)
         }
         return;
     }
-    tgPlugIn::IDMObject* made = getDMObj(kind, words);
-    if (!made)
+    tgCommon::SPtr<tgPlugIn::IDMObject> object = adopt(getDMObj(kind, words));
+    if (!object)
         return;
-    tgCommon::SPtr<tgPlugIn::IDMObject> object(made);
-    made->release();
     if (operation == 'a')
         m_dmAccess->add(object.get(), true);
     else if (operation == 'r')
@@ -674,64 +660,55 @@ void PlugIn::execute(char operation, char layout, uint32_t* words)
 
 // ---------------------------------------------------------------- cells, views, cell views
 
-void PlugIn::cellCreate(const char* cellName)
+void PlugIn::logNames(char operation, unsigned kind, const char* first, const char* second, const char* third)
 {
     atBoundary([&] {
         ObjectNames names;
-        names.kind = ObjectNames::cCell;
-        names.names[0] = cellName;
-        logAction(Action('a', names, m_strings));
+        names.kind = static_cast<ObjectNames::Kind>(kind);
+        const char* given[] = {first, second, third};
+        for (unsigned i = 0; i < kind; ++i)
+            names.names[i] = given[i] ? given[i] : "";
+        logAction(Action(operation, names, m_strings));
     });
+}
+
+void PlugIn::logObject(char operation, tgPlugIn::IDMObject* object)
+{
+    atBoundary([&] {
+        ObjectNames names;
+        describeObject(object, names);
+        logAction(Action(operation, names, m_strings));
+    });
+}
+
+void PlugIn::cellCreate(const char* cellName)
+{
+    logNames('a', ObjectNames::cCell, cellName);
 }
 
 void PlugIn::cellDestroy(tgPlugIn::ICell* cell)
 {
-    atBoundary([&] {
-        ObjectNames names;
-        describeObject(cell, names);
-        logAction(Action('r', names, m_strings));
-    });
+    logObject('r', cell);
 }
 
 void PlugIn::viewCreate(const char* viewName, const char* viewType)
 {
-    atBoundary([&] {
-        ObjectNames names;
-        names.kind = ObjectNames::cView;
-        names.names[0] = viewName;
-        names.names[1] = viewType;
-        logAction(Action('a', names, m_strings));
-    });
+    logNames('a', ObjectNames::cView, viewName, viewType);
 }
 
 void PlugIn::viewDestroy(tgPlugIn::IView* view)
 {
-    atBoundary([&] {
-        ObjectNames names;
-        describeObject(view, names);
-        logAction(Action('r', names, m_strings));
-    });
+    logObject('r', view);
 }
 
 void PlugIn::cellViewCreate(const char* cellName, const char* viewName, const char* viewType)
 {
-    atBoundary([&] {
-        ObjectNames names;
-        names.kind = ObjectNames::cCellView;
-        names.names[0] = cellName;
-        names.names[1] = viewName;
-        names.names[2] = viewType;
-        logAction(Action('a', names, m_strings));
-    });
+    logNames('a', ObjectNames::cCellView, cellName, viewName, viewType);
 }
 
 void PlugIn::cellViewDestroy(tgPlugIn::ICellView* cellView)
 {
-    atBoundary([&] {
-        ObjectNames names;
-        describeObject(cellView, names);
-        logAction(Action('r', names, m_strings));
-    });
+    logObject('r', cellView);
 }
 
 void PlugIn::validateDestroy(tgPlugIn::IDMObject* object)
@@ -903,9 +880,7 @@ void PlugIn::filePostSetName(tgPlugIn::IDMFile* file)
         m_files.getFileNumMap().remove(FileNameRec(owner, m_oldName));
         tgPlugIn::IDMObject* parent = nullptr;
         file->getParent(parent);
-        tgCommon::SPtr<tgPlugIn::IDMObject> heldParent(parent);
-        if (parent)
-            parent->release();
+        tgCommon::SPtr<tgPlugIn::IDMObject> heldParent = adopt(parent);
         tgCommon::SPtr<tgPlugIn::IDMFile> old(new tgPlugIn::DMFile(parent, m_oldName.c_str(), nullptr,
                                                                    file->isPrimary(), file->isLeader(), nullptr,
                                                                    false, false));

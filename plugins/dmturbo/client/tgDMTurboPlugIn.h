@@ -163,8 +163,17 @@ public:
 
 private:
     void logAction(const class Action& action);
+    // An add or remove of a cell (kind 1), view (2) or cell view (3) by its
+    // names, or of a described object.
+    void logNames(char operation, unsigned kind, const char* first, const char* second = nullptr,
+                  const char* third = nullptr);
+    void logObject(char operation, tgPlugIn::IDMObject* object);
     void validateDestroy(tgPlugIn::IDMObject* object);
     void takeServer();
+    // Sends the open or create request in the message and keeps the key.
+    void takeLibKey();
+    // Asks for the library's exclusive hold: 8011 when refused.
+    void takeExclusiveHold();
     // The reply of a granted access request.
     void applyAccessReply(char status);
     // Pending records in texts, to be written again with the identifiers of

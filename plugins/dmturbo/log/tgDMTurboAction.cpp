@@ -4,6 +4,7 @@
 
 #include "IDMObject.h"
 #include "ProcInfo.h"
+#include "tgDMTurboComponents.h"
 #include "tgDMTurboObjectNames.h"
 #include "tgDMTurboStringTbl.h"
 #include "tgPlugInError.h"
@@ -36,9 +37,7 @@ Action::Action(tgPlugIn::IDMFile* file, char operation, StringTbl& strings, uint
     if (operation == 'l') {
         tgPlugIn::IDMFile* leader = nullptr;
         file->getLeader(leader);
-        tgCommon::SPtr<tgPlugIn::IDMFile> held(leader);
-        if (leader)
-            leader->release();
+        tgCommon::SPtr<tgPlugIn::IDMFile> held = adopt(leader);
         if (leader) {
             std::string leaderName;
             ObjectNames leaderOwner;

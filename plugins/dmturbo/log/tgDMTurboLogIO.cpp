@@ -7,65 +7,30 @@
 
 #include "tgDMTurboAction.h"
 #include "tgDMTurboStringTbl.h"
+#include "tgDMTurboTextCodec.h"
 
 namespace tgDMTurbo {
 
 namespace {
 
-bool needsEscape(unsigned char c)
+bool plainInText(unsigned char c)
 {
-    return c <= ' ' || c == '%' || c == '#' || c == 0x7F;
+    return c > ' ' && c != '%' && c != '#' && c != 0x7F;
 }
 
 // An empty text is written as "%%", which no escaped text can be.
 std::string escape(const char* text)
 {
-    static const char hex[] = "0123456789ABCDEF";
-    if (!*text)
-        return "%%";
-    std::string out;
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
-        if (needsEscape(*p)) {
-            out += '%';
-            out += hex[*p >> 4];
-            out += hex[*p & 15];
-        } else {
-            out += static_cast<char>(*p);
-        }
-    }
-    return out;
-}
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
+    return *text ? percentEncode(text, plainInText) : "%%";
 }
 
 bool unescape(const std::string& in, std::string& out)
 {
-    out.clear();
-    if (in == "%%")
+    if (in == "%%") {
+        out.clear();
         return true;
-    for (size_t i = 0; i < in.size(); ++i) {
-        if (in[i] != '%') {
-            out += in[i];
-            continue;
-        }
-        if (i + 2 >= in.size())
-            return false;
-        int high = hexValue(in[i + 1]), low = hexValue(in[i + 2]);
-        if (high < 0 || low < 0 || (high == 0 && low == 0))
-            return false;
-        out += static_cast<char>(high * 16 + low);
-        i += 2;
     }
-    return true;
+    return percentDecode(in, out);
 }
 
 }  // namespace
@@ -105,7 +70,7 @@ bool LogIO::parseRecord(const std::string& line, StringTbl& strings, char& opera
     if (line.size() < 3)
         return false;
     char op = line[0];
-    int high = hexValue(line[1]), low = hexValue(line[2]);
+    int high = hexDigitValue(line[1]), low = hexDigitValue(line[2]);
     if (high < 0 || low < 0 || (line.size() > 3 && line[3] != ' '))
         return false;
     char lay = static_cast<char>(high * 16 + low);

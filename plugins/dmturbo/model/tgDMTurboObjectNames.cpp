@@ -1,31 +1,10 @@
 #include "tgDMTurboObjectNames.h"
 
 #include "IDMObject.h"
-#include "tgPlugInError.h"
+#include "tgDMTurboComponents.h"
 
 namespace tgDMTurbo {
 
-namespace {
-
-template <class I>
-tgCommon::SPtr<I> require(tgPlugIn::IDMObject* object, const tgCommon::Guid& iid)
-{
-    void* out = nullptr;
-    if (object->queryInterface(iid, &out) != tgCommon::IBase::cOK || !out)
-        throw tgCommon::tgPlugInError(tgCommon::IBase::cNoInterface, nullptr);
-    I* typed = static_cast<I*>(out);
-    tgCommon::SPtr<I> held(typed);
-    typed->release();
-    return held;
-}
-
-std::string text(const tgPlugIn::StringResult& s)
-{
-    const char* str = s ? s->str() : nullptr;
-    return str ? str : "";
-}
-
-}  // namespace
 
 void describeObject(tgPlugIn::IDMObject* object, ObjectNames& out)
 {
@@ -34,18 +13,18 @@ void describeObject(tgPlugIn::IDMObject* object, ObjectNames& out)
         out.kind = ObjectNames::cLib;
     } else if (object->isCell()) {
         out.kind = ObjectNames::cCell;
-        out.names[0] = text(require<tgPlugIn::ICell>(object, tgPlugIn::IID_ICell)->getName());
+        out.names[0] = textOf(queryOrFail<tgPlugIn::ICell>(object, tgPlugIn::IID_ICell)->getName());
     } else if (object->isView()) {
-        auto view = require<tgPlugIn::IView>(object, tgPlugIn::IID_IView);
+        auto view = queryOrFail<tgPlugIn::IView>(object, tgPlugIn::IID_IView);
         out.kind = ObjectNames::cView;
-        out.names[0] = text(view->getName());
-        out.names[1] = text(view->getViewType());
+        out.names[0] = textOf(view->getName());
+        out.names[1] = textOf(view->getViewType());
     } else if (object->isCellView()) {
-        auto cellView = require<tgPlugIn::ICellView>(object, tgPlugIn::IID_ICellView);
+        auto cellView = queryOrFail<tgPlugIn::ICellView>(object, tgPlugIn::IID_ICellView);
         out.kind = ObjectNames::cCellView;
-        out.names[0] = text(cellView->getCellName());
-        out.names[1] = text(cellView->getViewName());
-        out.names[2] = text(cellView->getViewType());
+        out.names[0] = textOf(cellView->getCellName());
+        out.names[1] = textOf(cellView->getViewName());
+        out.names[2] = textOf(cellView->getViewType());
     } else {
         out.kind = ObjectNames::cFile;
     }
@@ -53,30 +32,24 @@ void describeObject(tgPlugIn::IDMObject* object, ObjectNames& out)
 
 void describeFile(tgPlugIn::IDMFile* file, std::string& name, ObjectNames& owner)
 {
-    name = text(file->getName());
+    name = textOf(file->getName());
     tgPlugIn::IDMObject* parent = nullptr;
     file->getParent(parent);
-    tgCommon::SPtr<tgPlugIn::IDMObject> held(parent);
-    if (parent)
-        parent->release();
+    tgCommon::SPtr<tgPlugIn::IDMObject> held = adopt(parent);
     // A follower reports its leader's owner as its own.
-    while (parent && parent->isDMFile()) {
-        auto leader = require<tgPlugIn::IDMFile>(parent, tgPlugIn::IID_IDMFile);
+    while (held && held->isDMFile()) {
         tgPlugIn::IDMObject* next = nullptr;
-        leader->getParent(next);
-        held = next;
-        if (next)
-            next->release();
-        parent = next;
+        queryOrFail<tgPlugIn::IDMFile>(held.get(), tgPlugIn::IID_IDMFile)->getParent(next);
+        held = adopt(next);
     }
-    describeObject(parent, owner);
+    describeObject(held.get(), owner);
     if (owner.kind == ObjectNames::cFile)
         owner = ObjectNames();
 }
 
 void describeFile(tgPlugIn::IDMObject* object, std::string& name, ObjectNames& owner)
 {
-    auto file = require<tgPlugIn::IDMFile>(object, tgPlugIn::IID_IDMFile);
+    auto file = queryOrFail<tgPlugIn::IDMFile>(object, tgPlugIn::IID_IDMFile);
     describeFile(file.get(), name, owner);
 }
 

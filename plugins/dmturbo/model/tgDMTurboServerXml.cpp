@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "XmlWriter.h"
+#include "tgDMTurboReplaceFile.h"
 #include "tgPlugInError.h"
 #include "tgSocket.h"
 #include "tgString.h"
@@ -65,11 +66,8 @@ void ServerXml::attribute(const tgCommon::XmlValue& name, const tgCommon::XmlVal
 bool ServerXml::write(const std::string& dir) const
 {
     std::string path = dir + "/" + fileName;
-    std::string temp = path + ".tmp." + std::to_string(getpid());
-    // A fresh file of our own: never one that a link planted under that name
-    // would lead elsewhere.
-    unlink(temp.c_str());
-    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    std::string temp;
+    int fd = openReplacement(path, temp, 0644);
     if (fd < 0)
         return false;
     close(fd);

@@ -8,7 +8,9 @@
 
 #include "XmlParser.h"
 #include "tgDMTurboDB.h"
+#include "tgDMTurboReplaceFile.h"
 #include "tgDMTurboStringTbl.h"
+#include "tgDMTurboTextCodec.h"
 
 namespace tgDMTurbo {
 
@@ -20,17 +22,6 @@ bool isSafe(unsigned char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
            std::strchr("_-.+:/[]()@,=", c) != nullptr;
-}
-
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
 }
 
 class Writer {
@@ -244,58 +235,16 @@ private:
     bool m_sawRoot = false;
 };
 
-bool writeAll(int fd, const std::string& text)
-{
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
 }  // namespace
 
 std::string LibFile::encodeName(const std::string& name)
 {
-    static const char hex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(name.size());
-    for (unsigned char c : name) {
-        if (isSafe(c)) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
+    return percentEncode(name, isSafe);
 }
 
 bool LibFile::decodeName(const char* text, std::string& name)
 {
-    name.clear();
-    for (const char* p = text; *p; ++p) {
-        if (*p != '%') {
-            if (!isSafe(static_cast<unsigned char>(*p)))
-                return false;
-            name += *p;
-            continue;
-        }
-        int high = hexDigit(p[1]);
-        int low = high < 0 ? -1 : hexDigit(p[2]);
-        if (low < 0 || (high == 0 && low == 0))
-            return false;
-        name += static_cast<char>(high * 16 + low);
-        p += 2;
-    }
-    return true;
+    return percentDecode(text, name, isSafe);
 }
 
 std::string LibFile::format(const DBLib& lib, const StringTbl& strings, const LibFileData& data)
@@ -353,9 +302,8 @@ bool LibFile::write(const std::string& dir, const DBLib& lib, const StringTbl& s
 bool LibFile::writeText(const std::string& dir, const std::string& text)
 {
     std::string path = dir + "/" + fileName;
-    std::string temp = path + ".tmp." + std::to_string(getpid());
-    unlink(temp.c_str());
-    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    std::string temp;
+    int fd = openReplacement(path, temp, 0644);
     if (fd < 0)
         return false;
     bool ok = writeAll(fd, text) && (!s_sync || fsync(fd) == 0);

@@ -11,6 +11,7 @@
 #include "tgDMTurboLibFile.h"
 #include "tgDMTurboLog.h"
 #include "tgDMTurboLogIO.h"
+#include "tgDMTurboReplaceFile.h"
 
 namespace tgDMTurbo {
 
@@ -20,17 +21,7 @@ bool LibJournal::append(const std::string& dir, const std::string& text)
     int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0)
         return false;
-    size_t done = 0;
-    bool ok = true;
-    while (ok && done < text.size()) {
-        ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        ok = n > 0;
-        if (ok)
-            done += static_cast<size_t>(n);
-    }
-    ok = ok && (!LibFile::s_sync || fdatasync(fd) == 0);
+    bool ok = writeAll(fd, text) && (!LibFile::s_sync || fdatasync(fd) == 0);
     int savedErrno = errno;
     close(fd);
     errno = savedErrno;

@@ -14,11 +14,14 @@
 
 namespace tgDMTurboTest {
 
-class Library {
+// A library through one plug-in object, with an access object of kind
+// Access (recording or counting).
+template <class Access>
+class BasicLibrary {
 public:
-    explicit Library(const std::string& path, tgPlugIn::tgLibModeEnum mode = tgPlugIn::cSharedMode,
-                     const std::vector<std::pair<std::string, std::string>>& given = {{"serverLogVerbosity", "2"}})
-        : access(new FakeAccess), holder(access), p(new tgDMTurbo::PlugIn), lib(p)
+    explicit BasicLibrary(const std::string& path, tgPlugIn::tgLibModeEnum mode = tgPlugIn::cSharedMode,
+                          const std::vector<std::pair<std::string, std::string>>& given = {})
+        : access(new Access), holder(access), p(new tgDMTurbo::PlugIn), lib(p)
     {
         auto list = attrs(given);
         p->init("lib", path.c_str(), mode, path.c_str(), access, list.get());
@@ -78,25 +81,22 @@ public:
         return false;
     }
 
-    FakeAccess* access;
+    Access* access;
     tgCommon::SPtr<tgPlugIn::IDMAccess> holder;
     tgDMTurbo::PlugIn* p;
     tgCommon::SPtr<tgPlugIn::ILib> lib;
 };
 
-// The identifier of the back-end exception a call raises, 0 when none.
-template <class F>
-uint32_t failureOf(F&& f, std::string* text = nullptr)
-{
-    try {
-        f();
-    } catch (const tgCommon::IException& e) {
-        if (text)
-            *text = e.getMsg();
-        return e.getMsgId();
+// A recorded library whose server, when this process starts it, logs every
+// request.
+class Library : public BasicLibrary<FakeAccess> {
+public:
+    explicit Library(const std::string& path, tgPlugIn::tgLibModeEnum mode = tgPlugIn::cSharedMode,
+                     const std::vector<std::pair<std::string, std::string>>& given = {{"serverLogVerbosity", "2"}})
+        : BasicLibrary<FakeAccess>(path, mode, given)
+    {
     }
-    return 0;
-}
+};
 
 // Runs body in a child process that reports through a pipe; returns what it
 // wrote (its verdict lines). The child starts with no server connection of

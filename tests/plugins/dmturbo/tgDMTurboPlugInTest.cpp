@@ -28,18 +28,6 @@ using tgCommon::SPtr;
 
 namespace {
 
-uint32_t failureId(const std::function<void()>& f, std::string* text = nullptr)
-{
-    try {
-        f();
-    } catch (const tgCommon::IException& e) {
-        if (text)
-            *text = e.getMsg();
-        return e.getMsgId();
-    }
-    return 0;
-}
-
 std::string replyOf(char status, const std::string& rest = "")
 {
     return frame(cGetAccess, std::string(1, status) + rest);
@@ -109,7 +97,7 @@ TEST(tgDMTurboPlugIn, AttributesAndTheAttributeFile)
     f.p().setAttributes(attrs({{"serverPortNum", "055576"}, {"maxFilesPerDataDir", "3"}}).get());
     EXPECT_EQ(10000u, f.p().getLibAttrs().maxFilesPerDataDir);
     std::string text;
-    EXPECT_EQ(uint32_t(tgcTurboAttrFixed), failureId([&] {
+    EXPECT_EQ(uint32_t(tgcTurboAttrFixed), failureOf([&] {
                   f.p().setAttributes(attrs({{"libReadOnly", "Yes"}, {"serverPortNum", "55577"}}).get());
               }, &text));
     EXPECT_EQ("Cannot change the value for attribute 'serverPortNum'.", text);
@@ -144,7 +132,7 @@ TEST(tgDMTurboPlugIn, AttributeValuesAtInit)
         LockDaemon* previous = LockDaemon::set(&daemon);
         SPtr<tgPlugIn::ILib> p(new PlugIn);
         std::string text;
-        EXPECT_EQ(uint32_t(tgcTurboTgException), failureId([&] {
+        EXPECT_EQ(uint32_t(tgcTurboTgException), failureOf([&] {
                       p->init("lib", "/tmp", tgPlugIn::cSharedMode, "", nullptr,
                               attrs({{"maxFilesPerDataDir", bad}}).get());
                   }, &text)) << bad;
@@ -179,7 +167,7 @@ TEST(tgDMTurboPlugIn, DataPathsAndNumbers)
 
     // A file the back end never numbered has no data path of its own.
     EXPECT_EQ(uint32_t(tgcTurboObjectNotFound),
-              failureId([&] { f.p().getPath(f.file(cv.get(), "unknown").get(), path); }));
+              failureOf([&] { f.p().getPath(f.file(cv.get(), "unknown").get(), path); }));
 
     // The file that takes number 10000 makes its data directory first.
     files.nextFileNum() = 10000;
@@ -277,7 +265,7 @@ TEST(tgDMTurboPlugIn, TemporaryFiles)
     ScratchDir::write(g.dir / "plain", "x");
     g.p().init("lib", g.libPath.c_str(), tgPlugIn::cSharedMode, (g.dir / "plain/sub").c_str(), g.access, nullptr);
     std::string text;
-    EXPECT_EQ(uint32_t(tgcTurboCannotCreateTempFile), failureId([&] { g.p().getTempFile(nullptr, true, path); }, &text));
+    EXPECT_EQ(uint32_t(tgcTurboCannotCreateTempFile), failureOf([&] { g.p().getTempFile(nullptr, true, path); }, &text));
     EXPECT_EQ(0u, text.find("Unable to create temp file for write at path " + (g.dir / "plain/sub") + "."));
 }
 
@@ -303,7 +291,7 @@ TEST(tgDMTurboPlugIn, EveryCandidateTaken)
     }
     tgCommon::IString* path = nullptr;
     std::string text;
-    EXPECT_EQ(uint32_t(tgcTurboCannotCreateTempFile), failureId([&] { f.p().getTempFile(nullptr, false, path); }, &text));
+    EXPECT_EQ(uint32_t(tgcTurboCannotCreateTempFile), failureOf([&] { f.p().getTempFile(nullptr, false, path); }, &text));
     EXPECT_NE(std::string::npos, text.find(".tmp.*."));
 }
 
@@ -338,7 +326,7 @@ TEST(tgDMTurboPlugIn, OperationsAreLogged)
               logLines(p));
     EXPECT_TRUE(p.exists(follower.get(), tgPlugIn::cAutoSave) == false);
     EXPECT_EQ(uint32_t(tgcTurboSaveRecoverUnsupported),
-              failureId([&] { p.fileCreate(follower.get(), tgPlugIn::cCriticalSave); }));
+              failureOf([&] { p.fileCreate(follower.get(), tgPlugIn::cCriticalSave); }));
 }
 
 TEST(tgDMTurboPlugIn, ChangeOfViewMovesTheDataFiles)
@@ -405,7 +393,7 @@ TEST(tgDMTurboPlugIn, ChangeOfViewWithFollowersAndAFailedMove)
     std::filesystem::create_directory(f.libPath + "/f000000005");
     ScratchDir::write(f.libPath + "/f000000005/x", "blocks the rename");
     std::string text;
-    EXPECT_EQ(uint32_t(tgcTurboTgException), failureId([&] { p.cellViewPreSetView(cv.get(), newView.get(), nullptr); }, &text));
+    EXPECT_EQ(uint32_t(tgcTurboTgException), failureOf([&] { p.cellViewPreSetView(cv.get(), newView.get(), nullptr); }, &text));
     EXPECT_NE(std::string::npos, text.find("#5: ")) << text;
     EXPECT_TRUE(logLines(p).empty());
     for (const char* n : {"f000000000", "f000000001", "f000000002"})
@@ -446,7 +434,7 @@ TEST(tgDMTurboPlugIn, RenamedFileKeepsItsData)
     p.getPath(f.file(cell.get(), "new").get(), path);
     EXPECT_STREQ("f000000000", path->str());
     path->release();
-    EXPECT_EQ(uint32_t(tgcTurboObjectNotFound), failureId([&] { p.getPath(f.file(cell.get(), "old").get(), path); }));
+    EXPECT_EQ(uint32_t(tgcTurboObjectNotFound), failureOf([&] { p.getPath(f.file(cell.get(), "old").get(), path); }));
 }
 
 TEST(tgDMTurboPlugIn, EncodedObjects)
@@ -574,7 +562,7 @@ TEST(tgDMTurboPlugIn, GrantedRepliesBringTheLibrary)
     EXPECT_TRUE(f.access->calls.empty());
     p.releaseAccess();
     f.channel.replies = replyOf(3, u32(5) + "ab");
-    EXPECT_EQ(uint32_t(tgcTurboBadResponse), failureId([&] { p.getAccess(tgPlugIn::cReadAccess, 0); }));
+    EXPECT_EQ(uint32_t(tgcTurboBadResponse), failureOf([&] { p.getAccess(tgPlugIn::cReadAccess, 0); }));
     EXPECT_EQ(1, p.getAccessCount());
 }
 
@@ -585,7 +573,7 @@ TEST(tgDMTurboPlugIn, ReleaseGoesOutWhenTheLogCannot)
     f.channel.replies = replyOf(1) + frame(cError, u32(8002) + str("refused")) + frame(cReleaseAccess, "");
     ASSERT_TRUE(p.getAccess(tgPlugIn::cWriteAccess, 0));
     p.cellCreate("c");
-    EXPECT_EQ(uint32_t(tgcTurboServerError), failureId([&] { p.releaseAccess(); }));
+    EXPECT_EQ(uint32_t(tgcTurboServerError), failureOf([&] { p.releaseAccess(); }));
     EXPECT_EQ((std::vector<std::string>{"cGetAccess", "cSendData", "cReleaseAccess"}), sentNames(f.channel.sent));
     EXPECT_EQ(0, p.getAccessCount());
     EXPECT_EQ(1u, logLines(p).size());  // kept for the next release
@@ -661,7 +649,7 @@ TEST(tgDMTurboPlugIn, DestroyChecks)
     link((f.libPath + "/f000000000").c_str(), DataFiles::getCachePath(f.libPath + "/f000000000", other).c_str());
     f.channel.replies = frame(cGetLockStatus, u32(83));
     std::string text;
-    EXPECT_EQ(uint32_t(tgcTurboCannotDestroy), failureId([&] { p.cellViewValidateDestroy(listed.get()); }, &text));
+    EXPECT_EQ(uint32_t(tgcTurboCannotDestroy), failureOf([&] { p.cellViewValidateDestroy(listed.get()); }, &text));
     EXPECT_EQ("Could not destroy object.  Either the object or a file within the object is locked or in use.", text);
 }
 
