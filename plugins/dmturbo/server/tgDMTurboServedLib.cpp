@@ -22,12 +22,6 @@ namespace tgDMTurbo {
 
 namespace {
 
-// The names of a record's container: cell, view, view type (unused ones 0).
-struct Container {
-    unsigned kind = 0;
-    uint32_t cell = 0, view = 0, type = 0;
-};
-
 Container containerOf(unsigned kind, const uint32_t* names)
 {
     Container c;
@@ -87,142 +81,76 @@ bool parseProcess(const std::string& text, DBFile::Process& process)
 
 // Checks every record of a chunk before anything is applied: known
 // operations, identifiers that start strings, and data-file numbers that no
-// other live file owns (following the removals and additions of the chunk in
-// order).
+// other live file owns. It reads the chunk twice: first the removals (of
+// files and of the objects that hold files), then the additions, so that a
+// number that the chunk frees anywhere (a renamed file, a file moved to
+// another view) may be taken by another file of the same chunk.
 class ChunkCheck : public VLogRun {
 public:
-    explicit ChunkCheck(ServedLib& lib) : m_lib(lib) {}
+    ChunkCheck(ServedLib& lib, int pass) : m_lib(lib), m_pass(pass) {}
+
+    void setPass(int pass) { m_pass = pass; }
 
     void execute(char operation, char layout, uint32_t* words) override
     {
         uint8_t l = static_cast<uint8_t>(layout);
-        if (!knownOperation(operation) || (l & 0xE0))
-            throw StreamDamage("unknown log record");
-        unsigned n = Action::getNumStr(operation, l);
-        for (unsigned i = 0; i < n; ++i)
-            if (!Action::isNumberWord(operation, l, i) && !m_lib.m_strings.isValidId(words[i]))
-                throw StreamDamage("log record naming no string");
-        unsigned at = containerWordIndex(operation, l);
-        Container c = containerOf(l & cLayoutKindMask, words + at);
-        if (l & cLayoutFile) {
-            std::string key = fileKey(c, words[0]);
-            if (operation == 'a' && words[1] != Action::cNoNumber)
-                claim(key, words[1]);
-            else if (operation == 'r')
-                release(key);
-        } else if (operation == 'r' && c.kind != 0) {
-            releaseContainer(c);
+        if (m_pass == 1) {
+            if (!knownOperation(operation) || (l & 0xE0))
+                throw StreamDamage("unknown log record");
+            unsigned n = Action::getNumStr(operation, l);
+            for (unsigned i = 0; i < n; ++i)
+                if (!Action::isNumberWord(operation, l, i) && !m_lib.m_strings.isValidId(words[i]))
+                    throw StreamDamage("log record naming no string");
+        }
+        Container c = containerOf(l & cLayoutKindMask, words + containerWordIndex(operation, l));
+        if (m_pass == 1 && operation == 'r') {
+            if (l & cLayoutFile)
+                free(m_lib.fileKey(c, words[0]));
+            else if (c.kind != 0)
+                freeContainer(c);
+        } else if (m_pass == 2 && operation == 'a' && (l & cLayoutFile) && words[1] != Action::cNoNumber) {
+            claim(m_lib.fileKey(c, words[0]), words[1]);
         }
     }
-
-    bool collided() const { return m_collided; }
 
 private:
-    std::string text(uint32_t id) const { return m_lib.m_strings.cStrAt(id); }
-
-    std::string fileKey(const Container& c, uint32_t file) const
+    void free(const std::string& key)
     {
-        std::string key = c.kind == 1 || c.kind == 3 ? text(c.cell) : std::string();
-        key += '\0';
-        key += c.kind >= 2 ? text(c.view) : std::string();
-        key += '\0';
-        key += c.kind >= 2 ? text(c.type) : std::string();
-        key += '\0';
-        return key + text(file);
+        auto it = m_lib.m_index.number.find(key);
+        if (it != m_lib.m_index.number.end())
+            m_freed.insert(it->second);
     }
 
-    void build()
+    void freeContainer(const Container& c)
     {
-        if (m_built)
-            return;
-        m_built = true;
-        const DBLib* lib = m_lib.getModel();
-        auto add = [&](const Container& c, const DBObject& object, auto& self) -> void {
-            for (const auto& entry : object.getFiles()) {
-                const DBFile& file = *entry.second;
-                if (file.getNumber() != Action::cNoNumber)
-                    set(fileKey(c, file.getName()), file.getNumber());
-                self(c, file, self);
-            }
-        };
-        add(Container(), *lib, add);
-        for (const DBView* view : lib->getViews()) {
-            Container c;
-            c.kind = 2;
-            c.view = view->getName();
-            c.type = view->getViewType();
-            add(c, *view, add);
-        }
-        for (const auto& entry : lib->getCells()) {
-            Container c;
-            c.kind = 1;
-            c.cell = entry.first;
-            add(c, *entry.second, add);
-            for (const auto& cv : entry.second->getCellViews()) {
-                Container d;
-                d.kind = 3;
-                d.cell = entry.first;
-                d.view = cv.first->getName();
-                d.type = cv.first->getViewType();
-                add(d, *cv.second, add);
-            }
-        }
-    }
-
-    void set(const std::string& key, uint32_t number)
-    {
-        m_owner[number] = key;
-        m_number[key] = number;
-    }
-
-    void release(const std::string& key)
-    {
-        build();
-        auto it = m_number.find(key);
-        if (it == m_number.end())
-            return;
-        m_owner.erase(it->second);
-        m_number.erase(it);
+        std::string prefix = m_lib.fileKey(c, StringTbl::cNoString);
+        for (const auto& entry : m_lib.m_index.number)
+            if (ServedLib::keyUnder(entry.first, c.kind, prefix))
+                m_freed.insert(entry.second);
     }
 
     void claim(const std::string& key, uint32_t number)
     {
-        build();
-        auto owner = m_owner.find(number);
-        if (owner != m_owner.end() && owner->second != key) {
-            m_collided = true;
+        const std::string* owner = nullptr;
+        auto claimed = m_claimed.find(number);
+        if (claimed != m_claimed.end()) {
+            owner = &claimed->second;
+        } else if (!m_freed.count(number)) {
+            auto it = m_lib.m_index.owner.find(number);
+            if (it != m_lib.m_index.owner.end())
+                owner = &it->second;
+        }
+        if (owner && *owner != key)
             throw StreamDamage("data-file number owned by another file");
-        }
-        release(key);
-        set(key, number);
-    }
-
-    void releaseContainer(const Container& c)
-    {
-        build();
-        std::string cell = c.kind == 1 || c.kind == 3 ? text(c.cell) : std::string();
-        std::string view = c.kind >= 2 ? text(c.view) : std::string();
-        std::string type = c.kind >= 2 ? text(c.type) : std::string();
-        for (auto it = m_number.begin(); it != m_number.end();) {
-            const std::string& key = it->first;
-            size_t a = key.find('\0'), b = key.find('\0', a + 1), d = key.find('\0', b + 1);
-            bool match = (c.kind == 2 || key.compare(0, a, cell) == 0) &&
-                         (c.kind == 1 || (key.compare(a + 1, b - a - 1, view) == 0 &&
-                                          key.compare(b + 1, d - b - 1, type) == 0));
-            if (match) {
-                m_owner.erase(it->second);
-                it = m_number.erase(it);
-            } else {
-                ++it;
-            }
-        }
+        // A file given another number gives its old one up.
+        free(key);
+        m_claimed[number] = key;
     }
 
     ServedLib& m_lib;
-    bool m_built = false;
-    bool m_collided = false;
-    std::map<uint32_t, std::string> m_owner;
-    std::map<std::string, uint32_t> m_number;
+    int m_pass;
+    std::set<uint32_t> m_freed;
+    std::map<uint32_t, std::string> m_claimed;
 };
 
 // Applies checked records to the model.
@@ -255,6 +183,8 @@ public:
                 file->setNumber(words[1]);
             else
                 file = owner->addFile(words[0], words[1]);
+            if (file && words[1] != Action::cNoNumber)
+                m_lib.indexSet(m_lib.fileKey(c, words[0]), words[1]);
             if (file && (l & cLayoutPrimary)) {
                 if (owner->isCellView())
                     static_cast<DBCellView*>(owner)->setPrimaryFile(words[0]);
@@ -266,8 +196,17 @@ public:
             break;
         }
         case 'r':
-            if (DBObject* owner = find(c))
-                owner->removeFile(words[0]);
+            if (DBObject* owner = find(c)) {
+                // The primary file of a cell view stays with the cell view.
+                DBFile* file = owner->findFile(words[0]);
+                if (file && !(owner->isCellView() &&
+                              static_cast<DBCellView*>(owner)->getPrimaryFileName() == words[0])) {
+                    m_lib.indexEraseUnder(*file, c);
+                    m_lib.indexErase(m_lib.fileKey(c, words[0]));
+                    file->setPrimary(false);
+                    owner->removeFile(words[0]);
+                }
+            }
             break;
         case 'l': {
             DBObject* owner = ensure(c);
@@ -334,6 +273,8 @@ private:
 
     void remove(const Container& c)
     {
+        if (c.kind != 0)
+            m_lib.indexEraseContainer(c);
         switch (c.kind) {
         case 1:
             m_model.removeCell(c.cell);
@@ -362,6 +303,113 @@ private:
 };
 
 ServedLib::ServedLib(const std::string& path) : m_path(path) {}
+
+std::string ServedLib::fileKey(const Container& c, uint32_t file) const
+{
+    auto text = [this](uint32_t id) { return std::string(m_strings.cStrAt(id)); };
+    std::string key = c.kind == 1 || c.kind == 3 ? text(c.cell) : std::string();
+    key += '\0';
+    if (c.kind >= 2) {
+        key += text(c.view);
+        key += '\0';
+        key += text(c.type);
+    } else {
+        key += '\0';
+    }
+    key += '\0';
+    if (file != StringTbl::cNoString)
+        key += text(file);
+    return key;
+}
+
+bool ServedLib::keyUnder(const std::string& key, unsigned kind, const std::string& prefix)
+{
+    // A cell holds its own files and those of its cell views; a view holds
+    // its own files and those of its cell views in every cell.
+    if (kind == 1)
+        return key.compare(0, prefix.find('\0') + 1, prefix, 0, prefix.find('\0') + 1) == 0;
+    size_t start = prefix.find('\0');
+    if (kind == 2)
+        return key.find('\0') != std::string::npos &&
+               key.compare(key.find('\0'), prefix.size() - start, prefix, start) == 0;
+    return key.compare(0, prefix.size(), prefix) == 0;
+}
+
+void ServedLib::buildIndex()
+{
+    if (m_index.built)
+        return;
+    m_index.built = true;
+    auto add = [this](const Container& c, const DBObject& object) {
+        std::vector<const DBObject*> todo = {&object};
+        while (!todo.empty()) {
+            const DBObject* o = todo.back();
+            todo.pop_back();
+            for (const auto& entry : o->getFiles()) {
+                if (entry.second->getNumber() != Action::cNoNumber)
+                    indexSet(fileKey(c, entry.first), entry.second->getNumber());
+                todo.push_back(entry.second);
+            }
+        }
+    };
+    add(Container(), *m_model);
+    for (const DBView* view : m_model->getViews())
+        add(containerOf(2, std::vector<uint32_t>{view->getName(), view->getViewType()}.data()), *view);
+    for (const auto& cell : m_model->getCells()) {
+        uint32_t cellName = cell.first;
+        add(containerOf(1, &cellName), *cell.second);
+        for (const auto& cv : cell.second->getCellViews()) {
+            uint32_t names[] = {cellName, cv.first->getName(), cv.first->getViewType()};
+            add(containerOf(3, names), *cv.second);
+        }
+    }
+}
+
+void ServedLib::indexSet(const std::string& key, uint32_t number)
+{
+    if (!m_index.built)
+        return;
+    indexErase(key);
+    auto owner = m_index.owner.find(number);
+    if (owner != m_index.owner.end())
+        m_index.number.erase(owner->second);
+    m_index.owner[number] = key;
+    m_index.number[key] = number;
+}
+
+void ServedLib::indexErase(const std::string& key)
+{
+    auto it = m_index.number.find(key);
+    if (it == m_index.number.end())
+        return;
+    m_index.owner.erase(it->second);
+    m_index.number.erase(it);
+}
+
+void ServedLib::indexEraseUnder(const DBObject& object, const Container& c)
+{
+    if (!m_index.built)
+        return;
+    for (const auto& entry : object.getFiles()) {
+        indexErase(fileKey(c, entry.first));
+        indexEraseUnder(*entry.second, c);
+    }
+}
+
+void ServedLib::indexEraseContainer(const Container& c)
+{
+    if (!m_index.built)
+        return;
+    std::string prefix = fileKey(c, StringTbl::cNoString);
+    for (auto it = m_index.number.begin(); it != m_index.number.end();) {
+        if (keyUnder(it->first, c.kind, prefix)) {
+            m_index.owner.erase(it->second);
+            it = m_index.number.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
 
 ServedLib::~ServedLib() = default;
 
@@ -476,7 +524,11 @@ uint32_t ServedLib::applySend(Stream& s, uint32_t extOffset, uint32_t chunkOffse
     try {
         s.setPosition(extOffset);
         m_strings.strmIn(s);
-        ChunkCheck check(*this);
+        buildIndex();
+        ChunkCheck check(*this, 1);
+        s.setPosition(chunkOffset);
+        DMLog::execute(s, chunkSize, &check);
+        check.setPass(2);
         s.setPosition(chunkOffset);
         DMLog::execute(s, chunkSize, &check);
     } catch (const StreamDamage& e) {

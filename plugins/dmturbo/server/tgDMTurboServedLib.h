@@ -14,6 +14,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 
 #include "tgDMTurboLibFile.h"
 #include "tgDMTurboLibLock.h"
@@ -26,6 +27,14 @@ class DBFile;
 class DBObject;
 class Stream;
 struct ServerInfo;
+
+// The names of a log record's container: its kind (0 library, 1 cell, 2
+// view, 3 cell view) and the identifiers of its cell, view and view type
+// (unused ones 0).
+struct Container {
+    unsigned kind = 0;
+    uint32_t cell = 0, view = 0, type = 0;
+};
 
 class ServedLib {
 public:
@@ -92,6 +101,14 @@ public:
     };
     std::deque<Waiter> waiters;
 
+    // The identity of a file by names: cell, view, view type and file name,
+    // separated by zero bytes (the file name left out for cNoString).
+    std::string fileKey(const Container& c, uint32_t file) const;
+    // Whether a file key lies under the container whose key (without a file
+    // name) is prefix: a cell holds its cell views' files, a view those of its
+    // cell views in every cell.
+    static bool keyUnder(const std::string& key, unsigned kind, const std::string& prefix);
+
 private:
     struct Chunk {
         uint32_t sender;
@@ -113,6 +130,18 @@ private:
     bool m_dirty = false;
     uint64_t m_journalSize = 0;
     uint64_t m_snapshotSize = 0;
+    // Which file owns which data-file number, made when a chunk is first
+    // checked and kept with every change applied.
+    struct NumberIndex {
+        bool built = false;
+        std::unordered_map<uint32_t, std::string> owner;
+        std::map<std::string, uint32_t> number;
+    } m_index;
+    void buildIndex();
+    void indexSet(const std::string& key, uint32_t number);
+    void indexErase(const std::string& key);
+    void indexEraseUnder(const DBObject& object, const Container& c);
+    void indexEraseContainer(const Container& c);
     friend class ChunkCheck;
     friend class ModelUpdate;
 };

@@ -407,3 +407,78 @@ TEST_F(tgDMTurboLibrary, LoadedThroughThePlugInManager)
     name->release();
     EXPECT_EQ(0u, lib->release());
 }
+
+TEST_F(tgDMTurboLibrary, RenamesAndChangesOfViewReachOtherClients)
+{
+    Library a(libPath);
+    a.create();
+    ASSERT_TRUE(a.p->getAccess(tgPlugIn::cWriteAccess, 0));
+    a.addCellView("c", "layout data");
+    auto cv = a.cellView("c");
+    a.p->fileCreate("notes", cv.get(), false);
+    tgCommon::IString* path = nullptr;
+    a.p->getPath(tgCommon::SPtr<tgPlugIn::IDMFile>(new tgPlugIn::DMFile(cv.get(), "notes", nullptr, false, false,
+                                                                         nullptr, false, false))
+                     .get(),
+                 path);
+    ScratchDir::write(libPath + "/" + path->str(), "note data");
+    path->release();
+    a.p->releaseAccess();
+
+    // A file renamed keeps its data; a cell view moved to another view takes
+    // its files along.
+    ASSERT_TRUE(a.p->getAccess(tgPlugIn::cWriteAccess, 0));
+    struct Renamable : tgPlugIn::DMFile {
+        using DMFile::DMFile;
+        void rename(const char* n) { m_name = tgCommon::NString(n); }
+    };
+    tgCommon::SPtr<tgPlugIn::IDMFile> notes(new Renamable(cv.get(), "notes", nullptr, false, false, nullptr, false, false));
+    a.p->filePreSetName(notes.get(), "readme");
+    static_cast<Renamable*>(notes.get())->rename("readme");
+    a.p->filePostSetName(notes.get());
+    a.p->releaseAccess();
+
+    ASSERT_TRUE(a.p->getAccess(tgPlugIn::cWriteAccess, 0));
+    auto* files = new tgCommon::ArrayIter<tgPlugIn::IDMFileIter, tgCommon::SPtr<tgPlugIn::IDMFile>>;
+    tgCommon::SPtr<tgPlugIn::IDMFileIter> held(files);
+    auto listed = [&] {
+        tgCommon::SPtr<tgPlugIn::ICell> c(new tgPlugIn::Cell("c", nullptr));
+        tgCommon::SPtr<tgPlugIn::IView> v(new tgPlugIn::View("layout", "maskLayout", nullptr));
+        return tgCommon::SPtr<tgPlugIn::ICellView>(new tgPlugIn::CellView(c.get(), v.get(), files));
+    }();
+    files->add(a.primary("c").get());
+    files->add(tgCommon::SPtr<tgPlugIn::IDMFile>(
+                   new tgPlugIn::DMFile(cv.get(), "readme", nullptr, false, false, nullptr, false, false))
+                   .get());
+    tgCommon::SPtr<tgPlugIn::IView> moved(new tgPlugIn::View("layout2", "maskLayout", nullptr));
+    a.p->cellViewPreSetView(listed.get(), moved.get(), nullptr);
+    a.p->releaseAccess();
+
+    std::string verdict = inChild([&] {
+        Library b(libPath);
+        b.open();
+        if (!b.p->getAccess(tgPlugIn::cReadAccess, 0))
+            return std::string("no access");
+        std::string out;
+        for (const char* call : {"load cellview c layout2 maskLayout", "load file maskLayout in c layout2 maskLayout primary",
+                                 "load file readme in c layout2 maskLayout"})
+            if (!b.saw(call))
+                out += std::string("missing: ") + call + ";";
+        if (b.saw("load cellview c layout maskLayout") || b.saw("load file notes in c layout maskLayout"))
+            out += "old names left;";
+        tgCommon::SPtr<tgPlugIn::ICell> c(new tgPlugIn::Cell("c", nullptr));
+        tgCommon::SPtr<tgPlugIn::IView> v(new tgPlugIn::View("layout2", "maskLayout", nullptr));
+        tgCommon::SPtr<tgPlugIn::ICellView> now(new tgPlugIn::CellView(c.get(), v.get()));
+        tgCommon::IString* p = nullptr;
+        b.p->getPath(tgCommon::SPtr<tgPlugIn::IDMFile>(
+                         new tgPlugIn::DMFile(now.get(), "readme", nullptr, false, false, nullptr, false, false))
+                         .get(),
+                     p);
+        if (ScratchDir::read(libPath + "/" + p->str()) != "note data")
+            out += "data lost;";
+        p->release();
+        b.p->releaseAccess();
+        return out + "ok";
+    });
+    EXPECT_EQ("ok", verdict);
+}

@@ -345,9 +345,16 @@ TEST_F(tgDMTurboServedLib, ChangesAreCheckedBeforeAnythingIsApplied)
         EXPECT_EQ(uint32_t(tgcTurboInvalidMsg), a.lastError);
         EXPECT_EQ(before, ScratchDir::read(lib() + "/lib.xml"));
     }
-    // Removing a file frees its number for another.
+    // A file removed in the same chunk gives its number up, before or after
+    // (a renamed file comes as the new name first, then the old one's
+    // removal); the number stays taken in later chunks.
     a.local.setMaster(&a.master);
-    EXPECT_EQ(uint32_t(cSendData), a.send({a.file('r', "f", 0, "c1"), a.file('a', "g", 7, "c1")}));
+    EXPECT_EQ(uint32_t(cSendData), a.send({a.file('a', "g", 7, "c1"), a.file('r', "f", 0, "c1")}));
+    EXPECT_EQ(uint32_t(cSendData), a.send({a.file('r', "g", 0, "c1"), a.file('a', "h", 7, "c1")}));
+    EXPECT_EQ(uint32_t(cError), a.send({a.file('a', "i", 7, "c1")}));
+    a.local.setMaster(&a.master);
+    // Removing the cell frees every number under it.
+    EXPECT_EQ(uint32_t(cSendData), a.send({a.cell('r', "c1"), a.cell('a', "c9"), a.file('a', "j", 7, "c9")}));
 }
 
 TEST_F(tgDMTurboServedLib, LocksBelongToSessions)
