@@ -355,16 +355,14 @@ void BM_TurboOpenWithStaleCaches(benchmark::State& state)
             std::string cache = path + data + "." + host + "." + std::to_string(foreign ? 77 : gone) + ".tgcache";
             link((path + data).c_str(), cache.c_str());
         }
-        // Caches of another host are asked of that host's lock daemon.
-        LockDaemon* previous = foreign ? LockDaemon::set(nullptr) : nullptr;
         state.ResumeTiming();
         Lib l(path);
+        // Caches of another host are asked of that host's lock daemon.
+        LockDaemon* previous = foreign ? LockDaemon::set(nullptr) : nullptr;
         l.open();
-        l.close();
-        state.PauseTiming();
         if (foreign)
             LockDaemon::set(previous);
-        state.ResumeTiming();
+        l.close();
     }
 }
 BENCHMARK(BM_TurboOpenWithStaleCaches)->UseRealTime()->Arg(0)->Arg(1)->ArgNames({"foreign"})->Unit(benchmark::kMillisecond);

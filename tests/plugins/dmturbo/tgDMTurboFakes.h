@@ -1,18 +1,14 @@
-// Stand-ins for what the back end talks to besides its server: the access
+// What the back end talks to besides its server: a stand-in for the access
 // object of the library-management layer, which records what the back end
-// reports, and a lock daemon on this host's port 16725 (the tests run in a
-// private network namespace) with scripted replies.
+// reports, and the kit's lock daemon run by a test.
 #ifndef TG_DMTURBO_FAKES_H
 #define TG_DMTURBO_FAKES_H
 
-#include <arpa/inet.h>
-#include <atomic>
-#include <map>
-#include <mutex>
-#include <netinet/in.h>
-#include <poll.h>
+#include <chrono>
+#include <csignal>
+#include <sstream>
 #include <string>
-#include <sys/socket.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -21,6 +17,7 @@
 #include "IDMAccess.h"
 #include "PlugInBase.h"
 #include "tgDMTurboObjectNames.h"
+#include "tgDMTurboTestUtil.h"
 
 namespace tgDMTurboTest {
 
@@ -78,96 +75,69 @@ private:
     tgCommon::SPtr<tgPlugIn::IDMLib> m_lib;
 };
 
-// A lock daemon on 127.0.0.1:16725 answering from a table of replies (by
-// request text); "ProcAlive <pid>" falls back to the reply of "ProcAlive".
-// A reply of "<split>" plus text sends the text in two parts.
-class FakeLockDaemon {
+// The kit's lock daemon, tgFSLockD, on this host's port 16725 (the tests run
+// in a private network namespace), started by the test with a script of
+// answers (its --script directives: "alive PID", "notalive PID", "reply
+// TEXT", "split MS", "length N") and further arguments; every request it gets
+// is logged. Ended by the test at the end (by its process id).
+class KitLockDaemon {
 public:
-    explicit FakeLockDaemon(std::map<std::string, std::string> replies) : m_replies(std::move(replies))
+    explicit KitLockDaemon(const std::string& script, std::vector<std::string> args = {})
     {
-        m_fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        int on = 1;
-        setsockopt(m_fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-        sockaddr_in sa = {};
-        sa.sin_family = AF_INET;
-        sa.sin_port = htons(16725);
-        inet_pton(AF_INET, "127.0.0.1", &sa.sin_addr);
-        listening = bind(m_fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa) == 0 && listen(m_fd, 16) == 0;
-        m_thread = std::thread([this] { serve(); });
+        ScratchDir::write(m_dir / "script", script + "\nlog " + (m_dir / "log") + "\n");
+        std::vector<std::string> argv = {std::string(TG_STAGE_BIN_DIR) + "/tgFSLockD", "--pidfile", m_dir / "pid",
+                                         "--script", m_dir / "script"};
+        argv.insert(argv.end(), args.begin(), args.end());
+        pid_t starter = fork();
+        if (starter == 0) {
+            std::vector<char*> raw;
+            for (std::string& a : argv)
+                raw.push_back(a.data());
+            raw.push_back(nullptr);
+            execv(raw[0], raw.data());
+            _exit(127);
+        }
+        int status = 0;
+        waitpid(starter, &status, 0);
+        std::string pid = ScratchDir::read(m_dir / "pid");
+        m_pid = WIFEXITED(status) && WEXITSTATUS(status) == 0 && !pid.empty() ? std::stoi(pid) : -1;
     }
-    ~FakeLockDaemon()
-    {
-        m_stop = true;
-        m_thread.join();
-        close(m_fd);
-    }
+    ~KitLockDaemon() { stop(); }
+    KitLockDaemon(const KitLockDaemon&) = delete;
+    KitLockDaemon& operator=(const KitLockDaemon&) = delete;
 
-    std::vector<std::string> requests()
+    // Whether the daemon still serves (an ended one that nobody has reaped
+    // yet does not).
+    bool running() const
     {
-        std::lock_guard<std::mutex> guard(m_mutex);
-        return m_requests;
+        if (m_pid <= 0 || kill(m_pid, 0) != 0)
+            return false;
+        std::string stat = ScratchDir::read("/proc/" + std::to_string(m_pid) + "/stat");
+        size_t paren = stat.rfind(')');
+        return paren == std::string::npos || paren + 2 >= stat.size() || stat[paren + 2] != 'Z';
     }
-
-    bool listening = false;
+    // Ends the daemon and waits until it has gone.
+    void stop()
+    {
+        if (m_pid <= 0)
+            return;
+        kill(m_pid, SIGTERM);
+        for (int i = 0; i < 200 && running(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        m_pid = -1;
+    }
+    std::vector<std::string> requests() const
+    {
+        std::vector<std::string> out;
+        std::istringstream in(ScratchDir::read(m_dir / "log"));
+        for (std::string line; std::getline(in, line);)
+            out.push_back(line);
+        return out;
+    }
 
 private:
-    void serve()
-    {
-        while (!m_stop) {
-            pollfd p = {m_fd, POLLIN, 0};
-            if (poll(&p, 1, 50) <= 0)
-                continue;
-            int c = accept(m_fd, nullptr, nullptr);
-            if (c < 0)
-                continue;
-            unsigned char head[4];
-            std::string text;
-            if (recv(c, head, 4, MSG_WAITALL) == 4) {
-                uint32_t n = (uint32_t(head[0]) << 24) | (uint32_t(head[1]) << 16) | (uint32_t(head[2]) << 8) | head[3];
-                text.resize(n);
-                if (n > 0 && recv(c, text.data(), n, MSG_WAITALL) != static_cast<ssize_t>(n))
-                    text.clear();
-            }
-            {
-                std::lock_guard<std::mutex> guard(m_mutex);
-                m_requests.push_back(text);
-            }
-            auto it = m_replies.find(text);
-            if (it == m_replies.end())
-                it = m_replies.find(text.substr(0, text.find(' ')));
-            if (it != m_replies.end())
-                reply(c, it->second);
-            close(c);
-        }
-    }
-
-    static void reply(int c, std::string text)
-    {
-        bool split = text.rfind("<split>", 0) == 0;
-        if (split)
-            text = text.substr(7);
-        std::string frame(4, '\0');
-        uint32_t n = static_cast<uint32_t>(text.size());
-        frame[0] = static_cast<char>(n >> 24);
-        frame[1] = static_cast<char>(n >> 16);
-        frame[2] = static_cast<char>(n >> 8);
-        frame[3] = static_cast<char>(n);
-        frame += text;
-        if (split) {
-            send(c, frame.data(), 6, MSG_NOSIGNAL);
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            send(c, frame.data() + 6, frame.size() - 6, MSG_NOSIGNAL);
-        } else {
-            send(c, frame.data(), frame.size(), MSG_NOSIGNAL);
-        }
-    }
-
-    std::map<std::string, std::string> m_replies;
-    int m_fd;
-    std::atomic<bool> m_stop{false};
-    std::thread m_thread;
-    std::mutex m_mutex;
-    std::vector<std::string> m_requests;
+    ScratchDir m_dir;
+    pid_t m_pid = -1;
 };
 
 }  // namespace tgDMTurboTest

@@ -163,8 +163,8 @@ TEST_F(tgDMTurboLibrary, StaleCacheFilesGoOnOpen)
         for (const std::string& c : caches)
             ASSERT_EQ(0, link(a.dataPath(c.find("/d0001/") != std::string::npos ? "d" : "c").c_str(), c.c_str()));
     }
-    LockDaemon::set(previous);  // the real client: no daemon answers for 127.0.0.2
     Library b(libPath);
+    LockDaemon::set(previous);  // the real client: no daemon answers for 127.0.0.2
     b.open();
     LockDaemon::set(&daemon);
     EXPECT_FALSE(std::filesystem::exists(caches[0]));  // a process of this host that has ended
@@ -406,6 +406,11 @@ TEST_F(tgDMTurboLibrary, LoadedThroughThePlugInManager)
     EXPECT_STREQ("tgDMTurbo", name->str());
     name->release();
     EXPECT_EQ(0u, lib->release());
+    // The plug-in made sure this host's lock daemon runs: the kit's, which
+    // this test now ends.
+    TcpLockDaemon daemon;
+    EXPECT_EQ(1, daemon.getVersion("localhost"));
+    daemon.terminate("localhost");
 }
 
 TEST_F(tgDMTurboLibrary, RenamesAndChangesOfViewReachOtherClients)

@@ -1,4 +1,5 @@
 // The lock-daemon client against a stand-in daemon on this host's port 16725.
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -6,6 +7,8 @@
 
 #include "IPlugInMessage.h"
 #include "tgDMTurboFakes.h"
+#include <chrono>
+#include <thread>
 #include "tgDMTurboLockDaemon.h"
 #include "tgDMTurboPlugIn.h"
 #include "tgDMTurboPlugInTestUtil.h"
@@ -41,14 +44,8 @@ unsigned deadPid()
 
 TEST(tgDMTurboLockDaemon, LivenessAnswers)
 {
-    FakeLockDaemon daemon({{"ProcAlive 1", "Alive!"},
-                           {"ProcAlive 2", "NotAlive"},
-                           {"ProcAlive 3", "maybe"},
-                           {"ProcAlive 4", "<split>Alive"},
-                           {"ProcAlive 5", std::string(300, 'x')}});
-    ASSERT_TRUE(daemon.listening);
     PlugInFixture f;
-    LockDaemon::set(f.previous);  // the real client, towards the stand-in
+    LockDaemon::set(f.previous);  // the real client, towards the kit's daemon
     tgCommon::ProcInfo process;
     auto alive = [&](const char* host, unsigned long pid) {
         process.set(host, pid);
@@ -59,53 +56,70 @@ TEST(tgDMTurboLockDaemon, LivenessAnswers)
     self.setThisProcess();
     EXPECT_TRUE(alive(self.getHostName(), static_cast<unsigned long>(getpid())));
     EXPECT_FALSE(alive(self.getHostName(), deadPid()));
-    // Another host's processes are asked of its daemon (here the stand-in,
-    // reached as "localhost"): only an explicit "NotAlive" makes a process
-    // dead; an answer in two parts is read whole; an overlong one is unknown.
-    EXPECT_TRUE(alive("localhost", 1));
-    EXPECT_FALSE(alive("localhost", 2));
-    EXPECT_TRUE(alive("localhost", 3));
-    EXPECT_TRUE(alive("localhost", 4));
-    EXPECT_TRUE(alive("localhost", 5));
-    // A host whose daemon cannot be reached.
+    // A host whose daemon cannot be reached: the process may live.
     EXPECT_TRUE(alive("127.0.0.2", 2));
-    EXPECT_EQ((std::vector<std::string>{"ProcAlive 1", "ProcAlive 2", "ProcAlive 3", "ProcAlive 4", "ProcAlive 5"}),
-              daemon.requests());
+
+    // Another host's processes are asked of its daemon (here the kit's,
+    // reached as "localhost"): only an explicit "NotAlive" makes a process
+    // dead; a reply in two parts is read whole; an overlong length or an
+    // answer that says neither counts as unknown.
+    const struct {
+        const char* script;
+        bool alive;
+    } cases[] = {
+        {"alive 1", true},
+        {"notalive 1", false},
+        {"split 50\nnotalive 1", false},
+        {"length 300\nnotalive 1", true},
+        {"reply maybe", true},
+    };
+    for (const auto& c : cases) {
+        KitLockDaemon daemon(c.script);
+        ASSERT_TRUE(daemon.running()) << c.script;
+        EXPECT_EQ(c.alive, alive("localhost", 1)) << c.script;
+        EXPECT_EQ(std::vector<std::string>{"ProcAlive 1"}, daemon.requests()) << c.script;
+    }
     LockDaemon::set(&f.daemon);
 }
 
-TEST(tgDMTurboLockDaemon, VersionAndMessages)
+TEST(tgDMTurboLockDaemon, VersionAndTermination)
 {
-    FakeLockDaemon daemon({{"Version", "1"}, {"Terminate", "bye"}});
+    KitLockDaemon daemon("");
     TcpLockDaemon client;
     EXPECT_TRUE(client.isActive("localhost"));
     EXPECT_EQ(1, client.getVersion("localhost"));
     EXPECT_EQ(-1, client.getVersion("127.0.0.2"));
     EXPECT_FALSE(client.isActive("127.0.0.2"));
     client.terminate("localhost");
-    EXPECT_EQ((std::vector<std::string>{"", "Version", "Terminate"}), daemon.requests());
+    for (int i = 0; i < 100 && daemon.running(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FALSE(daemon.running());
+    EXPECT_EQ((std::vector<std::string>{"Version", "Terminate"}), daemon.requests());
 }
 
 TEST(tgDMTurboLockDaemon, ADaemonOfAnotherVersionIsLeftRunning)
 {
-    FakeLockDaemon daemon({{"Version", "2"}, {"Terminate", "bye"}});
-    ASSERT_TRUE(daemon.listening);
+    KitLockDaemon daemon("", {"--version", "2"});
+    ASSERT_TRUE(daemon.running());
     LockDaemon::s_startedByThisProcess = false;
     tgCommon::SPtr<tgPlugIn::ILib> p(new PlugIn);
     // This process did not start it: it is not told to end; the application
     // hears about it once a message sink is given.
-    for (const std::string& r : daemon.requests())
-        EXPECT_NE("Terminate", r);
+    EXPECT_EQ(std::vector<std::string>{"Version"}, daemon.requests());
+    EXPECT_TRUE(daemon.running());
     Sink* sink = new Sink;
     tgCommon::SPtr<tgPlugIn::IPlugInMessage> sinkHeld(sink);
     static_cast<PlugIn*>(p.get())->setPlugInMessage(sink);
     ASSERT_EQ(1u, sink->warnings.size());
     EXPECT_NE(std::string::npos, sink->warnings[0].find("version other than 1"));
 
-    // One this process started is replaced.
+    // One this process started is replaced by one of the kit's version.
     LockDaemon::s_startedByThisProcess = true;
     tgCommon::SPtr<tgPlugIn::ILib> q(new PlugIn);
     EXPECT_EQ("Terminate", daemon.requests().back());
+    TcpLockDaemon client;
+    EXPECT_EQ(1, client.getVersion("localhost"));
+    client.terminate("localhost");  // the replacement, which this test started
 }
 
 TEST(tgDMTurboLockDaemon, MessageFraming)
