@@ -45,16 +45,22 @@ void forEach(tgPlugIn::IAttrIter* attrs, F&& f)
     attrs->reset();
 }
 
+// The kit's own version-control class, and those the library layer's
+// setting TG_DM_VC_SYSTEMS lists (colon-separated class identifiers).
 bool isAllowedVCSystem(const std::string& classId)
 {
-    const char* setting = getenv("TG_VC_SYSTEMS");
-    std::string list = setting ? setting : LibAttrs::defaultVCSystems;
+    if (classId.empty())
+        return false;
+    if (classId == LibAttrs::kitVCSystem)
+        return true;
+    const char* setting = secure_getenv("TG_DM_VC_SYSTEMS");
+    const std::string list = setting ? setting : "";
     size_t start = 0;
-    while (start <= list.size()) {
+    while (start < list.size()) {
         size_t end = list.find(':', start);
         if (end == std::string::npos)
             end = list.size();
-        if (list.compare(start, end - start, classId) == 0 && end > start)
+        if (list.compare(start, end - start, classId) == 0)
             return true;
         start = end + 1;
     }
@@ -120,7 +126,7 @@ void LibAttrs::attachVersionControl(const std::string& classId, tgPlugIn::IAttrI
     m_vcPlugIn = nullptr;
     if (!isAllowedVCSystem(classId)) {
         m_warnings.push_back("The version-control system \"" + classId +
-                             "\" is not among the allowed ones (TG_VC_SYSTEMS); the library is not version controlled.");
+                             "\" is not among the allowed ones (TG_DM_VC_SYSTEMS); the library is not version controlled.");
         return;
     }
     try {

@@ -35,9 +35,9 @@ public:
     static constexpr const char* libraryKeyWord = "Library";
     static constexpr const char* dmSystemKeyWord = "DMSystem";
     static constexpr const char* defaultLogFileName = "server.slog";
-    // Version-control classes a library may name unless TG_VC_SYSTEMS
-    // (colon-separated class identifiers) lists others.
-    static constexpr const char* defaultVCSystems = "tgVCSample";
+    // The kit's version-control class, always allowed; TG_DM_VC_SYSTEMS
+    // (colon-separated class identifiers) allows others.
+    static constexpr const char* kitVCSystem = "tgVCSample";
 
     // Records the library and applies attrs (may be null); attaches the
     // version-control plug-in when one is named, aggregated under outer. A

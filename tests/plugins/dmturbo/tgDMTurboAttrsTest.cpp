@@ -115,7 +115,7 @@ void registerTestVC()
     static TestVCFactory factory;
     static bool done = (tgCommon::tgPlugInMgr::registerFactory("tgTestVC", &factory), true);
     (void)done;
-    setenv("TG_VC_SYSTEMS", "tgTestVC:tgOtherVC", 1);
+    setenv("TG_DM_VC_SYSTEMS", "tgTestVC:tgOtherVC", 1);
 }
 
 }  // namespace
