@@ -1,14 +1,16 @@
-// The lock-daemon client against a stand-in daemon on this host's port 16725.
+// The lock-daemon client against the kit's daemon, run with scripted answers
+// on this host's port 16725.
+#include <chrono>
 #include <sys/socket.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "IPlugInMessage.h"
 #include "tgDMTurboFakes.h"
-#include <chrono>
-#include <thread>
+#include "tgDMTurboKitLockDaemon.h"
 #include "tgDMTurboLockDaemon.h"
 #include "tgDMTurboPlugIn.h"
 #include "tgDMTurboPlugInTestUtil.h"
