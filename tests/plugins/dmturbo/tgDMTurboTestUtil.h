@@ -11,10 +11,10 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "../../common/TestTempDir.h"
 #include "IException.h"
 #include "tgDMTurboChannel.h"
 #include "tgDMTurboStream.h"
@@ -147,41 +147,18 @@ uint32_t failureOf(F&& f, std::string* text = nullptr)
     return 0;
 }
 
-// A fresh directory, removed with its contents at the end of the test.
-class ScratchDir {
+// A fresh directory, removed with its contents at the end of the test, whose
+// files are named and written by full path.
+class ScratchDir : public TestTempDir {
 public:
-    ScratchDir()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tgDMTurboTest.XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            throw std::runtime_error("mkdtemp failed");
-        m_path = pattern;
-    }
-    ~ScratchDir()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(m_path, ec);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
+    std::string operator/(const std::string& relative) const { return path() + "/" + relative; }
 
-    const std::string& path() const { return m_path; }
-    std::string operator/(const std::string& relative) const { return m_path + "/" + relative; }
-
-    static std::string read(const std::string& file)
-    {
-        std::ifstream in(file, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
     static void write(const std::string& file, const std::string& content)
     {
         std::filesystem::create_directories(std::filesystem::path(file).parent_path());
         std::ofstream out(file, std::ios::binary);
         out << content;
     }
-
-private:
-    std::string m_path;
 };
 
 }  // namespace tgDMTurboTest
