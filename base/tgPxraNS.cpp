@@ -37,30 +37,36 @@ void putHex(tgString& out, unsigned& pos, char c)
     put(out, pos, buf[2]);
 }
 
-// Signed decimal, as every number of a printed name.
-void putInt(tgString& out, unsigned& pos, tgUInt4 value)
+void putUInt(tgString& out, unsigned& pos, tgUInt4 value)
 {
-    int v = static_cast<int>(value);
-    tgUInt4 magnitude = v < 0 ? 0u - value : value;
     char digits[12];
     unsigned n = 0;
     do {
-        digits[n++] = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude);
-    if (v < 0) {
-        put(out, pos, '-');
-    }
+        digits[n++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value);
     while (n) {
         put(out, pos, digits[--n]);
     }
 }
 
+// Indexes print signed, as every number of a printed name.
+void putInt(tgString& out, unsigned& pos, tgUInt4 value)
+{
+    if (static_cast<tgInt4>(value) < 0) {
+        put(out, pos, '-');
+        value = 0u - value;
+    }
+    putUInt(out, pos, value);
+}
+
+// A repeat count is a count: every value the reader takes (up to 2^32 - 1)
+// prints so that it reads back.
 void putRepeatPrefix(tgString& out, unsigned& pos, tgUInt4 repeat)
 {
     put(out, pos, '<');
     put(out, pos, '*');
-    putInt(out, pos, repeat);
+    putUInt(out, pos, repeat);
     put(out, pos, '>');
 }
 

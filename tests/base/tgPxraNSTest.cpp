@@ -314,6 +314,20 @@ TEST(tgPxraNS, Printing)
     EXPECT_EQ(print(pxra, big), "a<-1>");
 }
 
+// Repeat counts up to the largest the reader takes print unsigned, so that
+// the printed text (from the name and from its record) reads back.
+TEST(tgPxraNS, LargeRepeatCountsRoundTrip)
+{
+    for (const char* text : {"<*2147483647>a", "<*2147483648>a", "<*3000000000>a", "<*4294967295>a`b<3>"}) {
+        tgBundleName b(pxra, text);
+        EXPECT_EQ(print(pxra, b), text);
+        EXPECT_EQ(printRecord(pxra, tgName(pxra, text)), text);
+        tgBundleName again(pxra, print(pxra, b).c_str());
+        EXPECT_TRUE(pxra.isEqual(b, again)) << text;
+        EXPECT_EQ(again[0].getRepeat(), b[0].getRepeat()) << text;
+    }
+}
+
 // Every generated member prints to text that reads back to the same member
 // (lowered for a case-insensitive one). The mapping has no exception.
 TEST(tgPxraNS, MemberRoundTripProperty)
