@@ -195,6 +195,15 @@ void tgGroupTbl::removeFromChain(tgUInt4 g)
     nextNameCol.set(g, tgNullIndex);
 }
 
+bool tgGroupTbl::isUniqueName(const tgString& name, tgDomain domain)
+{
+    const tgStringRef ref = getStrings()->find(name);
+    if (ref.isNone())
+        return false;
+    const tgUInt4 h = findHead(ref, domain);
+    return h != tgNullIndex && isUnique(h);
+}
+
 void tgGroupTbl::constructGroupName(tgString& name, tgDomain domain)
 {
     tgStringTbl* s = getStrings();
@@ -378,7 +387,9 @@ void tgGroupTbl::setGroupType(tgUInt4 g, tgUInt4 type)
 tgUInt4 tgGroupTbl::copy(tgUInt4 g, tgGroupTbl* target)
 {
     tgString name = getStrings()->getText(getName(g));
-    if (isUnique(g))
+    // A unique group stays alone with its name, whichever of the two is
+    // unique: the copy of one, or the group the copy would join.
+    if (isUnique(g) || target->isUniqueName(name, getGroupDomain(g)))
         target->constructGroupName(name, getGroupDomain(g));
     const tgUInt8 ref = target->getStrings()->add(name);
     return target->create(ref, getGroupDomain(g), getSessionDef(g), getGroupType(g), isUnique(g), isOrdered(g),

@@ -103,6 +103,8 @@ public:
 
     // ---- names
     tgUInt4 findHead(tgUInt8 name, tgDomain domain);
+    // Whether the group named name in domain is unique-named.
+    bool isUniqueName(const tgString& name, tgDomain domain);
     void constructGroupName(tgString& name, tgDomain domain);
     tgInt4 getNameCounter() const { return nameCounter; }
 

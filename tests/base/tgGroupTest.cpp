@@ -296,6 +296,48 @@ TEST_F(GroupFixture, CopiesOfUniqueGroupsGetGeneratedNames)
     other.purge();
 }
 
+// A copy never joins the chain of a unique group, in either direction: an
+// ordinary group copied where its name is unique, and a unique group
+// copied where its name is taken, both get generated names; an ordinary
+// copy beside ordinary groups keeps its name and joins their chain.
+TEST_F(GroupFixture, CopiesNeverShareANameWithAUniqueGroup)
+{
+    GroupDB& other = *new GroupDB('w');
+    tgGroupTbl* gt = db->groups();
+    tgGroupTbl* ot = other.groups();
+    tgGroup* plain = group("n");
+    tgGroup* unique = group("u", tgcSetGroupType, 1, tgcNeverGroupDeleteWhen, 1);
+    tgGroup::create(other.getObject(), "n", tgcCollectionGroupType, 1, 0, tgcNeverGroupDeleteWhen);
+    tgGroup* otherPlain = tgGroup::create(other.getObject(), "u", tgcCollectionGroupType, 0, 0, tgcNeverGroupDeleteWhen);
+    struct Case {
+        tgGroupTbl* from;
+        tgGroup* g;
+        tgGroupTbl* to;
+        const char* name;
+        bool unique;
+    } cases[] = {
+        {gt, plain, ot, "g__0", false},       // ordinary into a unique chain
+        {gt, unique, ot, "g__1", true},       // unique into an ordinary chain
+        {ot, otherPlain, gt, "g__0", false},  // ordinary back into a unique chain
+        {gt, plain, gt, "n", false},          // ordinary beside ordinary
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const tgUInt4 from = c.g->getIndex();
+        tgUInt4 copy = c.from->copy(from, c.to);
+        EXPECT_EQ(nameOf(static_cast<tgGroup*>(c.to->getObject(copy))), c.name);
+        EXPECT_EQ(c.to->isUnique(copy), c.unique);
+        // Every unique group is still alone in its chain.
+        for (tgGroupTbl* t : {gt, ot})
+            for (tgUInt4 i = 0; i < t->getNumUsed(); i++)
+                if (t->isLive(i) && t->isUnique(i)) {
+                    EXPECT_TRUE(t->isHead(i)) << i;
+                    EXPECT_EQ(t->getNextSameName(i), tgNullIndex) << i;
+                }
+    }
+    other.purge();
+}
+
 // Adding members: the checks in their order and where members go.
 TEST_F(GroupFixture, MemberChecks)
 {
