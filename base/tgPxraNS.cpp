@@ -542,6 +542,7 @@ bool tgPxraNS::isEqual(const tgBundleName& a, const tgBundleName& b) const
 
 struct tgPxraNS::BundleState {
     tgUInt8 budget;     // members that may still be created
+    tgUInt8 bitBudget;  // bits that expansions may still write out
     unsigned depth;     // current nesting of groups and index lists
 };
 
@@ -566,6 +567,16 @@ void appendCounted(tgBundleName& bundle, const T& name, tgUInt8 repeat, tgUInt8&
         }
         --budget;
     }
+}
+
+// Charges an expansion that writes out `times` copies of `bits` bits, before
+// any of it is made: a short text must not expand into more than the budget.
+void chargeBits(tgUInt8 bits, tgUInt8 times, tgUInt8& bitBudget)
+{
+    if (bits && times > bitBudget / bits) {
+        throw tgError(tgcInvalidRepeat);
+    }
+    bitBudget -= bits * times;
 }
 
 void enterLevel(unsigned& depth, const char* at)
@@ -681,6 +692,11 @@ void tgPxraNS::applyRepeat(tgBundleName& name, const tgBundleName& group, unsign
     if (perCopy * (static_cast<tgUInt8>(times) - 1) > state.budget) {
         throw tgError(tgcInvalidRepeat);
     }
+    tgUInt8 groupBits = 0;
+    for (tgUInt4 i = 0; i < k && groupBits <= state.bitBudget; ++i) {
+        groupBits += group[i].getNumBits();
+    }
+    chargeBits(groupBits, times, state.bitBudget);
     for (unsigned t = 0; t < times; ++t) {
         for (tgUInt4 i = 0; i < k; ++i) {
             appendCounted(name, group[i], group[i].getRepeat(), state.budget);
@@ -783,6 +799,7 @@ void tgPxraNS::readExprList(const char*& cursor, const char* base, tgBundleName&
                     if (bits - 1 > state.budget) {
                         throw tgError(tgcInvalidRepeat);
                     }
+                    chargeBits(bits, times, state.bitBudget);
                     const tgScalarName& m = baseMembers();
                     for (tgUInt8 i = 0; i < bits; ++i) {
                         tgUInt8 offset = i * step;
@@ -882,7 +899,7 @@ bool tgPxraNS::readBundleItem(const char*& cursor, tgString& base, tgBundleName&
 
 void tgPxraNS::getInternalBundle(const char* text, tgBundleName& name) const
 {
-    BundleState state{maxBundleMembers, 0};
+    BundleState state{maxBundleMembers, maxBundleExpandedBits, 0};
     tgString base;
     const char* p = text;
     for (;;) {

@@ -248,8 +248,18 @@ TEST(tgPxraNS, Errors)
         {bundle, "<*4000000000>(a,b)", 233, repeat233},
         {bundle, "a<0:4000000000*1>", 233, repeat233},
         {bundle, "a<(0,1)*3000000>", 233, repeat233},
+        // Expansions are bounded in bits as well, each copy counted: a few
+        // characters never write out millions of bits.
+        {bundle, "a<04190000:4*32>", 233, repeat233},
+        {bundle, "a<0:1024*4096>", 233, repeat233},
+        {bundle, "<*2>(a<0:3000000>,b)", 233, repeat233},
+        {bundle, "<*1024>(x,a<(0:4095)*2>)", 233, repeat233},
     };
     expectReadErrors(pxra, cases);
+    // Right at the bound.
+    tgBundleName full(pxra, "a<0:1023*4096>");
+    EXPECT_EQ(full.getNumMembers(), 1024u);
+    EXPECT_EQ(full.getNumBits(), tgPxraNS::maxBundleExpandedBits);
 }
 
 // Fixed working buffers and deep nesting are bounded.
