@@ -1,5 +1,6 @@
 #include "tgSession.h"
 
+#include "tgAppDefCollection.h"
 #include "tgAppDefTbl.h"
 #include "tgAppObjectDef.h"
 #include "tgConstraintDefTbl.h"
@@ -188,5 +189,55 @@ void tgSession::minimizeVM()
     tgSessionData::get();
     tgSessionData::minimizeTotalVM();
 }
+
+namespace {
+
+// Slots of the derived-layer definitions; the session keeps only their
+// collections.
+constexpr tgUInt4 derivedLayerParamDefSlot = 19;
+constexpr tgUInt4 derivedLayerDefSlot = 20;
+
+}  // namespace
+
+tgCollection<tgConstraintParamDef, tgSession> tgSession::getConstraintParamDefs() const
+{
+    return tgCollection<tgConstraintParamDef, tgSession>(this, tgBaseConstraintParamDefTbl::dataTblIndex);
+}
+
+tgCollection<tgConstraintDef, tgSession> tgSession::getConstraintDefs() const
+{
+    return tgCollection<tgConstraintDef, tgSession>(this, tgBaseConstraintDefTbl::slot);
+}
+
+tgCollection<tgDerivedLayerParamDef, tgSession> tgSession::getDerivedLayerParamDefs() const
+{
+    return tgCollection<tgDerivedLayerParamDef, tgSession>(this, derivedLayerParamDefSlot);
+}
+
+tgCollection<tgDerivedLayerDef, tgSession> tgSession::getDerivedLayerDefs() const
+{
+    return tgCollection<tgDerivedLayerDef, tgSession>(this, derivedLayerDefSlot);
+}
+
+tgCollection<tgGroupDef, tgSession> tgSession::getGroupDefs() const
+{
+    return tgCollection<tgGroupDef, tgSession>(this, tgObjectDefTraits<tgGroupDef>::sessionSlot());
+}
+
+tgCollection<tgConstraintGroupDef, tgSession> tgSession::getConstraintGroupDefs() const
+{
+    return tgCollection<tgConstraintGroupDef, tgSession>(this, tgObjectDefTraits<tgConstraintGroupDef>::sessionSlot());
+}
+
+tgCollection<tgAppDef, tgSession> tgSession::getAppDefs() const { return tgCollection<tgAppDef, tgSession>(); }
+
+tgCollection<tgAppObjectDef, tgSession> tgSession::getAppObjectDefs() const
+{
+    return tgCollection<tgAppObjectDef, tgSession>();
+}
+
+void tgSession::cleanUpOnExit() { tgDatabase::cleanUpOnExit(); }
+
+void tgSession::cleanUpOnAbort() { tgDatabase::cleanUpOnExit(); }
 
 }  // namespace Tesselgrid_4

@@ -5,6 +5,7 @@
 #ifndef TG_SESSION_H
 #define TG_SESSION_H
 
+#include "tgCollection.h"
 #include "tgDatabase.h"
 #include "tgObject.h"
 #include "tgThreadUseModel.h"
@@ -12,7 +13,22 @@
 
 namespace Tesselgrid_4 {
 
+class tgAppDef;
+class tgAppObjectDef;
+class tgConstraintDef;
+class tgConstraintGroupDef;
+class tgConstraintParamDef;
+class tgDerivedLayerDef;
+class tgDerivedLayerParamDef;
+class tgGroupDef;
+class tgSession;
 class tgString;
+// The application-definition collections walk the session's tables their
+// own way (tgAppDefCollection.h, tgAppObjectDef.h).
+template <>
+class tgCollection<tgAppDef, tgSession>;
+template <>
+class tgCollection<tgAppObjectDef, tgSession>;
 
 // The session handle.
 class tgSession : public tgObject {
@@ -23,6 +39,23 @@ public:
     // The memory of the libraries, and the release of spare memory.
     static tgUInt8 calcVMSize();
     static void minimizeVM();
+
+    // The definitions every database of the process shares, each walked in
+    // its table's order. The derived-layer collections are empty unless a
+    // library that knows derived layers fills their slots.
+    tgCollection<tgConstraintParamDef, tgSession> getConstraintParamDefs() const;
+    tgCollection<tgConstraintDef, tgSession> getConstraintDefs() const;
+    tgCollection<tgDerivedLayerParamDef, tgSession> getDerivedLayerParamDefs() const;
+    tgCollection<tgDerivedLayerDef, tgSession> getDerivedLayerDefs() const;
+    tgCollection<tgGroupDef, tgSession> getGroupDefs() const;
+    tgCollection<tgConstraintGroupDef, tgSession> getConstraintGroupDefs() const;
+    tgCollection<tgAppDef, tgSession> getAppDefs() const;
+    tgCollection<tgAppObjectDef, tgSession> getAppObjectDefs() const;
+
+    // For a process that is ending, normally or not: closes the files that
+    // partially loaded databases keep open, ignoring failures.
+    static void cleanUpOnExit();
+    static void cleanUpOnAbort();
 };
 
 // Objects that live in the session (the shared definitions).
