@@ -329,6 +329,11 @@ void tgAppObjectDefMap::validateDataIDs()
 
 // ================================================================ collections
 
+tgCollection<tgAppObjectDef, tgSession> tgSession::getAppObjectDefs() const
+{
+    return tgCollection<tgAppObjectDef, tgSession>();
+}
+
 tgAppObjectDefCollection::tgAppObjectDefCollection(const tgObject* obj) : db(nullptr)
 {
     if (!obj || !obj->isValid())

@@ -1,6 +1,5 @@
 #include "tgSession.h"
 
-#include "tgAppDefCollection.h"
 #include "tgAppDefTbl.h"
 #include "tgAppObjectDef.h"
 #include "tgConstraintDefTbl.h"
@@ -190,50 +189,37 @@ void tgSession::minimizeVM()
     tgSessionData::minimizeTotalVM();
 }
 
-namespace {
-
-// Slots of the derived-layer definitions; the session keeps only their
-// collections.
-constexpr tgUInt4 derivedLayerParamDefSlot = 19;
-constexpr tgUInt4 derivedLayerDefSlot = 20;
-
-}  // namespace
-
+// The session's definition collections are walks over its slots (the
+// application-definition ones walk their tables themselves and are made
+// where those tables are).
 tgCollection<tgConstraintParamDef, tgSession> tgSession::getConstraintParamDefs() const
 {
-    return tgCollection<tgConstraintParamDef, tgSession>(this, tgBaseConstraintParamDefTbl::dataTblIndex);
+    return tgCollection<tgConstraintParamDef, tgSession>(this, tgSessionData::constraintParamDefSlot);
 }
 
 tgCollection<tgConstraintDef, tgSession> tgSession::getConstraintDefs() const
 {
-    return tgCollection<tgConstraintDef, tgSession>(this, tgBaseConstraintDefTbl::slot);
+    return tgCollection<tgConstraintDef, tgSession>(this, tgSessionData::constraintDefSlot);
 }
 
 tgCollection<tgDerivedLayerParamDef, tgSession> tgSession::getDerivedLayerParamDefs() const
 {
-    return tgCollection<tgDerivedLayerParamDef, tgSession>(this, derivedLayerParamDefSlot);
+    return tgCollection<tgDerivedLayerParamDef, tgSession>(this, tgSessionData::derivedLayerParamDefSlot);
 }
 
 tgCollection<tgDerivedLayerDef, tgSession> tgSession::getDerivedLayerDefs() const
 {
-    return tgCollection<tgDerivedLayerDef, tgSession>(this, derivedLayerDefSlot);
+    return tgCollection<tgDerivedLayerDef, tgSession>(this, tgSessionData::derivedLayerDefSlot);
 }
 
 tgCollection<tgGroupDef, tgSession> tgSession::getGroupDefs() const
 {
-    return tgCollection<tgGroupDef, tgSession>(this, tgObjectDefTraits<tgGroupDef>::sessionSlot());
+    return tgCollection<tgGroupDef, tgSession>(this, tgSessionData::groupDefSlot);
 }
 
 tgCollection<tgConstraintGroupDef, tgSession> tgSession::getConstraintGroupDefs() const
 {
-    return tgCollection<tgConstraintGroupDef, tgSession>(this, tgObjectDefTraits<tgConstraintGroupDef>::sessionSlot());
-}
-
-tgCollection<tgAppDef, tgSession> tgSession::getAppDefs() const { return tgCollection<tgAppDef, tgSession>(); }
-
-tgCollection<tgAppObjectDef, tgSession> tgSession::getAppObjectDefs() const
-{
-    return tgCollection<tgAppObjectDef, tgSession>();
+    return tgCollection<tgConstraintGroupDef, tgSession>(this, tgSessionData::constraintGroupDefSlot);
 }
 
 void tgSession::cleanUpOnExit() { tgDatabase::cleanUpOnExit(); }

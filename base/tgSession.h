@@ -42,7 +42,9 @@ public:
 
     // The definitions every database of the process shares, each walked in
     // its table's order. The derived-layer collections are empty unless a
-    // library that knows derived layers fills their slots.
+    // library that knows derived layers fills their slots. The application
+    // definition collections come with those definitions
+    // (tgAppDefCollection.h, tgAppObjectDef.h).
     tgCollection<tgConstraintParamDef, tgSession> getConstraintParamDefs() const;
     tgCollection<tgConstraintDef, tgSession> getConstraintDefs() const;
     tgCollection<tgDerivedLayerParamDef, tgSession> getDerivedLayerParamDefs() const;
@@ -80,6 +82,13 @@ class tgSessionData : public tgDatabase {
 public:
     static constexpr tgUInt4 numBuiltInSlots = 23;
     static constexpr tgUInt4 numListedApart = 6;
+    // Slots of the shared definition tables.
+    static constexpr tgUInt4 constraintParamDefSlot = 5;
+    static constexpr tgUInt4 constraintDefSlot = 7;
+    static constexpr tgUInt4 derivedLayerParamDefSlot = 19;
+    static constexpr tgUInt4 derivedLayerDefSlot = 20;
+    static constexpr tgUInt4 groupDefSlot = 21;
+    static constexpr tgUInt4 constraintGroupDefSlot = 22;
     static const tgUInt8 builtInIDs[numBuiltInSlots];
 
     // The session database, null until first needed.
