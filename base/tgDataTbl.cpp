@@ -11,6 +11,7 @@
 #include "tgDiskTOC.h"
 #include "tgLongMapMemoryLoc.h"
 #include "tgException.h"
+#include "tgString.h"
 #include "tgMemory.h"
 #include "tgObject.h"
 #include "tgGroupMemTbl.h"
@@ -236,6 +237,12 @@ tgUInt8 tgDataTbl::calcVMSize() const
 }
 
 tgUInt8 tgDataTbl::getSubDataID(tgUInt4) const { throw tgError(133, "tgDataTbl::getSubDataID()"); }
+
+void tgDataTbl::getAttrInfo(tgUInt4, tgUInt4, tgString& name, tgString& value, const tgNameSpace*) const
+{
+    name = "Unknown";
+    value = "???";
+}
 
 void tgDataTbl::detectFeatures()
 {

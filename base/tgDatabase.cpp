@@ -13,7 +13,9 @@
 #include "tgObject.h"
 #include "tgSession.h"
 #include "tgUndoMgr.h"
+#include "tgStaticVarMemory.h"
 #include "tgUndoStack.h"
+#include "tgWriteCache.h"
 
 namespace Tesselgrid_4 {
 
@@ -90,9 +92,21 @@ Registry& registry()
     return *r;
 }
 
+// The registry's memory, in the session's figure.
+class tgBaseStaticVarMemory : public tgStaticVarMemoryBase {
+public:
+    tgUInt8 calcVMSize() const override
+    {
+        return sizeof(Registry) + sizeof(uintptr_t) * tgUInt8(registry().capacity);
+    }
+};
+
+const tgBaseStaticVarMemory registryMemory;
+
 }  // namespace
 
 tgInt4 tgDatabase::s_allDatabasesArePreconditioned = 0;
+const int tgDatabase::networkByteOrder = tgDatabase::initByteOrder();
 tgDatabase::StartInitFunc tgDatabase::s_startInitFunc = nullptr;
 tgDatabase::EndInitFunc tgDatabase::s_endInitFunc = nullptr;
 
@@ -132,6 +146,11 @@ tgDatabase::~tgDatabase()
     } catch (...) {
     }
     delete pendingTOC;
+    // Caches still out (a save that never finished) go back to their
+    // tables before the tables go.
+    for (tgUInt4 s = 0; s < numWriteCaches; s++)
+        delete writeCaches[s];
+    delete[] writeCaches;
     destroyTbls();
     delete appObjectDefMap;
     destroyFeatureTbls();

@@ -42,6 +42,7 @@ class tgNameTbl;
 class tgObject;
 class tgStringAccessor;
 class tgStringTbl;
+class tgWriteCache;
 class tgDatabase : public tgUndoDatabase {
 public:
     // First flag word bits.
@@ -273,6 +274,12 @@ public:
     // The database at a registry index; null for a free entry.
     static tgDatabase* getRegistered(tgUInt4 i);
     static void minimizeStaticVM();
+
+    // Whether database data is kept in network byte order: set at load from
+    // initByteOrder, which answers 0 (the machine's own order; files record
+    // theirs and are swapped when read elsewhere).
+    static const int networkByteOrder;
+    static int initByteOrder() { return 0; }
     static bool doesConflictExist();
     // Whether some open database has an undo manager in use.
     static bool hasOpenDatabaseWithUndo();
@@ -546,6 +553,9 @@ protected:
     tgOperationTbl* operationTbl = nullptr;
     tgFeatureCacheTbl* featureCacheTbl = nullptr;
     tgPreDM5StringTbl* preDM5StringTbl = nullptr;
+    // What each slot's table handed out in preWrite, until postWrite.
+    tgWriteCache** writeCaches = nullptr;
+    tgUInt4 numWriteCaches = 0;
     bool wideStringsOnDisk = false;
     bool wideStringsForWrite = false;
 

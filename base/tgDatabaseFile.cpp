@@ -26,6 +26,7 @@
 #include "tgOperationTbl.h"
 #include "tgSoftwareInfo.h"
 #include "tgStringTbl.h"
+#include "tgWriteCache.h"
 #include "tgType.h"
 #include "tgUndoMgr.h"
 
@@ -242,10 +243,14 @@ void tgDatabase::preWrite(const tgString& fileName, tgUInt8& diskSize, tgUInt8& 
         features->preDBWrite();
     }
     // Tables that write a second form of some column add it now, so that it
-    // is sized with them.
-    for (tgUInt4 s = 0; s < numSlots; s++) {
+    // is sized with them; tables written elsewhere hand out a cache that
+    // postWrite gives back.
+    delete[] writeCaches;
+    writeCaches = new tgWriteCache*[numSlots]();
+    numWriteCaches = numSlots;
+    for (tgUInt4 s = 0; s < numWriteCaches; s++) {
         if (tgDataTbl* t = getDataTbl(s)) {
-            t->preWrite();
+            writeCaches[s] = t->preWrite();
         }
     }
     // Sized once detection is done: it adds feature entries, their policies
@@ -261,11 +266,18 @@ void tgDatabase::postWrite()
 {
     delete preDM5StringTbl;
     preDM5StringTbl = nullptr;
+    tgWriteCache** caches = writeCaches;
+    const tgUInt4 numCaches = numWriteCaches;
+    writeCaches = nullptr;
+    numWriteCaches = 0;
     for (tgUInt4 s = 0; s < numSlots; s++) {
         if (tgDataTbl* t = getDataTbl(s)) {
-            t->postWrite();
+            t->postWrite(s < numCaches ? caches[s] : nullptr);
+        } else if (s < numCaches) {
+            delete caches[s];
         }
     }
+    delete[] caches;
 }
 
 void tgDatabase::write(tgLongMapFile& file, tgUInt8 start, int keep, tgUInt8 size, tgUInt8 mapSize, int noStamp)

@@ -12,6 +12,7 @@
 #include "tgGroupDef.h"
 #include "tgObjectPage.h"
 #include "tgSessionObserverPvt.h"
+#include "tgStaticVarMemory.h"
 #include "tgString.h"
 
 namespace Tesselgrid_4 {
@@ -133,7 +134,8 @@ void tgSessionData::initDatabases()
 
 tgUInt8 tgSessionData::calcTotalVMSize()
 {
-    tgUInt8 n = tgDataPageMgr::get()->calcVMSize() + tgObjectPage::calcVMSize();
+    tgUInt8 n = tgDataPageMgr::get()->calcVMSize() + tgObjectPage::calcVMSize() +
+                tgStaticVarMemoryBase::calcTotalVMSize();
     for (tgUInt4 i = 0; i < getRegistrySize(); i++)
         if (tgDatabase* db = getRegistered(i))
             n += db->calcVMSize();
