@@ -10,10 +10,12 @@
 #include "tgFile.h"
 #include "tgLongMapWindow.h"
 #include "tgMemory.h"
+#include "tgNameTbl.h"
 #include "tgObject.h"
 #include "tgSession.h"
-#include "tgUndoMgr.h"
 #include "tgStaticVarMemory.h"
+#include "tgStringTbl.h"
+#include "tgUndoMgr.h"
 #include "tgUndoStack.h"
 #include "tgWriteCache.h"
 
@@ -423,6 +425,15 @@ void tgDatabase::reset(int)
 
 void tgDatabase::initDynamicData()
 {
+    // Everything readers would otherwise build on first use: the database
+    // object's table, the look-ups of the table of contents and of the
+    // string and name tables, and each table's own.
+    doGetDatabaseTbl();
+    toc.initDynamicData();
+    if (tgStringTbl* t = stringTbl)
+        t->initDynamicData();
+    if (tgNameTbl* t = nameTbl)
+        t->initDynamicData();
     for (tgUInt4 s = 0; s < numSlots; s++)
         if (tgDataTbl* t = findDataTbl(s))
             t->initDynamicData();

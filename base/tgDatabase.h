@@ -14,6 +14,7 @@
 #include "tgDiskTOC.h"
 #include "tgDomain.h"
 #include "tgFeatureArray.h"
+#include "tgPublishedPtr.h"
 #include "tgString.h"
 #include "tgType.h"
 #include "tgTypes.h"
@@ -481,8 +482,8 @@ public:
     void readTbls();
     virtual void postReadTbls();
     // Reads a made string or name table from the file, when it is there.
-    void readStringTbl();
-    void readNameTbl();
+    void readStringTbl(tgStringTbl& into);
+    void readNameTbl(tgNameTbl& into);
     bool isPartiallyLoaded() const { return (flags & partiallyLoadedFlag) != 0; }
     tgLongMapFile* getReadFile() const { return readFile; }
     tgLongMapWindow* getReadWindow() const { return readWindow; }
@@ -526,8 +527,10 @@ protected:
 
     // String and name tables and minimisation state.
     void destroyStringTbls();
-    tgStringTbl* stringTbl = nullptr;
-    tgNameTbl* nameTbl = nullptr;
+    // Made on first use, possibly by one of several reading threads: the
+    // table is published only once it is read.
+    tgPublishedPtr<tgStringTbl> stringTbl;
+    tgPublishedPtr<tgNameTbl> nameTbl;
     struct AccessorList;
     AccessorList* stringAccessors = nullptr;
     AccessorList* nameAccessors = nullptr;

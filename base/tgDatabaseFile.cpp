@@ -1335,10 +1335,10 @@ void tgDatabase::readDataTbl(tgUInt4 slot, tgLongMapWindow* window)
     }
 }
 
-void tgDatabase::readStringTbl()
+void tgDatabase::readStringTbl(tgStringTbl& into)
 {
     tgLongMapWindow* window = tblWindow();
-    if (!stringTbl || !window) {
+    if (!window) {
         return;
     }
     // Item 10 of a file with item 43 holds only the older-layout copy of the
@@ -1348,7 +1348,7 @@ void tgDatabase::readStringTbl()
     if (!itemExtent(toc, id, off, size) || size == 0) {
         return;
     }
-    stringTbl->setWideForm(wideStringsOnDisk);
+    into.setWideForm(wideStringsOnDisk);
     tgUInt8 legacyOff = 0, legacySize = 0;
     if (window == zWindow && wideStringsOnDisk && itemExtent(toc, stringItem, legacyOff, legacySize) && legacySize) {
         // The tables of a whole-compressed file are read in the order they
@@ -1364,26 +1364,26 @@ void tgDatabase::readStringTbl()
         tgLongMapInputZBuffer buffer(loc);
         tgLongMapWindow inner(buffer);
         tgLongMapMemoryLoc innerLoc(&inner, loc.level, 0);
-        stringTbl->read(innerLoc);
+        into.read(innerLoc);
         inner.unmap();
     } else {
-        stringTbl->read(loc);
+        into.read(loc);
     }
     if (!mapped && window != zWindow) {
         window->unmap();
     }
 }
 
-void tgDatabase::readNameTbl()
+void tgDatabase::readNameTbl(tgNameTbl& into)
 {
     tgLongMapWindow* window = tblWindow();
     tgUInt8 off = 0, size = 0;
-    if (!nameTbl || !window || !itemExtent(toc, nameItem, off, size) || size == 0) {
+    if (!window || !itemExtent(toc, nameItem, off, size) || size == 0) {
         return;
     }
     const bool mapped = window->getRegion() != nullptr;
-    nameTbl->setWideForm(wideStringsOnDisk);
-    nameTbl->read(tgLongMapMemoryLoc(window, window == zWindow ? 0 : tgInt4(fileCompressionLevel), tblBase() + off));
+    into.setWideForm(wideStringsOnDisk);
+    into.read(tgLongMapMemoryLoc(window, window == zWindow ? 0 : tgInt4(fileCompressionLevel), tblBase() + off));
     if (!mapped && window != zWindow) {
         window->unmap();
     }

@@ -7,6 +7,7 @@
 #ifndef TG_GROUPMEMTBL_H
 #define TG_GROUPMEMTBL_H
 
+#include <atomic>
 #include <set>
 #include <vector>
 
@@ -181,7 +182,9 @@ private:
     mutable tgGroupMemHashTbl* hashTbl = nullptr;
     tgSetGroupMemHashTbl* setIndex = nullptr;
     std::set<ObjId, CompareObjId>* destroying = nullptr;
-    mutable tgUInt4 firstMemCache = tgNullIndex;
+    // The head found last; readers of several threads may update it (it is
+    // checked against the table before use).
+    mutable std::atomic<tgUInt4> firstMemCache{tgNullIndex};
 };
 
 }  // namespace Tesselgrid_4

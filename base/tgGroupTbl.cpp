@@ -638,6 +638,7 @@ void tgGroupTbl::initDynamicData()
 {
     tgDataTbl::initDynamicData();
     initHashTbl();
+    initLastMemData();
 }
 
 tgUInt8 tgGroupTbl::calcVMSize() const

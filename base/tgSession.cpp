@@ -107,10 +107,18 @@ void tgSessionData::setThreadUseModel(tgThreadUseModelEnum model)
     threadUseModel = model;
 }
 
-// Every open database builds its derived data before the locks come on;
-// databases whose data is current only refresh what plug-ins keep.
+// Every open database is read completely and builds its derived data
+// before the locks come on, so that no thread loads or builds anything
+// later; databases whose data is current only refresh what plug-ins keep.
 void tgSessionData::initDatabases()
 {
+    // A read may open further databases: the registry's length is taken
+    // again after each one.
+    for (tgUInt4 i = 0; i < getRegistrySize(); i++) {
+        tgDatabase* db = getRegistered(i);
+        if (db && !db->isDynamicDataCurrent())
+            db->fullRead();
+    }
     bool skip = tgDatabase::s_startInitFunc && tgDatabase::s_startInitFunc() && allDatabasesArePreconditioned();
     if (!skip) {
         for (tgUInt4 i = 0; i < getRegistrySize(); i++) {
