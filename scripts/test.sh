@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and
 # runs every unit test through CTest, after a bounded run of the fuzz target
-# of the database reader (scripts/fuzz.sh).
+# of the database reader (scripts/fuzz.sh); then the thread tests again,
+# built with ThreadSanitizer (scripts/tsan.sh).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/deps.sh"
@@ -15,3 +16,4 @@ bash "$root/scripts/fuzz.sh"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)" --timeout 300
+bash "$root/scripts/tsan.sh"
