@@ -194,10 +194,11 @@ bool tgDataTbl::hasAppData(tgUInt4 defRow) const
 bool tgDataTbl::restoreAppUndo(tgUInt4 i, tgUInt4 type, tgUInt4 key, tgUndoMgr* mgr)
 {
     // Records of application values name their slot in the application
-    // data table; the table's own sparse columns take the others.
-    if (appDataTbl && appDataTbl->restoreUndo(i, type, key, mgr))
-        return true;
+    // data table, made when missing; the table's own sparse columns take the
+    // others (without making an application data table for them).
     tgSparseMemTbl* m = sparseTbl ? sparseTbl->getSparseMemTbl(key) : nullptr;
+    if ((appDataTbl || !m) && createAppDataTbl()->restoreUndo(i, type, key, mgr))
+        return true;
     if (!m)
         return false;
     m->restoreUndo(i, type, mgr);
