@@ -194,10 +194,12 @@ bool tgDataTbl::hasAppData(tgUInt4 defRow) const
 bool tgDataTbl::restoreAppUndo(tgUInt4 i, tgUInt4 type, tgUInt4 key, tgUndoMgr* mgr)
 {
     // Records of application values name their slot in the application
-    // data table, made when missing; the table's own sparse columns take the
-    // others (without making an application data table for them).
+    // data table, made when missing (there are none before start-up); the
+    // table's own sparse columns take the others (without making an
+    // application data table for them).
     tgSparseMemTbl* m = sparseTbl ? sparseTbl->getSparseMemTbl(key) : nullptr;
-    if ((appDataTbl || !m) && createAppDataTbl()->restoreUndo(i, type, key, mgr))
+    const bool appData = appDataTbl || (!m && tgSessionData::isInitialized());
+    if (appData && createAppDataTbl()->restoreUndo(i, type, key, mgr))
         return true;
     if (!m)
         return false;
