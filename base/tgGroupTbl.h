@@ -6,6 +6,8 @@
 #ifndef TG_GROUPTBL_H
 #define TG_GROUPTBL_H
 
+#include <vector>
+
 #include "tgDataTbl.h"
 #include "tgGroup.h"
 #include "tgHashTbl.h"
@@ -170,9 +172,17 @@ private:
     // The copy of session definition s in this database, made when missing.
     tgUInt4 defEntryFor(tgUInt4 sessionDef);
 
+    // The group before each in its definition's list (derived from the
+    // lists, made on the first unlink), so that unlinking never walks a
+    // list or the table.
+    void initPrevDefData();
+    void setPrevDef(tgUInt4 g, tgUInt4 prev);
+
     tgGroupHashTbl* hashTbl = nullptr;
     tgInt4 nameCounter = 0;
     bool lastValid = false;
+    std::vector<tgUInt4> prevDef;
+    bool prevDefValid = false;
 };
 
 }  // namespace Tesselgrid_4

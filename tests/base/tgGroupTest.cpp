@@ -4,6 +4,7 @@
 // groups kept through save and reopen (whole and lazily read).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -922,6 +923,56 @@ TEST_F(GroupFixture, CompactionRenumbersEveryLink)
     EXPECT_EQ(mt->getGroup(m), 0u);
 }
 
+// The groups of one definition stay listed exactly while groups are destroyed
+// from the head, the tail and the middle of the list, made again (reusing
+// entries), compacted and destroyed again.
+TEST_F(GroupFixture, DefinitionListsFollowEveryUnlink)
+{
+    tgGroupTbl* gt = db->groups();
+    tgGroupDefTbl* st = tgGroupDefTbl::get();
+    const tgUInt4 def = st->getUnrestrictedRow();
+    std::vector<tgGroup*> live;
+    auto expectListed = [&](const char* when) {
+        SCOPED_TRACE(when);
+        std::vector<tgUInt4> listed;
+        for (tgUInt4 g = gt->getFirstInDef(def, 15); g != tgNullIndex; g = gt->getNextInDef(g, 15))
+            listed.push_back(g);
+        std::vector<tgUInt4> expected;
+        for (tgGroup* g : live)
+            expected.push_back(g->getIndex());
+        std::sort(listed.begin(), listed.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(listed, expected);
+    };
+    for (int i = 0; i < 40; i++)
+        live.push_back(group(("d" + std::to_string(i)).c_str()));
+    // Newest groups head the list: destroy the head, the tail, then every
+    // third one from the middle.
+    auto destroyAt = [&](size_t k) {
+        live[k]->destroy();
+        live.erase(live.begin() + long(k));
+    };
+    destroyAt(live.size() - 1);
+    destroyAt(0);
+    for (size_t k = live.size() / 2; k < live.size(); k += 2)
+        destroyAt(k);
+    expectListed("after unlinks");
+    for (int i = 0; i < 10; i++)
+        live.push_back(group(("e" + std::to_string(i)).c_str()));
+    expectListed("after reuse");
+    gt->defragment(1);
+    // Compaction renumbers the groups; handles are taken again.
+    live.clear();
+    for (tgUInt4 g = 0; g < gt->getNumUsed(); g++)
+        if (gt->isLive(g))
+            live.push_back(static_cast<tgGroup*>(gt->getObject(g)));
+    for (size_t k = 1; k < live.size(); k += 3)
+        destroyAt(k);
+    expectListed("after compaction");
+    while (!live.empty())
+        destroyAt(live.size() / 2);
+    expectListed("all gone");
+}
 
 // A link read from a file that points past its table is a corrupted
 // database, not a walk out of bounds.
