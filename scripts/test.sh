@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and
-# runs every unit test through CTest, after a bounded run of the fuzz target
-# of the database reader (scripts/fuzz.sh); then the thread tests again,
-# built with ThreadSanitizer (scripts/tsan.sh).
+# runs every unit test through CTest, after a bounded run of the fuzz
+# targets of the readers of outside input (scripts/fuzz.sh); then the thread
+# tests again, built with ThreadSanitizer (scripts/tsan.sh).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/deps.sh"
