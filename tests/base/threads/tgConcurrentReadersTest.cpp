@@ -15,21 +15,19 @@
 #include "tgBaseInit.h"
 #include "tgBaseObservers.h"
 #include "tgCollection.h"
-#include "tgDatabaseTbl.h"
 #include "tgException.h"
-#include "tgFeatureTbl.h"
 #include "tgGroup.h"
 #include "tgGroupCollection.h"
 #include "tgGroupDef.h"
 #include "tgGroupMemTbl.h"
 #include "tgGroupMember.h"
 #include "tgGroupTbl.h"
+#include "tgGroupTestDB.h"
 #include "tgName.h"
 #include "tgNameTbl.h"
 #include "tgNativeNS.h"
 #include "tgPagedTestUtil.h"
 #include "tgPropTbl.h"
-#include "tgPropTestUtil.h"
 #include "tgScalarProp.h"
 #include "tgSession.h"
 #include "tgStringTbl.h"
@@ -40,48 +38,14 @@ using namespace tgTest;
 
 namespace {
 
-constexpr tgUInt4 objSlot = 3;
-constexpr tgUInt4 itemSlot = 4;
-
-// Objects with properties and groups, items, strings and names.
-class ReadersDB : public tgDatabase {
+// Objects with properties and groups, items (in the table without
+// properties), strings and names.
+class ReadersDB : public tgGroupTest::GroupDB {
 public:
-    static const tgUInt8 ids[8];
-    explicit ReadersDB(char mode) : tgDatabase(8, 0, ids, tgcWaferDBType, mode) {}
-    tgUInt2 getSchemaRev() const override { return 1; }
-    tgDataTbl* allocDataTbl(tgUInt4 slot, tgUInt4 key) override
-    {
-        tgDataTbl* t;
-        if (key == tgNullIndex)
-            t = new tgDatabaseTbl(this, tgType(static_cast<tgTypeEnum>(dbObjectType)), slot);
-        else if (slot == 0)
-            t = new tgPropTbl(this);
-        else if (slot == 1)
-            t = new tgGroupTbl(this);
-        else if (slot == 2)
-            t = new tgGroupMemTbl(this);
-        else if (slot == objSlot)
-            t = new tgPropTest::OwnerTbl(this, slot, 90);
-        else if (slot == itemSlot)
-            t = new ItemTbl(this, slot);
-        else if (slot == 6)
-            t = new tgFeatureDBTbl(this, slot);
-        else if (slot == 7)
-            t = new tgFeaturePolicyTbl(this, slot, 1);
-        else
-            t = new tgGroupDefDBTbl(this, slot);
-        setDataTblPtr(slot, t);
-        return t;
-    }
-    void prePurge() override
-    {
-        if (tgDataTbl* t = getDataTbl(5))
-            t->prePurge();
-    }
-    tgPropTest::OwnerTbl* objs() { return static_cast<tgPropTest::OwnerTbl*>(createDataTbl(objSlot)); }
+    using GroupDB::GroupDB;
     ItemTbl* items() { return static_cast<ItemTbl*>(createDataTbl(itemSlot)); }
+    static constexpr tgUInt4 itemSlot = 4;
 };
-const tgUInt8 ReadersDB::ids[8] = {12, 13, 14, 90, 16, 38, 26, 27};
 
 std::string text(const char* what, tgUInt4 i) { return std::string(what) + "-" + std::to_string(i) + "-text"; }
 std::string nameText(tgUInt4 i) { return "top/u" + std::to_string(i % 97) + "/n" + std::to_string(i); }
@@ -112,7 +76,7 @@ protected:
     void write(const std::string& path, const Sizes& n)
     {
         ReadersDB& db = *new ReadersDB('w');
-        tgPropTest::OwnerTbl* objs = db.objs();
+        tgGroupTest::ObjTbl* objs = db.objs();
         tgGroup* group = nullptr;
         for (tgUInt4 i = 0; i < n.objects; i++) {
             tgObject* o = objs->getObject(objs->create());
@@ -183,7 +147,7 @@ protected:
         const tgNativeNS native;
         tgStringTbl* strings = db.createStringTbl();
         tgNameTbl* names = db.createNameTbl();
-        tgPropTest::OwnerTbl* objs = db.objs();
+        tgGroupTest::ObjTbl* objs = db.objs();
         ItemTbl* items = db.items();
         tgGroupTbl* groups = tgGroupTbl::get(&db, 0);
         auto mine = [&](tgUInt4 i) { return (i + tgUInt4(t)) % tgUInt4(threads < 4 ? 1 : threads / 4) == 0; };
@@ -238,7 +202,7 @@ protected:
                 continue;
             bad += items->value[i] != tgInt4(i * 7) || items->kind.get(i) != i % 3 || !items->getObject(i)->isValid();
         }
-        tgBaseCollection all(db.getObject(), itemSlot);
+        tgBaseCollection all(db.getObject(), ReadersDB::itemSlot);
         bad += all.getCount() != n.items;
         return bad;
     }
