@@ -1,8 +1,7 @@
 // A pointer to something built on first use that threads may read while
 // one of them builds and publishes it: whoever sees the pointer sees the
 // finished object. Reads and writes look like those of a plain pointer.
-#ifndef TG_PUBLISHEDPTR_H
-#define TG_PUBLISHEDPTR_H
+#pragma once
 
 #include <atomic>
 
@@ -30,4 +29,3 @@ private:
 
 }  // namespace Tesselgrid_4
 
-#endif

@@ -1,8 +1,7 @@
 // Memory the libraries hold in process-wide variables (registries, caches)
 // rather than in databases: each holder registers an object of this kind for
 // as long as it lives, and the session's memory figure adds them all up.
-#ifndef TG_STATICVARMEMORY_H
-#define TG_STATICVARMEMORY_H
+#pragma once
 
 #include "tgTypes.h"
 
@@ -29,4 +28,3 @@ private:
 
 }  // namespace Tesselgrid_4
 
-#endif

@@ -1,8 +1,7 @@
 // What a table keeps over a save of its database: a table whose data is
 // written elsewhere hands one out before the save (tgDataTbl::preWrite) and
 // takes it back afterwards (tgDataTbl::postWrite), failed save or not.
-#ifndef TG_WRITECACHE_H
-#define TG_WRITECACHE_H
+#pragma once
 
 #include "tgTypes.h"
 
@@ -40,4 +39,3 @@ private:
 
 }  // namespace Tesselgrid_4
 
-#endif

@@ -2,8 +2,7 @@
 // in three domains, a table without properties, features, policies and the
 // group definitions; its group table may write as older files did, or write
 // a damaged link.
-#ifndef TG_GROUPTESTDB_H
-#define TG_GROUPTESTDB_H
+#pragma once
 
 #include <vector>
 
@@ -122,4 +121,3 @@ inline const tgUInt8 GroupDB::ids[8] = {12, 13, 14, 90, 16, 38, 26, 27};
 
 }  // namespace tgGroupTest
 
-#endif
