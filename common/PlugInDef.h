@@ -1,5 +1,4 @@
-#ifndef TG_PLUGINDEF_H
-#define TG_PLUGINDEF_H
+#pragma once
 
 #include <map>
 #include <string>
@@ -67,5 +66,3 @@ private:
 };
 
 }  // namespace tgCommon
-
-#endif

@@ -4,9 +4,7 @@
 // cell-view table (slot 14) caches what the storage plug-in has: a miss
 // asks it, a hit is confirmed with it, creation, change of view and
 // destruction go to it first.
-#ifndef TG_DM_CELLVIEWTBL_H
-#define TG_DM_CELLVIEWTBL_H
-
+#pragma once
 #include "tgDMDataTbl.h"
 #include "tgDMObject.h"
 #include "tgHashTbl.h"
@@ -152,5 +150,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

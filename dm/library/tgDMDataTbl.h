@@ -4,9 +4,7 @@
 // entry or the table goes) and maps plug-in objects back to entries;
 // tgDMContainerDataTbl adds, per entry that owns library files, the head
 // of its list of files, and destroys those files with the entry.
-#ifndef TG_DM_DMDATATBL_H
-#define TG_DM_DMDATATBL_H
-
+#pragma once
 #include "SPtr.h"
 #include "tgDMDataType.h"
 #include "tgDataTbl.h"
@@ -144,5 +142,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

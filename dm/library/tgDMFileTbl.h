@@ -4,9 +4,7 @@
 // caches what the storage plug-in has; where a file lies on disk is the
 // plug-in's business. Files can be grouped for locking under a leader of
 // the same parent; the plug-in keeps the locks.
-#ifndef TG_DM_DMFILETBL_H
-#define TG_DM_DMFILETBL_H
-
+#pragma once
 #include "SPtr.h"
 #include "tgDMDataTbl.h"
 #include "tgDMObject.h"
@@ -187,5 +185,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

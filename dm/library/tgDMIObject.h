@@ -5,9 +5,7 @@
 // per entry, on first demand, and keeps it until the entry goes; the names
 // are copied when it is made. tgDMIContIter and tgDMIFileIter walk a
 // collection of cell views or files for the plug-in.
-#ifndef TG_DM_DMIOBJECT_H
-#define TG_DM_DMIOBJECT_H
-
+#pragma once
 #include "DMObject.h"
 #include "IDMObject.h"
 #include "NString.h"
@@ -158,5 +156,3 @@ typedef tgDMIContIter<tgPlugIn::IViewIter, tgPlugIn::IView> tgDMIViewIter;
 typedef tgDMIContIter<tgPlugIn::ICellViewIter, tgPlugIn::ICellView> tgDMICellViewIter;
 
 }  // namespace Tesselgrid_4
-
-#endif

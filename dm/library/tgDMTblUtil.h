@@ -2,9 +2,7 @@
 // look-ups that ignore automatic names (library objects always carry the
 // names their storage gives them, digits-only names included), the native
 // name space, and the observer dispatch around creations and destructions.
-#ifndef TG_DM_DMTBLUTIL_H
-#define TG_DM_DMTBLUTIL_H
-
+#pragma once
 #include "tgDMDataTbl.h"
 #include "tgDMObservers.h"
 #include "tgNameMemTbl.h"
@@ -95,5 +93,3 @@ tgUInt4 tgDMHashSize(tgUInt4 n);
 void tgDMHashKey(tgUInt8 key, tgUInt4 bytes, tgUInt4 size, tgUInt4& slot, tgUInt4& step);
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -5,9 +5,7 @@
 // attributes' read-only switch and its data compression level. It is also
 // the library object the storage plug-in sees (tgPlugIn::IDMLib), which
 // counts no references: it lives until the library is closed.
-#ifndef TG_DM_LIBDATA_H
-#define TG_DM_LIBDATA_H
-
+#pragma once
 #include "IDMObject.h"
 #include "tgArray.h"
 #include "tgDMEnums.h"
@@ -185,5 +183,3 @@ private:
 typedef tgArray<tgLibData*> tgLibDataArray;
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -1,7 +1,8 @@
-// The database kind of the group tests: properties, groups, members, objects
-// in three domains, a table without properties, features, policies and the
-// group definitions; its group table may write as older files did, or write
-// a damaged link.
+// The database kind of the group tests: properties (slot 0), groups (1),
+// members (2), objects in three domains (3), objects without properties
+// (4), group definitions (5), features (6) and their policies (7). Its
+// group table can be swapped for one that writes files as they were before
+// groups were linked to definitions, or one that writes a broken link.
 #pragma once
 
 #include <vector>
@@ -21,8 +22,8 @@ namespace tgGroupTest {
 using namespace Tesselgrid_4;
 using namespace tgTest;
 
-inline constexpr tgUInt4 modType = itemType + 46;
-inline constexpr tgUInt4 objSlot = 3;
+constexpr tgUInt4 modType = itemType + 46;
+constexpr tgUInt4 objSlot = 3;
 
 // Objects in three domains (block, occurrence, module). Destroying the
 // entry named by failAt throws, as a table refusing a destruction would.
@@ -120,4 +121,3 @@ public:
 inline const tgUInt8 GroupDB::ids[8] = {12, 13, 14, 90, 16, 38, 26, 27};
 
 }  // namespace tgGroupTest
-

@@ -129,13 +129,17 @@ protected:
     {
         EXPECT_FALSE(db.isPartiallyLoaded());
         EXPECT_EQ(db.getReadFile(), nullptr);
-        for (tgUInt4 s = 0; s < db.getNumSlots(); s++)
-            if (db.isOnDisk(s))
+        for (tgUInt4 s = 0; s < db.getNumSlots(); s++) {
+            if (db.isOnDisk(s)) {
                 EXPECT_NE(db.getDataTbl(s), nullptr) << s;
-        if (db.getStringTbl())
+            }
+        }
+        if (db.getStringTbl()) {
             EXPECT_NE(db.getStringTbl()->getHashTbl(), nullptr);
-        if (db.getNameTbl())
+        }
+        if (db.getNameTbl()) {
             EXPECT_NE(db.getNameTbl()->getHashTbl(), nullptr);
+        }
         EXPECT_TRUE(db.isDynamicDataCurrent());
     }
 
