@@ -75,11 +75,13 @@ private:
 // The chains of cell views of one cell and of one view, built on first use.
 class __attribute__((visibility("default"))) tgNextCellTbl : public tgSListTbl {
 public:
+    using tgMemberTbl::initData;
     void initData(tgCellViewTbl& tbl);
 };
 
 class __attribute__((visibility("default"))) tgNextViewTbl : public tgSListTbl {
 public:
+    using tgMemberTbl::initData;
     void initData(tgCellViewTbl& tbl);
 };
 

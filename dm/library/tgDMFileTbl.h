@@ -85,6 +85,7 @@ private:
 // The chains of files of one parent, built on first use.
 class __attribute__((visibility("default"))) tgNextParentTbl : public tgSListTbl {
 public:
+    using tgMemberTbl::initData;
     void initData(tgDMFileTbl& tbl);
     // The chain of the library's own files, whose head the library
     // database keeps.
@@ -95,6 +96,7 @@ public:
 // The chains of followers of one leader, built on first use.
 class __attribute__((visibility("default"))) tgDMFileNextFollowerMemTbl : public tgIndexMemTbl {
 public:
+    using tgMemberTbl::initData;
     void initData(tgDMFileTbl& tbl);
 };
 
