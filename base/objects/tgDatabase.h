@@ -13,6 +13,7 @@
 #include "tgDiskTOC.h"
 #include "tgDomain.h"
 #include "tgFeatureArray.h"
+#include "tgPublishedPtr.h"
 #include "tgString.h"
 #include "tgType.h"
 #include "tgTypes.h"
@@ -42,6 +43,7 @@ class tgNameTbl;
 class tgObject;
 class tgStringAccessor;
 class tgStringTbl;
+class tgWriteCache;
 class tgDatabase : public tgUndoDatabase {
 public:
     // First flag word bits.
@@ -279,6 +281,12 @@ public:
     // The database at a registry index; null for a free entry.
     static tgDatabase* getRegistered(tgUInt4 i);
     static void minimizeStaticVM();
+
+    // Whether database data is kept in network byte order: set at load from
+    // initByteOrder, which answers 0 (the machine's own order; files record
+    // theirs and are swapped when read elsewhere).
+    static const int networkByteOrder;
+    static int initByteOrder() { return 0; }
     static bool doesConflictExist();
     // Whether some open database has an undo manager in use.
     static bool hasOpenDatabaseWithUndo();
@@ -488,8 +496,8 @@ public:
     // data types 16 and 17), read when on disk, finish their read.
     void postReadDefDBTbls();
     // Reads a made string or name table from the file, when it is there.
-    void readStringTbl();
-    void readNameTbl();
+    void readStringTbl(tgStringTbl& into);
+    void readNameTbl(tgNameTbl& into);
     bool isPartiallyLoaded() const { return (flags & partiallyLoadedFlag) != 0; }
     tgLongMapFile* getReadFile() const { return readFile; }
     tgLongMapWindow* getReadWindow() const { return readWindow; }
@@ -556,8 +564,10 @@ protected:
 
     // String and name tables and minimisation state.
     void destroyStringTbls();
-    tgStringTbl* stringTbl = nullptr;
-    tgNameTbl* nameTbl = nullptr;
+    // Made on first use, possibly by one of several reading threads: the
+    // table is published only once it is read.
+    tgPublishedPtr<tgStringTbl> stringTbl;
+    tgPublishedPtr<tgNameTbl> nameTbl;
     struct AccessorList;
     AccessorList* stringAccessors = nullptr;
     AccessorList* nameAccessors = nullptr;
@@ -583,6 +593,9 @@ protected:
     tgOperationTbl* operationTbl = nullptr;
     tgFeatureCacheTbl* featureCacheTbl = nullptr;
     tgPreDM5StringTbl* preDM5StringTbl = nullptr;
+    // What each slot's table handed out in preWrite, until postWrite.
+    tgWriteCache** writeCaches = nullptr;
+    tgUInt4 numWriteCaches = 0;
     bool wideStringsOnDisk = false;
     bool wideStringsForWrite = false;
 
@@ -608,8 +621,8 @@ protected:
     // rewritten reference survives.
     void discardAfterFailedRead();
     void readDataTbl(tgUInt4 slot, tgLongMapWindow* window);
-    void readStringTblItem();
-    void readNameTblItem();
+    void readStringTblItem(tgStringTbl& into);
+    void readNameTblItem(tgNameTbl& into);
     // Passes on an error of a table read: 253 and 254 as base error 131.
     [[noreturn]] void rethrowTblError(const tgException& e) const;
     // Once the data-table map is read: every item of the table of contents
