@@ -805,7 +805,8 @@ void tgAppDataTbl::readData(const tgDiskTOC& toc, const tgLongMapMemoryLoc& loc)
         if (loc.level == 0) {
             readAppDefs(at, toc.getSize(pos));
         } else {
-            tgLongMapInputZBuffer buffer(at);
+            const tgUInt8 size = toc.getSize(pos);
+            tgLongMapInputZBuffer buffer(at, size > tgNullIndex8 - at.offset ? tgNullIndex8 : at.offset + size);
             tgLongMapWindow window(buffer);
             tgLongMapMemoryLoc inner(&window, loc.level, 0);
             readAppDefs(inner, tgNullIndex8);

@@ -450,7 +450,8 @@ bool tgBaseTbl::checkColumnCounts(const tgDiskTOC& toc, const tgLongMapMemoryLoc
             validateOffset(last);
             state = s.readUInt4();
         } else {
-            tgLongMapInputZBuffer buffer(s);
+            const tgUInt8 size = toc.getSize(pos);
+            tgLongMapInputZBuffer buffer(s, size > tgNullIndex8 - s.offset ? tgNullIndex8 : s.offset + size);
             tgLongMapWindow window(buffer);
             tgLongMapMemoryLoc inner(&window, 0, 0);
             state = inner.readUInt4();

@@ -712,7 +712,8 @@ void tgDataTbl::readData(const tgDiskTOC& toc, const tgLongMapMemoryLoc& loc)
     if (pos != tgNullIndex && toc.getOffset(pos) != tgNullIndex8) {
         tgLongMapMemoryLoc at(loc.window, loc.level, s + toc.getOffset(pos));
         validateOffset(at);
-        flagsTbl.readSection(at);
+        const tgUInt8 size = toc.getSize(pos);
+        flagsTbl.readSection(at, size > tgNullIndex8 - at.offset ? tgNullIndex8 : at.offset + size);
     }
 
     pos = toc.find(appDataID);

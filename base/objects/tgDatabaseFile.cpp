@@ -1216,8 +1216,11 @@ void tgDatabase::read(int& readWhole, int postRead)
     std::unique_ptr<tgLongMapInputZBuffer> tblStream;
     std::unique_ptr<tgLongMapMemoryLoc> tblStreamLoc;
     if (anyOnDisk && (zInfo & 0xFF) == 1) {
+        // The tables' stream ends where the end marker begins.
+        tgUInt8 endOff = 0, endSize = 0;
+        const tgUInt8 streamEnd = itemExtent(toc, endItem, endOff, endSize) ? readStart + endOff : tgNullIndex8;
         tblStreamLoc.reset(new tgLongMapMemoryLoc(readWindow, 0, hs + size1));
-        tblStream.reset(new tgLongMapInputZBuffer(*tblStreamLoc));
+        tblStream.reset(new tgLongMapInputZBuffer(*tblStreamLoc, streamEnd));
         zWindow = new tgLongMapWindow(*tblStream);
         readWhole = 1;
     }
@@ -1398,8 +1401,12 @@ void tgDatabase::readData(const tgDiskTOC& diskTOC, const tgLongMapMemoryLoc& lo
         at(id, 0);
     }
     if ((zInfo & 0xFF) == 1) {
+        // The database data's stream ends with the header data (item 1).
+        tgUInt8 headerOff = 0, headerSize = 0;
+        const tgUInt8 streamEnd =
+            itemExtent(diskTOC, headerItem, headerOff, headerSize) ? readStart + headerOff + headerSize : tgNullIndex8;
         tgLongMapMemoryLoc streamAt(loc.window, 0, hs + last);
-        tgLongMapInputZBuffer buffer(streamAt);
+        tgLongMapInputZBuffer buffer(streamAt, streamEnd);
         tgLongMapWindow window(buffer);
         readDBData(tgLongMapMemoryLoc(&window, 0, 0));
         window.unmap();
@@ -1519,7 +1526,7 @@ void tgDatabase::readStringTblItem(tgStringTbl& into)
     tgLongMapMemoryLoc loc(window, 0, tblBase() + off);
     if (window != zWindow && fileCompressionLevel) {
         loc.level = tgInt4(fileCompressionLevel);
-        tgLongMapInputZBuffer buffer(loc);
+        tgLongMapInputZBuffer buffer(loc, tblBase() + off + size);
         tgLongMapWindow inner(buffer);
         tgLongMapMemoryLoc innerLoc(&inner, loc.level, 0);
         into.read(innerLoc);

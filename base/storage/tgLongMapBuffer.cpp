@@ -133,7 +133,10 @@ unsigned char* tgLongMapInputZBuffer::map(tgUInt8& size, tgUInt8 minSize, tgFile
         const tgUInt8 at = loc.offset;
         const tgUInt8 compressed = loc.readUInt8();
         loc.offset = at;
-        const tgUInt8 full = loc.window->getStorage()->getFullSize();
+        // The frame must lie within the item that holds the stream (the
+        // file when the caller does not know the item).
+        tgUInt8 full = loc.window->getStorage()->getFullSize();
+        if (endOffset < full) full = endOffset;
         const tgUInt8 remain = at + 8 <= full ? full - at - 8 : 0;
         if (length == 0 || compressed == 0 || compressed > remain ||
             length > tgLongPackedData::maxUncompressedSize(compressed))

@@ -20,6 +20,7 @@
 #include "tgException.h"
 #include "tgLongMapFile.h"
 #include "tgLongMapMemoryLoc.h"
+#include "tgLongPackedData.h"
 #include "tgLongMapWindow.h"
 #include "tgMemory.h"
 #include "tgName.h"
@@ -1310,5 +1311,75 @@ TEST_F(tgDatabaseFile, UnknownOrMissingIdentifiersAreCorruption)
             });
             EXPECT_EQ(id, tgUInt4(tgcCorruptedDatabase));
         }
+    }
+}
+
+// A compressed frame of the string table, the name table's records or a
+// data table's flag words whose lengths reach past its item (though not
+// past the file) is damage: decompression is bounded by the item, and the
+// lengths size no memory.
+TEST_F(tgDatabaseFile, CompressedFramesEndWithTheirItem)
+{
+    const std::string good = dir.file("good");
+    {
+        FileDB db('w');
+        fill(db, 30000, true);
+        tgNameTbl* names = db.createNameTbl();
+        for (tgUInt4 i = 0; i < 200; i++)
+            names->add(tgName(tgNativeNS(), ("bus" + std::to_string(i) + "[7:0]").c_str()));
+        for (tgUInt4 i = 0; i < 200; i++)
+            db.createStringTbl()->add(("string " + std::to_string(i)).c_str());
+        db.setCompressionLevel(6);
+        db.save(tgString(good.c_str()), 0);
+    }
+    const tgDiskTOC toc = readTOC(good);
+    const std::vector<unsigned char> bytes = fileBytes(good);
+    const auto section = [&](tgUInt8 id) { return toc.getOffset(toc.find(id)); };
+    // The first frame of the flag words of the table at s: behind the
+    // section's distance word, array count and word sizes.
+    const auto flagFrames = [&](tgUInt8 s) {
+        const tgUInt8 at = sectionItem(bytes, s, 259);
+        tgUInt4 n;
+        std::memcpy(&n, &bytes[at + 4], 4);
+        return (at + 8 + 4 * tgUInt8(n) + 7) & ~tgUInt8(7);
+    };
+    // The frame at f claims all of the file behind it and the most that can
+    // give.
+    const auto stretched = [&](tgUInt8 f) {
+        std::vector<unsigned char> b = bytes;
+        const tgUInt8 compressed = b.size() - f - 16;
+        const tgUInt8 length = tgLongPackedData::maxUncompressedSize(compressed);
+        std::memcpy(&b[f], &length, 8);
+        std::memcpy(&b[f + 8], &compressed, 8);
+        return b;
+    };
+    const struct {
+        const char* name;
+        tgUInt8 frame;
+        tgUInt4 slot;  // 6: the string table, 7: the name table
+    } cases[] = {
+        {"string table", section(10), 6},
+        {"name records", sectionItem(bytes, section(11), 258), 7},
+        {"flag words", flagFrames(section(12)), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_GT(tgLongPackedData::maxUncompressedSize(bytes.size() - c.frame - 16), tgUInt8(64) << 20);
+        const std::string path = dir.file("bad");
+        putBytes(path, stretched(c.frame));
+        limitMemory();
+        FileDB db('r');
+        const tgUInt4 id = msgOf([&] {
+            db.open(tgString(path.c_str()));
+            if (c.slot == 6)
+                db.createStringTbl();
+            else if (c.slot == 7)
+                db.createNameTbl();
+            else
+                db.createDataTbl(c.slot, c.slot);
+        });
+        tgMemory::setFailHook(nullptr);
+        EXPECT_EQ(id, tgUInt4(tgcCorruptedDatabase));
+        EXPECT_FALSE(bigRequest);
     }
 }
