@@ -1149,6 +1149,12 @@ void tgDatabase::read(int& readWhole, int postRead)
     zInfo = 0;
     fileCompressionLevel = 0;
     if (itemExtent(toc, zInfoItem, off, size)) {
+        // Read before the other items are checked (their places depend on
+        // it): it must lie in the file itself.
+        if (size < 4 || off > readFile->getSize() || hs > readFile->getSize() - off ||
+            readFile->getSize() - off - hs < 4) {
+            throwCorruptedDBError("");
+        }
         // Read as every other word, in the writer's byte order.
         tgLongMapMemoryLoc at(readWindow, 0, hs + off);
         zInfo = at.readUInt4();

@@ -52,7 +52,8 @@ void putBytes(const std::string& path, const std::vector<unsigned char>& bytes)
     fclose(f);
 }
 
-// The table of contents of a database file of this host's byte order.
+// The table of contents of a database file of this host's byte order (the
+// items of a whole-compressed file are places in its stream).
 tgDiskTOC readTOC(const std::string& path)
 {
     tgDiskTOC toc;
@@ -61,7 +62,7 @@ tgDiskTOC readTOC(const std::string& path)
     {
         tgLongMapWindow window(file);
         tgLongMapMemoryLoc loc(&window, 0, 8);
-        toc.read(loc);
+        toc.read(loc, false);
     }
     file.close();
     return toc;
@@ -431,6 +432,20 @@ TEST_F(tgDatabaseFile, DamagedFiles)
     cases.push_back({"huge slot count", edit(plain, mapAt + 4, {0xFF, 0xFF, 0xFF, 0x7F}), 131});
     cases.push_back({"built-in count above slot count", edit(plain, mapAt, {0xFF, 0xFF, 0, 0}), 131});
     cases.push_back({"bad table entry count", edit(plain, tblAt + 20, {0xFF, 0xFF, 0xFF, 0x7F}), 131});
+    // Places in the table of contents that lie beyond the file: the
+    // compression word (read before the other items are checked), and a
+    // table of a whole-compressed file, whose stream then runs out.
+    const auto tocEntry = [](const std::vector<unsigned char>& b, const tgDiskTOC& t, tgUInt8 id, int column,
+                             tgUInt8 value) {
+        std::vector<unsigned char> out = b;
+        EXPECT_NE(t.find(id), tgNullIndex) << id;
+        const tgUInt8 at = 24 + 8 * (tgUInt8(t.getCount()) * column + t.find(id));
+        std::memcpy(&out[at], &value, 8);
+        return out;
+    };
+    const tgDiskTOC tocZ = readTOC(goodZ);
+    cases.push_back({"compression word beyond the file", tocEntry(plain, toc, 42, 1, 1ull << 39), 131});
+    cases.push_back({"compressed table beyond its stream", tocEntry(z, tocZ, 16, 1, 1ull << 24), 131});
     for (size_t at : {z.size() / 2, z.size() * 3 / 4, z.size() - 40}) {
         std::vector<unsigned char> b = z;
         for (size_t i = 0; i < 16; i++)
