@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <fstream>
 #include <iterator>
@@ -18,6 +19,7 @@
 
 #include "tgDiskTOC.h"
 #include "tgException.h"
+#include "tgFeatureTestDB.h"
 #include "tgLongMapFile.h"
 #include "tgLongMapMemoryLoc.h"
 #include "tgLongPackedData.h"
@@ -1397,4 +1399,41 @@ TEST_F(tgDatabaseFile, CompressedFramesEndWithTheirItem)
         EXPECT_EQ(id, tgUInt4(tgcCorruptedDatabase));
         EXPECT_FALSE(bigRequest);
     }
+}
+
+// The damaged files kept among the seeds of the reader's fuzz target (each
+// once took the reader wrong: an unknown table or member identifier, a
+// count without the items to hold it, a place beyond the file or beyond its
+// stream, a revision its features do not give) are corrupted databases to
+// both test kinds, read whole or lazily, and size no memory beyond them.
+TEST_F(tgDatabaseFile, KeptFuzzSeedsAreCorruptedDatabases)
+{
+    tgUInt4* row = tgDatabase::dtIndexMap[tgcWaferDBType];
+    const tgUInt4 saved12 = row[12], saved13 = row[13];
+    FeatureFileDB::mapFeatureSlots(tgcWaferDBType);
+    std::vector<std::string> seeds;
+    for (const auto& e : std::filesystem::directory_iterator(TG_DATABASE_FUZZ_SEED_DIR))
+        seeds.push_back(e.path().string());
+    std::sort(seeds.begin(), seeds.end());
+    ASSERT_GE(seeds.size(), 7u);
+    for (const std::string& seed : seeds) {
+        for (int kind = 0; kind < 4; kind++) {
+            SCOPED_TRACE(seed + " kind " + std::to_string(kind));
+            limitMemory();
+            std::unique_ptr<FileDB> db(kind < 2 ? new FileDB('r') : new FeatureFileDB('r', tgcWaferDBType));
+            if (kind % 2)
+                db->setFlags2(db->getFlags2() | tgDatabase::readBlindFlag);
+            const tgUInt4 id = msgOf([&] {
+                db->open(tgString(seed.c_str()));
+                for (tgUInt4 s = 0; s < db->getNumSlots(); s++)
+                    db->findDataTbl(s);
+                db->createNameTbl();
+            });
+            tgMemory::setFailHook(nullptr);
+            EXPECT_EQ(id, tgUInt4(tgcCorruptedDatabase));
+            EXPECT_FALSE(bigRequest);
+        }
+    }
+    row[12] = saved12;
+    row[13] = saved13;
 }
