@@ -1,9 +1,6 @@
 // The database file: writing the layout (header, table of contents, header
 // items, database data, string, name and data tables, end marker) and
 // reading it back, with the tables left on disk until first use.
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -26,6 +23,7 @@
 #include "tgMemoryAccessor.h"
 #include "tgNameTbl.h"
 #include "tgOperationTbl.h"
+#include "tgReplaceFile.h"
 #include "tgSoftwareInfo.h"
 #include "tgStringTbl.h"
 #include "tgWriteCache.h"
@@ -713,41 +711,25 @@ void tgDatabase::save(const tgString& fileName, int keep, int noStamp)
         postWrite();
         throw;
     }
-    tgString tmpName;
-    tmpName.format("%s.tmpXXXXXX", (const char*)fileName);
-    const int fd = ::mkstemp(tmpName.getBuffer());
-    if (fd < 0) {
+    // Written beside the file a link names, renamed over it when complete.
+    std::unique_ptr<tgReplaceFile> temp;
+    try {
+        temp.reset(new tgReplaceFile(fileName));
+    } catch (const tgException&) {
         postWrite();
-        throw tgError(3, (const char*)fileName);
+        throw tgError(tgcFileNotWritable, (const char*)fileName);
     }
-    ::close(fd);
     // A save that fails leaves the database as it was: still modified, its
     // contents still those of the old file.
     const SavedFileState saved(*this);
     try {
-        tgLongMapFile file(tmpName);
-        file.open('w');
-        try {
+        {
+            tgLongMapFile file(temp.get());
             write(file, 0, keep, size, header, noStamp);
-            // The data must be on disk before the file replaces the target.
-            if (::fsync(file.getDescriptor()) != 0) {
-                tgString text;
-                tgException::getOSErrorStr(text);
-                throw tgError(tgcUnableToFlushFile, (const char*)tmpName, (const char*)text);
-            }
-        } catch (...) {
-            file.close();
-            throw;
         }
-        file.close();
-        struct stat st;
-        if (::stat((const char*)fileName, &st) == 0) {
-            ::chmod((const char*)tmpName, st.st_mode & 07777);
-        }
-        tgFile tmp(tmpName);
-        tmp.rename(fileName);
+        temp->commit();
     } catch (...) {
-        ::unlink((const char*)tmpName);
+        temp.reset();
         saved.restore(*this);
         postWrite();
         throw;
