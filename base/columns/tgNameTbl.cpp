@@ -1076,6 +1076,20 @@ void tgNameTbl::readData(const tgDiskTOC& toc, const tgLongMapMemoryLoc& loc)
     }
 }
 
+bool tgNameTbl::checkEntryCount(const tgDiskTOC& toc, const tgLongMapMemoryLoc&) const
+{
+    if (numUsed == 0) {
+        return false;
+    }
+    for (tgUInt8 id : {tgUInt8(kindItem), tgUInt8(valueItem)}) {
+        const tgUInt4 pos = toc.find(id);
+        if (pos == tgNullIndex || toc.getOffset(pos) == kNoWord) {
+            corrupted();
+        }
+    }
+    return true;
+}
+
 void tgNameTbl::checkImage(const tgDiskTOC& toc, const tgLongMapMemoryLoc& loc) const
 {
     // The two columns' items must hold the cells of every entry in use, so

@@ -255,6 +255,9 @@ private:
     // Checks an image before and after readData reads it; refuses it with
     // base error 254.
     void checkImage(const tgDiskTOC& toc, const tgLongMapMemoryLoc& loc) const;
+    // A table with entries has both its columns, whose sizes checkImage
+    // found to hold the entries (base error 254 otherwise).
+    bool checkEntryCount(const tgDiskTOC& toc, const tgLongMapMemoryLoc& loc) const override;
     void checkEntries() const;
 
     tgStringTbl& strings;
