@@ -66,8 +66,15 @@ public:
     virtual void buildLists() = 0;
 
     void setNeedsRebuild() { needsRebuild = 1; }
-    bool isStale() const { return needsRebuild != 0; }
+    // Stale when marked, or when some binding of the process changed since
+    // the list was built.
+    bool isStale() const { return needsRebuild != 0 || builtAt != generation; }
     tgTechData* getOwner() const { return owner; }
+
+    // Every binding or unbinding of a header, and every change of the order
+    // of references, moves the process's graph generation on.
+    static void graphChanged() { generation++; }
+    static tgUInt8 getGeneration() { return generation; }
 
 protected:
     // Appends behind the last element, doubling the storage when full.
@@ -79,8 +86,16 @@ protected:
         array.append(value);
     }
 
+    void built()
+    {
+        needsRebuild = 0;
+        builtAt = generation;
+    }
+
     tgTechData* owner;
     tgUInt4 needsRebuild = 1;
+    tgUInt8 builtAt = 0;
+    static tgUInt8 generation;
     // Set while the list is being built: a list asked for during its own
     // build answers what it holds so far instead of building again.
     bool building = false;

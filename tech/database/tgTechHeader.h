@@ -74,7 +74,7 @@ public:
     tgUInt4 getHead() const { return head; }
     tgUInt4 getTail() const { return tail; }
     // The link of i (none at the end).
-    tgUInt4 next(tgUInt4 i) const { return getNext(i); }
+    tgUInt4 linkOf(tgUInt4 i) const { return getNext(i); }
 
 private:
     void setLink(tgUInt4 i, tgUInt4 to);
@@ -185,7 +185,9 @@ public:
     // ---- tgDataTbl
     void getIterNext(tgBaseIter& it) const override;
     void postDefragment(tgUInt4 dataType, const tgDefragmentMap& map) override;
-    void postRead() override;
+    // The table as read, then its order and names are checked (base error
+    // 131 for a damaged file).
+    void read(const tgLongMapMemoryLoc& loc) override;
     tgUInt8 calcVMSize() const override;
 
 private:
