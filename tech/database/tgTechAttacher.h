@@ -32,6 +32,9 @@ public:
     tgLibData* getAttachedLib() const;
 
 private:
+    // The attached library's name when the library has an attachment.
+    bool readAttachment(tgScalarName& name) const;
+
     tgLibData* lib;
 };
 

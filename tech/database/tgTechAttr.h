@@ -127,7 +127,11 @@ public:
     void build();
     // propagate: the caches of every technology that uses the owner too.
     void invalidate(int propagate);
-    bool isValid() const { return state != 0; }
+    // Built, not invalidated since, and no binding of the process changed.
+    bool isValid() const;
+
+private:
+    tgUInt8 builtAt = 0;
 };
 
 }  // namespace Tesselgrid_4

@@ -79,16 +79,29 @@ public:
     static bool hasSlotMaker(tgUInt4 slot);
     // What a table of object headers (layer, via-definition, via-variant and
     // constraint-group headers) does when the graph changes, registered per
-    // slot; the tables are visited in registration order.
+    // slot: binding visits the tables in registration order, unbinding and
+    // updating in ascending unbindRank.
     struct ObjectHeaderOps {
         void (*bindAll)(tgDataTbl* tbl);
         void (*unbindAll)(tgDataTbl* tbl, tgTechData* owner);
         void (*updateBindings)(tgDataTbl* tbl);
+        tgUInt4 unbindRank;
     };
     static void addObjectHeaderOps(tgUInt4 slot, const ObjectHeaderOps& ops);
+    // The graph cache of a table that is not a named technology table
+    // (constraints, constraint groups, via specifications, via variants),
+    // registered per slot.
+    struct GraphCacheOps {
+        void (*invalidate)(tgDataTbl* tbl);
+        void (*build)(tgDataTbl* tbl);
+    };
+    static void setGraphCacheOps(tgUInt4 slot, const GraphCacheOps& ops);
     // Whether the layer table of db holds excluded layers (a feature of the
     // file); registered by the layer table.
     static bool (*hasExcludedLayers)(tgTechData* db);
+    // Whether db holds a live layer header bound to no layer; registered by
+    // the layer header table.
+    static bool (*hasUnboundLayerHeaders)(tgTechData* db);
     // The manufacturing grid of the layer of that number seen from db, 0
     // when it has none; registered by the layer table.
     static tgUInt4 (*getLayerManufacturingGrid)(tgTechData* db, tgUInt4 layerNumber, int flags);
@@ -214,7 +227,9 @@ public:
 
     // ---- attributes (values: local, or presented over the graph)
     tgTechAttrLocal& getLocalAttrs() { return *localAttrs; }
+    // The presented values, built first when stale.
     tgTechAttrCache& getAttrCache();
+    void invalidateAttrCache();
     tgUInt4 getClearanceMeasure(int local);
     tgUInt4 getDefaultManufacturingGrid(int local);
     tgInt4 isGateGrounded(int local);
@@ -313,6 +328,8 @@ private:
     // Set by the open and revert steps: the base core's call at the end of
     // a read then finishes the open.
     bool opening;
+    // A private database read for compaction: nothing to tell anyone.
+    bool minimizing = false;
 };
 
 }  // namespace Tesselgrid_4
