@@ -56,7 +56,6 @@ TEST_F(WrapperTest, OneWrapperPerEntryMadeOnce)
     EXPECT_EQ(cellViews->getDMIObject(cv->getIndex()), o);
     SPtr<tgPlugIn::ICellView> face = as<tgPlugIn::ICellView>(o);
     tgCommon::IString* a = face->getCellName().get();
-    tgCommon::IString* b = face->getCellName().get();
     EXPECT_NE(a, nullptr);
     // Two walks over the cell views give the same objects.
     for (int walk = 0; walk < 2; walk++) {
