@@ -67,6 +67,13 @@ public:
     // Whether its recovery copy of that kind exists.
     static bool exists(const tgScalarName& libName, tgSaveRecoverType type);
     static bool exists(tgLib* lib, tgSaveRecoverType type);
+    // The kinds of copy by their constants (which would otherwise be taken
+    // for the attachment flag).
+    static bool exists(const tgScalarName& libName, tgSaveRecoverTypeEnum type)
+    {
+        return exists(libName, tgSaveRecoverType(type));
+    }
+    static bool exists(tgLib* lib, tgSaveRecoverTypeEnum type) { return exists(lib, tgSaveRecoverType(type)); }
     // The recovery copy, open in mode 'r' (2143 while the technology is
     // open, 2144 without the copy).
     static tgTech* recover(const tgScalarName& libName, tgSaveRecoverType type);
