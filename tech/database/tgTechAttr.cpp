@@ -241,12 +241,16 @@ tgTechAttrLocal::tgTechAttrLocal(tgTechData* owner) : tgTechAttrBase(owner) { st
 
 void tgTechAttrLocal::setDBUPerUU(tgUInt4 index, tgUInt4 value, bool set)
 {
+    if (index >= numSlots)
+        return;
     dbuPerUU[index] = set ? value : getDefaultDBUPerUU(index);
     dbuSet[index] = set ? 1 : 0;
 }
 
 void tgTechAttrLocal::setUserUnits(tgUInt4 index, tgUInt4 value, bool set)
 {
+    if (index >= numSlots)
+        return;
     userUnits[index] = set ? value : getDefaultUserUnits(index);
     uuSet[index] = set ? 1 : 0;
 }
