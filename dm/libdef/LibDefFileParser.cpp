@@ -92,6 +92,8 @@ tgString LibDefFileParser::getArgument(tgUInt4 msgId)
 {
     if (scanner->getToken() != TokenScanner::wordToken)
         throw Error(msgId);
+    if (scanner->wordHasNul())
+        unexpected(scanner->getWord());
     return scanner->getWord();
 }
 

@@ -37,7 +37,7 @@ std::string readWhole(Tesselgrid_4::tgFile& file)
 
 TokenScanner::TokenScanner(Tesselgrid_4::tgFile& file) : TokenScanner(readWhole(file)) {}
 
-TokenScanner::TokenScanner(std::string bytes) : buffer(std::move(bytes)), position(0), lastKind(noToken) {}
+TokenScanner::TokenScanner(std::string bytes) : buffer(std::move(bytes)), position(0), nulInWord(false), lastKind(noToken) {}
 
 // The "C" locale's white space, whatever locale the process runs in.
 bool TokenScanner::isWhite(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
@@ -57,6 +57,8 @@ bool TokenScanner::isComment(size_t p) const
 
 TokenScanner::TokenKind TokenScanner::checkStringVal() const
 {
+    if (nulInWord)
+        return TokenScanner::wordToken;
     const char* w = word.getData();
     const char first = static_cast<char>(w[0] & ~0x20);
     if (first != 'A' && first != 'D' && first != 'I')
@@ -92,7 +94,9 @@ TokenScanner::TokenKind TokenScanner::getToken()
     const size_t start = position;
     while (position < size && !isWhite(buffer[position]))
         position++;
-    word = buffer.substr(start, position - start).c_str();
+    const std::string bytes = buffer.substr(start, position - start);
+    nulInWord = bytes.find('\0') != std::string::npos;
+    word = bytes.c_str();
     return lastKind = checkStringVal();
 }
 

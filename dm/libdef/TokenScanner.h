@@ -44,6 +44,9 @@ public:
     void getLine(tgString& text);
     // The text of the last word or keyword.
     const tgString& getWord() const { return word; }
+    // The last word holds a NUL byte, which no text of the system can carry:
+    // it is never a keyword and never an argument.
+    bool wordHasNul() const { return nulInWord; }
     TokenKind getLastKind() const { return lastKind; }
 
     bool startOfLine() const { return lastKind == eolToken || lastKind == noToken; }
@@ -57,6 +60,7 @@ private:
     std::string buffer;
     size_t position;
     tgString word;
+    bool nulInWord;
     TokenKind lastKind;
 };
 

@@ -116,6 +116,8 @@ TEST(LibDefFileParser, RefusedLinesWarnOnceEachAndTheParseGoesOn)
         {"no include path", "INCLUDE\n", {warning(1, 3507, "Could not find a valid include-path."), "F2"}},
         {"statement without keyword", "mylib /p # c\nDEFINE b /q\n",
          {warning(1, 3502, "Unexpected token, \"mylib\"."), "D|b|/q|", "F3"}},
+        {"a word holding a NUL byte is no argument", std::string("DEFINE a b\0c\nDEFINE\0 x y\n", 25),
+         {warning(1, 3502, "Unexpected token, \"b\"."), warning(2, 3502, "Unexpected token, \"DEFINE\"."), "F3"}},
         {"a long foreign word is cut", big + " rest\n",
          {warning(1, 3502, "Unexpected token, \"" + big.substr(0, 64) + "...\"."), "F2"}},
     };
