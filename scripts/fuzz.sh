@@ -8,13 +8,13 @@
 #   FUZZ_SECONDS  run time of all targets together (default 60)
 #
 # Targets: tgDatabaseReadFuzz (database files), tgLibDataFileFuzz (library
-# description files). A target <Name>Fuzz reads its seeds from
+# description files), tgLibDefFileFuzz (library definition files). A target <Name>Fuzz reads its seeds from
 # build/fuzz/fuzz-corpus/<Name>.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build/fuzz"
 seconds="${FUZZ_SECONDS:-60}"
-targets=(tgDatabaseReadFuzz tgLibDataFileFuzz)
+targets=(tgDatabaseReadFuzz tgLibDataFileFuzz tgLibDefFileFuzz)
 share=$(( seconds / ${#targets[@]} ))
 [ "$share" -ge 1 ] || share=1
 mkdir -p "$build"
