@@ -86,22 +86,19 @@ tgUInt4 tgLibDefListMemTbl::getPrev(tgUInt4 member) const
     return prev;
 }
 
-tgUInt4 tgLibDefListMemTbl::getLast(tgUInt4 list) const
-{
-    tgUInt4 last = tgNullIndex;
-    for (tgUInt4 m = tgLibDefListTbl::get()->getFirstMember(list); m != tgNullIndex; m = getNext(m))
-        last = m;
-    return last;
-}
+tgUInt4 tgLibDefListMemTbl::getLast(tgUInt4 list) const { return tgLibDefListTbl::get()->getLastMember(list); }
 
 void tgLibDefListMemTbl::unlink(tgUInt4 member)
 {
     tgLibDefListTbl* lists = tgLibDefListTbl::get();
     const tgUInt4 list = getList(member);
-    if (lists->getFirstMember(list) == member)
+    const tgUInt4 prev = lists->getFirstMember(list) == member ? tgNullIndex : getPrev(member);
+    if (prev == tgNullIndex)
         lists->setFirstMember(list, getNext(member));
     else
-        nexts.set(getPrev(member), getNext(member));
+        nexts.set(prev, getNext(member));
+    if (lists->getLastMember(list) == member)
+        lists->setLastMember(list, prev);
     nexts.set(member, tgNullIndex);
 }
 
@@ -110,11 +107,20 @@ void tgLibDefListMemTbl::linkBefore(tgUInt4 member, tgUInt4 before)
     tgLibDefListTbl* lists = tgLibDefListTbl::get();
     const tgUInt4 list = getList(member);
     nexts.set(member, before);
+    if (before == tgNullIndex) {
+        const tgUInt4 last = lists->getLastMember(list);
+        if (last == tgNullIndex)
+            lists->setFirstMember(list, member);
+        else
+            nexts.set(last, member);
+        lists->setLastMember(list, member);
+        return;
+    }
     if (lists->getFirstMember(list) == before) {
         lists->setFirstMember(list, member);
         return;
     }
-    // The member whose next is `before` (the last one when before is none).
+    // The member whose next is `before`.
     tgUInt4 m = lists->getFirstMember(list);
     while (getNext(m) != before)
         m = getNext(m);
@@ -182,6 +188,9 @@ void tgLibDefListMemTbl::moveAfter(tgUInt4 member, tgUInt4 other)
     unlink(member);
     nexts.set(member, getNext(other));
     nexts.set(other, member);
+    tgLibDefListTbl* lists = tgLibDefListTbl::get();
+    if (lists->getLastMember(getList(member)) == other)
+        lists->setLastMember(getList(member), member);
     postModify(member, tgcMoveAfterLibDefListMemModType);
 }
 

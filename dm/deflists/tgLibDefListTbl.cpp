@@ -59,7 +59,7 @@ bool tgLibDefListTbl::isSameFile(const tgString& a, const tgString& b)
 }
 
 tgLibDefListTbl::tgLibDefListTbl(tgSessionData* session)
-    : tgDataTbl(session, sessionSlot, tgType(tgcLibDefListType), tableID, &firstMembers, 4, tgDomain(tgcNoDomain), 1,
+    : tgDataTbl(session, sessionSlot, tgType(tgcLibDefListType), tableID, &firstMembers, 5, tgDomain(tgcNoDomain), 1,
                 0),
       session(session), paths(session), fullPaths(session), topList(tgNullIndex), pending(nullptr)
 {
@@ -70,6 +70,7 @@ tgLibDefListTbl::tgLibDefListTbl(tgSessionData* session)
     addMemTbl(modes, modeID, 1, 1, 0);
     addMemTbl(firstMembers, firstMemberID, 1, 1, 0);
     addMemTbl(fullPaths, fullPathID, 1, 1, 0);
+    addMemTbl(lastMembers, lastMemberID, 0, 1, 0);
 }
 
 tgLibDefListTbl::~tgLibDefListTbl() { delete pending; }
@@ -144,6 +145,7 @@ tgUInt4 tgLibDefListTbl::create(const tgString& path, char mode)
     fullPaths.set(i, fullRef);
     modes.set(i, static_cast<tgUInt1>(mode));
     firstMembers.set(i, tgNullIndex);
+    lastMembers.set(i, tgNullIndex);
     setSlotBytes(i, 1);
     postCreate(i, 1);
     notify([&](tgObserverDispatcher<tgLibDefList>* d) { d->dispatchPostCreateObservers(getList(i)); });

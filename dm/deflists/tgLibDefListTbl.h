@@ -26,6 +26,7 @@ public:
     static constexpr tgUInt8 modeID = 513;
     static constexpr tgUInt8 firstMemberID = 514;
     static constexpr tgUInt8 fullPathID = 515;
+    static constexpr tgUInt8 lastMemberID = 516;
     // Entry flag: the list is being gathered.
     static constexpr tgUInt2 visitingFlag = 2;
 
@@ -46,6 +47,10 @@ public:
     char getMode(tgUInt4 list) const { return static_cast<char>(modes.get(list)); }
     tgUInt4 getFirstMember(tgUInt4 list) const { return firstMembers.get(list); }
     void setFirstMember(tgUInt4 list, tgUInt4 member) { firstMembers.set(list, member); }
+    // The list's last member (kept beside the chain so that appending does
+    // not walk it), 0xFFFFFFFF for an empty list.
+    tgUInt4 getLastMember(tgUInt4 list) const { return lastMembers.get(list); }
+    void setLastMember(tgUInt4 list, tgUInt4 member) { lastMembers.set(list, member); }
     tgUInt4 getTopList() const { return topList; }
     void setTopList(tgUInt4 list) { topList = list; }
 
@@ -95,6 +100,7 @@ private:
     tgIndexMemTbl modes;
     tgIndexMemTbl firstMembers;
     tgInternalStringMemTbl fullPaths;
+    tgIndexMemTbl lastMembers;
     tgUInt4 topList;
     tgLibDefTbl* pending;
 };

@@ -1,5 +1,6 @@
 #include "tgLibDefTbl.h"
 
+#include <unordered_map>
 #include <vector>
 
 #include "tgDMAttr.h"
@@ -42,8 +43,12 @@ void loadWarning(tgLibDefList* list, const tgString& text, tgLibDefListWarningTy
 
 }  // namespace
 
+struct tgLibDefTbl::NameIndex {
+    std::unordered_map<tgUInt8, tgUInt4> entries;
+};
+
 tgLibDefTbl::tgLibDefTbl(tgSessionData* session)
-    : tgSubDataTbl(&modes, 7, tableID), session(session), paths(session),
+    : tgSubDataTbl(&modes, 7, tableID), session(session), nameIndex(new NameIndex), paths(session),
       writePaths(session), attrNames(session), attrValues(session)
 {
     tgStringTbl* strings = session->createStringTbl();
@@ -58,7 +63,12 @@ tgLibDefTbl::tgLibDefTbl(tgSessionData* session)
     addMemTbl(attrValues, attrValuesID, 1, 1, 0);
 }
 
-tgLibDefTbl::~tgLibDefTbl() {}
+tgLibDefTbl::~tgLibDefTbl() { delete nameIndex; }
+
+tgUInt4 tgLibDefTbl::nameRefOf(const tgScalarName& name) const
+{
+    return session->createNameTbl()->find(name).getValue();
+}
 
 tgUInt8 tgLibDefTbl::addText(const tgString& text) const { return session->createStringTbl()->add(text).getValue(); }
 
@@ -73,19 +83,13 @@ tgUInt4 tgLibDefTbl::getDef(tgUInt4 member) const
 
 tgUInt4 tgLibDefTbl::find(tgUInt4 list, const tgScalarName& name) const
 {
-    const tgLibDefListMemTbl* members = static_cast<const tgLibDefListMemTbl*>(getOwner());
-    tgScalarName other;
-    for (tgUInt4 m = tgLibDefListTbl::get()->getFirstMember(list); m != tgNullIndex; m = members->getNext(m)) {
-        if (members->getKind(m) != tgLibDefListMemTbl::defKind)
-            continue;
-        const tgUInt4 def = getDef(m);
-        if (isClearedRaw(def))
-            continue;
-        getNameRaw(def, other);
-        if (tgDMNativeNS().isEqual(other, name))
-            return m;
-    }
-    return tgNullIndex;
+    // Names equal in the native name space are one entry of the session's
+    // name table, so the name's index identifies the definition.
+    const tgUInt4 ref = nameRefOf(name);
+    if (ref == tgNullIndex)
+        return tgNullIndex;
+    const auto it = nameIndex->entries.find(keyOf(list, ref));
+    return it == nameIndex->entries.end() ? tgNullIndex : it->second;
 }
 
 tgUInt4 tgLibDefTbl::create(tgUInt4 list, tgUInt4 nameRef, tgUInt8 pathRef, tgUInt8 writePathRef, tgLibModeEnum mode,
@@ -95,6 +99,7 @@ tgUInt4 tgLibDefTbl::create(tgUInt4 list, tgUInt4 nameRef, tgUInt8 pathRef, tgUI
     const tgUInt4 stamp = members->beginCreate(list);
     const tgUInt4 member = members->preCreate(list, before, tgLibDefListMemTbl::defKind);
     members->getSubIndexMemTbl().set(member, createRaw(nameRef, pathRef, writePathRef, mode, attrs));
+    nameIndex->entries[keyOf(list, nameRef)] = member;
     members->finishCreate(member, stamp);
     return member;
 }
@@ -103,15 +108,16 @@ tgUInt4 tgLibDefTbl::create(tgUInt4 list, tgUInt4 nameRef, tgUInt8 pathRef, tgUI
 
 tgUInt4 tgLibDefTbl::findRaw(const tgScalarName& name) const
 {
-    // Freed and cleared definitions name nothing.
-    tgScalarName other;
-    for (tgUInt4 def = 0; def < numUsed; def++) {
-        if (isClearedRaw(def))
-            continue;
-        getNameRaw(def, other);
-        if (tgDMNativeNS().isEqual(other, name))
-            return def;
+    const tgUInt4 ref = nameRefOf(name);
+    if (ref == tgNullIndex)
+        return tgNullIndex;
+    if (!getOwner()) {
+        const auto it = nameIndex->entries.find(keyOf(tgNullIndex, ref));
+        return it == nameIndex->entries.end() ? tgNullIndex : it->second;
     }
+    for (tgUInt4 def = 0; def < numUsed; def++)
+        if (names.get(def) == ref)
+            return def;
     return tgNullIndex;
 }
 
@@ -127,14 +133,26 @@ tgUInt4 tgLibDefTbl::createRaw(tgUInt4 nameRef, tgUInt8 pathRef, tgUInt8 writePa
     attrNames.set(def, nullptr, 0);
     attrValues.set(def, nullptr, 0);
     setAttrsRaw(def, attrs);
+    if (!getOwner())
+        nameIndex->entries[keyOf(tgNullIndex, nameRef)] = def;
     return def;
 }
 
-void tgLibDefTbl::destroyRaw(tgUInt4 def) { names.set(def, tgNullIndex); }
+void tgLibDefTbl::destroyRaw(tgUInt4 def)
+{
+    if (!getOwner()) {
+        const auto it = nameIndex->entries.find(keyOf(tgNullIndex, names.get(def)));
+        if (it != nameIndex->entries.end() && it->second == def)
+            nameIndex->entries.erase(it);
+    }
+    names.set(def, tgNullIndex);
+}
 
 void tgLibDefTbl::destroy(tgUInt4 member)
 {
     const tgUInt4 def = getDef(member);
+    const tgUInt4 list = static_cast<const tgLibDefListMemTbl*>(getOwner())->getList(member);
+    nameIndex->entries.erase(keyOf(list, names.get(def)));
     tgSubDataTbl::destroy(member);
     destroyRaw(def);
 }

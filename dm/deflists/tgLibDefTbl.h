@@ -102,11 +102,18 @@ public:
     tgSessionData* getSession() const { return session; }
 
 private:
+    // Definitions by (list, name): the members of lists' definitions, or
+    // the entries of a table of no list.
+    struct NameIndex;
+    static tgUInt8 keyOf(tgUInt4 scope, tgUInt4 nameRef) { return (tgUInt8(scope) << 32) | nameRef; }
+    tgUInt4 nameRefOf(const tgScalarName& name) const;
+
     tgUInt8 addText(const tgString& text) const;
     const char* textOf(tgUInt8 ref) const;
     void storeAttrs(tgUInt4 def, const tgStringRef* nameRefs, const tgStringRef* valueRefs, tgUInt4 count);
 
     tgSessionData* session;
+    NameIndex* nameIndex;
     tgIndexMemTbl names;
     tgInternalStringMemTbl paths;
     tgInternalStringMemTbl writePaths;

@@ -251,16 +251,51 @@ tgNativeLibDefList::tgNativeLibDefList(const tgString& path, tgLibDefList* list)
 
 tgNativeLibDefList::~tgNativeLibDefList() {}
 
-void tgNativeLibDefList::append(tgNativeLibDefListMem* mem) { members.emplace_back(mem); }
+std::string tgNativeLibDefList::keyOf(const tgScalarName& name)
+{
+    tgString text;
+    name.get(text);
+    return text.getData();
+}
+
+void tgNativeLibDefList::indexFirstDef(const tgScalarName& name)
+{
+    const std::string key = keyOf(name);
+    firstDef.erase(key);
+    for (const auto& m : members) {
+        if (m->getKind() != tgNativeLibDefListMem::definition)
+            continue;
+        tgNativeLibDef* d = static_cast<tgNativeLibDef*>(m.get());
+        if (sameName(d->getName(), name)) {
+            firstDef[key] = d;
+            return;
+        }
+    }
+}
+
+void tgNativeLibDefList::append(tgNativeLibDefListMem* mem)
+{
+    members.emplace_back(mem);
+    if (mem->getKind() == tgNativeLibDefListMem::definition)
+        firstDef.emplace(keyOf(static_cast<tgNativeLibDef*>(mem)->getName()), static_cast<tgNativeLibDef*>(mem));
+}
 
 void tgNativeLibDefList::erase(const tgNativeLibDefListMem* mem)
 {
     auto it = std::find_if(members.begin(), members.end(), [&](const auto& m) { return m.get() == mem; });
-    if (it != members.end())
-        members.erase(it);
+    if (it == members.end())
+        return;
+    std::unique_ptr<tgNativeLibDefListMem> gone = std::move(*it);
+    members.erase(it);
+    if (gone->getKind() == tgNativeLibDefListMem::definition)
+        indexFirstDef(static_cast<tgNativeLibDef*>(gone.get())->getName());
 }
 
-void tgNativeLibDefList::clear() { members.clear(); }
+void tgNativeLibDefList::clear()
+{
+    members.clear();
+    firstDef.clear();
+}
 
 tgNativeLibDefListMem* tgNativeLibDefList::findMirror(const tgLibDefListMem* mem) const
 {
@@ -282,11 +317,8 @@ tgNativeLibDefListMem* tgNativeLibDefList::findMirror(const tgLibDefListMem* mem
 
 tgNativeLibDef* tgNativeLibDefList::findDef(const tgScalarName& name) const
 {
-    for (const auto& m : members)
-        if (m->getKind() == tgNativeLibDefListMem::definition &&
-            sameName(static_cast<tgNativeLibDef*>(m.get())->getName(), name))
-            return static_cast<tgNativeLibDef*>(m.get());
-    return nullptr;
+    const auto it = firstDef.find(keyOf(name));
+    return it == firstDef.end() ? nullptr : it->second;
 }
 
 void tgNativeLibDefList::write(std::string& out) const
@@ -329,6 +361,16 @@ void tgNativeLibDefList::move(const tgLibDefListMem* mem, int kind)
     const size_t from = static_cast<size_t>(it - members.begin());
     std::unique_ptr<tgNativeLibDefListMem> moving = std::move(*it);
     members.erase(it);
+    // The first member of the moved one's name may change with the order.
+    struct Reindex {
+        tgNativeLibDefList& list;
+        const tgNativeLibDefListMem* mem;
+        ~Reindex()
+        {
+            if (mem->getKind() == tgNativeLibDefListMem::definition)
+                list.indexFirstDef(static_cast<const tgNativeLibDef*>(mem)->getName());
+        }
+    } reindex{*this, moving.get()};
     switch (kind) {
         case Tesselgrid_4::tgcMoveToLastLibDefListMemModType:
             members.push_back(std::move(moving));

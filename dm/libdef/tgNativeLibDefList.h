@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "tgDMEnums.h"
@@ -192,10 +193,16 @@ public:
     const std::vector<std::unique_ptr<tgNativeLibDefListMem>>& getMembers() const { return members; }
 
 private:
+    // The first definition member of each name (by its native text), so
+    // that the lines of a long file find their library at once.
+    void indexFirstDef(const tgScalarName& name);
+    static std::string keyOf(const tgScalarName& name);
+
     tgString path;
     tgLibDefList* libDefList;
     int beingRead;
     std::vector<std::unique_ptr<tgNativeLibDefListMem>> members;
+    std::unordered_map<std::string, tgNativeLibDef*> firstDef;
 };
 
 }  // namespace tgNativeLibDefPI
