@@ -1,6 +1,6 @@
 #include "tgLibDefError.h"
 
-#include <cstdarg>
+#include "tgMsgTextTable.h"
 
 namespace tgNativeLibDefPI {
 
@@ -27,46 +27,21 @@ constexpr bool identifiersInOrder()
 }
 static_assert(identifiersInOrder(), "library-definition message identifiers out of order");
 
-struct MsgTable {
-    tgString* entries;
-    MsgTable() : entries(new tgString[tgLibDefMsgsCount])
-    {
-        for (tgUInt4 i = 0; i < tgLibDefMsgsCount; i++)
-            entries[i] = libDefMsgTexts[i];
-    }
-    ~MsgTable() { delete[] entries; }
-    MsgTable(const MsgTable&) = delete;
-    MsgTable& operator=(const MsgTable&) = delete;
-};
-
-const MsgTable& table()
+const Tesselgrid_4::tgMsgTextTable& table()
 {
-    static const MsgTable instance;
+    static const Tesselgrid_4::tgMsgTextTable instance(libDefMsgTexts, tgLibDefMsgsCount);
     return instance;
 }
 
 // Made when the plug-in loads.
-[[maybe_unused]] const MsgTable& loadTimeTable = table();
+[[maybe_unused]] const Tesselgrid_4::tgMsgTextTable& loadTimeTable = table();
 
 }  // namespace
 
-const tgString* tgLibDefMsgs() { return table().entries; }
+const tgString* tgLibDefMsgs() { return table().get(); }
 
 Exception::~Exception() {}
 
 Error::~Error() {}
-
-void Error::formatArgs(int first, ...)
-{
-    va_list args;
-    va_start(args, first);
-    try {
-        format(args);
-    } catch (...) {
-        va_end(args);
-        throw;
-    }
-    va_end(args);
-}
 
 }  // namespace tgNativeLibDefPI

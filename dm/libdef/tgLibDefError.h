@@ -77,9 +77,6 @@ public:
     }
     Error(const Error& other) = default;
     ~Error() override;
-
-private:
-    void formatArgs(int, ...);
 };
 
 }  // namespace tgNativeLibDefPI
