@@ -1,6 +1,7 @@
 #include "tgLibDefListMemTbl.h"
 
 #include "tgCollection.h"
+#include "tgDMSessionTbl.h"
 #include "tgLibDefListObserver.h"
 #include "tgLibDefListRefTbl.h"
 #include "tgLibDefListTbl.h"
@@ -21,24 +22,9 @@ tgLibDefListMemTbl::tgLibDefListMemTbl(tgSessionData* session)
 
 tgLibDefListMemTbl::~tgLibDefListMemTbl() {}
 
-void tgLibDefListMemTbl::initialize()
-{
-    tgSessionData* session = tgSessionData::get();
-    if (session->getDataTbl(sessionSlot))
-        return;
-    tgLibDefListMemTbl* t = new tgLibDefListMemTbl(session);
-    if (tgSessionData::threadUseModel == tgcMultipleWritersThreadUseModel)
-        t->initDynamicData();
-    session->setDataTblPtr(sessionSlot, t);
-}
+void tgLibDefListMemTbl::initialize() { tgDMSessionTbl<tgLibDefListMemTbl>(); }
 
-tgLibDefListMemTbl* tgLibDefListMemTbl::get()
-{
-    tgSessionData* session = tgSessionData::get();
-    if (!session->getDataTbl(sessionSlot))
-        initialize();
-    return static_cast<tgLibDefListMemTbl*>(session->getDataTbl(sessionSlot));
-}
+tgLibDefListMemTbl* tgLibDefListMemTbl::get() { return tgDMSessionTbl<tgLibDefListMemTbl>(); }
 
 void tgLibDefListMemTbl::makeSubTbl(tgUInt4 k)
 {

@@ -5,6 +5,7 @@
 
 #include "tgCollection.h"
 #include "tgDMError.h"
+#include "tgDMSessionTbl.h"
 #include "tgDMFileTbl.h"
 #include "tgDir.h"
 #include "tgFile.h"
@@ -75,24 +76,9 @@ tgLibDefListTbl::tgLibDefListTbl(tgSessionData* session)
 
 tgLibDefListTbl::~tgLibDefListTbl() { delete pending; }
 
-void tgLibDefListTbl::initialize()
-{
-    tgSessionData* session = tgSessionData::get();
-    if (session->getDataTbl(sessionSlot))
-        return;
-    tgLibDefListTbl* t = new tgLibDefListTbl(session);
-    if (tgSessionData::threadUseModel == tgcMultipleWritersThreadUseModel)
-        t->initDynamicData();
-    session->setDataTblPtr(sessionSlot, t);
-}
+void tgLibDefListTbl::initialize() { tgDMSessionTbl<tgLibDefListTbl>(); }
 
-tgLibDefListTbl* tgLibDefListTbl::get()
-{
-    tgSessionData* session = tgSessionData::get();
-    if (!session->getDataTbl(sessionSlot))
-        initialize();
-    return static_cast<tgLibDefListTbl*>(session->getDataTbl(sessionSlot));
-}
+tgLibDefListTbl* tgLibDefListTbl::get() { return tgDMSessionTbl<tgLibDefListTbl>(); }
 
 tgLibDefList* tgLibDefListTbl::getList(tgUInt4 i)
 {

@@ -16,6 +16,26 @@ namespace tgNativeLibDefPI {
 using Tesselgrid_4::tgLibDef;
 using Tesselgrid_4::tgLibDefListRef;
 
+namespace {
+
+// The absolute form of a path of the file being read: emptyId for an empty
+// path, variableId (naming the path as written) when it cannot be
+// evaluated.
+tgString absoluteOf(const tgString& path, const LibDefFileParser& parser, tgUInt4 emptyId, tgUInt4 variableId)
+{
+    tgString absolute;
+    switch (LibDefFileInterpreter::getAbsolutePath(path, parser.getFullName(), absolute)) {
+        case 1:
+            throw Error(emptyId);
+        case 2:
+            throw Error(variableId, path.getData());
+        default:
+            return absolute;
+    }
+}
+
+}  // namespace
+
 LibDefFileLoader::LibDefFileLoader(tgNativeLibDefListTbl& table, tgNativeLibDefList* list,
                                    tgPlugIn::ILibDefAccess* access, int followIncludes, unsigned depth)
     : table(table), list(list), access(access), followIncludes(followIncludes), depth(depth)
@@ -27,15 +47,7 @@ int LibDefFileLoader::doDEFINE(LibDefFileParser& parser, const tgString& libName
 {
     tgScalarName name;
     getLibName(libName, name);
-    tgString absolute;
-    switch (getAbsolutePath(libPath, parser.getFullName(), absolute)) {
-        case 1:
-            throw Error(tgcLibDefNoLibPath);
-        case 2:
-            throw Error(tgcLibDefLibPathVariable, libPath.getData());
-        default:
-            break;
-    }
+    const tgString absolute = absoluteOf(libPath, parser, tgcLibDefNoLibPath, tgcLibDefLibPathVariable);
     tgLibDef* def = tgLibDef::create(list->getLibDefList(), name, absolute, tgString(),
                                      tgLibMode(Tesselgrid_4::tgcSharedLibMode), nullptr, nullptr);
     // A placeholder of earlier ASSIGN lines gives way to the definition.
@@ -58,16 +70,8 @@ int LibDefFileLoader::doASSIGN(LibDefFileParser& parser, const tgString& libName
         list->append(def);
     }
     if (attrName == TokenScanner::writePath) {
-        tgString absolute;
-        switch (getAbsolutePath(attrValue, parser.getFullName(), absolute)) {
-            case 1:
-                throw Error(tgcLibDefNoLibPath);
-            case 2:
-                throw Error(tgcLibDefWritePathVariable, attrValue.getData());
-            default:
-                break;
-        }
-        def->setLibWritePath(attrValue, absolute, comment);
+        def->setLibWritePath(attrValue,
+                             absoluteOf(attrValue, parser, tgcLibDefNoLibPath, tgcLibDefWritePathVariable), comment);
     } else if (attrName == TokenScanner::libMode) {
         def->setLibMode(tgLibMode(attrValue), comment);
     } else {
@@ -78,15 +82,7 @@ int LibDefFileLoader::doASSIGN(LibDefFileParser& parser, const tgString& libName
 
 int LibDefFileLoader::doINCLUDE(LibDefFileParser& parser, const tgString& path, const tgString& comment)
 {
-    tgString absolute;
-    switch (getAbsolutePath(path, parser.getFullName(), absolute)) {
-        case 1:
-            throw Error(tgcLibDefNoIncludePath);
-        case 2:
-            throw Error(tgcLibDefIncludePathVariable, path.getData());
-        default:
-            break;
-    }
+    const tgString absolute = absoluteOf(path, parser, tgcLibDefNoIncludePath, tgcLibDefIncludePathVariable);
     tgLibDefListRef* ref = tgLibDefListRef::create(list->getLibDefList(), absolute, nullptr);
     tgNativeLibDefListRef* mirror = new tgNativeLibDefListRef(list, ref, path, comment);
     list->append(mirror);
