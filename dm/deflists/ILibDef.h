@@ -4,8 +4,7 @@
 // operations of tgLibDefList, tgLibDef and tgLibDefListRef; besides those,
 // it reaches library management only through the access object it is given
 // at init. Paths and names are library-side strings valid for the call.
-#ifndef TG_DM_ILIBDEF_H
-#define TG_DM_ILIBDEF_H
+#pragma once
 
 #include "IBase.h"
 
@@ -62,5 +61,3 @@ public:
 };
 
 }  // namespace tgPlugIn
-
-#endif

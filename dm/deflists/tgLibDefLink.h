@@ -2,8 +2,7 @@
 // "tgLibDefSystem"), made on the first library-definition operation, and
 // the access object handed to that plug-in, whose only call-back reports
 // load warnings to the library definition list observers.
-#ifndef TG_DM_LIBDEFLINK_H
-#define TG_DM_LIBDEFLINK_H
+#pragma once
 
 #include "IException.h"
 #include "ILibDef.h"
@@ -85,5 +84,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -3,8 +3,7 @@
 // another definition file (kind 1, sub-table 1), chained in list order from
 // the list's first member. Handles of members carry the object type 250
 // plus their kind.
-#ifndef TG_DM_LIBDEFLISTMEMTBL_H
-#define TG_DM_LIBDEFLISTMEMTBL_H
+#pragma once
 
 #include "tgDMObserverTypes.h"
 #include "tgDataTbl.h"
@@ -88,5 +87,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -1,7 +1,6 @@
 // References to other definition files: sub-table 1 of the session's
 // list-member table, one path (as given) per reference member.
-#ifndef TG_DM_LIBDEFLISTREFTBL_H
-#define TG_DM_LIBDEFLISTREFTBL_H
+#pragma once
 
 #include "tgStringMemTbl.h"
 #include "tgSubDataTbl.h"
@@ -33,5 +32,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -4,8 +4,7 @@
 // table also keeps the top list (the one whose libraries were opened last)
 // and, while the libraries of a list are being opened, the pending table of
 // definitions gathered from the list and the lists it includes.
-#ifndef TG_DM_LIBDEFLISTTBL_H
-#define TG_DM_LIBDEFLISTTBL_H
+#pragma once
 
 #include "tgDataTbl.h"
 #include "tgIndexMemTbl.h"
@@ -106,5 +105,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

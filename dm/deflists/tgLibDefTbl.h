@@ -5,8 +5,7 @@
 // libraries, whose definitions belong to no list and whose entries are
 // addressed directly. Names are kept in the session's name table, texts in
 // its string table.
-#ifndef TG_DM_LIBDEFTBL_H
-#define TG_DM_LIBDEFTBL_H
+#pragma once
 
 #include "tgDMEnums.h"
 #include "tgIndexMemTbl.h"
@@ -124,5 +123,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

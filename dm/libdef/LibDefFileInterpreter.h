@@ -3,8 +3,7 @@
 // name space, and paths with environment variables ($NAME, ${NAME}), a
 // leading "~" or "~user", made absolute against the directory of the file
 // in which they stand.
-#ifndef TG_LIBDEF_LIBDEFFILEINTERPRETER_H
-#define TG_LIBDEF_LIBDEFFILEINTERPRETER_H
+#pragma once
 
 #include <cstddef>
 
@@ -65,5 +64,3 @@ protected:
 };
 
 }  // namespace tgNativeLibDefPI
-
-#endif

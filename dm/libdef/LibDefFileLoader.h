@@ -4,8 +4,7 @@
 // mirror that remembers the line as written. INCLUDE statements read the
 // included files when asked to, to a bounded depth; warnings reach the
 // library through the access object.
-#ifndef TG_LIBDEF_LIBDEFFILELOADER_H
-#define TG_LIBDEF_LIBDEFFILELOADER_H
+#pragma once
 
 #include "LibDefFileInterpreter.h"
 
@@ -50,5 +49,3 @@ private:
 };
 
 }  // namespace tgNativeLibDefPI
-
-#endif

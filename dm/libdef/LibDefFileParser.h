@@ -2,8 +2,7 @@
 // empty line per line. A malformed line, or one whose interpretation
 // fails, is reported to the interpreter as one warning (message 3501 naming
 // the file and the line) and the next line is read.
-#ifndef TG_LIBDEF_LIBDEFFILEPARSER_H
-#define TG_LIBDEF_LIBDEFFILEPARSER_H
+#pragma once
 
 #include <string>
 
@@ -63,5 +62,3 @@ private:
 };
 
 }  // namespace tgNativeLibDefPI
-
-#endif

@@ -3,8 +3,7 @@
 // target, so that a failure at any step (a full disk, a lost permission)
 // leaves the earlier file as it was. The target keeps its permission bits;
 // a symbolic link keeps pointing at the file it names, which is replaced.
-#ifndef TG_LIBDEF_LIBDEFFILEWRITER_H
-#define TG_LIBDEF_LIBDEFFILEWRITER_H
+#pragma once
 
 #include <string>
 
@@ -21,5 +20,3 @@ public:
 };
 
 }  // namespace tgNativeLibDefPI
-
-#endif

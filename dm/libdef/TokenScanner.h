@@ -5,8 +5,7 @@
 // letter case. A "#" starts a comment at the start of a line, and later on
 // a line only when it (or its run of "#") is followed by white space or the
 // end of the file; otherwise it is part of a word.
-#ifndef TG_LIBDEF_TOKENSCANNER_H
-#define TG_LIBDEF_TOKENSCANNER_H
+#pragma once
 
 #include <string>
 
@@ -65,5 +64,3 @@ private:
 };
 
 }  // namespace tgNativeLibDefPI
-
-#endif

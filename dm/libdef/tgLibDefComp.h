@@ -3,8 +3,7 @@
 // that a list is written back with its comments and its paths as written,
 // finds the default definition file, and writes lists to files. Made by
 // the plug-in manager under "tgLibDef" (and the generic "tgLibDefSystem").
-#ifndef TG_LIBDEF_LIBDEFCOMP_H
-#define TG_LIBDEF_LIBDEFCOMP_H
+#pragma once
 
 #include "FactoryBase.h"
 #include "ILibDef.h"
@@ -72,5 +71,3 @@ private:
 // Registers the plug-in's factory under "tgLibDef" and "tgLibDefSystem";
 // failures (a class registered already) are ignored.
 extern "C" __attribute__((visibility("default"))) void tgNativeLibDefInit();
-
-#endif

@@ -2,8 +2,7 @@
 // (identifiers 3500-3522). Every failure of the plug-in is an Error, which
 // formats its text from the plug-in's own message table when it is made and
 // crosses the plug-in boundary as a tgCommon::IException.
-#ifndef TG_LIBDEF_LIBDEFERROR_H
-#define TG_LIBDEF_LIBDEFERROR_H
+#pragma once
 
 #include "IExceptionImpl.h"
 #include "tgException.h"
@@ -80,5 +79,3 @@ public:
 };
 
 }  // namespace tgNativeLibDefPI
-
-#endif

@@ -4,8 +4,7 @@
 // and the comments of every line, so that the file can be written back as
 // it was. Each mirror is bound to the library-side list of its file and
 // follows what is changed there (through the plug-in's observers).
-#ifndef TG_LIBDEF_NATIVELIBDEFLIST_H
-#define TG_LIBDEF_NATIVELIBDEFLIST_H
+#pragma once
 
 #include <memory>
 #include <string>
@@ -206,5 +205,3 @@ private:
 };
 
 }  // namespace tgNativeLibDefPI
-
-#endif

@@ -3,8 +3,7 @@
 // it (the previous one of that file goes) and fills the file's mirror
 // anew; library-side changes reach the mirrors through the plug-in's
 // observers.
-#ifndef TG_LIBDEF_NATIVELIBDEFLISTTBL_H
-#define TG_LIBDEF_NATIVELIBDEFLISTTBL_H
+#pragma once
 
 #include <memory>
 #include <vector>
@@ -63,5 +62,3 @@ private:
 };
 
 }  // namespace tgNativeLibDefPI
-
-#endif

@@ -2,8 +2,7 @@
 // members: they keep the mirrors of the component's table in step with
 // what applications change through the library side. A plug-in failure
 // inside becomes tgDMError 3117 naming the member observer.
-#ifndef TG_LIBDEF_NATIVELIBDEFOBSERVERS_H
-#define TG_LIBDEF_NATIVELIBDEFOBSERVERS_H
+#pragma once
 
 #include "tgLibDefListObserver.h"
 #include "tgObserver.h"
@@ -39,5 +38,3 @@ private:
 };
 
 }  // namespace tgNativeLibDefPI
-
-#endif

@@ -8,9 +8,7 @@
 // temporary file behind. Save and recovery copies, reverting, compacting
 // and the read-cache rules of libraries on network and versioned file
 // systems are here as well.
-#ifndef TG_DM_DMDATABASEFILE_H
-#define TG_DM_DMDATABASEFILE_H
-
+#pragma once
 #include "tgDMEnums.h"
 #include "tgDatabase.h"
 #include "tgString.h"
@@ -138,5 +136,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -2,8 +2,7 @@
 // and their members) are made on first need in their slot of the session
 // database, under the multipleWriters thread-use model with their dynamic
 // data at once.
-#ifndef TG_DM_DMSESSIONTBL_H
-#define TG_DM_DMSESSIONTBL_H
+#pragma once
 
 #include "tgSession.h"
 #include "tgThreadUseModel.h"
@@ -26,5 +25,3 @@ T* tgDMSessionTbl()
 }
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -1,7 +1,6 @@
 // What the library-definition tests share: files written and read whole,
 // a recorder of load warnings, and the members of a list as text.
-#ifndef TG_LIBDEFTESTUTIL_H
-#define TG_LIBDEFTESTUTIL_H
+#pragma once
 
 #include <fstream>
 #include <sstream>
@@ -88,5 +87,3 @@ inline std::vector<std::string> describe(const tgLibDefList* list)
 }
 
 }  // namespace tgDMTest
-
-#endif
