@@ -6,7 +6,8 @@
 #include "tgCellTbl.h"
 #include "tgCellViewTbl.h"
 #include "tgDMAttr.h"
-#include "tgDMData.h"
+#include "DataCompression.h"
+#include "tgDMDataDB.h"
 #include "tgDMError.h"
 #include "tgDMFileTbl.h"
 #include "tgDMIObject.h"
@@ -179,6 +180,7 @@ tgLibData* tgLibData::open(const tgScalarName& name, const tgString& path, const
     try {
         db->checkForMVFS();
         db->link->libPostOpen();
+        db->compressionLevel = DataCompression::getLevel(db->getLib());
     } catch (...) {
         delete db;
         throw;

@@ -5,6 +5,7 @@
 #include "tgCellTbl.h"
 #include "tgCellViewTbl.h"
 #include "tgDMData.h"
+#include "tgDMDataDB.h"
 #include "tgDMFileTbl.h"
 #include "tgDMObservers.h"
 #include "tgLib.h"
@@ -107,7 +108,9 @@ void tgInitDMDB()
     tgLibDefListMemTbl::initialize();
     tgLibData::initBaseDataTbls();
     tgLibData::initObservers();
+    tgLibData::initAppDefs();
     tgDMDataDB::initBaseDataTbls();
+    tgDMDataDB::initObservers();
     tgInitDMValidators();
 }
 
