@@ -37,7 +37,10 @@ std::string readWhole(Tesselgrid_4::tgFile& file)
 
 TokenScanner::TokenScanner(Tesselgrid_4::tgFile& file) : TokenScanner(readWhole(file)) {}
 
-TokenScanner::TokenScanner(std::string bytes) : buffer(std::move(bytes)), position(0), nulInWord(false), lastKind(noToken) {}
+TokenScanner::TokenScanner(std::string bytes)
+    : buffer(std::move(bytes)), position(0), nulInWord(false), lastKind(noToken)
+{
+}
 
 // The "C" locale's white space, whatever locale the process runs in.
 bool TokenScanner::isWhite(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }

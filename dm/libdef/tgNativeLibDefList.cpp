@@ -128,7 +128,8 @@ void tgNativeLibDef::setLibMode(tgLibMode newMode, const tgString& comment)
 
 void tgNativeLibDef::addLibAttribute(const tgString& attrName, const tgString& value, const tgString& comment)
 {
-    auto same = std::find_if(attrs.begin(), attrs.end(), [&](const tgNativeLibDefAttr& a) { return a.name == attrName; });
+    auto same =
+        std::find_if(attrs.begin(), attrs.end(), [&](const tgNativeLibDefAttr& a) { return a.name == attrName; });
     if (same != attrs.end()) {
         same->value = value;
         same->comment = comment;
@@ -305,7 +306,8 @@ tgNativeLibDefListMem* tgNativeLibDefList::findMirror(const tgLibDefListMem* mem
     for (const auto& m : members) {
         if (!(*m == mem))
             continue;
-        if (m->getKind() == tgNativeLibDefListMem::definition && static_cast<tgNativeLibDef*>(m.get())->isPlaceholder()) {
+        if (m->getKind() == tgNativeLibDefListMem::definition &&
+            static_cast<tgNativeLibDef*>(m.get())->isPlaceholder()) {
             if (!byName)
                 byName = m.get();
             continue;
