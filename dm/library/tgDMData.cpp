@@ -349,11 +349,65 @@ void tgLibDMData::destroy(const tgScalarName& lib, tgSaveRecoverType type)
     tgDMDataDB::destroy(nullptr, openLib(lib)->getRegistryIndex(), true, type);
 }
 
-// ---------------------------------------------------------------- cells
+// ---------------------------------------------------------------- by names
 
 namespace {
 
-// The cell's entry (made when make is set), 0xFFFFFFFF when missing.
+// A container found by names: its table and entry (entry none: missing).
+struct Located {
+    const tgDMContainerDataTbl* tbl;
+    tgUInt4 idx;
+};
+
+// The data of the container locate finds (and, with make, makes) in an
+// open library, under the access the mode needs; missing() throws when
+// there is no container.
+template <class T, class Locate, class Missing>
+T* openByNames(const tgScalarName& lib, char mode, bool isRecover, tgSaveRecoverType type, Locate locate,
+               Missing missing)
+{
+    tgLibData* l = openLib(lib);
+    tgDMDataDB::AccessScope access(l, tgLibAccess(mode != 'r' ? tgcWriteLibAccess : tgcReadLibAccess));
+    const Located c = locate(l, mode != 'r');
+    if (c.idx == tgNullIndex)
+        missing();
+    return handleOf<T>(tgDMDataDB::open(c.tbl, c.idx, mode, isRecover, type));
+}
+
+template <class T, class Locate>
+T* findByNames(const tgScalarName& lib, Locate locate)
+{
+    tgLibData* l = tgLibData::find(lib);
+    if (!l)
+        return nullptr;
+    tgDMDataDB::AccessScope access(l, tgLibAccess(tgcReadLibAccess));
+    const Located c = locate(l, false);
+    return c.idx == tgNullIndex ? nullptr : handleOf<T>(tgDMDataDB::find(c.tbl, c.idx));
+}
+
+template <class Locate>
+bool existsByNames(const tgScalarName& lib, Locate locate, bool ofCopy, tgSaveRecoverType type)
+{
+    tgLibData* l = tgLibData::find(lib);
+    if (!l)
+        return false;
+    tgDMDataDB::AccessScope access(l, tgLibAccess(tgcReadLibAccess));
+    const Located c = locate(l, false);
+    return c.idx != tgNullIndex && tgDMDataDB::exists(c.tbl, c.idx, ofCopy, type);
+}
+
+template <class Locate>
+void destroyByNames(const tgScalarName& lib, Locate locate, bool ofCopy, tgSaveRecoverType type)
+{
+    tgLibData* l = openLib(lib);
+    tgDMDataDB::AccessScope access(l, tgLibAccess(tgcWriteLibAccess));
+    const Located c = locate(l, false);
+    if (c.idx == tgNullIndex)
+        throw tgDMError(tgcDestroyMissingDMData);
+    tgDMDataDB::destroy(c.tbl, c.idx, ofCopy, type);
+}
+
+// The cell of a name, made when missing and make is set.
 tgUInt4 cellOf(tgLibData* lib, const tgScalarName& cell, bool make)
 {
     tgCellTbl* cells = table<tgCellTbl>(lib, tgLibData::cellSlot);
@@ -361,80 +415,84 @@ tgUInt4 cellOf(tgLibData* lib, const tgScalarName& cell, bool make)
     return c == tgNullIndex && make ? cells->create(cell) : c;
 }
 
+// The view of a name and view type (3013 for another handle), made when
+// missing and make is set.
+tgUInt4 viewOf(tgLibData* lib, const tgScalarName& view, const tgViewType* type, bool make)
+{
+    tgViewTbl* views = table<tgViewTbl>(lib, tgLibData::viewSlot);
+    const tgString typeName = viewTypeName(checkedViewType(type));
+    const tgUInt4 v = views->find(view, typeName);
+    return v == tgNullIndex && make ? views->create(view, typeName, type->getIndex()) : v;
+}
+
+tgCellViewTbl* cellViewsOf(tgLibData* lib) { return table<tgCellViewTbl>(lib, tgLibData::cellViewSlot); }
+
+auto cellLocator(const tgScalarName& cell)
+{
+    return [&cell](tgLibData* l, bool make) {
+        return Located{table<tgCellTbl>(l, tgLibData::cellSlot), cellOf(l, cell, make)};
+    };
+}
+
+auto viewLocator(const tgScalarName& view, const tgViewType* type)
+{
+    return [&view, type](tgLibData* l, bool make) {
+        return Located{table<tgViewTbl>(l, tgLibData::viewSlot), viewOf(l, view, type, make)};
+    };
+}
+
+// The cell view of a cell and a view name; never made.
+auto cellViewLocator(const tgScalarName& cell, const tgScalarName& view)
+{
+    return [&cell, &view](tgLibData* l, bool) {
+        return Located{cellViewsOf(l), tgCellViewDataDB::getCellViewIndex(l, cell, view)};
+    };
+}
+
+[[noreturn]] void noCellView() { throw tgDMError(tgcCellViewOwnerMissing); }
+
 }  // namespace
+
+// ---------------------------------------------------------------- cells
 
 tgCellDMData* tgCellDMData::open(const tgScalarName& lib, const tgScalarName& cell, char mode)
 {
     checkMode(mode);
-    tgLibData* l = openLib(lib);
-    tgDMDataDB::AccessScope access(l, tgLibAccess(mode != 'r' ? tgcWriteLibAccess : tgcReadLibAccess));
-    const tgUInt4 c = cellOf(l, cell, mode != 'r');
-    if (c == tgNullIndex)
+    return openByNames<tgCellDMData>(lib, mode, false, noCopy, cellLocator(cell), [&] {
         throw tgDMError(tgcCellNotFound, tgDMNativeText(cell).getData());
-    return handleOf<tgCellDMData>(
-        tgDMDataDB::open(table<tgCellTbl>(l, tgLibData::cellSlot), c, mode, false, noCopy));
+    });
 }
 
 tgCellDMData* tgCellDMData::recover(const tgScalarName& lib, const tgScalarName& cell, tgSaveRecoverType type)
 {
-    tgLibData* l = openLib(lib);
-    tgDMDataDB::AccessScope access(l, tgLibAccess(tgcReadLibAccess));
-    const tgUInt4 c = cellOf(l, cell, false);
-    if (c == tgNullIndex)
+    return openByNames<tgCellDMData>(lib, 'r', true, type, cellLocator(cell), [&] {
         throw tgDMError(tgcCellNotFound, tgDMNativeText(cell).getData());
-    return handleOf<tgCellDMData>(tgDMDataDB::open(table<tgCellTbl>(l, tgLibData::cellSlot), c, 'r', true, type));
+    });
 }
 
 tgCellDMData* tgCellDMData::find(const tgScalarName& lib, const tgScalarName& cell)
 {
-    tgLibData* l = tgLibData::find(lib);
-    if (!l)
-        return nullptr;
-    tgDMDataDB::AccessScope access(l, tgLibAccess(tgcReadLibAccess));
-    const tgUInt4 c = cellOf(l, cell, false);
-    return c == tgNullIndex
-               ? nullptr
-               : handleOf<tgCellDMData>(tgCellDataDB::find(table<tgCellTbl>(l, tgLibData::cellSlot), c));
+    return findByNames<tgCellDMData>(lib, cellLocator(cell));
 }
 
 bool tgCellDMData::exists(const tgScalarName& lib, const tgScalarName& cell)
 {
-    tgLibData* l = tgLibData::find(lib);
-    if (!l)
-        return false;
-    tgDMDataDB::AccessScope access(l, tgLibAccess(tgcReadLibAccess));
-    const tgUInt4 c = cellOf(l, cell, false);
-    return c != tgNullIndex && tgDMDataDB::exists(table<tgCellTbl>(l, tgLibData::cellSlot), c, false, noCopy);
+    return existsByNames(lib, cellLocator(cell), false, noCopy);
 }
 
 bool tgCellDMData::exists(const tgScalarName& lib, const tgScalarName& cell, tgSaveRecoverType type)
 {
-    tgLibData* l = tgLibData::find(lib);
-    if (!l)
-        return false;
-    tgDMDataDB::AccessScope access(l, tgLibAccess(tgcReadLibAccess));
-    const tgUInt4 c = cellOf(l, cell, false);
-    return c != tgNullIndex && tgDMDataDB::exists(table<tgCellTbl>(l, tgLibData::cellSlot), c, true, type);
+    return existsByNames(lib, cellLocator(cell), true, type);
 }
 
 void tgCellDMData::destroy(const tgScalarName& lib, const tgScalarName& cell)
 {
-    tgLibData* l = openLib(lib);
-    tgDMDataDB::AccessScope access(l, tgLibAccess(tgcWriteLibAccess));
-    const tgUInt4 c = cellOf(l, cell, false);
-    if (c == tgNullIndex)
-        throw tgDMError(tgcDestroyMissingDMData);
-    tgDMDataDB::destroy(table<tgCellTbl>(l, tgLibData::cellSlot), c, false, noCopy);
+    destroyByNames(lib, cellLocator(cell), false, noCopy);
 }
 
 void tgCellDMData::destroy(const tgScalarName& lib, const tgScalarName& cell, tgSaveRecoverType type)
 {
-    tgLibData* l = openLib(lib);
-    tgDMDataDB::AccessScope access(l, tgLibAccess(tgcWriteLibAccess));
-    const tgUInt4 c = cellOf(l, cell, false);
-    if (c == tgNullIndex)
-        throw tgDMError(tgcDestroyMissingDMData);
-    tgDMDataDB::destroy(table<tgCellTbl>(l, tgLibData::cellSlot), c, true, type);
+    destroyByNames(lib, cellLocator(cell), true, type);
 }
 
 void tgCellDMData::getCellName(tgScalarName& name) const
@@ -453,29 +511,13 @@ void tgCellDMData::getCellName(const tgNameSpace& ns, tgString& name) const
 
 // ---------------------------------------------------------------- views
 
-namespace {
-
-tgUInt4 viewOf(tgLibData* lib, const tgScalarName& view, const tgViewType* type, bool make)
-{
-    tgViewTbl* views = table<tgViewTbl>(lib, tgLibData::viewSlot);
-    const tgString typeName = viewTypeName(type);
-    const tgUInt4 v = views->find(view, typeName);
-    return v == tgNullIndex && make ? views->create(view, typeName, type->getIndex()) : v;
-}
-
-}  // namespace
-
 tgViewDMData* tgViewDMData::open(const tgScalarName& lib, const tgScalarName& view, const tgViewType* viewType,
                                  char mode)
 {
     checkMode(mode);
-    tgLibData* l = openLib(lib);
-    tgDMDataDB::AccessScope access(l, tgLibAccess(mode != 'r' ? tgcWriteLibAccess : tgcReadLibAccess));
-    const tgUInt4 v = viewOf(l, view, checkedViewType(viewType), mode != 'r');
-    if (v == tgNullIndex)
+    return openByNames<tgViewDMData>(lib, mode, false, noCopy, viewLocator(view, viewType), [&] {
         throw tgDMError(tgcViewNotFound, tgDMNativeText(view).getData());
-    return handleOf<tgViewDMData>(
-        tgDMDataDB::open(table<tgViewTbl>(l, tgLibData::viewSlot), v, mode, false, noCopy));
+    });
 }
 
 tgViewDMData* tgViewDMData::recover(const tgScalarName&, const tgScalarName&, tgSaveRecoverType)
@@ -485,36 +527,19 @@ tgViewDMData* tgViewDMData::recover(const tgScalarName&, const tgScalarName&, tg
 
 tgViewDMData* tgViewDMData::find(const tgScalarName& lib, const tgScalarName& view, const tgViewType* viewType)
 {
-    tgLibData* l = tgLibData::find(lib);
-    if (!l)
-        return nullptr;
-    tgDMDataDB::AccessScope access(l, tgLibAccess(tgcReadLibAccess));
-    const tgUInt4 v = viewOf(l, view, checkedViewType(viewType), false);
-    return v == tgNullIndex
-               ? nullptr
-               : handleOf<tgViewDMData>(tgViewDataDB::find(table<tgViewTbl>(l, tgLibData::viewSlot), v));
+    return findByNames<tgViewDMData>(lib, viewLocator(view, viewType));
 }
 
 bool tgViewDMData::exists(const tgScalarName& lib, const tgScalarName& view, const tgViewType* viewType)
 {
-    tgLibData* l = tgLibData::find(lib);
-    if (!l)
-        return false;
-    tgDMDataDB::AccessScope access(l, tgLibAccess(tgcReadLibAccess));
-    const tgUInt4 v = viewOf(l, view, checkedViewType(viewType), false);
-    return v != tgNullIndex && tgDMDataDB::exists(table<tgViewTbl>(l, tgLibData::viewSlot), v, false, noCopy);
+    return existsByNames(lib, viewLocator(view, viewType), false, noCopy);
 }
 
 bool tgViewDMData::exists(const tgScalarName&, const tgScalarName&, tgSaveRecoverType) { return false; }
 
 void tgViewDMData::destroy(const tgScalarName& lib, const tgScalarName& view, const tgViewType* viewType)
 {
-    tgLibData* l = openLib(lib);
-    tgDMDataDB::AccessScope access(l, tgLibAccess(tgcWriteLibAccess));
-    const tgUInt4 v = viewOf(l, view, checkedViewType(viewType), false);
-    if (v == tgNullIndex)
-        throw tgDMError(tgcDestroyMissingDMData);
-    tgDMDataDB::destroy(table<tgViewTbl>(l, tgLibData::viewSlot), v, false, noCopy);
+    destroyByNames(lib, viewLocator(view, viewType), false, noCopy);
 }
 
 void tgViewDMData::destroy(const tgScalarName&, const tgScalarName&, tgSaveRecoverType)
@@ -542,117 +567,66 @@ tgViewType* tgViewDMData::getViewType() const
 
 // ---------------------------------------------------------------- cell views
 
-namespace {
-
-// The cell view of a cell and a view name (never made), 0xFFFFFFFF when
-// missing.
-tgUInt4 cellViewOf(tgLibData* lib, const tgScalarName& cell, const tgScalarName& view)
-{
-    return tgCellViewDataDB::getCellViewIndex(lib, cell, view);
-}
-
-tgCellViewTbl* cellViewsOf(tgLibData* lib) { return table<tgCellViewTbl>(lib, tgLibData::cellViewSlot); }
-
-}  // namespace
-
 tgCellViewDMData* tgCellViewDMData::open(const tgScalarName& lib, const tgScalarName& cell,
                                          const tgScalarName& view, const tgViewType* viewType, char mode)
 {
     checkMode(mode);
-    tgLibData* l = openLib(lib);
-    tgDMDataDB::AccessScope access(l, tgLibAccess(mode != 'r' ? tgcWriteLibAccess : tgcReadLibAccess));
-    const bool make = mode != 'r';
-    tgUInt4 c = cellOf(l, cell, false);
-    tgUInt4 v = viewOf(l, view, checkedViewType(viewType), false);
-    tgUInt4 cv = tgNullIndex;
-    if (c != tgNullIndex && v != tgNullIndex)
-        cv = cellViewsOf(l)->find(c, v);
-    if (cv == tgNullIndex) {
-        if (!make)
-            throw tgDMError(tgcCellViewOwnerMissing);
-        if (c == tgNullIndex)
-            c = cellOf(l, cell, true);
-        if (v == tgNullIndex)
-            v = viewOf(l, view, viewType, true);
-        cv = cellViewsOf(l)->create(c, v);
-    }
-    return handleOf<tgCellViewDMData>(tgDMDataDB::open(cellViewsOf(l), cv, mode, false, noCopy));
+    // Missing cell, view and cell view are made in every mode but 'r'.
+    auto locate = [&](tgLibData* l, bool make) {
+        tgUInt4 c = cellOf(l, cell, false);
+        tgUInt4 v = viewOf(l, view, viewType, false);
+        tgUInt4 cv = c != tgNullIndex && v != tgNullIndex ? cellViewsOf(l)->find(c, v) : tgNullIndex;
+        if (cv == tgNullIndex && make) {
+            if (c == tgNullIndex)
+                c = cellOf(l, cell, true);
+            if (v == tgNullIndex)
+                v = viewOf(l, view, viewType, true);
+            cv = cellViewsOf(l)->create(c, v);
+        }
+        return Located{cellViewsOf(l), cv};
+    };
+    return openByNames<tgCellViewDMData>(lib, mode, false, noCopy, locate, noCellView);
 }
 
 tgCellViewDMData* tgCellViewDMData::open(const tgScalarName& lib, const tgScalarName& cell,
                                          const tgScalarName& view, char mode)
 {
     checkMode(mode);
-    tgLibData* l = openLib(lib);
-    tgDMDataDB::AccessScope access(l, tgLibAccess(mode != 'r' ? tgcWriteLibAccess : tgcReadLibAccess));
-    const tgUInt4 cv = cellViewOf(l, cell, view);
-    if (cv == tgNullIndex)
-        throw tgDMError(tgcCellViewOwnerMissing);
-    return handleOf<tgCellViewDMData>(tgDMDataDB::open(cellViewsOf(l), cv, mode, false, noCopy));
+    return openByNames<tgCellViewDMData>(lib, mode, false, noCopy, cellViewLocator(cell, view), noCellView);
 }
 
 tgCellViewDMData* tgCellViewDMData::recover(const tgScalarName& lib, const tgScalarName& cell,
                                             const tgScalarName& view, tgSaveRecoverType type)
 {
-    tgLibData* l = openLib(lib);
-    tgDMDataDB::AccessScope access(l, tgLibAccess(tgcReadLibAccess));
-    const tgUInt4 cv = cellViewOf(l, cell, view);
-    if (cv == tgNullIndex)
-        throw tgDMError(tgcCellViewOwnerMissing);
-    return handleOf<tgCellViewDMData>(tgDMDataDB::open(cellViewsOf(l), cv, 'r', true, type));
+    return openByNames<tgCellViewDMData>(lib, 'r', true, type, cellViewLocator(cell, view), noCellView);
 }
 
 tgCellViewDMData* tgCellViewDMData::find(const tgScalarName& lib, const tgScalarName& cell,
                                          const tgScalarName& view)
 {
-    tgLibData* l = tgLibData::find(lib);
-    if (!l)
-        return nullptr;
-    tgDMDataDB::AccessScope access(l, tgLibAccess(tgcReadLibAccess));
-    const tgUInt4 cv = cellViewOf(l, cell, view);
-    return cv == tgNullIndex ? nullptr : handleOf<tgCellViewDMData>(tgCellViewDataDB::find(cellViewsOf(l), cv));
+    return findByNames<tgCellViewDMData>(lib, cellViewLocator(cell, view));
 }
 
 bool tgCellViewDMData::exists(const tgScalarName& lib, const tgScalarName& cell, const tgScalarName& view)
 {
-    tgLibData* l = tgLibData::find(lib);
-    if (!l)
-        return false;
-    tgDMDataDB::AccessScope access(l, tgLibAccess(tgcReadLibAccess));
-    const tgUInt4 cv = cellViewOf(l, cell, view);
-    return cv != tgNullIndex && tgDMDataDB::exists(cellViewsOf(l), cv, false, noCopy);
+    return existsByNames(lib, cellViewLocator(cell, view), false, noCopy);
 }
 
 bool tgCellViewDMData::exists(const tgScalarName& lib, const tgScalarName& cell, const tgScalarName& view,
                               tgSaveRecoverType type)
 {
-    tgLibData* l = tgLibData::find(lib);
-    if (!l)
-        return false;
-    tgDMDataDB::AccessScope access(l, tgLibAccess(tgcReadLibAccess));
-    const tgUInt4 cv = cellViewOf(l, cell, view);
-    return cv != tgNullIndex && tgDMDataDB::exists(cellViewsOf(l), cv, true, type);
+    return existsByNames(lib, cellViewLocator(cell, view), true, type);
 }
 
 void tgCellViewDMData::destroy(const tgScalarName& lib, const tgScalarName& cell, const tgScalarName& view)
 {
-    tgLibData* l = openLib(lib);
-    tgDMDataDB::AccessScope access(l, tgLibAccess(tgcWriteLibAccess));
-    const tgUInt4 cv = cellViewOf(l, cell, view);
-    if (cv == tgNullIndex)
-        throw tgDMError(tgcDestroyMissingDMData);
-    tgDMDataDB::destroy(cellViewsOf(l), cv, false, noCopy);
+    destroyByNames(lib, cellViewLocator(cell, view), false, noCopy);
 }
 
 void tgCellViewDMData::destroy(const tgScalarName& lib, const tgScalarName& cell, const tgScalarName& view,
                                tgSaveRecoverType type)
 {
-    tgLibData* l = openLib(lib);
-    tgDMDataDB::AccessScope access(l, tgLibAccess(tgcWriteLibAccess));
-    const tgUInt4 cv = cellViewOf(l, cell, view);
-    if (cv == tgNullIndex)
-        throw tgDMError(tgcDestroyMissingDMData);
-    tgDMDataDB::destroy(cellViewsOf(l), cv, true, type);
+    destroyByNames(lib, cellViewLocator(cell, view), true, type);
 }
 
 namespace {

@@ -70,6 +70,23 @@ tgUInt4 nameRefOf(tgLibData* lib, const tgScalarName& name)
     return lib->createNameTbl()->add(name).getValue();
 }
 
+tgLibData* libOfTbl(const tgDataTbl* tbl) { return static_cast<tgLibData*>(tbl->getDatabase()); }
+
+// The name indexes of a cell's and a view's names (the registry's keys).
+tgUInt4 cellNameRef(tgLibData* lib, tgUInt4 cell)
+{
+    tgScalarName name;
+    libTable<tgCellTbl>(lib, tgLibData::cellSlot)->getName(cell, name);
+    return nameRefOf(lib, name);
+}
+
+tgUInt4 viewNameRef(tgLibData* lib, tgUInt4 view)
+{
+    tgScalarName name;
+    libTable<tgViewTbl>(lib, tgLibData::viewSlot)->getName(view, name);
+    return nameRefOf(lib, name);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- registry
@@ -129,6 +146,13 @@ void tgDMDataDB::minimizeStaticVM()
 {
     delete hashTbl;
     hashTbl = nullptr;
+}
+
+tgDMDataDB* tgDMDataDB::lookup(tgUInt4 kind, tgLibData* lib, tgUInt4 first, tgUInt4 second)
+{
+    if (!hashTbl)
+        initHashTbl();
+    return dataAt(hashTbl->find(kind, lib->getRegistryIndex(), first, second));
 }
 
 void tgDMDataDB::registerSelf()
@@ -356,11 +380,8 @@ tgUInt4 tgLibDataDB::getFile() const { return fileOf(-1, getLibData()->getRegist
 void tgLibDataDB::getContainerName(tgString& name) const { name = getLibData()->getNativeName(); }
 
 tgCellDataDB::tgCellDataDB(tgCellTbl* cells, tgUInt4 cell, const tgString& path, char mode)
-    : tgDMDataDB(static_cast<tgLibData*>(cells->getDatabase()), tgcCellDMDataType, path, mode)
+    : tgDMDataDB(libOfTbl(cells), tgcCellDMDataType, path, mode), cellName(cellNameRef(libOfTbl(cells), cell))
 {
-    tgScalarName name;
-    cells->getName(cell, name);
-    cellName = nameRefOf(getLibData(), name);
     registerSelf();
 }
 
@@ -368,13 +389,8 @@ tgCellDataDB::~tgCellDataDB() { unregisterSelf(); }
 
 tgCellDataDB* tgCellDataDB::find(const tgCellTbl* cells, tgUInt4 cell)
 {
-    if (!hashTbl)
-        initHashTbl();
-    tgLibData* lib = static_cast<tgLibData*>(cells->getDatabase());
-    tgScalarName name;
-    cells->getName(cell, name);
-    return static_cast<tgCellDataDB*>(
-        dataAt(hashTbl->find(tgcCellDMDataType, lib->getRegistryIndex(), nameRefOf(lib, name), 0)));
+    tgLibData* lib = libOfTbl(cells);
+    return static_cast<tgCellDataDB*>(lookup(tgcCellDMDataType, lib, cellNameRef(lib, cell), 0));
 }
 
 void tgCellDataDB::getCellName(tgScalarName& name) const
@@ -395,12 +411,9 @@ void tgCellDataDB::getContainerName(tgString& name) const
 }
 
 tgViewDataDB::tgViewDataDB(tgViewTbl* views, tgUInt4 view, const tgString& path, char mode)
-    : tgDMDataDB(static_cast<tgLibData*>(views->getDatabase()), tgcViewDMDataType, path, mode)
+    : tgDMDataDB(libOfTbl(views), tgcViewDMDataType, path, mode), viewName(viewNameRef(libOfTbl(views), view)),
+      viewType(views->getViewTypeIndex(view))
 {
-    tgScalarName name;
-    views->getName(view, name);
-    viewName = nameRefOf(getLibData(), name);
-    viewType = views->getViewTypeIndex(view);
     registerSelf();
 }
 
@@ -408,13 +421,9 @@ tgViewDataDB::~tgViewDataDB() { unregisterSelf(); }
 
 tgViewDataDB* tgViewDataDB::find(const tgViewTbl* views, tgUInt4 view)
 {
-    if (!hashTbl)
-        initHashTbl();
-    tgLibData* lib = static_cast<tgLibData*>(views->getDatabase());
-    tgScalarName name;
-    views->getName(view, name);
-    return static_cast<tgViewDataDB*>(dataAt(hashTbl->find(tgcViewDMDataType, lib->getRegistryIndex(),
-                                                           nameRefOf(lib, name), views->getViewTypeIndex(view))));
+    tgLibData* lib = libOfTbl(views);
+    return static_cast<tgViewDataDB*>(
+        lookup(tgcViewDMDataType, lib, viewNameRef(lib, view), views->getViewTypeIndex(view)));
 }
 
 tgUInt4 tgViewDataDB::getViewIndex(tgLibData* lib, const tgScalarName& view, const tgViewType* type)
@@ -444,16 +453,12 @@ void tgViewDataDB::getContainerName(tgString& name) const
 }
 
 tgCellViewDataDB::tgCellViewDataDB(tgCellViewTbl* cellViews, tgUInt4 cellView, const tgString& path, char mode)
-    : tgDMDataDB(static_cast<tgLibData*>(cellViews->getDatabase()), tgcCellViewDMDataType, path, mode)
+    : tgDMDataDB(libOfTbl(cellViews), tgcCellViewDMDataType, path, mode),
+      cellName(cellNameRef(libOfTbl(cellViews), cellViews->getCell(cellView))),
+      viewName(viewNameRef(libOfTbl(cellViews), cellViews->getView(cellView))),
+      viewType(libTable<tgViewTbl>(libOfTbl(cellViews), tgLibData::viewSlot)
+                   ->getViewTypeIndex(cellViews->getView(cellView)))
 {
-    tgLibData* lib = getLibData();
-    tgScalarName name;
-    libTable<tgCellTbl>(lib, tgLibData::cellSlot)->getName(cellViews->getCell(cellView), name);
-    cellName = nameRefOf(lib, name);
-    tgViewTbl* views = libTable<tgViewTbl>(lib, tgLibData::viewSlot);
-    views->getName(cellViews->getView(cellView), name);
-    viewName = nameRefOf(lib, name);
-    viewType = views->getViewTypeIndex(cellViews->getView(cellView));
     registerSelf();
 }
 
@@ -461,14 +466,10 @@ tgCellViewDataDB::~tgCellViewDataDB() { unregisterSelf(); }
 
 tgCellViewDataDB* tgCellViewDataDB::find(const tgCellViewTbl* cellViews, tgUInt4 cellView)
 {
-    if (!hashTbl)
-        initHashTbl();
-    tgLibData* lib = static_cast<tgLibData*>(cellViews->getDatabase());
-    tgScalarName cell, view;
-    libTable<tgCellTbl>(lib, tgLibData::cellSlot)->getName(cellViews->getCell(cellView), cell);
-    libTable<tgViewTbl>(lib, tgLibData::viewSlot)->getName(cellViews->getView(cellView), view);
-    return static_cast<tgCellViewDataDB*>(dataAt(
-        hashTbl->find(tgcCellViewDMDataType, lib->getRegistryIndex(), nameRefOf(lib, cell), nameRefOf(lib, view))));
+    tgLibData* lib = libOfTbl(cellViews);
+    return static_cast<tgCellViewDataDB*>(lookup(tgcCellViewDMDataType, lib,
+                                                 cellNameRef(lib, cellViews->getCell(cellView)),
+                                                 viewNameRef(lib, cellViews->getView(cellView))));
 }
 
 tgUInt4 tgCellViewDataDB::getCellViewIndex(tgLibData* lib, const tgScalarName& cell, const tgScalarName& view)

@@ -141,6 +141,9 @@ public:
 
 protected:
     tgDMDataDB(tgLibData* lib, tgUInt4 kind, const tgString& path, char mode);
+    // The open database of a registry key (the registry is built first when
+    // there is none).
+    static tgDMDataDB* lookup(tgUInt4 kind, tgLibData* lib, tgUInt4 first, tgUInt4 second);
     // Enters / takes out the database in the registry when it exists.
     void registerSelf();
     void unregisterSelf();
