@@ -2,8 +2,7 @@
 // integer application extension "tgDataCompressionLevel" on the library's
 // own library-management data, so that it travels with the library. The
 // library database keeps a copy, read when the library is opened.
-#ifndef TG_DM_DATACOMPRESSION_H
-#define TG_DM_DATACOMPRESSION_H
+#pragma once
 
 namespace Tesselgrid_4 {
 
@@ -33,5 +32,3 @@ public:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -6,8 +6,7 @@
 // database of a container. What the database holds: properties, groups and
 // group members, group definitions, data-model features and their
 // policies, and application extensions and objects.
-#ifndef TG_DM_DMDATADB_H
-#define TG_DM_DMDATADB_H
+#pragma once
 
 #include "tgDMDatabaseFile.h"
 #include "tgDMDataType.h"
@@ -225,5 +224,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

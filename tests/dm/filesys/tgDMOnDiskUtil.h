@@ -2,8 +2,7 @@
 // start-up without the fake storage systems, a library "mylib" made in a
 // fresh directory and accessed for writing, and the library-management
 // data observers' events as text.
-#ifndef TG_DMONDISKUTIL_H
-#define TG_DMONDISKUTIL_H
+#pragma once
 
 #include <gtest/gtest.h>
 
@@ -60,5 +59,3 @@ struct OnDisk : ::testing::Test {
 };
 
 }  // namespace tgDMTest
-
-#endif
