@@ -3,7 +3,9 @@
 // (nothing but the header and the data-table map is read, so the time should
 // not grow with the file), opened with one table touched, and read fully;
 // beside a plain copy of a file of the same size. Each run reports the file
-// size ("bytes") and, where the whole file is read or copied, MB/s.
+// size ("bytes") and, where the whole file is read or copied, MB/s. The
+// full read of the plain file is also measured beside read() of the whole
+// file into fresh memory (xAnchor).
 // Every file is in the page cache: the figures are of the reader's work,
 // not of the disk.
 // Files go to a fresh directory under /tmp that is removed at exit.
@@ -13,12 +15,14 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "tgBenchAnchor.h"
 #include "tgBenchScratchDir.h"
 #include "tgFile.h"
 #include "tgStringTbl.h"
@@ -138,6 +142,27 @@ void BM_OpenFullRead(benchmark::State& state)
     setFileCounters(state, path, true);
 }
 
+void BM_OpenFullReadVsRead(benchmark::State& state)
+{
+    const tgUInt4 n = tgUInt4(state.range(0));
+    const std::string& path = dbFile(n, 0);
+    tgBench::Anchored anchored(state);
+    for (auto _ : state)
+        anchored.run(
+            [&] {
+                FileDB db('r');
+                db.open(tgString(path.c_str()));
+                db.fullRead();
+                if (db.isPartiallyLoaded() || db.items()->getNumUsed() != n)
+                    state.SkipWithError("the database was not read fully");
+            },
+            [&] {
+                if (!tgBench::readWholeFile(path))
+                    state.SkipWithError("the plain read failed");
+            });
+    setFileCounters(state, path, true);
+}
+
 // A plain copy of the file of the same entries and level: read and write
 // calls through a 1 MiB buffer, into the page cache.
 void BM_PlainCopy(benchmark::State& state)
@@ -196,5 +221,6 @@ void sizes(benchmark::internal::Benchmark* b)
 BENCHMARK(BM_LazyOpen)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OpenTouchOneTable)->Apply(sizes);
 BENCHMARK(BM_OpenFullRead)->Apply(sizes);
+BENCHMARK(BM_OpenFullReadVsRead)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_PlainCopy)->Apply(sizes);
 BENCHMARK(BM_CopyFile)->Apply(sizes);

@@ -1,0 +1,105 @@
+// A figure beside its anchor: every iteration times the measured work and
+// the same work done plainly (a plain data structure, a plain system call),
+// one after the other, so that both see the same state of a busy machine.
+// The iteration time is the measured work alone (the benchmark must use
+// UseManualTime); the counter "xAnchor" is the median over the iterations of
+// measured time / anchor time, "anchorMs" the anchor's median time.
+#ifndef TG_BENCHANCHOR_H
+#define TG_BENCHANCHOR_H
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace tgBench {
+
+// Seconds taken by f().
+template <class F>
+double timed(F&& f)
+{
+    const auto start = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+inline double median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// Collects the times of the measured work and of its anchor.
+class Anchored {
+public:
+    explicit Anchored(benchmark::State& state) : state(state) {}
+    ~Anchored() { report(); }
+    Anchored(const Anchored&) = delete;
+    Anchored& operator=(const Anchored&) = delete;
+
+    // One iteration: the anchor, then the measured work.
+    template <class Work, class Anchor>
+    void run(Work&& work, Anchor&& anchor)
+    {
+        const double a = timed(anchor);
+        add(timed(work), a);
+    }
+
+    // Times measured elsewhere.
+    void add(double work, double anchor)
+    {
+        state.SetIterationTime(work);
+        works.push_back(work);
+        anchors.push_back(anchor);
+        if (anchor > 0)
+            ratios.push_back(work / anchor);
+    }
+
+private:
+    void report()
+    {
+        state.counters["xAnchor"] = median(ratios);
+        state.counters["anchorMs"] = median(anchors) * 1e3;
+    }
+
+    benchmark::State& state;
+    std::vector<double> works, anchors, ratios;
+};
+
+// An anchor shared by the file benchmarks: read() of the whole file into
+// fresh memory; false when the file could not be read whole.
+inline bool readWholeFile(const std::string& path)
+{
+    std::error_code ec;
+    const size_t size = std::filesystem::file_size(path, ec);
+    if (ec)
+        return false;
+    char* buffer = static_cast<char*>(std::malloc(size ? size : 1));
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    size_t done = 0;
+    while (fd >= 0 && buffer && done < size) {
+        const ssize_t got = ::read(fd, buffer + done, size - done);
+        if (got <= 0)
+            break;
+        done += size_t(got);
+    }
+    if (fd >= 0)
+        ::close(fd);
+    benchmark::DoNotOptimize(buffer);
+    std::free(buffer);
+    return fd >= 0 && done == size;
+}
+
+}  // namespace tgBench
+
+#endif

@@ -1,0 +1,184 @@
+// Property databases read back: 10^5, 10^6 and 10^7 objects with one
+// integer and one string property each, saved plainly. Each figure is taken
+// beside an anchor measured in the same iteration (xAnchor):
+//   FullRead       open and read everything, beside read() of the whole file
+//                  into fresh memory;
+//   FullReadScale  the same, beside the full read of the 10^5-object file
+//                  scaled to the object count (time per object against time
+//                  per object of the small file);
+//   FirstLookup    lazy open and one property look-up, beside the full read.
+// Every file is in the page cache: the figures are of the reader's work.
+// Files go to a fresh directory under /tmp that is removed at exit.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "tgBaseInit.h"
+#include "tgBaseObservers.h"
+#include "tgBenchAnchor.h"
+#include "tgBenchOwners.h"
+#include "tgBenchScratchDir.h"
+#include "tgDatabase.h"
+#include "tgDatabaseTbl.h"
+#include "tgProp.h"
+#include "tgPropTbl.h"
+#include "tgScalarProp.h"
+
+using namespace Tesselgrid_4;
+
+namespace {
+
+constexpr tgUInt4 ownerType = 19;
+
+typedef tgBench::OwnerV<ownerType> OwnerV;
+using tgBench::OwnerTbl;
+
+const tgBench::ScratchDir scratch("tgPropFileBench");
+
+// Slot 0 the property table, slot 1 the owners.
+class PropDB : public tgDatabase {
+public:
+    static const tgUInt8 ids[2];
+    explicit PropDB(char mode = 'w') : tgDatabase(2, 0, ids, tgcWaferDBType, mode) {}
+    tgUInt2 getSchemaRev() const override { return 1; }
+    tgDataTbl* allocDataTbl(tgUInt4 slot, tgUInt4 key) override
+    {
+        tgDataTbl* t;
+        if (key == tgNullIndex)
+            t = new tgDatabaseTbl(this, tgType(static_cast<tgTypeEnum>(4)), slot);
+        else if (slot == 0)
+            t = new tgPropTbl(this);
+        else
+            t = new OwnerTbl(this, 1, 13, ownerType);
+        setDataTblPtr(slot, t);
+        return t;
+    }
+    tgPropTbl* props() { return static_cast<tgPropTbl*>(createDataTbl(0, 0)); }
+    OwnerTbl* owners() { return static_cast<OwnerTbl*>(createDataTbl(1, 1)); }
+};
+const tgUInt8 PropDB::ids[2] = {12, 13};
+
+void startUp()
+{
+    static bool done = [] {
+        tgInitBaseObservers(30);
+        tgInitBaseDB();
+        tgObjectV::regObject(new OwnerV, ownerType, 1, tgNullIndex);
+        return true;
+    }();
+    (void)done;
+}
+
+const tgString countName("count");
+const tgString labelName("label");
+
+// The file of n objects, written on first use.
+const std::string& dbFile(tgUInt4 n)
+{
+    static std::map<tgUInt4, std::string> files;
+    std::string& path = files[n];
+    if (path.empty()) {
+        startUp();
+        path = scratch.file("props-" + std::to_string(n));
+        PropDB db;
+        db.props();
+        OwnerTbl* owners = db.owners();
+        owners->preAllocate(n);
+        tgString labels[4096];
+        for (tgUInt4 k = 0; k < 4096; k++)
+            labels[k] = ("label " + std::to_string(k)).c_str();
+        for (tgUInt4 i = 0; i < n; i++) {
+            tgObject* o = owners->create();
+            tgIntProp::create(o, countName, int(i));
+            tgStringProp::create(o, labelName, labels[i % 4096]);
+        }
+        db.save(tgString(path.c_str()));
+    }
+    return path;
+}
+
+// Opens and reads the whole database; the object count read.
+tgUInt4 fullRead(const std::string& path)
+{
+    PropDB db('r');
+    db.open(tgString(path.c_str()));
+    db.fullRead();
+    return db.props()->getNumUsed() / 2;
+}
+
+void setCounters(benchmark::State& state, const std::string& path, tgUInt4 n)
+{
+    state.counters["bytes"] = double(std::filesystem::file_size(path));
+    state.SetItemsProcessed(int64_t(state.iterations()) * n);
+}
+
+void BM_FullRead(benchmark::State& state)
+{
+    const tgUInt4 n = tgUInt4(state.range(0));
+    const std::string& path = dbFile(n);
+    tgBench::Anchored anchored(state);
+    for (auto _ : state)
+        anchored.run(
+            [&] {
+                if (fullRead(path) != n)
+                    state.SkipWithError("the database was not read fully");
+            },
+            [&] {
+                if (!tgBench::readWholeFile(path))
+                    state.SkipWithError("the plain read failed");
+            });
+    setCounters(state, path, n);
+}
+
+void BM_FullReadScale(benchmark::State& state)
+{
+    const tgUInt4 n = tgUInt4(state.range(0));
+    const tgUInt4 small = 100000;
+    const std::string& path = dbFile(n);
+    const std::string& smallPath = dbFile(small);
+    tgBench::Anchored anchored(state);
+    for (auto _ : state) {
+        const double a = tgBench::timed([&] { fullRead(smallPath); }) * (double(n) / small);
+        anchored.add(tgBench::timed([&] { fullRead(path); }), a);
+    }
+    setCounters(state, path, n);
+}
+
+void BM_FirstLookup(benchmark::State& state)
+{
+    const tgUInt4 n = tgUInt4(state.range(0));
+    const std::string& path = dbFile(n);
+    tgBench::Anchored anchored(state);
+    for (auto _ : state)
+        anchored.run(
+            [&] {
+                PropDB db('r');
+                db.open(tgString(path.c_str()));
+                if (!db.isPartiallyLoaded())
+                    state.SkipWithError("the database was not opened lazily");
+                tgProp* p = tgProp::find(db.owners()->getObject(n / 2), labelName, 0);
+                if (!p)
+                    state.SkipWithError("the property was not found");
+            },
+            [&] { fullRead(path); });
+    setCounters(state, path, 1);
+}
+
+void sizes(benchmark::internal::Benchmark* b)
+{
+    b->ArgName("objects");
+    for (int n : {100000, 1000000, 10000000})
+        b->Arg(n);
+    b->Unit(benchmark::kMillisecond)->UseManualTime();
+}
+
+}  // namespace
+
+BENCHMARK(BM_FullRead)->Apply(sizes);
+BENCHMARK(BM_FullReadScale)->Apply(sizes);
+BENCHMARK(BM_FirstLookup)->Apply(sizes);
