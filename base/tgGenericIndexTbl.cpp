@@ -156,9 +156,9 @@ void tgGenericIndexTbl<T>::setWidth(tgUInt4 w)
     }
     tgGenericIndexTbl fresh;
     fresh.makeCells(size, w);
-    const Getter oldGet = getN[this->width];
-    for (T i = 0; i < size; i++) {
-        storeValue(cellAt(fresh.pages, i, w), w, oldGet(this->pages, i));
+    for (T i = 0; i < size; i += this->pageSize) {
+        const tgUInt4 n = size - i < this->pageSize ? tgUInt4(size - i) : this->pageSize;
+        recodeRun(this->pages[i >> 10], this->width, fresh.pages[i >> 10], w, n);
     }
     // The old pages leave with the temporary.
     std::swap(this->pages, fresh.pages);
@@ -179,10 +179,10 @@ void tgGenericIndexTbl<T>::write(tgLongMapMemoryLoc& loc, T n)
     if (this->width == 3) {
         // Three-byte cells never reach a file.
         tgGenericIndexTbl wide;
-        wide.setWidth(4);
-        wide.resize(n);
-        for (T i = 0; i < n; i++) {
-            wide.storeCell(i, 4, get(i));
+        wide.makeCells(n, 4);
+        for (T i = 0; i < n; i += this->pageSize) {
+            const tgUInt4 cells = n - i < this->pageSize ? tgUInt4(n - i) : this->pageSize;
+            recodeRun(this->pages[i >> 10], 3, wide.pages[i >> 10], 4, cells);
         }
         wide.write(loc, n);
         return;
@@ -248,16 +248,14 @@ template <class T>
 void tgGenericIndexTbl<T>::narrowAfterRead(T n)
 {
     const tgUInt4 w = this->width;
-    tgUInt4 needed = 1;
-    for (T i = 0; i < n && needed < w; i++) {
-        const V v = get(i);
-        if (v != V(~V(0))) {
-            const tgUInt4 vw = widthFor(v);
-            if (vw > needed) {
-                needed = vw;
-            }
-        }
+    // The largest cell holds the largest value + 1 (none is 0).
+    tgUInt8 largest = 0;
+    for (T i = 0; i < n; i += this->pageSize) {
+        const tgUInt4 cells = n - i < this->pageSize ? tgUInt4(n - i) : this->pageSize;
+        const tgUInt8 m = maxRawRun(this->pages[i >> 10], w, cells);
+        largest = m > largest ? m : largest;
     }
+    const tgUInt4 needed = largest ? widthFor(V(largest - 1)) : 1;
     if (needed < w) {
         setWidth(needed);
     }

@@ -11,6 +11,7 @@
 
 #include "tgGenericBaseArray.h"
 #include "tgGenericLongIndexTbl.h"
+#include "tgIndexCells.h"
 #include "tgTypes.h"
 
 namespace Tesselgrid_4 {
@@ -40,7 +41,7 @@ public:
     ~tgGenericIndexTbl() override {}
 
     // The value of entry i, or none; i below the size unless the width is 0.
-    V get(T i) const { return getN[this->width](this->pages, i); }
+    V get(T i) const { return tgIndexCellPvt::loadCell<V>(this->pages, i, this->width); }
     V operator[](T i) const { return get(i); }
 
     // Stores v in entry i, widening every cell first when v does not fit.

@@ -8,6 +8,7 @@
 #define TG_GENERICLONGINDEXTBL_H
 
 #include "tgGenericBaseArray.h"
+#include "tgIndexCells.h"
 #include "tgTypes.h"
 
 namespace Tesselgrid_4 {
@@ -33,7 +34,7 @@ public:
     }
     ~tgGenericLongIndexTbl() override {}
 
-    tgUInt8 get(T i) const { return getN[this->width](this->pages, i); }
+    tgUInt8 get(T i) const { return tgIndexCellPvt::loadCell<tgUInt8>(this->pages, i, this->width); }
     tgUInt8 operator[](T i) const { return get(i); }
 
     void set(T i, tgUInt8 v);

@@ -96,6 +96,172 @@ inline tgUInt8 load8(unsigned char* const* pages, T i)
     return s - 1;
 }
 
+// Entry i of cells of width w (0, 1, 2, 4, and 3 for 32-bit values or 8
+// for 64-bit ones), read inline. The tests are ordered so that a loop over
+// one table, whose width does not change, is unswitched by the compiler
+// into one loop per width: the cell address is computed once, before the
+// width tests, and no call is left in the loop.
+template <class V, class T>
+inline V loadCell(unsigned char* const* pages, T i, tgUInt4 w)
+{
+    if (w == 0)
+        return V(~V(0));
+    const unsigned char* c = pages[i >> 10] + (i & 0x3FF) * w;
+    if (w == 1)
+        return V(c[0]) - 1;
+    if (w == 2) {
+        tgUInt2 s;
+        std::memcpy(&s, c, 2);
+        return V(s) - 1;
+    }
+    if (w == 4) {
+        tgUInt4 s;
+        std::memcpy(&s, c, 4);
+        return V(s) - 1;
+    }
+    if constexpr (sizeof(V) == 8) {
+        tgUInt8 s;
+        std::memcpy(&s, c, 8);
+        return s - 1;
+    } else {
+        return V((tgUInt4(c[0]) << 16) | (tgUInt4(c[1]) << 8) | tgUInt4(c[2])) - 1;
+    }
+}
+
+// The raw cell (value + 1, 0 for none) of a cell of width W, and storing
+// one; the raw number of a value is the same in every width it fits, so
+// re-encoding a column copies raw numbers from cells of one width to cells
+// of another.
+template <tgUInt4 W>
+inline tgUInt8 loadRaw(const unsigned char* c)
+{
+    if constexpr (W == 3) {
+        return (tgUInt4(c[0]) << 16) | (tgUInt4(c[1]) << 8) | tgUInt4(c[2]);
+    } else if constexpr (W == 1) {
+        return c[0];
+    } else if constexpr (W == 2) {
+        tgUInt2 s;
+        std::memcpy(&s, c, 2);
+        return s;
+    } else if constexpr (W == 4) {
+        tgUInt4 s;
+        std::memcpy(&s, c, 4);
+        return s;
+    } else {
+        tgUInt8 s;
+        std::memcpy(&s, c, 8);
+        return s;
+    }
+}
+
+template <tgUInt4 W>
+inline void storeRaw(unsigned char* c, tgUInt8 x)
+{
+    if constexpr (W == 3) {
+        c[0] = static_cast<unsigned char>(x >> 16);
+        c[1] = static_cast<unsigned char>(x >> 8);
+        c[2] = static_cast<unsigned char>(x);
+    } else if constexpr (W == 1) {
+        c[0] = static_cast<unsigned char>(x);
+    } else if constexpr (W == 2) {
+        const tgUInt2 s = static_cast<tgUInt2>(x);
+        std::memcpy(c, &s, 2);
+    } else if constexpr (W == 4) {
+        const tgUInt4 s = static_cast<tgUInt4>(x);
+        std::memcpy(c, &s, 4);
+    } else {
+        std::memcpy(c, &x, 8);
+    }
+}
+
+template <tgUInt4 From, tgUInt4 To>
+void recodeRun(const unsigned char* from, unsigned char* to, tgUInt4 n)
+{
+    for (tgUInt4 k = 0; k < n; k++) {
+        storeRaw<To>(to + k * To, loadRaw<From>(from + k * From));
+    }
+}
+
+template <tgUInt4 From>
+void recodeRunFrom(const unsigned char* from, unsigned char* to, tgUInt4 toWidth, tgUInt4 n)
+{
+    switch (toWidth) {
+    case 1:
+        recodeRun<From, 1>(from, to, n);
+        break;
+    case 2:
+        recodeRun<From, 2>(from, to, n);
+        break;
+    case 3:
+        recodeRun<From, 3>(from, to, n);
+        break;
+    case 4:
+        recodeRun<From, 4>(from, to, n);
+        break;
+    case 8:
+        recodeRun<From, 8>(from, to, n);
+        break;
+    default:
+        break;
+    }
+}
+
+// Copies n cells of width fromWidth to cells of width toWidth (1, 2, 3, 4
+// or 8 each), a run of one page at a time; values that do not fit the new
+// width are cut.
+inline void recodeRun(const unsigned char* from, tgUInt4 fromWidth, unsigned char* to, tgUInt4 toWidth, tgUInt4 n)
+{
+    switch (fromWidth) {
+    case 1:
+        recodeRunFrom<1>(from, to, toWidth, n);
+        break;
+    case 2:
+        recodeRunFrom<2>(from, to, toWidth, n);
+        break;
+    case 3:
+        recodeRunFrom<3>(from, to, toWidth, n);
+        break;
+    case 4:
+        recodeRunFrom<4>(from, to, toWidth, n);
+        break;
+    case 8:
+        recodeRunFrom<8>(from, to, toWidth, n);
+        break;
+    default:
+        break;
+    }
+}
+
+template <tgUInt4 W>
+tgUInt8 maxRawRun(const unsigned char* c, tgUInt4 n)
+{
+    tgUInt8 m = 0;
+    for (tgUInt4 k = 0; k < n; k++) {
+        const tgUInt8 x = loadRaw<W>(c + k * W);
+        m = x > m ? x : m;
+    }
+    return m;
+}
+
+// The largest raw cell among n cells of width w (0 when all are none).
+inline tgUInt8 maxRawRun(const unsigned char* c, tgUInt4 w, tgUInt4 n)
+{
+    switch (w) {
+    case 1:
+        return maxRawRun<1>(c, n);
+    case 2:
+        return maxRawRun<2>(c, n);
+    case 3:
+        return maxRawRun<3>(c, n);
+    case 4:
+        return maxRawRun<4>(c, n);
+    case 8:
+        return maxRawRun<8>(c, n);
+    default:
+        return 0;
+    }
+}
+
 // Reverses the bytes of the first n cells of width w (cells read from a
 // file of the other byte order).
 template <class T>
