@@ -42,11 +42,17 @@ const tgUInt8 subTblIDs[tgcNumPropSubTypes] = {774, 775, 776, 777, 780, 786, 778
 
 tgPropHashTbl::~tgPropHashTbl() {}
 
-void tgPropHashTbl::hash(tgUInt4 p, tgUInt4& slot, tgUInt4& step) const
+void tgPropHashTbl::hashKey(tgUInt4 owner, tgUInt4 ownerTbl, tgUInt4 domain, tgUInt4 size, tgUInt4& slot,
+                            tgUInt4& step)
 {
     tgUInt4 h1, h2;
-    hashBytes(keyOf(tbl.getOwner(p), tbl.getOwnerTbl(p), domainOf(tbl.getPropDomain(p))), 4, h1, h2);
+    tgKeyMix::mixRow(owner, (tgUInt8(ownerTbl) << 2) | domain, h1, h2);
     tgSTPHashPolicy::endHash(h1, h2, size, slot, step);
+}
+
+void tgPropHashTbl::hash(tgUInt4 p, tgUInt4& slot, tgUInt4& step) const
+{
+    hashKey(tbl.getOwner(p), tbl.getOwnerTbl(p), domainOf(tbl.getPropDomain(p)), size, slot, step);
 }
 
 bool tgPropHashTbl::compare(tgUInt4 p, const void* key) const
@@ -59,9 +65,8 @@ bool tgPropHashTbl::compare(tgUInt4 p, const void* key) const
 tgUInt4 tgPropHashTbl::find(tgUInt4 owner, tgUInt4 ownerTbl, tgUInt4 domain) const
 {
     HeadKey key{owner, ownerTbl, domain};
-    tgUInt4 h1, h2, slot, step;
-    hashBytes(keyOf(owner, ownerTbl, domain), 4, h1, h2);
-    tgSTPHashPolicy::endHash(h1, h2, size, slot, step);
+    tgUInt4 slot, step;
+    hashKey(owner, ownerTbl, domain, size, slot, step);
     return lookup(slot, step, &key);
 }
 
@@ -239,7 +244,12 @@ void tgPropTbl::initHashTbl()
 {
     if (hashTbl)
         return;
-    hashTbl = new tgPropHashTbl(*this, 32);
+    // Sized for the heads it will hold, so that filling it never regrows it.
+    tgUInt4 heads = 0;
+    for (tgUInt4 p = 0; p < numUsed; p++)
+        if (!isDeleted(p) && isHead(p))
+            heads++;
+    hashTbl = new tgPropHashTbl(*this, tgKeyMix::slotsFor(heads));
     for (tgUInt4 p = 0; p < numUsed; p++)
         if (!isDeleted(p) && isHead(p))
             hashTbl->add(p);

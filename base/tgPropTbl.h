@@ -28,6 +28,9 @@ class tgUndoData;
 class tgUndoMgr;
 
 // Look-up index of the chain heads, keyed by owner, owner table and domain.
+// The key is mixed over all its bits, owners next to each other staying
+// next to each other (tgKeyMix::mixRow); the index is sized for the heads
+// it is built with.
 class __attribute__((visibility("default"))) tgPropHashTbl : public tgHashTbl<tgUInt4, tgSTPHashPolicy> {
 public:
     tgPropHashTbl(const tgPropTbl& tbl, tgUInt4 n) : tgHashTbl(n), tbl(tbl) {}
@@ -38,10 +41,9 @@ public:
     // Removes prop; the index shrinks back to 32 slots when it empties.
     void removeHead(tgUInt4 prop);
 
-    static tgUInt4 keyOf(tgUInt4 owner, tgUInt4 ownerTbl, tgUInt4 domain)
-    {
-        return owner | (domain << 24) | (ownerTbl << 26);
-    }
+    // Start slot and probe step of a key in an index of size slots.
+    static void hashKey(tgUInt4 owner, tgUInt4 ownerTbl, tgUInt4 domain, tgUInt4 size, tgUInt4& slot,
+                        tgUInt4& step);
 
 private:
     const tgPropTbl& tbl;
