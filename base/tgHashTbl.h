@@ -60,15 +60,25 @@ struct tgKeyMix {
         h2 = tgUInt4(key >> 32);
     }
     // The key of a row of some table (rest: which table, domain and the
-    // like, below 2^38): the row without its low six bits is mixed with
-    // rest and the low six bits are added to the start slot. Rows far apart
-    // or of other tables land anywhere, while an index filled in row order
-    // writes its slots in runs of 64, a cache miss per run rather than per
-    // row.
+    // like, below 2^42): the row without its low ten bits is mixed with
+    // rest and the low ten bits are added to the start slot. Rows far apart
+    // or of other tables land anywhere, while an index filled (or searched)
+    // in row order walks its slots in runs of 1024, which the processor
+    // streams in, rather than missing the cache on every row.
     static void mixRow(tgUInt4 row, tgUInt8 rest, tgUInt4& h1, tgUInt4& h2)
     {
-        mix((rest << 26) ^ (row >> 6), h1, h2);
-        h1 += row & 63;
+        mix((rest << 22) ^ (row >> 10), h1, h2);
+        h1 += row & 1023;
+    }
+    // Slot and probe step for the row keys above: the step is a small odd
+    // number (1 to 31), so that a collision probes slots in the same or the
+    // next cache lines, which a run of rows has just brought in, rather
+    // than a slot far away; with a power-of-two size an odd step still
+    // visits every slot.
+    static void endRow(tgUInt4 h1, tgUInt4 h2, tgUInt4 size, tgUInt4& slot, tgUInt4& step)
+    {
+        slot = h1 & (size - 1);
+        step = 2 * (h2 & 15) + 1;
     }
     // Slots for an index that is to hold n elements: a power of two, at
     // least 32, above 2n, so that adding them all never grows it (it grows

@@ -42,14 +42,6 @@ const tgUInt8 subTblIDs[tgcNumPropSubTypes] = {774, 775, 776, 777, 780, 786, 778
 
 tgPropHashTbl::~tgPropHashTbl() {}
 
-void tgPropHashTbl::hashKey(tgUInt4 owner, tgUInt4 ownerTbl, tgUInt4 domain, tgUInt4 size, tgUInt4& slot,
-                            tgUInt4& step)
-{
-    tgUInt4 h1, h2;
-    tgKeyMix::mixRow(owner, (tgUInt8(ownerTbl) << 2) | domain, h1, h2);
-    tgSTPHashPolicy::endHash(h1, h2, size, slot, step);
-}
-
 void tgPropHashTbl::hash(tgUInt4 p, tgUInt4& slot, tgUInt4& step) const
 {
     hashKey(tbl.getOwner(p), tbl.getOwnerTbl(p), domainOf(tbl.getPropDomain(p)), size, slot, step);
@@ -245,14 +237,16 @@ void tgPropTbl::initHashTbl()
     if (hashTbl)
         return;
     // Sized for the heads it will hold, so that filling it never regrows it.
+    const auto isLiveHead = [](tgUInt2 f) { return (f & (deletedFlag | headFlag)) == headFlag; };
     tgUInt4 heads = 0;
     for (tgUInt4 p = 0; p < numUsed; p++)
-        if (!isDeleted(p) && isHead(p))
-            heads++;
+        heads += isLiveHead(getFlags(p));
     hashTbl = new tgPropHashTbl(*this, tgKeyMix::slotsFor(heads));
-    for (tgUInt4 p = 0; p < numUsed; p++)
-        if (!isDeleted(p) && isHead(p))
-            hashTbl->add(p);
+    for (tgUInt4 p = 0; p < numUsed; p++) {
+        const tgUInt2 f = getFlags(p);
+        if (isLiveHead(f))
+            hashTbl->addNew(p, getOwner(p), getOwnerTbl(p), (f & domainMask) >> domainShift);
+    }
 }
 
 void tgPropTbl::resetLookup()
@@ -260,7 +254,11 @@ void tgPropTbl::resetLookup()
     delete hashTbl;
     hashTbl = nullptr;
     lastHead = tgNullIndex;
-    initHashTbl();
+    // The next look-up builds it again (a read that only renumbers owners
+    // leaves it to the first look-up); under the threaded models, whose
+    // readers must not build it, it is rebuilt at once.
+    if (!singleThreaded())
+        initHashTbl();
 }
 
 tgUInt4 tgPropTbl::findFirst(tgUInt4 owner, tgUInt4 ownerTbl, tgDomain domain)
