@@ -25,6 +25,27 @@
 
 namespace Tesselgrid_4 {
 
+namespace {
+
+// Whether any of the first n flag words has a bit of mask: the words are
+// or-ed a page at a time (a loop that vectorises), not tested one by one.
+bool anyFlag(const tgFlagsMemTbl<tgUInt2>& words, tgUInt4 n, tgUInt2 mask)
+{
+    const tgGenericPagedArray<tgUInt2>& values = words.getValues();
+    for (tgUInt4 i = 0; i < n; i += 1024) {
+        const tgUInt2* page = &values[i];
+        const tgUInt4 cells = n - i < 1024 ? n - i : 1024;
+        tgUInt2 bits = 0;
+        for (tgUInt4 k = 0; k < cells; k++)
+            bits |= page[k];
+        if (bits & mask)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 tgDataTbl::tgDataTbl(tgDatabase* db, tgUInt4 dataType, tgType type, tgUInt8 id, tgIndexBaseMemTbl* freeList,
                      tgUInt4 numMemTbls, tgDomain domain, tgUInt4 numObjectPageTbls, tgUInt4 numSubTbls)
     : tgBaseTbl(freeList, numMemTbls + 1, id), database(db), dataType(dataType),
@@ -484,14 +505,8 @@ void tgDataTbl::postRead()
             }
         }
     }
-    if (!(tblFlags & watchedTblFlag)) {
-        for (tgUInt4 i = 0; i < numUsed; i++) {
-            if (getFlags(i) & watchedFlag) {
-                tblFlags |= watchedTblFlag;
-                break;
-            }
-        }
-    }
+    if (!(tblFlags & watchedTblFlag) && anyFlag(flagWords, numUsed, watchedFlag))
+        tblFlags |= watchedTblFlag;
     if (appDataTbl && appDataTbl->hasInterPointerAppDef())
         appDataTbl->validateMetadata(this);
 }

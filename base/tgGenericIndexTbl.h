@@ -59,6 +59,13 @@ public:
     V incr(T i) { return addDelta(i, 1); }
     V decr(T i) { return addDelta(i, -1); }
 
+    // The first entry from i on, below n, that holds v (none counts as a
+    // value); n when there is none. A scan of the cells.
+    T find(V v, T i, T n) const;
+    // Entries 0 to n - 1 that hold from get to (none counts as a value);
+    // the number changed. One pass over the cells when to fits their width.
+    T replace(V from, V to, T n);
+
     // Re-encodes the cells in the narrowest width that holds v.
     void reconfig(V v);
     // Re-encodes every entry in cells of width w (a narrower width truncates).
@@ -91,10 +98,12 @@ protected:
     // Stores v + 1 at the current width.
     void setCell(T i, V v) { storeCell(i, this->width, v); }
     void storeCell(T i, tgUInt4 w, V v);
-    // On an empty table: size cells of width w, all none.
+    // On an empty table: size cells of width w, all none / not set.
     void makeCells(T size, tgUInt4 w);
-    // After reading: the narrowest width that holds the values read.
-    void narrowAfterRead(T n);
+    void makeUnsetCells(T size, tgUInt4 w);
+    // After reading: the narrowest width that holds the values read, given
+    // the bitwise or of their cells.
+    void narrowTo(tgUInt8 bits);
 };
 
 // An index table with a count of entries in use and a file form that

@@ -5,6 +5,7 @@
 #define TG_INDEXCELLS_H
 
 #include <cstring>
+#include <type_traits>
 #include <utility>
 
 #include "tgTypes.h"
@@ -177,7 +178,26 @@ inline void storeRaw(unsigned char* c, tgUInt8 x)
 template <tgUInt4 From, tgUInt4 To>
 void recodeRun(const unsigned char* from, unsigned char* to, tgUInt4 n)
 {
-    for (tgUInt4 k = 0; k < n; k++) {
+    tgUInt4 k = 0;
+    if constexpr (From == 4 && To == 3) {
+        // Three-byte cells (most significant byte first) written as whole
+        // words whose fourth byte the next cell overwrites: all but the last.
+        for (; k + 1 < n; k++) {
+            tgUInt4 x;
+            std::memcpy(&x, from + k * 4, 4);
+            x = __builtin_bswap32(x) >> 8;
+            std::memcpy(to + k * 3, &x, 4);
+        }
+    } else if constexpr (From == 3 && To == 4) {
+        // Three-byte cells read as whole words: all but the last.
+        for (; k + 1 < n; k++) {
+            tgUInt4 x;
+            std::memcpy(&x, from + k * 3, 4);
+            x = __builtin_bswap32(x) >> 8;
+            std::memcpy(to + k * 4, &x, 4);
+        }
+    }
+    for (; k < n; k++) {
         storeRaw<To>(to + k * To, loadRaw<From>(from + k * From));
     }
 }
@@ -233,30 +253,105 @@ inline void recodeRun(const unsigned char* from, tgUInt4 fromWidth, unsigned cha
 }
 
 template <tgUInt4 W>
-tgUInt8 maxRawRun(const unsigned char* c, tgUInt4 n)
+tgUInt8 orRawRun(const unsigned char* c, tgUInt4 n)
 {
-    tgUInt8 m = 0;
-    for (tgUInt4 k = 0; k < n; k++) {
-        const tgUInt8 x = loadRaw<W>(c + k * W);
-        m = x > m ? x : m;
+    if constexpr (W == 1 || W == 2 || W == 4 || W == 8) {
+        // Whole cells of the native integer type: the loop vectorises.
+        typedef std::conditional_t<W == 1, tgUInt1, std::conditional_t<W == 2, tgUInt2, std::conditional_t<W == 4, tgUInt4, tgUInt8>>> U;
+        U m = 0;
+        for (tgUInt4 k = 0; k < n; k++) {
+            U x;
+            std::memcpy(&x, c + k * W, W);
+            m |= x;
+        }
+        return m;
+    } else {
+        tgUInt8 m = 0;
+        for (tgUInt4 k = 0; k < n; k++) {
+            m |= loadRaw<W>(c + k * W);
+        }
+        return m;
     }
-    return m;
 }
 
-// The largest raw cell among n cells of width w (0 when all are none).
-inline tgUInt8 maxRawRun(const unsigned char* c, tgUInt4 w, tgUInt4 n)
+// The bitwise or of n raw cells of width w: its highest bit is that of the
+// largest cell, so it tells the narrowest width holding every value (the
+// widths end at whole bytes).
+inline tgUInt8 orRawRun(const unsigned char* c, tgUInt4 w, tgUInt4 n)
 {
     switch (w) {
     case 1:
-        return maxRawRun<1>(c, n);
+        return orRawRun<1>(c, n);
     case 2:
-        return maxRawRun<2>(c, n);
+        return orRawRun<2>(c, n);
     case 3:
-        return maxRawRun<3>(c, n);
+        return orRawRun<3>(c, n);
     case 4:
-        return maxRawRun<4>(c, n);
+        return orRawRun<4>(c, n);
     case 8:
-        return maxRawRun<8>(c, n);
+        return orRawRun<8>(c, n);
+    default:
+        return 0;
+    }
+}
+
+template <tgUInt4 W>
+tgUInt4 findRawRun(const unsigned char* c, tgUInt4 n, tgUInt8 raw)
+{
+    tgUInt4 k = 0;
+    while (k < n && loadRaw<W>(c + k * W) != raw) {
+        k++;
+    }
+    return k;
+}
+
+// The first of n cells of width w whose raw cell is raw, or n.
+inline tgUInt4 findRawRun(const unsigned char* c, tgUInt4 w, tgUInt4 n, tgUInt8 raw)
+{
+    switch (w) {
+    case 1:
+        return findRawRun<1>(c, n, raw);
+    case 2:
+        return findRawRun<2>(c, n, raw);
+    case 3:
+        return findRawRun<3>(c, n, raw);
+    case 4:
+        return findRawRun<4>(c, n, raw);
+    case 8:
+        return findRawRun<8>(c, n, raw);
+    default:
+        return raw ? n : 0;
+    }
+}
+
+template <tgUInt4 W>
+tgUInt4 replaceRawRun(unsigned char* c, tgUInt4 n, tgUInt8 from, tgUInt8 to)
+{
+    tgUInt4 replaced = 0;
+    for (tgUInt4 k = 0; k < n; k++) {
+        if (loadRaw<W>(c + k * W) == from) {
+            storeRaw<W>(c + k * W, to);
+            replaced++;
+        }
+    }
+    return replaced;
+}
+
+// Replaces the raw cells from among n cells of width w by to (which must
+// fit the width); the number replaced.
+inline tgUInt4 replaceRawRun(unsigned char* c, tgUInt4 w, tgUInt4 n, tgUInt8 from, tgUInt8 to)
+{
+    switch (w) {
+    case 1:
+        return replaceRawRun<1>(c, n, from, to);
+    case 2:
+        return replaceRawRun<2>(c, n, from, to);
+    case 3:
+        return replaceRawRun<3>(c, n, from, to);
+    case 4:
+        return replaceRawRun<4>(c, n, from, to);
+    case 8:
+        return replaceRawRun<8>(c, n, from, to);
     default:
         return 0;
     }

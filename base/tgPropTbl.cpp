@@ -603,8 +603,9 @@ void tgPropTbl::readData(const tgDiskTOC& toc, const tgLongMapMemoryLoc& loc)
 void tgPropTbl::upgrade()
 {
     const tgUInt4 own = database->getDatabaseTblSlot();
-    for (tgUInt4 p = 0; p < numUsed; p++)
-        if (!isDeleted(p) && getOwnerTbl(p) == own)
+    const tgGenericIndexTbl<unsigned int>& tbls = ownerTblCol.getTbl();
+    for (tgUInt4 p = tbls.find(own, 0, numUsed); p < numUsed; p = tbls.find(own, p + 1, numUsed))
+        if (!isDeleted(p))
             ownerCol.set(p, 0);
     resetLookup();
 }
