@@ -1,5 +1,7 @@
 #include "tgPropTbl.h"
 
+#include <typeinfo>
+
 #include "tgAppProp.h"
 #include "tgBaseObservers.h"
 #include "tgByteArrayTbl.h"
@@ -50,16 +52,28 @@ void tgPropHashTbl::hash(tgUInt4 p, tgUInt4& slot, tgUInt4& step) const
 bool tgPropHashTbl::compare(tgUInt4 p, const void* key) const
 {
     const HeadKey* k = static_cast<const HeadKey*>(key);
-    return tbl.getOwner(p) == k->owner && tbl.getOwnerTbl(p) == k->ownerTbl &&
-           domainOf(tbl.getPropDomain(p)) == k->domain;
+    return hasKey(p, k->owner, k->ownerTbl, k->domain);
+}
+
+bool tgPropHashTbl::hasKey(tgUInt4 p, tgUInt4 owner, tgUInt4 ownerTbl, tgUInt4 domain) const
+{
+    return tbl.getOwner(p) == owner && tbl.getOwnerTbl(p) == ownerTbl && domainOf(tbl.getPropDomain(p)) == domain;
 }
 
 tgUInt4 tgPropHashTbl::find(tgUInt4 owner, tgUInt4 ownerTbl, tgUInt4 domain) const
 {
-    HeadKey key{owner, ownerTbl, domain};
+    // The probe of lookup() with the key compared directly.
     tgUInt4 slot, step;
     hashKey(owner, ownerTbl, domain, size, slot, step);
-    return lookup(slot, step, &key);
+    Probe pr(slot, step, size);
+    for (;;) {
+        const tgUInt4 e = slots[pr.slot];
+        if (e == tgHashMarks<tgUInt4>::empty())
+            return tgNullIndex;
+        if (e != tgHashMarks<tgUInt4>::deleted() && hasKey(e, owner, ownerTbl, domain))
+            return e;
+        pr.next();
+    }
 }
 
 void tgPropHashTbl::removeHead(tgUInt4 p)
@@ -122,19 +136,42 @@ tgPropTbl::tgPropTbl(tgDatabase* db)
 
 tgPropTbl::~tgPropTbl() { delete hashTbl; }
 
+namespace {
+
+// t as a property table, null for a table of another kind. Property tables
+// are tgPropTbl objects themselves: the type's one description is compared
+// before a cast is searched for (which answers when the descriptions are not
+// shared).
+tgPropTbl* asPropTbl(tgDataTbl* t)
+{
+    if (!t)
+        return nullptr;
+    if (&typeid(*t) == &typeid(tgPropTbl))
+        return static_cast<tgPropTbl*>(t);
+    return dynamic_cast<tgPropTbl*>(t);
+}
+
+}  // namespace
+
 tgPropTbl* tgPropTbl::get(tgDatabase* db)
 {
-    tgUInt4 slot = tgDatabase::dtIndexMap[db->getType()][propDataType];
-    return dynamic_cast<tgPropTbl*>(db->createDataTbl(slot));
+    const tgUInt4 slot = tgDatabase::dtIndexMap[db->getType()][propDataType];
+    tgDataTbl* t = db->getDataTbl(slot);
+    return asPropTbl(t ? t : db->createDataTbl(slot));
 }
 
 tgPropTbl* tgPropTbl::findTbl(tgDatabase* db)
 {
-    tgUInt4 slot = tgDatabase::dtIndexMap[db->getType()][propDataType];
-    return dynamic_cast<tgPropTbl*>(db->findDataTbl(slot));
+    const tgUInt4 slot = tgDatabase::dtIndexMap[db->getType()][propDataType];
+    tgDataTbl* t = db->getDataTbl(slot);
+    return asPropTbl(t ? t : db->findDataTbl(slot));
 }
 
-tgStringTbl* tgPropTbl::getStrings() const { return database->createStringTbl(); }
+tgStringTbl* tgPropTbl::getStrings() const
+{
+    tgStringTbl* s = database->getStringTbl();
+    return s ? s : database->createStringTbl();
+}
 
 tgPropSubTbl* tgPropTbl::getPropSubTbl(tgUInt4 subtype)
 {
@@ -263,7 +300,8 @@ void tgPropTbl::resetLookup()
 
 tgUInt4 tgPropTbl::findFirst(tgUInt4 owner, tgUInt4 ownerTbl, tgDomain domain)
 {
-    tgSessionData::get();
+    if (!tgSessionData::sData)
+        tgSessionData::get();
     const bool single = singleThreaded();
     const tgUInt4 d = domainOf(domain);
     if (single && lastHead != tgNullIndex && isLive(lastHead) && isHead(lastHead) && getOwner(lastHead) == owner &&

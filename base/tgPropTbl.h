@@ -38,6 +38,8 @@ public:
     void hash(tgUInt4 prop, tgUInt4& slot, tgUInt4& step) const override;
     bool compare(tgUInt4 prop, const void* key) const override;
     tgUInt4 find(tgUInt4 owner, tgUInt4 ownerTbl, tgUInt4 domain) const;
+    // Whether head p has this key.
+    bool hasKey(tgUInt4 p, tgUInt4 owner, tgUInt4 ownerTbl, tgUInt4 domain) const;
     // Removes prop; the index shrinks back to 32 slots when it empties.
     void removeHead(tgUInt4 prop);
 
