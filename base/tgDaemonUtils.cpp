@@ -33,39 +33,16 @@ bool isExecutableFile(const std::string& path)
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0;
 }
 
-// The absolute path of a starter named in a description file: an absolute
-// name as it stands, a bare name through PATH; any other relative name would
-// depend on the working directory and is refused.
+// The path of a starter named in a description file. Description files are
+// found through a search path that users control, so the starter must be
+// named by its absolute path: a bare name would be looked up in PATH and a
+// relative one would depend on the working directory.
 bool resolveStarter(const std::string& name, std::string& path)
 {
-    if (name.empty())
+    if (name.empty() || name[0] != '/')
         return false;
-    if (name[0] == '/') {
-        path = name;
-        return isExecutableFile(path);
-    }
-    if (name.find('/') != std::string::npos)
-        return false;
-    const char* searchPath = getenv("PATH");
-    if (!searchPath)
-        return false;
-    std::string dirs = searchPath;
-    size_t start = 0;
-    while (start <= dirs.size()) {
-        size_t end = dirs.find(':', start);
-        if (end == std::string::npos)
-            end = dirs.size();
-        std::string dir = dirs.substr(start, end - start);
-        if (!dir.empty() && dir[0] == '/') {
-            std::string candidate = dir + "/" + name;
-            if (isExecutableFile(candidate)) {
-                path = candidate;
-                return true;
-            }
-        }
-        start = end + 1;
-    }
-    return false;
+    path = name;
+    return isExecutableFile(path);
 }
 
 // Text for the status of a child that did not end with 0.

@@ -31,10 +31,10 @@ public:
     static const tgString& getStarter() { return s_starterProgram; }
 
     // Reads the "daemonStarter" attribute of the description file of classId
-    // (or, when it has none, of the one class its "treatAs" names). The
-    // starter is resolved to an absolute path (a bare name through PATH, now;
-    // other relative names are refused) and applies to the daemons started
-    // for classId only. Every failure is ignored: a starter read before stays.
+    // (or, when it has none, of the one class its "treatAs" names). Only an
+    // absolute path of an executable file is taken (no PATH search); it
+    // applies to the daemons started for classId only. Every failure is
+    // ignored: a starter read before stays.
     static void getStarterFromPluginFile(const char* classId);
     // The starter read for classId; false when none.
     static bool getClassStarter(const char* classId, tgString& starter);

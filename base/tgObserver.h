@@ -11,6 +11,10 @@
 //   tgVersionedObserver<T, 1u> on top of generation 0.
 // - Application definitions: tgObserver<tgAppDef> and
 //   tgVersionedObserver<tgAppDef, 0u>.
+// - Own kinds: types whose library declares the observer classes, the
+//   dispatcher interface and the mixed dispatcher itself, as explicit
+//   specialisations for the type (the templates here stay undefined for
+//   them); collections read their generation-0 list.
 //
 // What kind an observed type is, and its modification type, come from its
 // specialisation of tgObserverTraits, declared next to the type (the base
@@ -30,7 +34,7 @@ class tgAppDef;
 class tgObject;
 class tgString;
 
-enum tgObserverKindEnum { tgcObjectObserverKind, tgcDefObserverKind, tgcAppDefObserverKind };
+enum tgObserverKindEnum { tgcObjectObserverKind, tgcDefObserverKind, tgcAppDefObserverKind, tgcOwnObserverKind };
 
 // Specialised for every observed type:
 //   static constexpr tgObserverKindEnum kind = ...;

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only those that are missing.
 set -euo pipefail
+# util-linux (unshare, setpriv) and iproute2 (ip) give the tests of the
+# file-system back end their private namespaces; strace counts the system
+# calls of its benchmark.
 pkgs=(build-essential cmake ninja-build ccache pkg-config zlib1g-dev
       libgtest-dev libgmock-dev libbenchmark-dev
-      clang libclang-rt-14-dev)
+      clang libclang-rt-14-dev util-linux iproute2 strace)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and
-# runs every unit test through CTest, after a bounded run of the fuzz target
-# of the database reader (scripts/fuzz.sh).
+# runs every unit test through CTest, after a bounded run of the fuzz
+# targets of the readers of outside input (scripts/fuzz.sh).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/deps.sh"

@@ -43,17 +43,37 @@ inline constexpr tgCommon::Guid IID_IViewIter = {
     {0x8f, 0x9a, 0x55, 0x8b, 0x4d, 0xb9, 0x6d, 0x42, 0xbd, 0x02, 0x0e, 0x86, 0x11, 0xc0, 0x8d, 0x00}};
 inline constexpr tgCommon::Guid IID_ICellViewIter = {
     {0x9d, 0xdd, 0x7e, 0xdd, 0x94, 0x11, 0x15, 0x46, 0xb2, 0x3f, 0x8f, 0x8b, 0x38, 0xb3, 0x1b, 0x0b}};
+inline constexpr tgCommon::Guid IID_IDMLibIter = {
+    {0x35, 0xdb, 0x4f, 0x39, 0xf8, 0xda, 0x46, 0x04, 0x89, 0xcc, 0xcd, 0x69, 0xcc, 0x0e, 0xd4, 0xde}};
+inline constexpr tgCommon::Guid IID_IDMObjectIter = {
+    {0x79, 0xbc, 0x84, 0x22, 0x01, 0xce, 0x46, 0xc6, 0xbb, 0xc5, 0x70, 0xdc, 0x2f, 0x8f, 0xf0, 0x3e}};
+inline constexpr tgCommon::Guid IID_IDMObjectStatusIter = {
+    {0x29, 0xa6, 0x11, 0x2d, 0x06, 0x9d, 0x48, 0xcb, 0x83, 0x1c, 0x2c, 0xfb, 0x55, 0x28, 0x14, 0xed}};
+inline constexpr tgCommon::Guid IID_IDMObjectVersionIter = {
+    {0x5e, 0x01, 0x79, 0xf9, 0x8e, 0xce, 0x48, 0xe0, 0x8e, 0x73, 0xd8, 0x0b, 0x9d, 0x35, 0x0a, 0xdf}};
 
 class IDMFile;
 class ICell;
 class IView;
 class ICellView;
 class IVersion;
+class IDMObject;
+class IDMLib;
+class IAttr;
+class IDMObjectStatus;
+class IDMObjectVersion;
 
 typedef tgCommon::IIter<IDMFile*, IID_IDMFileIter> IDMFileIter;
 typedef tgCommon::IIter<ICell*, IID_ICellIter> ICellIter;
 typedef tgCommon::IIter<IView*, IID_IViewIter> IViewIter;
 typedef tgCommon::IIter<ICellView*, IID_ICellViewIter> ICellViewIter;
+typedef tgCommon::IIter<IDMLib*, IID_IDMLibIter> IDMLibIter;
+typedef tgCommon::IIter<IDMObject*, IID_IDMObjectIter> IDMObjectIter;
+typedef tgCommon::IIter<IDMObjectStatus*, IID_IDMObjectStatusIter> IDMObjectStatusIter;
+typedef tgCommon::IIter<IDMObjectVersion*, IID_IDMObjectVersionIter> IDMObjectVersionIter;
+// The attributes of a library travel in an iterator that carries the
+// attribute's own identifier.
+typedef tgCommon::IIter<IAttr*, IID_IAttr> IAttrIter;
 
 typedef tgCommon::SPtr<tgCommon::IString> StringResult;
 
@@ -65,6 +85,7 @@ public:
     {
         return iid == IID_IDMObject || tgCommon::IBase::hasIid(iid);
     }
+    static const tgCommon::Guid& getId() { return IID_IDMObject; }
 
     virtual bool isContainer() = 0;
     virtual bool isLib() = 0;
@@ -81,6 +102,7 @@ public:
     {
         return iid == IID_IDMContainer || IDMObject::hasIid(iid);
     }
+    static const tgCommon::Guid& getId() { return IID_IDMContainer; }
 
     virtual void getDMFiles(IDMFileIter*& files) = 0;
 };
@@ -91,6 +113,7 @@ public:
     {
         return iid == IID_IDMLib || IDMContainer::hasIid(iid);
     }
+    static const tgCommon::Guid& getId() { return IID_IDMLib; }
 
     virtual StringResult getLibName() = 0;
     virtual void getCells(ICellIter*& cells) = 0;
@@ -104,6 +127,7 @@ public:
     {
         return iid == IID_ICell || IDMContainer::hasIid(iid);
     }
+    static const tgCommon::Guid& getId() { return IID_ICell; }
 
     virtual void getLib(IDMLib*& lib) = 0;
     virtual StringResult getName() = 0;
@@ -116,6 +140,7 @@ public:
     {
         return iid == IID_IView || IDMContainer::hasIid(iid);
     }
+    static const tgCommon::Guid& getId() { return IID_IView; }
 
     virtual void getLib(IDMLib*& lib) = 0;
     virtual StringResult getName() = 0;
@@ -130,6 +155,7 @@ public:
     {
         return iid == IID_ICellView || IDMContainer::hasIid(iid);
     }
+    static const tgCommon::Guid& getId() { return IID_ICellView; }
 
     virtual void getCell(ICell*& cell) = 0;
     virtual void getView(IView*& view) = 0;
@@ -145,6 +171,7 @@ public:
     {
         return iid == IID_IDMFile || IDMObject::hasIid(iid);
     }
+    static const tgCommon::Guid& getId() { return IID_IDMFile; }
 
     virtual void getParent(IDMObject*& parent) = 0;
     // The file's path or name as the plug-in gives it.
@@ -166,6 +193,7 @@ public:
     {
         return iid == IID_IAttr || tgCommon::IBase::hasIid(iid);
     }
+    static const tgCommon::Guid& getId() { return IID_IAttr; }
 
     virtual StringResult getName() = 0;
     virtual StringResult getValue() = 0;
@@ -178,6 +206,7 @@ public:
     {
         return iid == IID_IDMObjectStatus || tgCommon::IBase::hasIid(iid);
     }
+    static const tgCommon::Guid& getId() { return IID_IDMObjectStatus; }
 
     virtual void getDMObject(IDMObject*& object) = 0;
     virtual uint32_t getStatus() = 0;
@@ -191,6 +220,7 @@ public:
     {
         return iid == IID_IDMObjectVersion || tgCommon::IBase::hasIid(iid);
     }
+    static const tgCommon::Guid& getId() { return IID_IDMObjectVersion; }
 
     virtual void getDMObject(IDMObject*& object) = 0;
     virtual void getVersion(IVersion*& version) = 0;

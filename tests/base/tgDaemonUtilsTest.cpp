@@ -31,7 +31,7 @@ public:
     }
     ~Scratch()
     {
-        for (const char* f : {"/daemon.out", "/starter.out", "/a.plg", "/b.plg", "/c.plg", "/d.plg"})
+        for (const char* f : {"/daemon.out", "/starter.out", "/a.plg", "/b.plg", "/c.plg", "/d.plg", "/e.plg"})
             unlink((dir + f).c_str());
         rmdir(dir.c_str());
     }
@@ -129,18 +129,22 @@ TEST(tgDaemonUtil, StarterFromDescriptionFilesAppliesToItsClassOnly)
     Scratch scratch;
     std::string out = scratch.daemonOut();
     // a names the starter; b has none but treats as a; c treats as b (only
-    // one step is taken); d names a relative path, which is refused.
+    // one step is taken); d names a relative path and e a bare name, which
+    // are refused even where PATH would find it.
+    setenv("PATH", (std::string(TG_TEST_ARTIFACT_DIR) + ":/usr/bin:/bin").c_str(), 1);
     scratch.plg("a", "lib=\"x\" daemonStarter=\"" + starterPath + "\"");
     scratch.plg("b", "treatAs=\"a\"");
     scratch.plg("c", "treatAs=\"b\"");
     scratch.plg("d", "lib=\"x\" daemonStarter=\"./tgTestFakeStarter\"");
-    for (const char* classId : {"a", "b", "c", "d", "missing"})
+    scratch.plg("e", "lib=\"x\" daemonStarter=\"tgTestFakeStarter\"");
+    for (const char* classId : {"a", "b", "c", "d", "e", "missing"})
         tgDaemonUtil::getStarterFromPluginFile(classId);
     struct Case {
         const char* classId;
         bool hasStarter;
     };
-    for (const Case& c : {Case{"a", true}, Case{"b", true}, Case{"c", false}, Case{"d", false}, Case{"missing", false}}) {
+    for (const Case& c : {Case{"a", true}, Case{"b", true}, Case{"c", false}, Case{"d", false}, Case{"e", false},
+                          Case{"missing", false}}) {
         tgString starter;
         EXPECT_EQ(tgDaemonUtil::getClassStarter(c.classId, starter), c.hasStarter) << c.classId;
         if (c.hasStarter) {

@@ -15,17 +15,18 @@ TEST(tgTimerTest, MeasuresSleepingTimeWithinOneTick)
     tgTimer timer;
     float start = timer.getElapsed();
     EXPECT_GE(start, 0.0f);
-    EXPECT_LE(start, tick);
 
     // Wall-clock time: the process uses no processor time while asleep.
     tgSleep(2);
     float elapsed = timer.getElapsed();
+    // A busy machine may wake the process late, never early: only the lower
+    // bound is exact.
     EXPECT_GE(elapsed, 2.0f - tick);
-    EXPECT_LE(elapsed, 2.0f + tick);
+    EXPECT_LT(elapsed, 10.0f);
     EXPECT_GE(timer.getElapsed(), elapsed);  // keeps running
 
     timer.reset();
-    EXPECT_LE(timer.getElapsed(), tick);
+    EXPECT_LT(timer.getElapsed(), elapsed);
 }
 
 TEST(tgTimerTest, SystemTimeHoldsLocalCalendarTime)

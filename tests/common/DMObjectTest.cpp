@@ -4,8 +4,16 @@
 #include <string>
 #include <vector>
 
+#include "ArrayIter.h"
 #include "DMObject.h"
+#include "IAccessControl.h"
 #include "ICMPlugInBase.h"
+#include "IDMAccess.h"
+#include "IDMSystemCaps.h"
+#include "ILib.h"
+#include "ILocking.h"
+#include "IPlugInMessage.h"
+#include "IVersionControl.h"
 #include "Value.h"
 #include "tgPlugInError.h"
 
@@ -41,7 +49,11 @@ typedef FakeIter<ICellIter, ICell*> CellIter;
 typedef FakeIter<IViewIter, IView*> ViewIter;
 typedef FakeIter<ICellViewIter, ICellView*> CellViewIter;
 
-struct FakeVersion : tgCommon::PlugInBase<IVersion> {};
+struct FakeVersion : tgCommon::PlugInBase<IVersion> {
+    StringResult getVCSystemName() override { return StringResult(); }
+    StringResult getDisplayName() override { return StringResult(); }
+    uint32_t compare(IVersion*) override { return cVersionCompIncompatible; }
+};
 
 // A library file of another class than DMFile.
 struct FakeFile : DMObject<IDMFile> {
@@ -336,6 +348,32 @@ TEST(DMObjectTest, AttributesStatusesAndVersions)
     EXPECT_EQ(countOf(version.get()), 1u);
 }
 
+TEST(DMObjectTest, AttributeArrayIteratorYieldsInOrderAndOwnsItsEntries)
+{
+    typedef tgCommon::ArrayIter<IAttrIter, SPtr<IAttr>> AttrArray;
+    SPtr<IAttr> first(new DMAttr("libReadOnly", "No"));
+    SPtr<IAttr> second(new DMAttr("origFileSystem", "Unix"));
+    SPtr<AttrArray> attrs(new AttrArray(1));
+    attrs->add(first.get());
+    attrs->add(second.get());
+    EXPECT_EQ(countOf(first.get()), 2u);
+
+    std::vector<std::string> seen;
+    for (int pass = 0; pass < 2; ++pass) {
+        IAttr* attr = nullptr;
+        while (attrs->next(attr)) {
+            seen.push_back(std::string(attr->getName()->str()) + "=" + attr->getValue()->str());
+            attr->release();
+        }
+        EXPECT_EQ(attr, nullptr);
+        attrs->reset();
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"libReadOnly=No", "origFileSystem=Unix",
+                                               "libReadOnly=No", "origFileSystem=Unix"}));
+    attrs = nullptr;
+    EXPECT_EQ(countOf(first.get()), 1u);
+}
+
 TEST(DMObjectTest, InterfaceIdentifiersAreDistinct)
 {
     const tgCommon::Guid* iids[] = {
@@ -348,7 +386,10 @@ TEST(DMObjectTest, InterfaceIdentifiersAreDistinct)
         &IID_IVersion,       &IID_ITracking,    &IID_IExport,        &IID_ITrackingIter,
         &IID_IExportIter,    &tgCommon::IID_IBase, &tgCommon::IID_IFactory,
         &tgCommon::IID_ICompatibility, &tgCommon::IID_IBaseIter, &tgCommon::IID_IBaseSequence,
-        &tgCommon::IID_IString, &tgCommon::IID_IPlugInVersion};
+        &tgCommon::IID_IString, &tgCommon::IID_IPlugInVersion, &IID_IDMLibIter, &IID_IDMObjectIter,
+        &IID_IDMObjectStatusIter, &IID_IDMObjectVersionIter, &IID_IVersionIter, &IID_ILib,
+        &IID_ILocking, &IID_IAccessControl, &IID_IVersionControl, &IID_IDMSystemCaps, &IID_IDMAccess,
+        &IID_IPlugInMessage, &IID_IVCMessageObserver, &IID_IVCSystem, &IID_IVCPlugIn};
     std::set<std::string> texts;
     for (const tgCommon::Guid* iid : iids)
         EXPECT_TRUE(texts.insert(iid->toString()).second) << iid->toString();

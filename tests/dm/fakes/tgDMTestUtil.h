@@ -1,0 +1,82 @@
+// What the library-management tests share: start-up with the fake storage
+// plug-ins registered, a private temporary directory, names, and the
+// identifier and text of the library exception a call raises.
+#ifndef TG_DMTESTUTIL_H
+#define TG_DMTESTUTIL_H
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "IException.h"
+#include "tgDMInit.h"
+#include "tgException.h"
+#include "tgFakeDMSystem.h"
+#include "tgName.h"
+#include "tgNativeNS.h"
+
+namespace tgDMTest {
+
+using namespace Tesselgrid_4;
+
+inline void start(unsigned minor = 520)
+{
+    tgFake::registerSystems();
+    tgDMInit(5, minor);
+}
+
+inline tgScalarName name(const char* text)
+{
+    static const tgNativeNS ns;
+    return tgScalarName(ns, text);
+}
+
+// The identifier and text of the library exception fn raises (0 and "" when
+// it raises none).
+struct Raised {
+    unsigned id = 0;
+    std::string text;
+};
+
+inline Raised raised(const std::function<void()>& fn)
+{
+    try {
+        fn();
+    } catch (const tgException& e) {
+        return {e.getMsgId(), e.getMsg().getData()};
+    } catch (const tgCommon::IException& e) {
+        return {e.getMsgId(), e.getMsg() ? e.getMsg() : ""};
+    }
+    return {};
+}
+
+// A fresh directory under the system's temporary directory, removed with
+// everything in it when the object goes.
+class TempDir {
+public:
+    TempDir()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tgDMTest.XXXXXX").string();
+        path = ::mkdtemp(pattern.data());
+    }
+    ~TempDir()
+    {
+        std::error_code ec;
+        std::filesystem::permissions(path, std::filesystem::perms::owner_all, ec);
+        std::filesystem::remove_all(path, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    // A path inside the directory.
+    std::string operator/(const std::string& leaf) const { return path + "/" + leaf; }
+    const std::string& str() const { return path; }
+
+private:
+    std::string path;
+};
+
+}  // namespace tgDMTest
+
+#endif
