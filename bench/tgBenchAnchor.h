@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -76,29 +75,40 @@ private:
     std::vector<double> works, anchors, ratios;
 };
 
-// An anchor shared by the file benchmarks: read() of the whole file into
-// fresh memory; false when the file could not be read whole.
-inline bool readWholeFile(const std::string& path)
-{
-    std::error_code ec;
-    const size_t size = std::filesystem::file_size(path, ec);
-    if (ec)
-        return false;
-    char* buffer = static_cast<char*>(std::malloc(size ? size : 1));
-    const int fd = ::open(path.c_str(), O_RDONLY);
-    size_t done = 0;
-    while (fd >= 0 && buffer && done < size) {
-        const ssize_t got = ::read(fd, buffer + done, size - done);
-        if (got <= 0)
-            break;
-        done += size_t(got);
+// The anchor of the file benchmarks: read() of a whole file into memory
+// that is already in place (allocated and touched once, outside the
+// timing), so the anchor is the system's copy of the bytes alone.
+class FileReader {
+public:
+    explicit FileReader(const std::string& path) : path(path)
+    {
+        std::error_code ec;
+        size = std::filesystem::file_size(path, ec);
+        if (!ec)
+            buffer.assign(size ? size : 1, 1);
     }
-    if (fd >= 0)
-        ::close(fd);
-    benchmark::DoNotOptimize(buffer);
-    std::free(buffer);
-    return fd >= 0 && done == size;
-}
+    // false when the file could not be read whole.
+    bool read()
+    {
+        const int fd = ::open(path.c_str(), O_RDONLY);
+        size_t done = 0;
+        while (fd >= 0 && done < size) {
+            const ssize_t got = ::read(fd, buffer.data() + done, size - done);
+            if (got <= 0)
+                break;
+            done += size_t(got);
+        }
+        if (fd >= 0)
+            ::close(fd);
+        benchmark::DoNotOptimize(buffer.data());
+        return fd >= 0 && done == size && !buffer.empty();
+    }
+
+private:
+    std::string path;
+    size_t size = 0;
+    std::vector<char> buffer;
+};
 
 }  // namespace tgBench
 

@@ -146,6 +146,7 @@ void BM_OpenFullReadVsRead(benchmark::State& state)
 {
     const tgUInt4 n = tgUInt4(state.range(0));
     const std::string& path = dbFile(n, 0);
+    tgBench::FileReader plain(path);
     tgBench::Anchored anchored(state);
     for (auto _ : state)
         anchored.run(
@@ -157,7 +158,7 @@ void BM_OpenFullReadVsRead(benchmark::State& state)
                     state.SkipWithError("the database was not read fully");
             },
             [&] {
-                if (!tgBench::readWholeFile(path))
+                if (!plain.read())
                     state.SkipWithError("the plain read failed");
             });
     setFileCounters(state, path, true);

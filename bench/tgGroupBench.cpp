@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -107,15 +108,13 @@ struct Setup {
 
 // Memberships written plainly: per membership its object, group and the
 // links of the group's list and of the object's chain; per group its first
-// and last member; per object its first membership; and, as for set
-// groups, a hash set of (object, group) that refuses a second membership.
+// and last member; per object its first membership in a hash map keyed by
+// the object; and, as for set groups, a hash set of (object, group) that
+// refuses a second membership.
 class PlainGroups {
 public:
     static constexpr uint32_t none = 0xFFFFFFFF;
-    PlainGroups(uint32_t groups, uint32_t objects)
-        : groupFirst(groups, none), groupLast(groups, none), objFirst(objects, none)
-    {
-    }
+    explicit PlainGroups(uint32_t groups) : groupFirst(groups, none), groupLast(groups, none) {}
     uint32_t append(uint32_t g, uint32_t o)
     {
         if (!setIndex.insert(uint64_t(o) << 32 | g).second)
@@ -124,8 +123,9 @@ public:
         object.push_back(o);
         group.push_back(g);
         nextInGroup.push_back(none);
-        nextOfObject.push_back(objFirst[o]);
-        objFirst[o] = m;
+        const auto first = objFirst.emplace(o, m);
+        nextOfObject.push_back(first.second ? none : first.first->second);
+        first.first->second = m;
         if (groupLast[g] == none)
             groupFirst[g] = m;
         else
@@ -133,10 +133,11 @@ public:
         groupLast[g] = m;
         return m;
     }
-    bool inGroup(uint32_t o) const { return objFirst[o] != none; }
+    bool inGroup(uint32_t o) const { return objFirst.find(o) != objFirst.end(); }
     bool includes(uint32_t o, uint32_t g) const
     {
-        for (uint32_t m = objFirst[o]; m != none; m = nextOfObject[m])
+        const auto first = objFirst.find(o);
+        for (uint32_t m = first == objFirst.end() ? none : first->second; m != none; m = nextOfObject[m])
             if (group[m] == g)
                 return true;
         return false;
@@ -144,7 +145,8 @@ public:
 
 private:
     std::vector<uint32_t> object, group, nextInGroup, nextOfObject;
-    std::vector<uint32_t> groupFirst, groupLast, objFirst;
+    std::vector<uint32_t> groupFirst, groupLast;
+    std::unordered_map<uint32_t, uint32_t> objFirst;
     std::unordered_set<uint64_t> setIndex;
 };
 
@@ -154,7 +156,7 @@ void BM_GroupAddVsPlain(benchmark::State& state)
     tgBench::Anchored anchored(state);
     for (auto _ : state) {
         Setup s;
-        std::unique_ptr<PlainGroups> plain(new PlainGroups(1, numMembers));
+        std::unique_ptr<PlainGroups> plain(new PlainGroups(1));
         const double a = tgBench::timed([&] {
             for (tgUInt4 k = 0; k < numMembers; k++)
                 benchmark::DoNotOptimize(plain->append(0, k));
@@ -174,7 +176,7 @@ void BM_GroupMembershipVsPlain(benchmark::State& state)
     startUp();
     Setup s;
     s.fill();
-    PlainGroups plain(1, numMembers);
+    PlainGroups plain(1);
     for (tgUInt4 k = 0; k < numMembers; k++)
         plain.append(0, k);
     tgBench::Anchored anchored(state);

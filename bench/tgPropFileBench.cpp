@@ -2,11 +2,12 @@
 // integer and one string property each, saved plainly. Each figure is taken
 // beside an anchor measured in the same iteration (xAnchor):
 //   FullRead       open and read everything, beside read() of the whole file
-//                  into fresh memory;
+//                  into memory already in place;
 //   FullReadScale  the same, beside the full read of the 10^5-object file
 //                  scaled to the object count (time per object against time
 //                  per object of the small file);
 //   FirstLookup    lazy open and one property look-up, beside the full read.
+// Databases are dropped outside the timing.
 // Every file is in the page cache: the figures are of the reader's work.
 // Files go to a fresh directory under /tmp that is removed at exit.
 #include <benchmark/benchmark.h>
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "tgBaseInit.h"
@@ -102,13 +104,23 @@ const std::string& dbFile(tgUInt4 n)
     return path;
 }
 
-// Opens and reads the whole database; the object count read.
-tgUInt4 fullRead(const std::string& path)
+// Seconds to open and read the whole database (its destruction is not
+// timed); n receives the object count read.
+double fullRead(const std::string& path, tgUInt4& n)
 {
-    PropDB db('r');
-    db.open(tgString(path.c_str()));
-    db.fullRead();
-    return db.props()->getNumUsed() / 2;
+    std::unique_ptr<PropDB> db(new PropDB('r'));
+    const double t = tgBench::timed([&] {
+        db->open(tgString(path.c_str()));
+        db->fullRead();
+    });
+    n = db->props()->getNumUsed() / 2;
+    return t;
+}
+
+double fullRead(const std::string& path)
+{
+    tgUInt4 n;
+    return fullRead(path, n);
 }
 
 void setCounters(benchmark::State& state, const std::string& path, tgUInt4 n)
@@ -121,17 +133,18 @@ void BM_FullRead(benchmark::State& state)
 {
     const tgUInt4 n = tgUInt4(state.range(0));
     const std::string& path = dbFile(n);
+    tgBench::FileReader plain(path);
     tgBench::Anchored anchored(state);
-    for (auto _ : state)
-        anchored.run(
-            [&] {
-                if (fullRead(path) != n)
-                    state.SkipWithError("the database was not read fully");
-            },
-            [&] {
-                if (!tgBench::readWholeFile(path))
-                    state.SkipWithError("the plain read failed");
-            });
+    for (auto _ : state) {
+        const double a = tgBench::timed([&] {
+            if (!plain.read())
+                state.SkipWithError("the plain read failed");
+        });
+        tgUInt4 got = 0;
+        anchored.add(fullRead(path, got), a);
+        if (got != n)
+            state.SkipWithError("the database was not read fully");
+    }
     setCounters(state, path, n);
 }
 
@@ -143,8 +156,8 @@ void BM_FullReadScale(benchmark::State& state)
     const std::string& smallPath = dbFile(small);
     tgBench::Anchored anchored(state);
     for (auto _ : state) {
-        const double a = tgBench::timed([&] { fullRead(smallPath); }) * (double(n) / small);
-        anchored.add(tgBench::timed([&] { fullRead(path); }), a);
+        const double a = fullRead(smallPath) * (double(n) / small);
+        anchored.add(fullRead(path), a);
     }
     setCounters(state, path, n);
 }
@@ -154,18 +167,20 @@ void BM_FirstLookup(benchmark::State& state)
     const tgUInt4 n = tgUInt4(state.range(0));
     const std::string& path = dbFile(n);
     tgBench::Anchored anchored(state);
-    for (auto _ : state)
-        anchored.run(
-            [&] {
-                PropDB db('r');
-                db.open(tgString(path.c_str()));
-                if (!db.isPartiallyLoaded())
-                    state.SkipWithError("the database was not opened lazily");
-                tgProp* p = tgProp::find(db.owners()->getObject(n / 2), labelName, 0);
-                if (!p)
-                    state.SkipWithError("the property was not found");
-            },
-            [&] { fullRead(path); });
+    for (auto _ : state) {
+        const double a = fullRead(path);
+        std::unique_ptr<PropDB> db(new PropDB('r'));
+        tgProp* p = nullptr;
+        const double w = tgBench::timed([&] {
+            db->open(tgString(path.c_str()));
+            p = tgProp::find(db->owners()->getObject(n / 2), labelName, 0);
+        });
+        if (!p)
+            state.SkipWithError("the property was not found");
+        if (!db->isPartiallyLoaded())
+            state.SkipWithError("the database was not opened lazily");
+        anchored.add(w, a);
+    }
     setCounters(state, path, 1);
 }
 
