@@ -8,6 +8,8 @@
 #ifndef TG_DATATBL_H
 #define TG_DATATBL_H
 
+#include <typeinfo>
+
 #include "tgBaseTbl.h"
 #include "tgDomain.h"
 #include "tgFlagsDataTbl.h"
@@ -293,6 +295,20 @@ private:
     // waste (file size / used x deleted) above the threshold.
     bool exceedsWasteThreshold() const;
 };
+
+// t as a table of class T, null for a table of another class. The tables
+// the kinds look up on every call are objects of exactly their class: the
+// class's one description is compared first, and a cast is searched for
+// only when it differs.
+template <class T>
+T* tgDataTblAs(tgDataTbl* t)
+{
+    if (!t)
+        return nullptr;
+    if (&typeid(*t) == &typeid(T))
+        return static_cast<T*>(t);
+    return dynamic_cast<T*>(t);
+}
 
 }  // namespace Tesselgrid_4
 

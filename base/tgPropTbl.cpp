@@ -1,7 +1,5 @@
 #include "tgPropTbl.h"
 
-#include <typeinfo>
-
 #include "tgAppProp.h"
 #include "tgBaseObservers.h"
 #include "tgByteArrayTbl.h"
@@ -136,35 +134,18 @@ tgPropTbl::tgPropTbl(tgDatabase* db)
 
 tgPropTbl::~tgPropTbl() { delete hashTbl; }
 
-namespace {
-
-// t as a property table, null for a table of another kind. Property tables
-// are tgPropTbl objects themselves: the type's one description is compared
-// before a cast is searched for (which answers when the descriptions are not
-// shared).
-tgPropTbl* asPropTbl(tgDataTbl* t)
-{
-    if (!t)
-        return nullptr;
-    if (&typeid(*t) == &typeid(tgPropTbl))
-        return static_cast<tgPropTbl*>(t);
-    return dynamic_cast<tgPropTbl*>(t);
-}
-
-}  // namespace
-
 tgPropTbl* tgPropTbl::get(tgDatabase* db)
 {
     const tgUInt4 slot = tgDatabase::dtIndexMap[db->getType()][propDataType];
     tgDataTbl* t = db->getDataTbl(slot);
-    return asPropTbl(t ? t : db->createDataTbl(slot));
+    return tgDataTblAs<tgPropTbl>(t ? t : db->createDataTbl(slot));
 }
 
 tgPropTbl* tgPropTbl::findTbl(tgDatabase* db)
 {
     const tgUInt4 slot = tgDatabase::dtIndexMap[db->getType()][propDataType];
     tgDataTbl* t = db->getDataTbl(slot);
-    return asPropTbl(t ? t : db->findDataTbl(slot));
+    return tgDataTblAs<tgPropTbl>(t ? t : db->findDataTbl(slot));
 }
 
 tgStringTbl* tgPropTbl::getStrings() const
