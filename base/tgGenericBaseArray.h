@@ -60,6 +60,8 @@ public:
     // The page table, for owners that read cells through their own accessors.
     unsigned char** getPages() { return pages; }
     unsigned char* const* getPages() const { return pages; }
+    // Where the page table pointer lives (it changes as the array grows).
+    unsigned char* const* const* getPageTableField() const { return &pages; }
 
     // Sets the size to n cells; new cells read as zero bytes.
     void resize(T n);
