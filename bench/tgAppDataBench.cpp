@@ -264,7 +264,9 @@ void BM_AppPointerSaveVsInt(benchmark::State& state)
     const std::string intPath = scratch.file("save-int");
     std::unique_ptr<AppDB> db = makeDB(kind);
     setAll(*db, kind, percent);
-    std::unique_ptr<AppDB> ints = makeDB(tgcIntAppDefKind);
+    // The same tables (an inter-pointer database has the targets' table
+    // too), holding integer values.
+    std::unique_ptr<AppDB> ints = makeDB(kind);
     setAll(*ints, tgcIntAppDefKind, percent);
     tgBench::Anchored anchored(state);
     for (auto _ : state)
