@@ -53,6 +53,9 @@ public:
     tgUInt4 getOffset(tgUInt4 entry) const { return offsets.get(entry); }
     tgUInt4 getSize() const { return offsets.getSize(); }
     const tgPackedTbl& getStorage() const { return storage; }
+    // Whether every entry below count that has bytes ends in a NUL byte
+    // (texts handed out as C strings).
+    bool allEndInNul(tgUInt4 count) const;
 
     // Count: the owner's number of entries. Reading refuses offsets and
     // lengths that do not name bytes of the storage (base error 254).

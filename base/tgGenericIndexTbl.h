@@ -59,6 +59,20 @@ public:
     V incr(T i) { return addDelta(i, 1); }
     V decr(T i) { return addDelta(i, -1); }
 
+    // The values of entries i to i + n - 1 into out: one decoding loop per
+    // page instead of a test of the width per entry.
+    void get(T i, tgUInt4 n, V* out) const
+    {
+        while (n) {
+            const tgUInt4 o = tgUInt4(i & 0x3FF);
+            const tgUInt4 cells = n < this->pageSize - o ? n : this->pageSize - o;
+            tgIndexCellPvt::loadRun<V>(this->width ? this->pages[i >> 10] + o * this->width : nullptr, this->width,
+                                       cells, out);
+            i += cells;
+            out += cells;
+            n -= cells;
+        }
+    }
     // The first entry from i on, below n, that holds v (none counts as a
     // value); n when there is none. A scan of the cells.
     T find(V v, T i, T n) const;

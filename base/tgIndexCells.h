@@ -252,6 +252,43 @@ inline void recodeRun(const unsigned char* from, tgUInt4 fromWidth, unsigned cha
     }
 }
 
+template <class V, tgUInt4 W>
+void loadRun(const unsigned char* c, tgUInt4 n, V* out)
+{
+    for (tgUInt4 k = 0; k < n; k++) {
+        // Cells hold value + 1, none as 0.
+        out[k] = V(loadRaw<W>(c + k * W)) - 1;
+    }
+}
+
+// The values of n cells of width w (none for width 0).
+template <class V>
+void loadRun(const unsigned char* c, tgUInt4 w, tgUInt4 n, V* out)
+{
+    switch (w) {
+    case 1:
+        loadRun<V, 1>(c, n, out);
+        break;
+    case 2:
+        loadRun<V, 2>(c, n, out);
+        break;
+    case 3:
+        loadRun<V, 3>(c, n, out);
+        break;
+    case 4:
+        loadRun<V, 4>(c, n, out);
+        break;
+    case 8:
+        loadRun<V, 8>(c, n, out);
+        break;
+    default:
+        for (tgUInt4 k = 0; k < n; k++) {
+            out[k] = V(~V(0));
+        }
+        break;
+    }
+}
+
 template <tgUInt4 W>
 tgUInt8 orRawRun(const unsigned char* c, tgUInt4 n)
 {

@@ -5,7 +5,8 @@
 // beside a plain copy of a file of the same size. Each run reports the file
 // size ("bytes") and, where the whole file is read or copied, MB/s. The
 // full read of the plain file is also measured beside read() of the whole
-// file into fresh memory (xAnchor).
+// file into memory already in place (xAnchor), the database dropped outside
+// the timing.
 // Every file is in the page cache: the figures are of the reader's work,
 // not of the disk.
 // Files go to a fresh directory under /tmp that is removed at exit.
@@ -18,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -148,19 +150,21 @@ void BM_OpenFullReadVsRead(benchmark::State& state)
     const std::string& path = dbFile(n, 0);
     tgBench::FileReader plain(path);
     tgBench::Anchored anchored(state);
-    for (auto _ : state)
-        anchored.run(
-            [&] {
-                FileDB db('r');
-                db.open(tgString(path.c_str()));
-                db.fullRead();
-                if (db.isPartiallyLoaded() || db.items()->getNumUsed() != n)
-                    state.SkipWithError("the database was not read fully");
-            },
-            [&] {
-                if (!plain.read())
-                    state.SkipWithError("the plain read failed");
-            });
+    for (auto _ : state) {
+        const double a = tgBench::timed([&] {
+            if (!plain.read())
+                state.SkipWithError("the plain read failed");
+        });
+        // The database is dropped outside the timing.
+        std::unique_ptr<FileDB> db(new FileDB('r'));
+        anchored.add(tgBench::timed([&] {
+                         db->open(tgString(path.c_str()));
+                         db->fullRead();
+                     }),
+                     a);
+        if (db->isPartiallyLoaded() || db->items()->getNumUsed() != n)
+            state.SkipWithError("the database was not read fully");
+    }
     setFileCounters(state, path, true);
 }
 
