@@ -255,7 +255,16 @@ inline void recodeRun(const unsigned char* from, tgUInt4 fromWidth, unsigned cha
 template <class V, tgUInt4 W>
 void loadRun(const unsigned char* c, tgUInt4 n, V* out)
 {
-    for (tgUInt4 k = 0; k < n; k++) {
+    tgUInt4 k = 0;
+    if constexpr (W == 3) {
+        // Three-byte cells read as whole words: all but the last.
+        for (; k + 1 < n; k++) {
+            tgUInt4 x;
+            std::memcpy(&x, c + k * 3, 4);
+            out[k] = V(__builtin_bswap32(x) >> 8) - 1;
+        }
+    }
+    for (; k < n; k++) {
         // Cells hold value + 1, none as 0.
         out[k] = V(loadRaw<W>(c + k * W)) - 1;
     }
