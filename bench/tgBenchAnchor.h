@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -74,6 +75,18 @@ private:
     benchmark::State& state;
     std::vector<double> works, anchors, ratios;
 };
+
+// Memory a database frees stays with the process (no trimming of the heap,
+// no separate mappings for large blocks), as the anchor's buffer stays in
+// place: repeated reads then compare the work of reading, not the kernel's
+// first touch of fresh pages, which a read in a new process pays once and
+// whose share would otherwise follow the allocator's history. Called once,
+// before anything is allocated for the databases.
+inline void keepFreedMemory()
+{
+    mallopt(M_MMAP_MAX, 0);
+    mallopt(M_TRIM_THRESHOLD, -1);
+}
 
 // The anchor of the file benchmarks: read() of a whole file into memory
 // that is already in place (allocated and touched once, outside the

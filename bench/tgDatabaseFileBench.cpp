@@ -6,7 +6,8 @@
 // size ("bytes") and, where the whole file is read or copied, MB/s. The
 // full read of the plain file is also measured beside read() of the whole
 // file into memory already in place (xAnchor), the database dropped outside
-// the timing.
+// the timing. Memory the databases free stays with the process
+// (tgBench::keepFreedMemory).
 // Every file is in the page cache: the figures are of the reader's work,
 // not of the disk.
 // Files go to a fresh directory under /tmp that is removed at exit.
@@ -36,6 +37,7 @@ using namespace tgTest;
 namespace {
 
 const tgBench::ScratchDir scratch("tgDatabaseFileBench");
+const bool keptFreedMemory = (tgBench::keepFreedMemory(), true);
 
 tgUInt8 noise(tgUInt8 i)
 {

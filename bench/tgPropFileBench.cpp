@@ -7,7 +7,8 @@
 //                  scaled to the object count (time per object against time
 //                  per object of the small file);
 //   FirstLookup    lazy open and one property look-up, beside the full read.
-// Databases are dropped outside the timing.
+// Databases are dropped outside the timing, and the memory they free stays
+// with the process (tgBench::keepFreedMemory).
 // Every file is in the page cache: the figures are of the reader's work.
 // Files go to a fresh directory under /tmp that is removed at exit.
 #include <benchmark/benchmark.h>
@@ -41,6 +42,7 @@ typedef tgBench::OwnerV<ownerType> OwnerV;
 using tgBench::OwnerTbl;
 
 const tgBench::ScratchDir scratch("tgPropFileBench");
+const bool keptFreedMemory = (tgBench::keepFreedMemory(), true);
 
 // Slot 0 the property table, slot 1 the owners.
 class PropDB : public tgDatabase {
