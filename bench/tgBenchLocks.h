@@ -1,6 +1,5 @@
 // Shared by the benchmarks whose tables take pages from the page manager.
-#ifndef TG_BENCHLOCKS_H
-#define TG_BENCHLOCKS_H
+#pragma once
 
 #include <dlfcn.h>
 #include <unistd.h>
@@ -44,5 +43,3 @@ inline void tgBenchStageLocks(void* anchor, const char* dirTemplate)
           "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<plugin lib=\"tgNativeLock\" directory=\"" + lib + "\"/>\n");
     setenv("TG_PLUGIN_PATH", dir, 1);
 }
-
-#endif

@@ -1,8 +1,7 @@
 // The objects the benchmarks hang properties, groups and values on: a kind
 // in the block domain and a table of such objects whose entries carry
 // nothing but their free-list column.
-#ifndef TG_BENCHOWNERS_H
-#define TG_BENCHOWNERS_H
+#pragma once
 
 #include "tgDataTbl.h"
 #include "tgDatabase.h"
@@ -47,5 +46,3 @@ public:
 };
 
 }  // namespace tgBench
-
-#endif

@@ -1,7 +1,6 @@
 // A fresh directory for the files a benchmark program writes, removed with
 // everything in it when the program ends.
-#ifndef TG_BENCHSCRATCHDIR_H
-#define TG_BENCHSCRATCHDIR_H
+#pragma once
 
 #include <stdlib.h>
 
@@ -35,5 +34,3 @@ private:
 };
 
 }  // namespace tgBench
-
-#endif

@@ -3,9 +3,7 @@
 // next() hands each element out with one reference for the caller. Made with
 // count 0 like every PlugInBase component: the creator takes the first
 // reference.
-#ifndef TG_ARRAYITER_H
-#define TG_ARRAYITER_H
-
+#pragma once
 #include <cstddef>
 #include <utility>
 #include <vector>
@@ -44,5 +42,3 @@ private:
 };
 
 }  // namespace tgCommon
-
-#endif

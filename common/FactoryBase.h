@@ -1,5 +1,4 @@
-#ifndef TG_FACTORYBASE_H
-#define TG_FACTORYBASE_H
+#pragma once
 
 #include <cstdint>
 
@@ -82,5 +81,3 @@ typedef IBase::Status (*GetClassObjectEntry)(const char* classId, const Guid& ii
     {                                                                                      \
         return tgCommon::FactoryBase::getClassObject(classId, iid, out);                   \
     }
-
-#endif

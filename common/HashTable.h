@@ -1,5 +1,4 @@
-#ifndef TG_HASHTABLE_H
-#define TG_HASHTABLE_H
+#pragma once
 
 #include <cstdint>
 #include <cstring>
@@ -353,5 +352,3 @@ public:
 };
 
 }  // namespace tgCommon
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef TG_IBASE_H
-#define TG_IBASE_H
+#pragma once
 
 #include <cstdint>
 
@@ -79,5 +78,3 @@ public:
 };
 
 }  // namespace tgCommon
-
-#endif

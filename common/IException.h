@@ -1,5 +1,4 @@
-#ifndef TG_IEXCEPTION_H
-#define TG_IEXCEPTION_H
+#pragma once
 
 #include <cstdint>
 
@@ -15,5 +14,3 @@ public:
 };
 
 }  // namespace tgCommon
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef TG_ISECURESTRINGCOPY_H
-#define TG_ISECURESTRINGCOPY_H
+#pragma once
 
 namespace tgCommon {
 
@@ -12,5 +11,3 @@ public:
 };
 
 }  // namespace tgCommon
-
-#endif

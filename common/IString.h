@@ -1,5 +1,4 @@
-#ifndef TG_ISTRING_H
-#define TG_ISTRING_H
+#pragma once
 
 #include "IBase.h"
 
@@ -15,5 +14,3 @@ public:
 };
 
 }  // namespace tgCommon
-
-#endif

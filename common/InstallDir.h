@@ -1,5 +1,4 @@
-#ifndef TG_INSTALLDIR_H
-#define TG_INSTALLDIR_H
+#pragma once
 
 #include <string>
 
@@ -37,5 +36,3 @@ protected:
 };
 
 }  // namespace tgCommon
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef TG_NSTRING_H
-#define TG_NSTRING_H
+#pragma once
 
 #include <cstddef>
 #include <cstdint>
@@ -31,5 +30,3 @@ private:
 };
 
 }  // namespace tgCommon
-
-#endif

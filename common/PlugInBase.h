@@ -1,5 +1,4 @@
-#ifndef TG_PLUGINBASE_H
-#define TG_PLUGINBASE_H
+#pragma once
 
 #include <cstdint>
 
@@ -57,5 +56,3 @@ protected:
 };
 
 }  // namespace tgCommon
-
-#endif

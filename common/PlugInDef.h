@@ -1,5 +1,4 @@
-#ifndef TG_PLUGINDEF_H
-#define TG_PLUGINDEF_H
+#pragma once
 
 #include <map>
 #include <string>
@@ -63,5 +62,3 @@ private:
 };
 
 }  // namespace tgCommon
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef TG_PROCINFO_H
-#define TG_PROCINFO_H
+#pragma once
 
 #include <cstdint>
 #include <string>
@@ -46,5 +45,3 @@ private:
 };
 
 }  // namespace tgCommon
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef TG_SPTR_H
-#define TG_SPTR_H
+#pragma once
 
 namespace tgCommon {
 
@@ -55,5 +54,3 @@ private:
 };
 
 }  // namespace tgCommon
-
-#endif

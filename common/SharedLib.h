@@ -1,5 +1,4 @@
-#ifndef TG_SHAREDLIB_H
-#define TG_SHAREDLIB_H
+#pragma once
 
 #include <string>
 
@@ -53,5 +52,3 @@ private:
 };
 
 }  // namespace tgCommon
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef TG_STRINGIMP_H
-#define TG_STRINGIMP_H
+#pragma once
 
 #include <cstdint>
 
@@ -30,5 +29,3 @@ private:
 };
 
 }  // namespace tgCommon
-
-#endif

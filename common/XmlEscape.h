@@ -1,5 +1,4 @@
-#ifndef TG_XMLESCAPE_H
-#define TG_XMLESCAPE_H
+#pragma once
 
 #include <string>
 
@@ -36,5 +35,3 @@ private:
 };
 
 }  // namespace tgCommon
-
-#endif

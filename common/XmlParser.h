@@ -1,5 +1,4 @@
-#ifndef TG_XMLPARSER_H
-#define TG_XMLPARSER_H
+#pragma once
 
 #include <cstdint>
 #include <iosfwd>
@@ -97,5 +96,3 @@ private:
 };
 
 }  // namespace tgCommon
-
-#endif

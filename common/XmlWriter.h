@@ -1,5 +1,4 @@
-#ifndef TG_XMLWRITER_H
-#define TG_XMLWRITER_H
+#pragma once
 
 #include <cstdint>
 #include <iosfwd>
@@ -52,5 +51,3 @@ private:
 };
 
 }  // namespace tgCommon
-
-#endif

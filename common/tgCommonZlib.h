@@ -1,5 +1,4 @@
-#ifndef TG_TGCOMMONZLIB_H
-#define TG_TGCOMMONZLIB_H
+#pragma once
 
 // The compression functions of the common library: zlib's functions of the
 // same names, arguments and result codes, so that the other libraries need
@@ -13,5 +12,3 @@ int uncompress(unsigned char* dest, unsigned long* destLen, const unsigned char*
                unsigned long sourceLen);
 
 }  // namespace tgCommonZlib
-
-#endif

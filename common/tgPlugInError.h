@@ -1,5 +1,4 @@
-#ifndef TG_TGPLUGINERROR_H
-#define TG_TGPLUGINERROR_H
+#pragma once
 
 #include <string>
 
@@ -35,5 +34,3 @@ private:
 };
 
 }  // namespace tgCommon
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef TG_TGPLUGINMGR_H
-#define TG_TGPLUGINMGR_H
+#pragma once
 
 #include <string>
 
@@ -57,5 +56,3 @@ private:
 };
 
 }  // namespace tgCommon
-
-#endif

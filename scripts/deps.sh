@@ -4,7 +4,7 @@ set -euo pipefail
 # util-linux (unshare, setpriv) and iproute2 (ip) give the tests of the
 # file-system back end their private namespaces; strace counts the system
 # calls of its benchmark.
-pkgs=(build-essential cmake ninja-build ccache pkg-config zlib1g-dev
+pkgs=(build-essential cmake ninja-build ccache pkg-config python3 zlib1g-dev
       libgtest-dev libgmock-dev libbenchmark-dev
       clang libclang-rt-14-dev util-linux iproute2 strace)
 missing=()

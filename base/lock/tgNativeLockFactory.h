@@ -2,8 +2,7 @@
 // hands out one lock factory per lock kind. The base library reaches it by
 // class name through the plug-in manager; an application may also bind it
 // directly with tgNativeLockInit() before the base library starts.
-#ifndef TG_NATIVELOCKFACTORY_H
-#define TG_NATIVELOCKFACTORY_H
+#pragma once
 
 #include "FactoryBase.h"
 #include "PlugInBase.h"
@@ -48,5 +47,3 @@ IBase::Status Factory<tgNativeLock::tgNativeLockPlug>::createInstance(IBase* out
 // system. Throws tgPlugInError when the class is already registered and base
 // error 230 when the lock system has already started.
 extern "C" __attribute__((visibility("default"))) void tgNativeLockInit();
-
-#endif

@@ -1,8 +1,7 @@
 // The native locks: the three lock kinds of the base library over POSIX
 // threads. Each starts disabled and locks only once its lock set (or its
 // user) switches it on.
-#ifndef TG_NATIVEMUTEX_H
-#define TG_NATIVEMUTEX_H
+#pragma once
 
 #include <pthread.h>
 
@@ -70,5 +69,3 @@ private:
 };
 
 }  // namespace tgNativeLock
-
-#endif

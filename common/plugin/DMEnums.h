@@ -1,9 +1,7 @@
 // The enumerations that cross between the library-management library and a
 // storage plug-in. They travel as their unsigned values; the library side
 // keeps its own named wrappers of the same values.
-#ifndef TG_DMENUMS_H
-#define TG_DMENUMS_H
-
+#pragma once
 #include <cstdint>
 
 namespace tgPlugIn {
@@ -44,5 +42,3 @@ enum tgVersionCompEnum : uint32_t {
 };
 
 }  // namespace tgPlugIn
-
-#endif

@@ -4,8 +4,7 @@
 // reference for the caller. They start with count 0 and delete themselves at
 // the last release, giving back every interface pointer they hold (a file's
 // leader excepted, which is not counted).
-#ifndef TG_DMOBJECT_H
-#define TG_DMOBJECT_H
+#pragma once
 
 #include <cstdint>
 
@@ -191,5 +190,3 @@ protected:
 };
 
 }  // namespace tgPlugIn
-
-#endif

@@ -1,8 +1,6 @@
 // Library access grants, offered by storage plug-ins that arbitrate access
 // between processes. Without it every request is granted.
-#ifndef TG_IACCESSCONTROL_H
-#define TG_IACCESSCONTROL_H
-
+#pragma once
 #include <cstdint>
 
 #include "DMEnums.h"
@@ -27,5 +25,3 @@ public:
 };
 
 }  // namespace tgPlugIn
-
-#endif

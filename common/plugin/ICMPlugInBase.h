@@ -2,8 +2,7 @@
 // a tracking plug-in (ITracking) and an export plug-in (IExport) through the
 // plug-in manager and delegates the recording and the export of changes to
 // them. Failures are thrown.
-#ifndef TG_ICMPLUGINBASE_H
-#define TG_ICMPLUGINBASE_H
+#pragma once
 
 #include "IBase.h"
 
@@ -66,5 +65,3 @@ typedef tgCommon::IIter<ITracking*, IID_ITrackingIter> ITrackingIter;
 typedef tgCommon::IIter<IExport*, IID_IExportIter> IExportIter;
 
 }  // namespace tgPlugIn
-
-#endif

@@ -3,9 +3,7 @@
 // or removes, the leader of a follower file, name conversions and the
 // library object itself. Objects are identified by their names, never by
 // pointer. One per open library, handed to ILib::init.
-#ifndef TG_IDMACCESS_H
-#define TG_IDMACCESS_H
-
+#pragma once
 #include <cstdint>
 
 #include "IBase.h"
@@ -48,5 +46,3 @@ public:
 };
 
 }  // namespace tgPlugIn
-
-#endif

@@ -4,8 +4,7 @@
 // out parameter holding one reference for the caller (null when nothing is
 // held); getters of names return a string component in a holder that owns
 // the one reference.
-#ifndef TG_IDMOBJECT_H
-#define TG_IDMOBJECT_H
+#pragma once
 
 #include <cstdint>
 
@@ -227,5 +226,3 @@ public:
 };
 
 }  // namespace tgPlugIn
-
-#endif

@@ -1,7 +1,5 @@
 // What a storage system can do and its limits, asked by applications.
-#ifndef TG_IDMSYSTEMCAPS_H
-#define TG_IDMSYSTEMCAPS_H
-
+#pragma once
 #include <cstdint>
 
 #include "IBase.h"
@@ -26,5 +24,3 @@ public:
 };
 
 }  // namespace tgPlugIn
-
-#endif

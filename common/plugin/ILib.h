@@ -9,9 +9,7 @@
 //
 // Locking (required), access control, version control and capabilities
 // (optional) are reached from this interface with queryInterface.
-#ifndef TG_ILIB_H
-#define TG_ILIB_H
-
+#pragma once
 #include "DMEnums.h"
 #include "IBase.h"
 #include "IDMObject.h"
@@ -118,5 +116,3 @@ public:
 };
 
 }  // namespace tgPlugIn
-
-#endif

@@ -1,7 +1,5 @@
 // Edit locks of library files, required of every storage plug-in.
-#ifndef TG_ILOCKING_H
-#define TG_ILOCKING_H
-
+#pragma once
 #include "DMEnums.h"
 #include "IBase.h"
 
@@ -31,5 +29,3 @@ public:
 };
 
 }  // namespace tgPlugIn
-
-#endif

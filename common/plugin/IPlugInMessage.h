@@ -1,8 +1,6 @@
 // The process-wide receiver of information and warnings that plug-ins send
 // to the application (for example a lock daemon that cannot be reached).
-#ifndef TG_IPLUGINMESSAGE_H
-#define TG_IPLUGINMESSAGE_H
-
+#pragma once
 #include "IBase.h"
 #include "IString.h"
 #include "SPtr.h"
@@ -28,5 +26,3 @@ public:
 };
 
 }  // namespace tgPlugIn
-
-#endif

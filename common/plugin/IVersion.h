@@ -1,7 +1,6 @@
 // A version of a library-management object as a version-control plug-in
 // knows it.
-#ifndef TG_IVERSION_H
-#define TG_IVERSION_H
+#pragma once
 
 #include <cstdint>
 
@@ -36,5 +35,3 @@ public:
 typedef tgCommon::IIter<IVersion*, IID_IVersionIter> IVersionIter;
 
 }  // namespace tgPlugIn
-
-#endif

@@ -4,9 +4,7 @@
 // library side hears the system's messages. Flags, texts and status bits
 // mean what the version-control system says; the library side passes them
 // on unchanged.
-#ifndef TG_IVERSIONCONTROL_H
-#define TG_IVERSIONCONTROL_H
-
+#pragma once
 #include <cstdint>
 
 #include "IBase.h"
@@ -102,5 +100,3 @@ public:
 };
 
 }  // namespace tgPlugIn
-
-#endif

@@ -2,8 +2,7 @@
 // components: Value<T> behind IValue<T> for characters, integers and texts,
 // and TypeValue behind ITypeValue for an untyped pointer with a type name.
 // Every value names its type and renders itself as a string component.
-#ifndef TG_VALUE_H
-#define TG_VALUE_H
+#pragma once
 
 #include <cstdint>
 #include <type_traits>
@@ -159,5 +158,3 @@ private:
 };
 
 }  // namespace tgPlugIn
-
-#endif

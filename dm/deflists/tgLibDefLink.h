@@ -2,9 +2,7 @@
 // "tgLibDefSystem"), made on the first library-definition operation, and
 // the access object handed to that plug-in, whose only call-back reports
 // load warnings to the library definition list observers.
-#ifndef TG_DM_LIBDEFLINK_H
-#define TG_DM_LIBDEFLINK_H
-
+#pragma once
 #include "tgTypes.h"
 
 namespace tgCommon {
@@ -44,5 +42,3 @@ public:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -4,9 +4,7 @@
 // name with its path, write path, mode and attributes) or a reference to
 // another definition file. Reading and writing files goes through the
 // library-definition plug-in.
-#ifndef TG_DM_LIBDEFLIST_H
-#define TG_DM_LIBDEFLIST_H
-
+#pragma once
 #include "tgDMEnums.h"
 #include "tgSession.h"
 
@@ -96,5 +94,3 @@ public:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

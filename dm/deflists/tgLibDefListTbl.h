@@ -2,9 +2,7 @@
 // members of every list (slot 13) with one sub-table per member kind
 // (definitions, references), and the pending table of definitions gathered
 // while the libraries of a list are opened.
-#ifndef TG_DM_LIBDEFLISTTBL_H
-#define TG_DM_LIBDEFLISTTBL_H
-
+#pragma once
 #include "tgDataTbl.h"
 #include "tgSession.h"
 #include "tgSubDataTbl.h"
@@ -92,5 +90,3 @@ public:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -6,9 +6,7 @@
 // letter case. The file is outside input: it is read through the XML
 // reader, which keeps every token within the file, and a malformed file is
 // a library-management error (3109 cannot open, 3110 syntax).
-#ifndef TG_DM_LIBDATAFILEPARSER_H
-#define TG_DM_LIBDATAFILEPARSER_H
-
+#pragma once
 #include "XmlParser.h"
 #include "tgDMAttr.h"
 
@@ -43,5 +41,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -29,9 +29,18 @@ tgUInt4 tgCellTbl::find(const tgScalarName& name)
 {
     tgDMILink* link = getLibData()->getLink();
     const tgUInt4 i = rawFind(name);
-    if (i == tgNullIndex)
-        return link->cellFind(name) ? add(createName(name)) : tgNullIndex;
+    if (isCacheOnly())
+        return i;
+    if (i == tgNullIndex) {
+        if (!link->cellFind(name))
+            return tgNullIndex;
+        // The plug-in may have reported the cell while it looked.
+        const tgUInt4 reported = rawFind(name);
+        return reported != tgNullIndex ? reported : add(createName(name));
+    }
     if (!isBeingDestroyed(i) && !link->cellValidate(name)) {
+        if (keepsUnsavedEdits(i))
+            return i;
         destroy(i, 0);
         return tgNullIndex;
     }
@@ -73,7 +82,7 @@ void tgCellTbl::destroy(tgUInt4 i, int validate)
         names.remove(i);
         if (validate)
             link->cellDestroy(i);
-        releaseDMIObject(i);
+        dropDMIObject(i);
         free(i);
     });
 }
@@ -115,46 +124,32 @@ void tgCellTbl::getDescription(tgUInt4 i, tgString& out) const { getNamedDescrip
 
 namespace {
 
-tgLibData* checkedLib(const tgLib* lib)
-{
-    if (!lib || !lib->isValid() || lib->getTypeNumber() != tgcLibType)
-        throw tgDMError(tgcInvalidLib, "invalid Tesselgrid");
-    return static_cast<tgLibData*>(lib->getPageDatabase());
-}
-
 tgCellTbl* cellsOf(tgLibData* db) { return static_cast<tgCellTbl*>(db->createDataTbl(tgLibData::cellSlot)); }
-
-tgCell* handleOf(tgCellTbl* cells, tgUInt4 i)
-{
-    return i == tgNullIndex ? nullptr : static_cast<tgCell*>(cells->getObject(i));
-}
 
 }  // namespace
 
 tgCell* tgCell::find(const tgLib* lib, const tgScalarName& name)
 {
-    tgLibData* db = checkedLib(lib);
+    tgLibData* db = tgDMLibOf(lib);
     db->checkAccess(tgcReadLibAccess);
     tgCellTbl* cells = cellsOf(db);
-    return handleOf(cells, cells->find(name));
+    return tgDMHandle<tgCell>(cells, cells->find(name));
 }
 
 tgCell* tgCell::get(const tgLib* lib, const tgScalarName& name)
 {
-    tgLibData* db = checkedLib(lib);
+    tgLibData* db = tgDMLibOf(lib);
     db->checkAccess(tgcWriteLibAccess);
     tgCellTbl* cells = cellsOf(db);
     tgUInt4 i = cells->find(name);
     if (i == tgNullIndex)
         i = cells->create(name);
-    return handleOf(cells, i);
+    return tgDMHandle<tgCell>(cells, i);
 }
 
 void tgCell::destroy()
 {
-    if (!isValid() || getTypeNumber() != tgcCellType)
-        throw tgDMError(tgcInvalidCell, "invalid Tesselgrid");
-    tgLibData* db = static_cast<tgLibData*>(getPageDatabase());
+    tgLibData* db = tgDMCheckHandle(this, tgcCellType, tgcInvalidCell);
     db->checkAccess(tgcWriteLibAccess);
     cellsOf(db)->destroy(getIndex(), 1);
 }

@@ -4,9 +4,7 @@
 // storage plug-in is the authority: a name the table does not hold is
 // asked of the plug-in, a held one is confirmed with it on every look-up,
 // and creation and destruction go to it.
-#ifndef TG_DM_CELLTBL_H
-#define TG_DM_CELLTBL_H
-
+#pragma once
 #include "tgDMDataTbl.h"
 #include "tgDMObject.h"
 #include "tgNameMemTbl.h"
@@ -86,5 +84,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -1,6 +1,7 @@
 #include "tgCellViewTbl.h"
 
 #include "tgCellTbl.h"
+#include "tgDMObservers.h"
 #include "tgDMError.h"
 #include "tgDMFileTbl.h"
 #include "tgDMIObject.h"
@@ -171,13 +172,32 @@ tgUInt4 tgCellViewTbl::find(tgUInt4 c, tgUInt4 v)
 {
     tgDMILink* link = getLibData()->getLink();
     const tgUInt4 i = rawFind(c, v);
-    if (i != tgNullIndex) {
-        if (isBeingDestroyed(i) || link->cellViewValidate(c, v))
-            return i;
-        destroy(i, 0, 0);
+    if (isCacheOnly())
+        return i;
+    if (i != tgNullIndex)
+        return confirmed(i, c, v);
+    if (!link->cellViewFind(c, v))
         return tgNullIndex;
-    }
-    return link->cellViewFind(c, v) ? add(c, v) : tgNullIndex;
+    return added(c, v);
+}
+
+tgUInt4 tgCellViewTbl::confirmed(tgUInt4 i, tgUInt4 c, tgUInt4 v)
+{
+    if (isBeingDestroyed(i) || getLibData()->getLink()->cellViewValidate(c, v) || keepsUnsavedEdits(i))
+        return i;
+    destroy(i, 0, 0);
+    return tgNullIndex;
+}
+
+tgUInt4 tgCellViewTbl::added(tgUInt4 c, tgUInt4 v)
+{
+    // The plug-in may have reported the cell view while it looked.
+    const tgUInt4 reported = rawFind(c, v);
+    if (reported != tgNullIndex)
+        return reported;
+    const tgUInt4 i = add(c, v);
+    addPrimary(i);
+    return i;
 }
 
 tgUInt4 tgCellViewTbl::findByViewName(tgUInt4 c, const tgScalarName& viewName)
@@ -187,19 +207,17 @@ tgUInt4 tgCellViewTbl::findByViewName(tgUInt4 c, const tgScalarName& viewName)
     const tgUInt4 head = views->rawFind(viewName);
     if (head != tgNullIndex) {
         const tgUInt4 i = nameHash().find(c, views->getNameRef(head));
-        if (i != tgNullIndex) {
-            if (isBeingDestroyed(i) || link->cellViewValidate(c, getView(i)))
-                return i;
-            destroy(i, 0, 0);
-            return tgNullIndex;
-        }
+        if (i != tgNullIndex)
+            return isCacheOnly() ? i : confirmed(i, c, getView(i));
     }
+    if (isCacheOnly())
+        return tgNullIndex;
     tgString viewTypeName;
     if (!link->cellViewFindViewType(c, viewName, viewTypeName))
         return tgNullIndex;
     tgViewTypeTbl::get()->findCreate(viewTypeName);
     const tgUInt4 v = views->find(viewName, viewTypeName);
-    return v == tgNullIndex ? tgNullIndex : add(c, v);
+    return v == tgNullIndex ? tgNullIndex : added(c, v);
 }
 
 tgUInt4 tgCellViewTbl::find(const tgScalarName& cellName, const tgScalarName& viewName)
@@ -207,6 +225,95 @@ tgUInt4 tgCellViewTbl::find(const tgScalarName& cellName, const tgScalarName& vi
     tgCellTbl* cells = static_cast<tgCellTbl*>(getLibData()->createDataTbl(tgLibData::cellSlot));
     const tgUInt4 c = cells->find(cellName);
     return c == tgNullIndex ? tgNullIndex : findByViewName(c, viewName);
+}
+
+void tgCellViewTbl::getViewTypeName(tgUInt4 i, tgString& name) const
+{
+    viewsOf(*this)->getViewTypeName(view.get(i), name);
+}
+
+tgUInt4 tgCellViewTbl::create(tgUInt4 c, tgUInt4 v)
+{
+    tgCellTbl* cells = static_cast<tgCellTbl*>(getLibData()->createDataTbl(tgLibData::cellSlot));
+    tgViewTbl* views = viewsOf(*this);
+    return tgDMCreateNotified<tgCellView>(
+        this,
+        [&] {
+            tgScalarName cellName, viewName;
+            tgString viewType;
+            cells->getName(c, cellName);
+            views->getName(v, viewName);
+            views->getViewTypeName(v, viewType);
+            getLibData()->getLink()->cellViewCreate(cellName, viewName, viewType);
+            const tgUInt4 i = add(c, v);
+            postCreate(i, 1);
+            return i;
+        },
+        [&](tgUInt4 i) { createPrimary(i); });
+}
+
+void tgCellViewTbl::createPrimary(tgUInt4 i)
+{
+    tgString name;
+    getViewTypeName(i, name);
+    tgDMFileTbl* files = static_cast<tgDMFileTbl*>(getLibData()->createDataTbl(tgLibData::fileSlot));
+    primary.set(i, files->create(name, i, tgLibData::cellViewSlot, 1));
+}
+
+void tgCellViewTbl::addPrimary(tgUInt4 i)
+{
+    tgString name;
+    getViewTypeName(i, name);
+    tgDMFileTbl* files = static_cast<tgDMFileTbl*>(getLibData()->createDataTbl(tgLibData::fileSlot));
+    tgUInt4 f = files->rawFind(name, i, tgLibData::cellViewSlot);
+    if (f == tgNullIndex)
+        f = files->add(name, i, tgLibData::cellViewSlot, 1);
+    else
+        files->setPrimaryFlag(f, true);
+    primary.set(i, f);
+}
+
+tgUInt4 tgCellViewTbl::get(const tgScalarName& cellName, const tgScalarName& viewName, const tgViewType* viewType)
+{
+    return getChecked(cellName, viewName, viewType, [] {});
+}
+
+tgUInt4 tgCellViewTbl::getChecked(const tgScalarName& cellName, const tgScalarName& viewName,
+                                  const tgViewType* viewType, const std::function<void()>& needWrite)
+{
+    tgDMCheckHandle(viewType, tgcViewTypeType, tgcInvalidViewType);
+    tgString typeName;
+    viewType->getName(typeName);
+    tgCellTbl* cells = static_cast<tgCellTbl*>(getLibData()->createDataTbl(tgLibData::cellSlot));
+    tgViewTbl* views = viewsOf(*this);
+    tgUInt4 c = cells->find(cellName);
+    tgUInt4 v = views->find(viewName, typeName);
+    if (c != tgNullIndex && v != tgNullIndex) {
+        const tgUInt4 i = find(c, v);
+        if (i != tgNullIndex)
+            return i;
+    }
+    needWrite();
+    if (c == tgNullIndex)
+        c = cells->create(cellName);
+    const tgUInt4 other = findByViewName(c, viewName);
+    if (other != tgNullIndex) {
+        tgString otherType;
+        getViewTypeName(other, otherType);
+        throwViewTypeExists(c, viewName, typeName, otherType);
+    }
+    if (v == tgNullIndex)
+        v = views->create(viewName, typeName, viewType->getIndex());
+    return create(c, v);
+}
+
+void tgCellViewTbl::throwViewTypeExists(tgUInt4 c, const tgScalarName& viewName, const tgString& wanted,
+                                        const tgString& existing) const
+{
+    tgString cellText;
+    static_cast<tgCellTbl*>(getLibData()->createDataTbl(tgLibData::cellSlot))->getNameString(c, cellText);
+    throw tgDMError(tgcCellViewViewTypeExists, getLibData()->getNativeName().getData(), cellText.getData(),
+                    tgDMNativeText(viewName).getData(), wanted.getData(), existing.getData());
 }
 
 tgUInt4 tgCellViewTbl::add(tgUInt4 c, tgUInt4 v)
@@ -226,6 +333,55 @@ tgUInt4 tgCellViewTbl::add(tgUInt4 c, tgUInt4 v)
     if (nextViewBuilt)
         nextView.add(i, v, viewsOf(*this)->getFirstCellViewMemTbl());
     return i;
+}
+
+void tgCellViewTbl::setView(tgUInt4 i, tgUInt4 newView, tgUInt4 newPrimary)
+{
+    tgLibData* db = getLibData();
+    tgViewTbl* views = viewsOf(*this);
+    tgDMFileTbl* files = static_cast<tgDMFileTbl*>(db->createDataTbl(tgLibData::fileSlot));
+    const bool sameType = views->getViewTypeIndex(view.get(i)) == views->getViewTypeIndex(newView);
+    db->getLink()->cellViewPreSetView(i, newView, newPrimary);
+    if (auto* d = tgDMDispatcher<tgCellView>(this))
+        d->dispatchPreModifyObservers(this, i, tgcSetViewCellViewModType, 0);
+    preModify(i);
+    // Re-keyed under its new view.
+    if (nextViewBuilt)
+        nextView.remove(i, view.get(i), views->getFirstCellViewMemTbl());
+    if (cellViewHashTbl)
+        cellViewHashTbl->remove(i);
+    if (nameHashTbl)
+        nameHashTbl->remove(i);
+    view.set(i, newView);
+    if (cellViewHashTbl)
+        cellViewHashTbl->add(i);
+    if (nameHashTbl)
+        nameHashTbl->add(i);
+    if (nextViewBuilt)
+        nextView.add(i, newView, views->getFirstCellViewMemTbl());
+    // The plug-in objects carry the old view's names.
+    releaseDMIObject(i);
+    for (tgUInt4 f = getFirstFile(i); f != tgNullIndex; f = files->getNextParent(f))
+        files->releaseDMIObject(f);
+    const tgUInt4 current = primary.get(i);
+    if (newPrimary != tgNullIndex) {
+        if (current != tgNullIndex && files->isLeader(current))
+            files->moveFollowers(current, newPrimary);
+        if (!sameType) {
+            if (current != tgNullIndex)
+                files->setPrimaryFlag(current, false);
+            files->setPrimaryFlag(newPrimary, true);
+            primary.set(i, newPrimary);
+        }
+    } else if (!sameType && current != tgNullIndex) {
+        tgString typeName;
+        views->getViewTypeName(newView, typeName);
+        files->setName(current, typeName);
+    }
+    postModify(i);
+    if (auto* d = tgDMDispatcher<tgCellView>(this))
+        d->dispatchPostModifyObservers(this, i, tgcSetViewCellViewModType, 0);
+    db->getLink()->cellViewPostSetView(i);
 }
 
 void tgCellViewTbl::destroy(tgUInt4 i, int tellPlugIn, int validated)
@@ -254,7 +410,7 @@ void tgCellViewTbl::destroyEntry(tgUInt4 i, int tellPlugIn)
         nameHashTbl->remove(i);
     if (tellPlugIn)
         link->cellViewDestroy(i);
-    releaseDMIObject(i);
+    dropDMIObject(i);
     free(i);
 }
 
@@ -325,6 +481,160 @@ tgUInt8 tgCellViewTbl::calcVMSize() const
     if (nameHashTbl)
         n += 32 + 4 * tgUInt8(nameHashTbl->getSize());
     return n;
+}
+
+// ---------------------------------------------------------------- tgCellView
+
+namespace {
+
+tgCellViewTbl* cellViewsOf(tgLibData* db)
+{
+    return static_cast<tgCellViewTbl*>(db->createDataTbl(tgLibData::cellViewSlot));
+}
+
+// The library database of a cell and a view of one library (3011, 3012,
+// 3017).
+tgLibData* libOfPair(const tgCell* cell, const tgView* view)
+{
+    tgLibData* db = tgDMCheckHandle(cell, tgcCellType, tgcInvalidCell);
+    if (tgDMCheckHandle(view, tgcViewType, tgcInvalidView) != db)
+        throw tgDMError(tgcCellViewNotInSameLib);
+    return db;
+}
+
+// The library database of a cell-view handle's page; 3009 when it is no
+// library database.
+tgLibData* libOfCellView(const tgCellView* cv)
+{
+    tgDatabase* db = cv->getPageDatabase();
+    if (!db || db->getType() != tgcLibDBType)
+        throw tgDMError(tgcInvalidDMObject);
+    return static_cast<tgLibData*>(db);
+}
+
+}  // namespace
+
+tgCellView* tgCellView::find(const tgCell* cell, const tgView* view)
+{
+    tgLibData* db = libOfPair(cell, view);
+    db->checkAccess(tgcReadLibAccess);
+    tgCellViewTbl* cvs = cellViewsOf(db);
+    return tgDMHandle<tgCellView>(cvs, cvs->find(cell->getIndex(), view->getIndex()));
+}
+
+tgCellView* tgCellView::find(const tgLib* lib, const tgScalarName& cellName, const tgScalarName& viewName)
+{
+    tgLibData* db = tgDMLibOf(lib);
+    tgCellViewTbl* cvs = cellViewsOf(db);
+    const tgUInt4 i = cvs->find(cellName, viewName);
+    db->checkAccess(tgcReadLibAccess);
+    return tgDMHandle<tgCellView>(cvs, i);
+}
+
+tgCellView* tgCellView::get(const tgCell* cell, const tgView* view)
+{
+    tgLibData* db = libOfPair(cell, view);
+    db->checkAccess(tgcWriteLibAccess);
+    tgCellViewTbl* cvs = cellViewsOf(db);
+    const tgUInt4 c = cell->getIndex();
+    tgUInt4 i = cvs->find(c, view->getIndex());
+    if (i != tgNullIndex)
+        return tgDMHandle<tgCellView>(cvs, i);
+    tgScalarName viewName;
+    view->getName(viewName);
+    const tgUInt4 other = cvs->findByViewName(c, viewName);
+    if (other != tgNullIndex) {
+        tgString wanted, existing;
+        view->getViewType()->getName(wanted);
+        cvs->getViewTypeName(other, existing);
+        cvs->throwViewTypeExists(c, viewName, wanted, existing);
+    }
+    return tgDMHandle<tgCellView>(cvs, cvs->create(c, view->getIndex()));
+}
+
+tgCellView* tgCellView::get(const tgLib* lib, const tgScalarName& cellName, const tgScalarName& viewName,
+                            const tgViewType* viewType)
+{
+    tgDMCheckHandle(viewType, tgcViewTypeType, tgcInvalidViewType);
+    tgLibData* db = tgDMLibOf(lib);
+    db->checkAccess(tgcReadLibAccess);
+    tgCellViewTbl* cvs = cellViewsOf(db);
+    return tgDMHandle<tgCellView>(
+        cvs, cvs->getChecked(cellName, viewName, viewType, [db] { db->checkAccess(tgcWriteLibAccess); }));
+}
+
+void tgCellView::destroy()
+{
+    tgLibData* db = tgDMCheckHandle(this, tgcCellViewType, tgcInvalidCellView);
+    db->checkAccess(tgcWriteLibAccess);
+    cellViewsOf(db)->destroy(getIndex(), 1, 0);
+}
+
+tgCell* tgCellView::getCell() const
+{
+    tgLibData* db = libOfCellView(this);
+    return tgDMHandle<tgCell>(db->createDataTbl(tgLibData::cellSlot), cellViewsOf(db)->getCell(getIndex()));
+}
+
+tgView* tgCellView::getView() const
+{
+    tgLibData* db = libOfCellView(this);
+    return tgDMHandle<tgView>(db->createDataTbl(tgLibData::viewSlot), cellViewsOf(db)->getView(getIndex()));
+}
+
+tgDMFile* tgCellView::getPrimary() const
+{
+    tgLibData* db = libOfCellView(this);
+    return tgDMHandle<tgDMFile>(db->createDataTbl(tgLibData::fileSlot), cellViewsOf(db)->getPrimary(getIndex()));
+}
+
+void tgCellView::setView(const tgView* view, int mustExist)
+{
+    tgLibData* db = tgDMCheckHandle(this, tgcCellViewType, tgcInvalidCellView);
+    db->checkAccess(tgcWriteLibAccess);
+    if (tgDMCheckHandle(view, tgcViewType, tgcInvalidView) != db)
+        throw tgDMError(tgcCellViewNotInSameLib);
+    tgCellViewTbl* cvs = cellViewsOf(db);
+    tgViewTbl* views = static_cast<tgViewTbl*>(db->createDataTbl(tgLibData::viewSlot));
+    tgDMFileTbl* files = static_cast<tgDMFileTbl*>(db->createDataTbl(tgLibData::fileSlot));
+    const tgUInt4 i = getIndex();
+    const tgUInt4 c = cvs->getCell(i);
+    const tgUInt4 current = cvs->getView(i);
+    const tgUInt4 target = view->getIndex();
+    tgScalarName newName;
+    views->getName(target, newName);
+    tgString newType;
+    views->getViewTypeName(target, newType);
+    if (views->getNameRef(target) != views->getNameRef(current) && cvs->findByViewName(c, newName) != tgNullIndex) {
+        tgString cellText;
+        static_cast<tgCellTbl*>(db->createDataTbl(tgLibData::cellSlot))->getNameString(c, cellText);
+        throw tgDMError(tgcCellViewExists, cellText.getData(), tgDMNativeText(newName).getData(), newType.getData());
+    }
+    const bool sameType = views->getViewTypeIndex(current) == views->getViewTypeIndex(target);
+    const tgUInt4 file = files->find(newType, i, tgLibData::cellViewSlot);
+    if (mustExist) {
+        if (file == tgNullIndex && !sameType)
+            throw tgDMError(tgcSetViewFileMissing, newType.getData());
+        cvs->setView(i, target, file);
+        return;
+    }
+    if (file != tgNullIndex && !sameType)
+        throw tgDMError(tgcSetViewFileExists, newType.getData());
+    // The primary file is renamed under its lock; a lock the process held
+    // already stays held.
+    const tgUInt4 primary = cvs->getPrimary(i);
+    const bool heldBefore = primary != tgNullIndex && files->getLockStatus(primary) == tgcLockedByCurrentProcess;
+    if (primary != tgNullIndex && !heldBefore && !files->getLock(primary))
+        throw tgDMError(tgcSetViewCannotLockPrimary);
+    try {
+        cvs->setView(i, target, tgNullIndex);
+    } catch (...) {
+        if (primary != tgNullIndex && !heldBefore)
+            files->releaseLock(primary);
+        throw;
+    }
+    if (primary != tgNullIndex && !heldBefore)
+        files->releaseLock(primary);
 }
 
 }  // namespace Tesselgrid_4

@@ -4,8 +4,9 @@
 // cell-view table (slot 14) caches what the storage plug-in has: a miss
 // asks it, a hit is confirmed with it, creation, change of view and
 // destruction go to it first.
-#ifndef TG_DM_CELLVIEWTBL_H
-#define TG_DM_CELLVIEWTBL_H
+#pragma once
+
+#include <functional>
 
 #include "tgDMDataTbl.h"
 #include "tgDMObject.h"
@@ -77,11 +78,13 @@ private:
 // The chains of cell views of one cell and of one view, built on first use.
 class __attribute__((visibility("default"))) tgNextCellTbl : public tgSListTbl {
 public:
+    using tgMemberTbl::initData;
     void initData(tgCellViewTbl& tbl);
 };
 
 class __attribute__((visibility("default"))) tgNextViewTbl : public tgSListTbl {
 public:
+    using tgMemberTbl::initData;
     void initData(tgCellViewTbl& tbl);
 };
 
@@ -100,8 +103,24 @@ public:
     tgUInt4 find(tgUInt4 cell, tgUInt4 view);
     tgUInt4 find(const tgScalarName& cellName, const tgScalarName& viewName);
     tgUInt4 findByViewName(tgUInt4 cell, const tgScalarName& viewName);
+    // Find or create by names (3013 for a view type handle that is none;
+    // 3107 when the cell view exists with another view type).
     tgUInt4 get(const tgScalarName& cellName, const tgScalarName& viewName, const tgViewType* viewType);
+    // The same; needWrite runs before anything is made.
+    tgUInt4 getChecked(const tgScalarName& cellName, const tgScalarName& viewName, const tgViewType* viewType,
+                       const std::function<void()>& needWrite);
+    // A new cell view through the plug-in, with its primary file.
     tgUInt4 create(tgUInt4 cell, tgUInt4 view);
+    // The primary file of a new cell view (made through the plug-in), of one
+    // found in storage (entered silently).
+    void createPrimary(tgUInt4 i);
+    void addPrimary(tgUInt4 i);
+    // The name of the view type of entry i's view.
+    void getViewTypeName(tgUInt4 i, tgString& name) const;
+    // 3107 for cell c and viewName, wanted with one view type, existing
+    // with another.
+    [[noreturn]] void throwViewTypeExists(tgUInt4 c, const tgScalarName& viewName, const tgString& wanted,
+                                          const tgString& existing) const;
     // Enters a cell view the plug-in has: no notification, no plug-in call.
     tgUInt4 add(tgUInt4 cell, tgUInt4 view);
     void setView(tgUInt4 i, tgUInt4 view, tgUInt4 primary);
@@ -137,6 +156,10 @@ public:
 private:
     // The destruction's own steps, between its notifications.
     void destroyEntry(tgUInt4 i, int tellPlugIn);
+    // A held entry confirmed with the plug-in, or dropped (0xFFFFFFFF).
+    tgUInt4 confirmed(tgUInt4 i, tgUInt4 cell, tgUInt4 view);
+    // Enters a cell view the plug-in has, with its primary file.
+    tgUInt4 added(tgUInt4 cell, tgUInt4 view);
     tgCellViewHashTbl& cellViewHash() const;
     tgCellViewNameHashTbl& nameHash() const;
 
@@ -152,5 +175,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

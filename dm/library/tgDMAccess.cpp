@@ -83,7 +83,8 @@ tgUInt4 tgDMAccess::getViewIndex(tgPlugIn::IView* view)
     tgLibData* db = libData();
     if (!db || !view)
         return tgNullIndex;
-    return tableOf<tgViewTbl>(db, tgLibData::viewSlot)->rawFind(nativeName(view->getName()));
+    return tableOf<tgViewTbl>(db, tgLibData::viewSlot)
+        ->rawFind(nativeName(view->getName()), tgString(tgDMTextOf(view->getViewType())));
 }
 
 tgUInt4 tgDMAccess::getCellViewIndex(tgPlugIn::ICellView* cellView)
@@ -207,22 +208,29 @@ void tgDMAccess::destroy(tgPlugIn::IDMObject* object)
     tgLibData* db = libData();
     if (!db || !object)
         return;
+    // What storage no longer reports goes silently, unless open data of it
+    // has unsaved changes: then the entry stays until storage reports it
+    // again or the data is saved or dropped.
     if (object->isCell()) {
         const tgUInt4 i = getCellIndex(tgDMQuery<tgPlugIn::ICell>(object).get());
-        if (i != tgNullIndex)
-            tableOf<tgCellTbl>(db, tgLibData::cellSlot)->destroy(i, 0);
+        tgCellTbl* cells = tableOf<tgCellTbl>(db, tgLibData::cellSlot);
+        if (i != tgNullIndex && !cells->keepsUnsavedEdits(i))
+            cells->destroy(i, 0);
     } else if (object->isView()) {
         const tgUInt4 i = getViewIndex(tgDMQuery<tgPlugIn::IView>(object).get());
-        if (i != tgNullIndex)
-            tableOf<tgViewTbl>(db, tgLibData::viewSlot)->destroy(i, 0);
+        tgViewTbl* views = tableOf<tgViewTbl>(db, tgLibData::viewSlot);
+        if (i != tgNullIndex && !views->keepsUnsavedEdits(i))
+            views->destroy(i, 0);
     } else if (object->isCellView()) {
         const tgUInt4 i = getCellViewIndex(tgDMQuery<tgPlugIn::ICellView>(object).get());
-        if (i != tgNullIndex)
-            tableOf<tgCellViewTbl>(db, tgLibData::cellViewSlot)->destroy(i, 0, 0);
+        tgCellViewTbl* cellViews = tableOf<tgCellViewTbl>(db, tgLibData::cellViewSlot);
+        if (i != tgNullIndex && !cellViews->keepsUnsavedEdits(i))
+            cellViews->destroy(i, 0, 0);
     } else {
         const tgUInt4 i = getDMFileIndex(tgDMQuery<tgPlugIn::IDMFile>(object).get());
-        if (i != tgNullIndex)
-            tableOf<tgDMFileTbl>(db, tgLibData::fileSlot)->destroyRemove(i, 0, 0);
+        tgDMFileTbl* files = tableOf<tgDMFileTbl>(db, tgLibData::fileSlot);
+        if (i != tgNullIndex && !files->keepsUnsavedEdits(i))
+            files->destroyRemove(i, 0, 0);
     }
 }
 

@@ -4,9 +4,7 @@
 // destroy operations with the plug-in call switched off, so no observer
 // hears of it and the plug-in is never called back about what it just
 // reported. Objects are identified by their names, never by pointer.
-#ifndef TG_DM_DMACCESS_H
-#define TG_DM_DMACCESS_H
-
+#pragma once
 #include "IDMAccess.h"
 #include "tgDMRefs.h"
 #include "tgName.h"
@@ -55,5 +53,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

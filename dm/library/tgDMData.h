@@ -3,9 +3,7 @@
 // library management needs of it: the handle and behaviour classes of its
 // four kinds, its start-up hooks, and the notifications that drop the data
 // of a container being destroyed or of a library being closed.
-#ifndef TG_DM_DMDATA_H
-#define TG_DM_DMDATA_H
-
+#pragma once
 #include "tgDatabase.h"
 #include "tgHashTbl.h"
 #include "tgObject.h"
@@ -49,5 +47,3 @@ public:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

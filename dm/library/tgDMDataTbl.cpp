@@ -5,11 +5,14 @@
 #include "tgCellTbl.h"
 #include "tgCellViewTbl.h"
 #include "tgDMData.h"
+#include "tgDMDatabaseFile.h"
+#include "tgDMIObject.h"
 #include "tgDMError.h"
 #include "tgDMFileTbl.h"
 #include "tgDMObject.h"
 #include "tgDMRefs.h"
 #include "tgDMTblUtil.h"
+#include "tgException.h"
 #include "tgLib.h"
 #include "tgMemory.h"
 #include "tgNativeNS.h"
@@ -80,6 +83,22 @@ void tgDMIObjectCache::set(tgUInt4 i, tgPlugIn::IDMObject* obj)
     pages[page][i % pageSize] = obj;
 }
 
+void tgDMIObjectCache::detach(tgUInt4 i)
+{
+    if (auto* d = dynamic_cast<tgDMIDetachable*>(get(i)))
+        d->detach();
+    clear(i);
+}
+
+void tgDMIObjectCache::detachAll()
+{
+    for (tgUInt4 p = 0; p < numPages; p++)
+        for (tgUInt4 k = 0; pages[p] && k < pageSize; k++)
+            if (auto* d = dynamic_cast<tgDMIDetachable*>(pages[p][k].get()))
+                d->detach();
+    clearAll();
+}
+
 void tgDMIObjectCache::clearAll()
 {
     for (tgUInt4 p = 0; p < numPages; p++)
@@ -112,7 +131,12 @@ tgDMDataTbl::tgDMDataTbl(tgLibData* db, tgUInt4 dataType, tgType type, tgUInt8 i
 {
 }
 
-tgDMDataTbl::~tgDMDataTbl() { cache.clearAll(); }
+tgDMDataTbl::~tgDMDataTbl() { cache.detachAll(); }
+
+bool tgDMDataTbl::keepsUnsavedEdits(tgUInt4 i) const
+{
+    return tgDMDatabaseFile::holdsUnsavedEdits(getLibData(), getDataType(), i);
+}
 
 tgPlugIn::IDMObject* tgDMDataTbl::getDMIObject(tgUInt4 i)
 {
@@ -143,7 +167,11 @@ template <class I>
 tgLibData* libOfMember(I* obj)
 {
     tgPlugIn::IDMLib* l = nullptr;
-    obj->getLib(l);
+    try {
+        obj->getLib(l);
+    } catch (const tgException&) {
+        return nullptr;  // the object of an entry that is gone
+    }
     SPtr<tgPlugIn::IDMLib> lib = tgDMAdopt(l);
     return libOf(lib.get());
 }
@@ -193,23 +221,35 @@ tgDMObject* tgDMDataTbl::getDMObject(tgPlugIn::IDMObject* obj, tgLibData* within
         if (!db)
             return nullptr;
         tgViewTbl* views = static_cast<tgViewTbl*>(db->createDataTbl(tgLibData::viewSlot));
-        return handleOf(views, views->rawFind(tgScalarName(tgDMNativeNS(), tgDMTextOf(view->getName()))));
+        return handleOf(views, views->rawFind(tgScalarName(tgDMNativeNS(), tgDMTextOf(view->getName())),
+                                              tgString(tgDMTextOf(view->getViewType()))));
     }
     if (obj->isCellView()) {
+        // By its names, which a plug-in object always carries: an object of
+        // an entry that is gone names nothing.
         SPtr<tgPlugIn::ICellView> cellView = tgDMQuery<tgPlugIn::ICellView>(obj);
-        tgPlugIn::ICell* c = nullptr;
-        tgPlugIn::IView* v = nullptr;
-        cellView->getCell(c);
-        SPtr<tgPlugIn::ICell> cell = tgDMAdopt(c);
-        cellView->getView(v);
-        SPtr<tgPlugIn::IView> view = tgDMAdopt(v);
-        tgDMObject* cellHandle = cell ? getDMObject(cell.get(), within) : nullptr;
-        tgDMObject* viewHandle = view ? getDMObject(view.get(), within) : nullptr;
-        if (!cellHandle || !viewHandle)
+        tgLibData* db = within;
+        if (!db) {
+            tgPlugIn::ICell* c = nullptr;
+            try {
+                cellView->getCell(c);
+            } catch (const tgException&) {
+                return nullptr;
+            }
+            SPtr<tgPlugIn::ICell> cell = tgDMAdopt(c);
+            db = cell ? libOfMember(cell.get()) : nullptr;
+        }
+        if (!db)
             return nullptr;
-        tgLibData* db = static_cast<tgLibData*>(cellHandle->getPageDatabase());
+        const tgUInt4 cell = static_cast<tgCellTbl*>(db->createDataTbl(tgLibData::cellSlot))
+                                 ->rawFind(tgScalarName(tgDMNativeNS(), tgDMTextOf(cellView->getCellName())));
+        const tgUInt4 view = static_cast<tgViewTbl*>(db->createDataTbl(tgLibData::viewSlot))
+                                 ->rawFind(tgScalarName(tgDMNativeNS(), tgDMTextOf(cellView->getViewName())),
+                                           tgString(tgDMTextOf(cellView->getViewType())));
+        if (cell == tgNullIndex || view == tgNullIndex)
+            return nullptr;
         tgCellViewTbl* cellViews = static_cast<tgCellViewTbl*>(db->createDataTbl(tgLibData::cellViewSlot));
-        return handleOf(cellViews, cellViews->rawFind(cellHandle->getIndex(), viewHandle->getIndex()));
+        return handleOf(cellViews, cellViews->rawFind(cell, view));
     }
     return nullptr;
 }

@@ -4,9 +4,7 @@
 // entry or the table goes) and maps plug-in objects back to entries;
 // tgDMContainerDataTbl adds, per entry that owns library files, the head
 // of its list of files, and destroys those files with the entry.
-#ifndef TG_DM_DMDATATBL_H
-#define TG_DM_DMDATATBL_H
-
+#pragma once
 #include "SPtr.h"
 #include "tgDMDataType.h"
 #include "tgDataTbl.h"
@@ -61,6 +59,11 @@ public:
     // Releases and clears the slot.
     void clear(tgUInt4 i) { set(i, nullptr); }
     void clearAll();
+    // Lets the wrapper in slot i (every slot) go for good: a holder that
+    // keeps it can no longer reach the entry through it. The slot is
+    // released and cleared.
+    void detach(tgUInt4 i);
+    void detachAll();
     tgUInt8 calcVMSize() const;
 
 private:
@@ -89,8 +92,18 @@ public:
     tgPlugIn::IDMObject* getDMIObject(tgUInt4 i);
     // The kept object, null when none is made.
     tgPlugIn::IDMObject* findDMIObject(tgUInt4 i) const { return cache.get(i); }
-    // Releases the entry's plug-in object and clears its slot.
+    // Releases the entry's plug-in object and clears its slot; the next
+    // request makes a new one (the entry changed).
     void releaseDMIObject(tgUInt4 i) { cache.clear(i); }
+    // The same for an entry that goes: a holder of the old object can no
+    // longer reach the entry through it.
+    void dropDMIObject(tgUInt4 i) { cache.detach(i); }
+    // An entry that storage stopped reporting is kept while an open
+    // database of it has unsaved changes.
+    bool keepsUnsavedEdits(tgUInt4 i) const;
+    // Look-ups answer from the table alone (the library's cache-only
+    // switch is on).
+    bool isCacheOnly() const { return getLibData()->isCacheOnly(); }
     tgUInt8 calcVMSize() const override;
 
     // The handle of the library-management object that a plug-in object
@@ -144,5 +157,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -9,6 +9,8 @@
 #include "tgDMIObject.h"
 #include "tgDMILink.h"
 #include "tgDMTblUtil.h"
+#include "tgDMObservers.h"
+#include "tgLib.h"
 #include "tgFile.h"
 #include "tgPlugInError.h"
 #include "tgStringTbl.h"
@@ -185,9 +187,16 @@ tgUInt4 tgDMFileTbl::find(const tgString& name, tgUInt4 p, tgUInt4 parentTable)
     if (parentTable == libParent)
         p = 0;
     const tgUInt4 i = rawFind(name, p, parentTable);
-    if (i == tgNullIndex)
-        return link->fileFind(name, p, parentTable) ? add(name, p, parentTable, 0) : tgNullIndex;
-    if (isBeingDestroyed(i) || link->fileValidate(name, p, parentTable))
+    if (isCacheOnly())
+        return i;
+    if (i == tgNullIndex) {
+        if (!link->fileFind(name, p, parentTable))
+            return tgNullIndex;
+        // The plug-in may have reported the file while it looked.
+        const tgUInt4 reported = rawFind(name, p, parentTable);
+        return reported != tgNullIndex ? reported : add(name, p, parentTable, 0);
+    }
+    if (isBeingDestroyed(i) || link->fileValidate(name, p, parentTable) || keepsUnsavedEdits(i))
         return i;
     destroyRemove(i, 0, 0);
     return tgNullIndex;
@@ -235,14 +244,40 @@ tgUInt4 tgDMFileTbl::add(const tgString& name, tgUInt4 p, tgUInt4 parentTable, i
     return i;
 }
 
-void tgDMFileTbl::addLeader(tgUInt4 follower, tgUInt4 lead)
+void tgDMFileTbl::joinLeader(tgUInt4 f, tgUInt4 lead)
 {
-    leader.set(follower, lead);
     setFlags(lead, getFlags(lead) | leaderFlag);
     if (nextFollowerBuilt) {
-        nextFollower.set(follower, nextFollower.get(lead));
-        nextFollower.set(lead, follower);
+        nextFollower.set(f, nextFollower.get(lead));
+        nextFollower.set(lead, f);
     }
+}
+
+void tgDMFileTbl::leaveLeader(tgUInt4 f)
+{
+    const tgUInt4 lead = leader.get(f);
+    if (lead == tgNullIndex || lead >= getNumUsed() || isDeleted(lead))
+        return;
+    initNextFollower();
+    if (nextFollower.get(lead) == f) {
+        nextFollower.set(lead, nextFollower.get(f));
+        if (nextFollower.get(lead) == tgNullIndex)
+            setFlags(lead, getFlags(lead) & ~leaderFlag);
+    } else {
+        tgUInt4 p = nextFollower.get(lead);
+        while (p != tgNullIndex && nextFollower.get(p) != f)
+            p = nextFollower.get(p);
+        if (p != tgNullIndex)
+            nextFollower.set(p, nextFollower.get(f));
+    }
+    nextFollower.set(f, tgNullIndex);
+}
+
+void tgDMFileTbl::addLeader(tgUInt4 follower, tgUInt4 lead)
+{
+    leaveLeader(follower);
+    leader.set(follower, lead);
+    joinLeader(follower, lead);
     releaseDMIObject(follower);
     releaseDMIObject(lead);
 }
@@ -252,18 +287,103 @@ void tgDMFileTbl::removeFollower(tgUInt4 f)
     const tgUInt4 lead = leader.get(f);
     if (lead == tgNullIndex)
         return;
-    initNextFollower();
-    tgUInt4 p = lead;
-    while (nextFollower.get(p) != tgNullIndex && nextFollower.get(p) != f)
-        p = nextFollower.get(p);
-    if (nextFollower.get(p) == f)
-        nextFollower.set(p, nextFollower.get(f));
-    nextFollower.set(f, tgNullIndex);
+    leaveLeader(f);
     leader.set(f, tgNullIndex);
-    if (nextFollower.get(lead) == tgNullIndex)
-        setFlags(lead, getFlags(lead) & ~leaderFlag);
     releaseDMIObject(f);
-    releaseDMIObject(lead);
+    if (lead < getNumUsed() && !isDeleted(lead))
+        releaseDMIObject(lead);
+}
+
+void tgDMFileTbl::setLeader(tgUInt4 i, tgUInt4 lead)
+{
+    tgDMILink* link = getLibData()->getLink();
+    link->filePreSetLeader(i, lead);
+    if (auto* d = tgDMDispatcher<tgDMFile>(this))
+        d->dispatchPreModifyObservers(this, i, tgcSetLeaderDMFileModType, 0);
+    preModify(i);
+    initNextFollower();
+    const tgUInt4 old = leader.get(i);
+    leaveLeader(i);
+    leader.set(i, lead);
+    if (lead != tgNullIndex)
+        joinLeader(i, lead);
+    postModify(i);
+    if (auto* d = tgDMDispatcher<tgDMFile>(this))
+        d->dispatchPostModifyObservers(this, i, tgcSetLeaderDMFileModType, 0);
+    releaseDMIObject(i);
+    if (lead != tgNullIndex)
+        releaseDMIObject(lead);
+    // The old leader's object may carry its leader flag.
+    if (old != tgNullIndex && old < getNumUsed() && !isDeleted(old))
+        releaseDMIObject(old);
+    link->filePostSetLeader(i);
+}
+
+void tgDMFileTbl::moveFollowers(tgUInt4 from, tgUInt4 to)
+{
+    initNextFollower();
+    for (tgUInt4 f = nextFollower.get(from); f != tgNullIndex;) {
+        const tgUInt4 next = nextFollower.get(f);
+        leaveLeader(f);
+        leader.set(f, to);
+        joinLeader(f, to);
+        releaseDMIObject(f);
+        f = next;
+    }
+    releaseDMIObject(from);
+    releaseDMIObject(to);
+}
+
+void tgDMFileTbl::destroyFollowers(tgUInt4 lead)
+{
+    initNextFollower();
+    for (tgUInt4 f = nextFollower.get(lead); f != tgNullIndex;) {
+        const tgUInt4 next = nextFollower.get(f);
+        destroyRemove(f, 1, 0);
+        // A follower whose destruction was refused stays in the chain.
+        if (nextFollower.get(lead) == f)
+            break;
+        f = next;
+    }
+}
+
+void tgDMFileTbl::releaseFollowers(tgUInt4 lead)
+{
+    if (!isLeader(lead))
+        return;
+    initNextFollower();
+    for (tgUInt4 f = nextFollower.get(lead); f != tgNullIndex;) {
+        const tgUInt4 next = nextFollower.get(f);
+        nextFollower.set(f, tgNullIndex);
+        leader.set(f, tgNullIndex);
+        // Its object names the leader, which goes.
+        dropDMIObject(f);
+        f = next;
+    }
+    nextFollower.set(lead, tgNullIndex);
+    setFlags(lead, getFlags(lead) & ~leaderFlag);
+}
+
+void tgDMFileTbl::setPrimaryFlag(tgUInt4 i, bool on)
+{
+    setFlags(i, on ? (getFlags(i) | primaryFlag) : (getFlags(i) & ~primaryFlag));
+    releaseDMIObject(i);
+}
+
+bool tgDMFileTbl::getLock(tgUInt4 i) { return getLibData()->getLink()->getLock(i); }
+
+void tgDMFileTbl::releaseLock(tgUInt4 i) { getLibData()->getLink()->releaseLock(i); }
+
+tgDMLockStatus tgDMFileTbl::getLockStatus(tgUInt4 i)
+{
+    return tgDMLockStatus(static_cast<tgDMLockStatusEnum>(getLibData()->getLink()->getLockStatus(i)));
+}
+
+void tgDMFileTbl::releaseAllLocks()
+{
+    for (tgUInt4 i = 0; i < getNumUsed(); i++)
+        if (!isDeleted(i) && getLockStatus(i) == tgcLockedByCurrentProcess)
+            releaseLock(i);
 }
 
 void tgDMFileTbl::destroyRemove(tgUInt4 i, int tellPlugIn, int withContainer)
@@ -273,7 +393,7 @@ void tgDMFileTbl::destroyRemove(tgUInt4 i, int tellPlugIn, int withContainer)
     setBeingDestroyed(i);
     tgDMILink* link = getLibData()->getLink();
     if (tellPlugIn && !withContainer)
-        link->fileValidateDestroy(i);
+        tgDMValidateDestroy(this, i, [&] { link->fileValidateDestroy(i); });
     tgDMDestroyNotified<tgDMFile>(this, i, [&] { destroyEntry(i, tellPlugIn, withContainer); });
 }
 
@@ -294,10 +414,9 @@ void tgDMFileTbl::destroyEntry(tgUInt4 i, int tellPlugIn, int withContainer)
             }
         }
     }
-    if (tellPlugIn && !withContainer && isLeader(i)) {
-        initNextFollower();
-        tgDMDestroyEach([&] { return nextFollower.get(i); }, [&](tgUInt4 f) { destroyRemove(f, 1, 0); });
-    }
+    if (tellPlugIn && !withContainer && isLeader(i))
+        destroyFollowers(i);
+    releaseFollowers(i);
     removeFollower(i);
     // A primary file is only emptied: the entry stays its cell view's.
     if (tellPlugIn && !withContainer && isPrimary(i)) {
@@ -319,7 +438,7 @@ void tgDMFileTbl::destroyEntry(tgUInt4 i, int tellPlugIn, int withContainer)
         link->fileDestroy(i);
     if (fileHashTbl)
         fileHashTbl->remove(i);
-    releaseDMIObject(i);
+    dropDMIObject(i);
     free(i);
 }
 
@@ -485,6 +604,197 @@ tgUInt8 tgDMFileTbl::calcVMSize() const
     if (fileHashTbl)
         n += 32 + 4 * tgUInt8(fileHashTbl->getSize());
     return n;
+}
+
+// ---------------------------------------------------------------- tgDMFile
+
+namespace {
+
+tgDMFileTbl* filesOf(tgLibData* db) { return static_cast<tgDMFileTbl*>(db->createDataTbl(tgLibData::fileSlot)); }
+
+// A container handle as (library database, parent index, parent table);
+// 3010 for anything that is no live container.
+struct Parent {
+    tgLibData* db;
+    tgUInt4 index;
+    tgUInt4 table;
+};
+
+Parent parentOf(const tgDMContainer* container)
+{
+    const tgUInt4 type = container && container->isValid() ? container->getTypeNumber() : 0;
+    if (!type || !tgAbstractValidatorBase::descendants[tgcDMContainerType * tgType::numTypes + type])
+        throw tgDMError(tgcInvalidDMContainer, "invalid Tesselgrid");
+    tgLibData* db = static_cast<tgLibData*>(container->getPageDatabase());
+    if (type == tgcLibType)
+        return {db, 0, tgDMFileTbl::libParent};
+    return {db, container->getIndex(), container->getDataTbl()->getDataType()};
+}
+
+tgLibData* checkedFile(const tgDMFile* file) { return tgDMCheckHandle(file, tgcDMFileType, tgcInvalidDMFile); }
+
+tgDMFileTbl* tableOf(const tgDMFile* file) { return static_cast<tgDMFileTbl*>(file->getDataTbl()); }
+
+}  // namespace
+
+tgDMFile* tgDMFile::find(const tgDMContainer* container, const tgString& name)
+{
+    const Parent p = parentOf(container);
+    p.db->checkAccess(tgcReadLibAccess);
+    tgDMFileTbl* files = filesOf(p.db);
+    return tgDMHandle<tgDMFile>(files, files->find(name, p.index, p.table));
+}
+
+tgDMFile* tgDMFile::create(const tgDMContainer* container, const tgString& name)
+{
+    const Parent p = parentOf(container);
+    p.db->checkAccess(tgcWriteLibAccess);
+    tgDMFileTbl* files = filesOf(p.db);
+    if (files->find(name, p.index, p.table) != tgNullIndex)
+        throw tgDMError(tgcDMFileExists, name.getData());
+    return tgDMHandle<tgDMFile>(files, files->create(name, p.index, p.table, 0));
+}
+
+tgDMFile* tgDMFile::create(const tgDMContainer* container, const tgString& name, const tgString& sourcePath)
+{
+    tgDMFile* file = create(container, name);
+    tgString path;
+    file->getPath(path);
+    try {
+        tgFile::copyFile(sourcePath, path);
+    } catch (...) {
+        // No file is left that holds only part of what was asked for.
+        try {
+            file->destroy();
+        } catch (...) {
+        }
+        throw;
+    }
+    return file;
+}
+
+void tgDMFile::destroy()
+{
+    tgLibData* db = checkedFile(this);
+    db->checkAccess(tgcWriteLibAccess);
+    filesOf(db)->destroyRemove(getIndex(), 1, 0);
+}
+
+void tgDMFile::destroy(tgSaveRecoverType type)
+{
+    tgLibData* db = checkedFile(this);
+    db->checkAccess(tgcWriteLibAccess);
+    tgDMFileTbl* files = filesOf(db);
+    if (!files->existsOnDisk(getIndex(), type)) {
+        tgString path;
+        files->getPath(getIndex(), type, path);
+        throw tgDMError(tgcSaveRecoverFileMissing, path.getData());
+    }
+    files->destroySaveRecoverFile(getIndex(), type);
+}
+
+tgDMContainer* tgDMFile::getParent() const
+{
+    const tgDMFileTbl* files = tableOf(this);
+    tgLibData* db = files->getLibData();
+    const tgUInt4 table = files->getParentTable(getIndex());
+    if (table == tgDMFileTbl::libParent)
+        return db->getLib();
+    return tgDMHandle<tgDMContainer>(db->createDataTbl(table), files->getParent(getIndex()));
+}
+
+void tgDMFile::getName(tgString& name) const { tableOf(this)->getNameString(getIndex(), name); }
+
+void tgDMFile::getPath(tgString& path) const { tableOf(this)->getPath(getIndex(), path); }
+
+void tgDMFile::getPath(tgSaveRecoverType type, tgString& path) const { tableOf(this)->getPath(getIndex(), type, path); }
+
+bool tgDMFile::existsOnDisk() const { return tableOf(this)->existsOnDisk(getIndex()); }
+
+bool tgDMFile::existsOnDisk(tgSaveRecoverType type) const { return tableOf(this)->existsOnDisk(getIndex(), type); }
+
+tgUInt8 tgDMFile::getOnDiskSize() const { return tableOf(this)->getOnDiskSize(getIndex()); }
+
+bool tgDMFile::isPrimary() const { return tableOf(this)->isPrimary(getIndex()); }
+
+tgVCVersion tgDMFile::getVersion() const
+{
+    return tableOf(this)->getLibData()->getLink()->getWorkingVersion(getIndex(), tgLibData::fileSlot);
+}
+
+// ---- locks
+
+bool tgDMFile::getLock()
+{
+    checkedFile(this);
+    tgDMFileTbl* files = tableOf(this);
+    if (files->getLeader(getIndex()) != tgNullIndex)
+        throw tgDMError(tgcCannotLockFollower);
+    // A lock the process holds already is granted, not refused.
+    if (files->getLockStatus(getIndex()) == tgcLockedByCurrentProcess)
+        return true;
+    return files->getLock(getIndex());
+}
+
+void tgDMFile::releaseLock()
+{
+    tgLibData* db = checkedFile(this);
+    tgDMFileTbl* files = tableOf(this);
+    if (files->getLeader(getIndex()) != tgNullIndex)
+        throw tgDMError(tgcCannotUnlockFollower);
+    // Only a lock of this process is released; another process's lock is
+    // not this process's to give back.
+    if (db->getMode() != tgcNonSharedLibMode && files->getLockStatus(getIndex()) != tgcLockedByCurrentProcess)
+        throw tgDMError(tgcFileNotLockedByProcess);
+    files->releaseLock(getIndex());
+}
+
+tgDMLockStatus tgDMFile::getLockStatus() const { return tableOf(this)->getLockStatus(getIndex()); }
+
+tgDMFile* tgDMFile::getLeader() const
+{
+    tgDMFileTbl* files = tableOf(this);
+    return tgDMHandle<tgDMFile>(files, files->getLeader(getIndex()));
+}
+
+bool tgDMFile::isLeader() const { return tableOf(this)->isLeader(getIndex()); }
+
+tgCollection<tgDMFile, tgDMFile> tgDMFile::getFollowers() const
+{
+    tgDatabase* db = getPageDatabase();
+    if (!db || db->getType() != tgcLibDBType)
+        throw tgDMError(tgcInvalidDMObject);
+    static_cast<tgLibData*>(db)->checkAccess(tgcReadLibAccess);
+    return tgCollection<tgDMFile, tgDMFile>(this, tgLibData::fileSlot, tgDomain(tgcNoDomain), tgcOwnerCollType, 0, 0,
+                                            nullptr);
+}
+
+void tgDMFile::setLeader(tgDMFile* lead)
+{
+    tgLibData* db = checkedFile(this);
+    db->checkAccess(tgcWriteLibAccess);
+    tgDMFileTbl* files = tableOf(this);
+    const tgUInt4 i = getIndex();
+    if (files->isLeader(i))
+        throw tgDMError(tgcMultiLevelFollowers);
+    if (files->isPrimary(i))
+        throw tgDMError(tgcPrimaryCannotFollow);
+    if (!lead) {
+        files->setLeader(i, tgNullIndex);
+        return;
+    }
+    if (db->getMode() != tgcNonSharedLibMode && files->getLockStatus(i) != tgcNotLocked)
+        throw tgDMError(tgcCannotSetLeaderOnLocked);
+    checkedFile(lead);
+    const tgUInt4 l = lead->getIndex();
+    if (lead->getDataTbl() != files || files->getParent(l) != files->getParent(i) ||
+        files->getParentTable(l) != files->getParentTable(i))
+        throw tgDMError(tgcLeaderFollowerParent);
+    // A file cannot lead itself either: that would make a group of one
+    // level below itself.
+    if (files->getLeader(l) != tgNullIndex || l == i)
+        throw tgDMError(tgcMultiLevelFollowers);
+    files->setLeader(i, l);
 }
 
 }  // namespace Tesselgrid_4

@@ -4,9 +4,7 @@
 // caches what the storage plug-in has; where a file lies on disk is the
 // plug-in's business. Files can be grouped for locking under a leader of
 // the same parent; the plug-in keeps the locks.
-#ifndef TG_DM_DMFILETBL_H
-#define TG_DM_DMFILETBL_H
-
+#pragma once
 #include "SPtr.h"
 #include "tgDMDataTbl.h"
 #include "tgDMObject.h"
@@ -87,6 +85,7 @@ private:
 // The chains of files of one parent, built on first use.
 class __attribute__((visibility("default"))) tgNextParentTbl : public tgSListTbl {
 public:
+    using tgMemberTbl::initData;
     void initData(tgDMFileTbl& tbl);
     // The chain of the library's own files, whose head the library
     // database keeps.
@@ -97,6 +96,7 @@ public:
 // The chains of followers of one leader, built on first use.
 class __attribute__((visibility("default"))) tgDMFileNextFollowerMemTbl : public tgIndexMemTbl {
 public:
+    using tgMemberTbl::initData;
     void initData(tgDMFileTbl& tbl);
 };
 
@@ -123,7 +123,25 @@ public:
     tgUInt4 create(const tgString& name, tgUInt4 parent, tgUInt4 parentTable, int primary);
     // Enters a file the plug-in has: no notification, no plug-in call.
     tgUInt4 add(const tgString& name, tgUInt4 parent, tgUInt4 parentTable, int primary);
+    // Records the leader of a file the plug-in reported: no plug-in call,
+    // no notification.
     void addLeader(tgUInt4 follower, tgUInt4 leader);
+    // Makes the file follow leader (0xFFFFFFFF: none), telling the plug-in
+    // before and after and the observers around the change.
+    void setLeader(tgUInt4 i, tgUInt4 leader);
+    // Every follower of from follows to instead.
+    void moveFollowers(tgUInt4 from, tgUInt4 to);
+    // Destroys every follower of a leader through the plug-in.
+    void destroyFollowers(tgUInt4 leader);
+    // The followers of a leader that goes stand alone from now on.
+    void releaseFollowers(tgUInt4 leader);
+    void setPrimaryFlag(tgUInt4 i, bool on);
+    // Locks of the storage plug-in.
+    bool getLock(tgUInt4 i);
+    void releaseLock(tgUInt4 i);
+    tgDMLockStatus getLockStatus(tgUInt4 i);
+    // Releases every lock this process holds on a file of the library.
+    void releaseAllLocks();
     // tellPlugIn: ask the plug-in first and remove the file from disk;
     // with both 0 neither the plug-in nor the disk is touched.
     virtual void destroyRemove(tgUInt4 i, int tellPlugIn, int withContainer);
@@ -171,8 +189,12 @@ public:
 
 private:
     tgDMFileHashTbl& hashTbl() const;
-    // Takes a follower out of its leader's group.
+    // Takes a follower out of its leader's group and clears its leader.
     void removeFollower(tgUInt4 i);
+    // The group steps: the leader's flag and chain (the leader member is
+    // the caller's).
+    void joinLeader(tgUInt4 i, tgUInt4 leader);
+    void leaveLeader(tgUInt4 i);
     // The destruction's own steps, between its notifications.
     void destroyEntry(tgUInt4 i, int tellPlugIn, int withContainer);
 
@@ -187,5 +209,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

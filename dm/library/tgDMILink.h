@@ -7,9 +7,7 @@
 // Whatever fails inside a forwarded operation leaves it as tgDMPlugInError
 // 3042 naming the storage system, the library, the failure's identifier
 // and text; only getLockStatus never fails (it answers "not locked").
-#ifndef TG_DM_DMILINK_H
-#define TG_DM_DMILINK_H
-
+#pragma once
 #include "SPtr.h"
 #include "tgDMEnums.h"
 #include "tgName.h"
@@ -211,5 +209,3 @@ private:
 // Releases the read caches of databases still partly read; registered with
 // the C library's exit handlers by the first link, callable by programs.
 extern "C" __attribute__((visibility("default"))) void CleanUpOnExit();
-
-#endif

@@ -58,9 +58,21 @@ void handOutCellViews(tgDMContainerDataTbl* table, tgUInt4 i, tgPlugIn::ICellVie
 }  // namespace
 
 template <class I>
+tgDMContainerDataTbl* tgDMIObject<I>::liveTbl() const
+{
+    if (!table)
+        throw tgDMError(tgcInvalidDMObject);
+    return table;
+}
+
+template class tgDMIObject<tgPlugIn::ICell>;
+template class tgDMIObject<tgPlugIn::IView>;
+template class tgDMIObject<tgPlugIn::ICellView>;
+
+template <class I>
 void tgDMIContainer<I>::getDMFiles(tgPlugIn::IDMFileIter*& files)
 {
-    tgBaseCollection c(this->table->getObject(this->index), tgLibData::fileSlot, tgDomain(tgcNoDomain),
+    tgBaseCollection c(this->liveTbl()->getObject(this->index), tgLibData::fileSlot, tgDomain(tgcNoDomain),
                        tgcOwnerCollType, 0, 0, nullptr);
     files = new tgDMIFileIter(c);
     files->addRef();
@@ -84,11 +96,14 @@ tgCommon::IBase::Status tgDMICell::queryInterface(const tgCommon::Guid& iid, voi
     return queryContainer<tgPlugIn::ICell>(this, iid, out);
 }
 
-void tgDMICell::getLib(tgPlugIn::IDMLib*& lib) { handOutLib(table, lib); }
+void tgDMICell::getLib(tgPlugIn::IDMLib*& lib) { handOutLib(liveTbl(), lib); }
 
 tgPlugIn::StringResult tgDMICell::getName() { return share(name); }
 
-void tgDMICell::getCellViews(tgPlugIn::ICellViewIter*& cellViews) { handOutCellViews(table, index, cellViews); }
+void tgDMICell::getCellViews(tgPlugIn::ICellViewIter*& cellViews)
+{
+    handOutCellViews(liveTbl(), index, cellViews);
+}
 
 // ---------------------------------------------------------------- view
 
@@ -116,13 +131,16 @@ tgCommon::IBase::Status tgDMIView::queryInterface(const tgCommon::Guid& iid, voi
     return queryContainer<tgPlugIn::IView>(this, iid, out);
 }
 
-void tgDMIView::getLib(tgPlugIn::IDMLib*& lib) { handOutLib(table, lib); }
+void tgDMIView::getLib(tgPlugIn::IDMLib*& lib) { handOutLib(liveTbl(), lib); }
 
 tgPlugIn::StringResult tgDMIView::getName() { return share(name); }
 
 tgPlugIn::StringResult tgDMIView::getViewType() { return share(viewType); }
 
-void tgDMIView::getCellViews(tgPlugIn::ICellViewIter*& cellViews) { handOutCellViews(table, index, cellViews); }
+void tgDMIView::getCellViews(tgPlugIn::ICellViewIter*& cellViews)
+{
+    handOutCellViews(liveTbl(), index, cellViews);
+}
 
 // ---------------------------------------------------------------- cell view
 
@@ -157,12 +175,12 @@ tgCommon::IBase::Status tgDMICellView::queryInterface(const tgCommon::Guid& iid,
 
 void tgDMICellView::getCell(tgPlugIn::ICell*& cell)
 {
-    cell = cellsOf(table)->getICell(static_cast<tgCellViewTbl*>(table)->getCell(index));
+    cell = cellsOf(liveTbl())->getICell(static_cast<tgCellViewTbl*>(table)->getCell(index));
 }
 
 void tgDMICellView::getView(tgPlugIn::IView*& view)
 {
-    view = viewsOf(table)->getIView(static_cast<tgCellViewTbl*>(table)->getView(index));
+    view = viewsOf(liveTbl())->getIView(static_cast<tgCellViewTbl*>(table)->getView(index));
 }
 
 tgPlugIn::StringResult tgDMICellView::getCellName() { return share(cellName); }
@@ -210,14 +228,23 @@ tgDMIFile::tgDMIFile(const Parts& p)
 
 tgDMIFile::~tgDMIFile() {}
 
+void tgDMIFile::detach()
+{
+    m_leader = nullptr;
+    if (m_followers)
+        static_cast<tgDMIFileIter*>(m_followers.get())->detach();
+}
+
 // ---------------------------------------------------------------- iterators
 
-tgDMIFileIter::tgDMIFileIter(const tgBaseCollection& files) : iter(files) {}
+tgDMIFileIter::tgDMIFileIter(const tgBaseCollection& files) : iter(files), detached(false) {}
 
 tgDMIFileIter::~tgDMIFileIter() {}
 
 bool tgDMIFileIter::next(tgPlugIn::IDMFile*& out)
 {
+    if (detached)
+        return false;
     tgObject* obj = iter.getNext();
     if (!obj)
         return false;

@@ -5,9 +5,7 @@
 // per entry, on first demand, and keeps it until the entry goes; the names
 // are copied when it is made. tgDMIContIter and tgDMIFileIter walk a
 // collection of cell views or files for the plug-in.
-#ifndef TG_DM_DMIOBJECT_H
-#define TG_DM_DMIOBJECT_H
-
+#pragma once
 #include "DMObject.h"
 #include "IDMObject.h"
 #include "NString.h"
@@ -21,11 +19,29 @@ class tgDMContainerDataTbl;
 class tgDMDataTbl;
 class tgDMFileTbl;
 
+// A wrapper that its table lets go of when the entry it presents is
+// destroyed, or the table itself goes: it keeps its copied names, refuses
+// everything that would read the entry (tgDMError 3009 "Invalid DM
+// object."), and so never reaches an entry made later in the same place.
+class __attribute__((visibility("default"))) tgDMIDetachable {
+public:
+    virtual void detach() = 0;
+
+protected:
+    ~tgDMIDetachable() = default;
+};
+
 // Counting and kind questions of the container wrappers over interface I
 // (each wrapper answers queryInterface itself).
 template <class I>
-class tgDMIObject : public tgDMCountedObject<I> {
+class tgDMIObject : public tgDMCountedObject<I>, public tgDMIDetachable {
 public:
+    void detach() override
+    {
+        table = nullptr;
+        index = tgNullIndex;
+    }
+    bool isDetached() const { return table == nullptr; }
     bool isLib() override { return false; }
     bool isCell() override { return false; }
     bool isView() override { return false; }
@@ -37,6 +53,8 @@ public:
 
 protected:
     tgDMIObject(tgDMContainerDataTbl* table, tgUInt4 index) : table(table), index(index) {}
+    // The table of the entry; 3009 once the wrapper is detached.
+    tgDMContainerDataTbl* liveTbl() const;
 
     tgDMContainerDataTbl* table;
     tgUInt4 index;
@@ -106,10 +124,14 @@ private:
 
 // A library file: parent, name, leader (not counted), followers and flags,
 // filled from the entry when made.
-class __attribute__((visibility("default"))) tgDMIFile : public tgPlugIn::DMFile {
+class __attribute__((visibility("default"))) tgDMIFile : public tgPlugIn::DMFile, public tgDMIDetachable {
 public:
     tgDMIFile(tgDMFileTbl* table, tgUInt4 index);
     ~tgDMIFile() override;
+
+    // Forgets the leader (which need not outlive the entry) and ends the
+    // walk over the followers.
+    void detach() override;
 
     // What the wrapper is made of, read from the entry.
     struct Parts;
@@ -125,10 +147,17 @@ public:
     ~tgDMIFileIter() override;
     // The next file with a reference; false at the end (out unchanged).
     bool next(tgPlugIn::IDMFile*& out) override;
-    void reset() override { iter.reset(); }
+    void reset() override
+    {
+        if (!detached)
+            iter.reset();
+    }
+    // The walk is over for good (its collection's owner is gone).
+    void detach() { detached = true; }
 
 private:
     tgBaseIter iter;
+    bool detached;
 };
 
 // The plug-in's walk over a collection of cells, views or cell views
@@ -158,5 +187,3 @@ typedef tgDMIContIter<tgPlugIn::IViewIter, tgPlugIn::IView> tgDMIViewIter;
 typedef tgDMIContIter<tgPlugIn::ICellViewIter, tgPlugIn::ICellView> tgDMICellViewIter;
 
 }  // namespace Tesselgrid_4
-
-#endif

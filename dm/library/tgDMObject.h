@@ -4,9 +4,7 @@
 // own operations are the version-control operations, which resolve the
 // object to its table entry and go through the library's plug-in link, and
 // the temporary file of an object.
-#ifndef TG_DM_DMOBJECT_H
-#define TG_DM_DMOBJECT_H
-
+#pragma once
 #include "tgCollection.h"
 #include "tgObject.h"
 #include "tgVCEnums.h"
@@ -123,5 +121,3 @@ public:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -1,9 +1,7 @@
 // The process-wide message sink of storage plug-ins: what a plug-in has to
 // tell the user reaches the plug-in message observers. One is made by the
 // first library binding of the process and kept.
-#ifndef TG_DM_DMPLUGINMESSAGE_H
-#define TG_DM_DMPLUGINMESSAGE_H
-
+#pragma once
 #include "IPlugInMessage.h"
 #include "tgDMRefs.h"
 #include "tgTypes.h"
@@ -23,5 +21,3 @@ public:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -2,9 +2,7 @@
 // code that talks to storage plug-ins: taking over the reference an out
 // parameter carries, asking an object for an interface (status 2 "No
 // Interface" when it refuses), and the text of a string component.
-#ifndef TG_DM_DMREFS_H
-#define TG_DM_DMREFS_H
-
+#pragma once
 #include "IBase.h"
 #include "IString.h"
 #include "SPtr.h"
@@ -71,5 +69,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -1,5 +1,7 @@
 #include "tgDMTblUtil.h"
 
+#include "tgDMError.h"
+#include "tgLib.h"
 #include "tgName.h"
 #include "tgNameHashTbl.h"
 #include "tgNativeNS.h"
@@ -10,6 +12,19 @@ const tgNativeNS& tgDMNativeNS()
 {
     static const tgNativeNS* ns = new tgNativeNS;
     return *ns;
+}
+
+tgLibData* tgDMLibOf(const tgLib* lib)
+{
+    return tgDMCheckHandle(lib, tgcLibType, tgcInvalidLib);
+}
+
+tgLibData* tgDMCheckHandle(const tgObject* obj, tgTypeEnum type, tgUInt4 msgId)
+{
+    if (!obj || !obj->isValid() || obj->getTypeNumber() != static_cast<tgUInt4>(type))
+        throw tgDMError(msgId, "invalid Tesselgrid");
+    tgDatabase* db = obj->getPageDatabase();
+    return db && db->getType() == tgcLibDBType ? static_cast<tgLibData*>(db) : nullptr;
 }
 
 tgUInt4 tgDMFindName(const tgNameMemTbl& names, const tgScalarName& name)

@@ -2,9 +2,7 @@
 // look-ups that ignore automatic names (library objects always carry the
 // names their storage gives them, digits-only names included), the native
 // name space, and the observer dispatch around creations and destructions.
-#ifndef TG_DM_DMTBLUTIL_H
-#define TG_DM_DMTBLUTIL_H
-
+#pragma once
 #include "tgDMDataTbl.h"
 #include "tgDMObservers.h"
 #include "tgNameMemTbl.h"
@@ -12,7 +10,23 @@
 
 namespace Tesselgrid_4 {
 
+class tgLib;
+
 const tgNativeNS& tgDMNativeNS();
+
+// The library database of a library handle; tgDMError 3000 ("invalid
+// Tesselgrid") for anything that is no live library.
+tgLibData* tgDMLibOf(const tgLib* lib);
+// A live object of that type (a null handle included), else tgDMError
+// msgId with "invalid Tesselgrid"; the library database holding it (null
+// for objects of the session).
+tgLibData* tgDMCheckHandle(const tgObject* obj, tgTypeEnum type, tgUInt4 msgId);
+// The handle of entry i of a table, null for 0xFFFFFFFF.
+template <class T>
+T* tgDMHandle(tgDataTbl* tbl, tgUInt4 i)
+{
+    return i == tgNullIndex ? nullptr : static_cast<T*>(tbl->getObject(i));
+}
 
 // The live entry holding name (plain names only), or 0xFFFFFFFF.
 tgUInt4 tgDMFindName(const tgNameMemTbl& names, const tgScalarName& name);
@@ -28,9 +42,10 @@ tgObserverDispatcher<T>* tgDMDispatcher(const tgDMObjectTbl* tbl)
 }
 
 // Creation of entry of kind T: begin (owner: the library object), the
-// caller's steps, post and end with the stamp taken first.
-template <class T, class F>
-tgUInt4 tgDMCreateNotified(tgDMObjectTbl* tbl, F make)
+// caller's steps, post, the caller's steps after post, and end, with the
+// stamp taken first.
+template <class T, class F, class G>
+tgUInt4 tgDMCreateNotified(tgDMObjectTbl* tbl, F make, G afterPost)
 {
     const tgUInt4 stamp = tbl->getTimeStamp();
     tgDataTbl* owner = tbl->getLibData()->doGetDatabaseTbl();
@@ -39,9 +54,16 @@ tgUInt4 tgDMCreateNotified(tgDMObjectTbl* tbl, F make)
     const tgUInt4 i = make();
     if (auto* d = tgDMDispatcher<T>(tbl))
         d->dispatchPostCreateObservers(tbl, i);
+    afterPost(i);
     if (auto* d = tgDMDispatcher<T>(tbl))
         d->dispatchEndCreateObservers(tbl, i, stamp);
     return i;
+}
+
+template <class T, class F>
+tgUInt4 tgDMCreateNotified(tgDMObjectTbl* tbl, F make)
+{
+    return tgDMCreateNotified<T>(tbl, make, [](tgUInt4) {});
 }
 
 // Destruction of entry i of kind T: begin and pre-destroy, the caller's
@@ -95,5 +117,3 @@ tgUInt4 tgDMHashSize(tgUInt4 n);
 void tgDMHashKey(tgUInt8 key, tgUInt4 bytes, tgUInt4 size, tgUInt4& slot, tgUInt4& step);
 
 }  // namespace Tesselgrid_4
-
-#endif

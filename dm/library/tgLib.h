@@ -3,9 +3,7 @@
 // library database's own object (object type 2). Reading a library's
 // contents needs access to it; creating and destroying need write access
 // as the outermost grant; grants nest and are released in reverse order.
-#ifndef TG_DM_LIB_H
-#define TG_DM_LIB_H
-
+#pragma once
 #include "tgDMEnums.h"
 #include "tgDMObject.h"
 #include "tgGroupCollection.h"
@@ -105,5 +103,3 @@ struct __attribute__((visibility("default"))) InterfaceAccess<Tesselgrid_4::tgLi
 };
 
 }  // namespace tgCommon
-
-#endif

@@ -76,7 +76,7 @@ tgLibData::tgLibData(const tgScalarName& name, const tgString& path, const tgStr
       nativeName(tgDMNativeText(name)), path(path),
       writePath(writePath), firstFile(tgNullIndex), link(link), mode(mode), accessTop(noAccess),
       accessKinds(nullptr), accessCapacity(0), readOnlyToAll(0), compressionLevel(0), onMVFS(0),
-      markedForReopen(false)
+      markedForReopen(false), cacheOnlyDepth(0)
 {
     try {
         readOnlyToAll = link->libReadOnlyToAll() ? 1 : 0;

@@ -5,9 +5,7 @@
 // attributes' read-only switch and its data compression level. It is also
 // the library object the storage plug-in sees (tgPlugIn::IDMLib), which
 // counts no references: it lives until the library is closed.
-#ifndef TG_DM_LIBDATA_H
-#define TG_DM_LIBDATA_H
-
+#pragma once
 #include "IDMObject.h"
 #include "tgArray.h"
 #include "tgDMEnums.h"
@@ -123,6 +121,21 @@ public:
     void setFirstFile(tgUInt4 file) { firstFile = file; }
     int getCompressionLevel() const { return compressionLevel; }
     void setCompressionLevel(int level) { compressionLevel = level; }
+    // While the switch is on, the contents tables answer look-ups from what
+    // they hold and ask the storage plug-in nothing (used where the tables
+    // are consulted from inside a plug-in's own report). Switched on for the
+    // life of a CacheOnly object; these nest.
+    bool isCacheOnly() const { return cacheOnlyDepth != 0; }
+    class CacheOnly {
+    public:
+        explicit CacheOnly(tgLibData* db) : db(db) { db->cacheOnlyDepth++; }
+        ~CacheOnly() { db->cacheOnlyDepth--; }
+        CacheOnly(const CacheOnly&) = delete;
+        CacheOnly& operator=(const CacheOnly&) = delete;
+
+    private:
+        tgLibData* db;
+    };
     // Set by the opening of a definition list for an open library whose
     // definition moved.
     bool isMarkedForReopen() const { return markedForReopen; }
@@ -180,10 +193,9 @@ private:
     tgInt4 compressionLevel;
     tgInt4 onMVFS;
     bool markedForReopen;
+    tgUInt4 cacheOnlyDepth;
 };
 
 typedef tgArray<tgLibData*> tgLibDataArray;
 
 }  // namespace Tesselgrid_4
-
-#endif

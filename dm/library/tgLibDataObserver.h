@@ -4,9 +4,7 @@
 // Called after the library observers' onPreClose and before the library's
 // library-management data is told; ascending priority, so the technology
 // database (0xFFFFFFFF) comes after the design and wafer databases.
-#ifndef TG_DM_LIBDATAOBSERVER_H
-#define TG_DM_LIBDATAOBSERVER_H
-
+#pragma once
 #include "tgDMObserverBase.h"
 
 namespace Tesselgrid_4 {
@@ -25,5 +23,3 @@ public:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

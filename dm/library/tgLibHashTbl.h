@@ -3,9 +3,7 @@
 // than half its slots are used or deleted. Dropped when the session
 // minimises static memory and rebuilt from the database table on the next
 // look-up.
-#ifndef TG_DM_LIBHASHTBL_H
-#define TG_DM_LIBHASHTBL_H
-
+#pragma once
 #include "tgHashTbl.h"
 #include "tgSessionObserverPvt.h"
 
@@ -48,5 +46,3 @@ public:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -3,9 +3,7 @@
 // application's version-control observers, about the library-management
 // object the plug-in object stands for; their answer goes back. The plug-in
 // holds the proxy; the proxy points at its link without owning it.
-#ifndef TG_DM_VCOBSERVERPROXY_H
-#define TG_DM_VCOBSERVERPROXY_H
-
+#pragma once
 #include "IVersionControl.h"
 #include "PlugInBase.h"
 #include "tgString.h"
@@ -35,5 +33,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

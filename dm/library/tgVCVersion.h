@@ -2,9 +2,7 @@
 // its version-control plug-in knows it, a walk over versions, and a handle
 // on a version-control system found by class name. Each holds one
 // reference to its plug-in object; copies hold one more.
-#ifndef TG_DM_VCVERSION_H
-#define TG_DM_VCVERSION_H
-
+#pragma once
 #include "tgArray.h"
 #include "tgVCEnums.h"
 
@@ -91,5 +89,3 @@ protected:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -46,7 +46,8 @@ tgUInt4 tgViewTbl::rawFindByNameIndex(tgUInt4 nameIndex) const
 
 tgUInt4 tgViewTbl::find(const tgScalarName& name)
 {
-    getLibData()->getLink()->viewPreFind(name);
+    if (!isCacheOnly())
+        getLibData()->getLink()->viewPreFind(name);
     return rawFind(name);
 }
 
@@ -68,12 +69,17 @@ tgUInt4 tgViewTbl::find(const tgScalarName& name, const tgString& viewTypeName)
 {
     tgDMILink* link = getLibData()->getLink();
     const tgUInt4 i = rawFind(name, viewTypeName);
+    if (isCacheOnly())
+        return i;
     if (i == tgNullIndex) {
         if (!link->viewFind(name, viewTypeName))
             return tgNullIndex;
-        return add(name, tgViewTypeTbl::get()->findCreate(viewTypeName));
+        const tgUInt4 reported = rawFind(name, viewTypeName);
+        return reported != tgNullIndex ? reported : add(name, tgViewTypeTbl::get()->findCreate(viewTypeName));
     }
     if (!isBeingDestroyed(i) && !link->viewValidate(name, viewTypeName)) {
+        if (keepsUnsavedEdits(i))
+            return i;
         destroy(i, 0);
         return tgNullIndex;
     }
@@ -147,7 +153,7 @@ void tgViewTbl::destroyEntry(tgUInt4 i, int validate)
     }
     if (validate)
         link->viewDestroy(i);
-    releaseDMIObject(i);
+    dropDMIObject(i);
     free(i);
 }
 
@@ -193,6 +199,79 @@ void tgViewTbl::getIterNext(tgBaseIter& it) const
 {
     if (tgDatabase::isDatabaseTbl(it.getCollTbl()) && it.getCurrentTbl() == this)
         it.setPosition(nextSameName.get(it.getPosition()));
+}
+
+// ---------------------------------------------------------------- tgView
+
+namespace {
+
+tgViewTbl* viewsOf(tgLibData* db) { return static_cast<tgViewTbl*>(db->createDataTbl(tgLibData::viewSlot)); }
+
+// The name of a view type handle; 3013 for anything that is no live view
+// type.
+tgString viewTypeNameOf(const tgViewType* viewType)
+{
+    tgDMCheckHandle(viewType, tgcViewTypeType, tgcInvalidViewType);
+    tgString name;
+    viewType->getName(name);
+    return name;
+}
+
+}  // namespace
+
+tgView* tgView::find(const tgLib* lib, const tgScalarName& name, const tgViewType* viewType)
+{
+    tgLibData* db = tgDMLibOf(lib);
+    db->checkAccess(tgcReadLibAccess);
+    // A dead view type would be read through; it is refused as get does.
+    const tgString type = viewTypeNameOf(viewType);
+    tgViewTbl* views = viewsOf(db);
+    return tgDMHandle<tgView>(views, views->find(name, type));
+}
+
+tgView* tgView::get(const tgLib* lib, const tgScalarName& name, const tgViewType* viewType)
+{
+    const tgString type = viewTypeNameOf(viewType);
+    tgLibData* db = tgDMLibOf(lib);
+    db->checkAccess(tgcWriteLibAccess);
+    tgViewTbl* views = viewsOf(db);
+    tgUInt4 i = views->find(name, type);
+    if (i == tgNullIndex)
+        i = views->create(name, type, viewType->getIndex());
+    return tgDMHandle<tgView>(views, i);
+}
+
+void tgView::destroy()
+{
+    tgLibData* db = tgDMCheckHandle(this, tgcViewType, tgcInvalidView);
+    db->checkAccess(tgcWriteLibAccess);
+    viewsOf(db)->destroy(getIndex(), 1);
+}
+
+void tgView::getName(tgScalarName& name) const
+{
+    static_cast<const tgViewTbl*>(getDataTbl())->getName(getIndex(), name);
+}
+
+void tgView::getName(const tgNameSpace& ns, tgString& name) const
+{
+    tgScalarName n;
+    getName(n);
+    n.get(ns, name);
+}
+
+tgViewType* tgView::getViewType() const
+{
+    tgViewTypeTbl* types = tgViewTypeTbl::get();
+    return static_cast<tgViewType*>(
+        types->getObject(static_cast<const tgViewTbl*>(getDataTbl())->getViewTypeIndex(getIndex())));
+}
+
+tgCollection<tgCellView, tgView> tgView::getCellViews() const
+{
+    static_cast<tgViewTbl*>(getDataTbl())->preFindCellViews(getIndex());
+    return tgCollection<tgCellView, tgView>(this, tgLibData::cellViewSlot, tgDomain(tgcNoDomain), tgcOwnerCollType,
+                                            0, 0, nullptr);
 }
 
 }  // namespace Tesselgrid_4

@@ -3,9 +3,7 @@
 // different view types: they form a chain per name, whose head alone is
 // findable by name. The view table is slot 13 of the library database and,
 // like the cell table, a cache of what the storage plug-in has.
-#ifndef TG_DM_VIEWTBL_H
-#define TG_DM_VIEWTBL_H
-
+#pragma once
 #include "tgDMDataTbl.h"
 #include "tgDMObject.h"
 #include "tgNameMemTbl.h"
@@ -112,5 +110,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

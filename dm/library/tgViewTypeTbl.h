@@ -1,9 +1,7 @@
 // View types: what kind of data the cell views of a view hold. They are
 // session-wide (slot 14 of the session database, object type 206) and
 // never destroyed; the first sixteen are reserved and exist from start-up.
-#ifndef TG_DM_VIEWTYPETBL_H
-#define TG_DM_VIEWTYPETBL_H
-
+#pragma once
 #include "tgDMNamedEnum.h"
 #include "tgDataTbl.h"
 #include "tgSession.h"
@@ -93,5 +91,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

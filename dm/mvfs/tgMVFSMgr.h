@@ -4,9 +4,7 @@
 // or f); then the mount points of "mvfs" file systems are read once from
 // the mount table and a path matches when it lies at or below one of them.
 // Failures to read the mount table go to the tgMVFSObserver observers.
-#ifndef TG_DM_MVFSMGR_H
-#define TG_DM_MVFSMGR_H
-
+#pragma once
 #include <string>
 #include <vector>
 
@@ -38,5 +36,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

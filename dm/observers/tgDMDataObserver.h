@@ -5,9 +5,7 @@
 // event other than purge run, the data's database counts as notifying, so
 // a purge requested from a callback is refused and reported to the
 // purge-in-notification policy.
-#ifndef TG_DM_DMDATAOBSERVER_H
-#define TG_DM_DMDATAOBSERVER_H
-
+#pragma once
 #include "tgDMObserverBase.h"
 #include "tgDMObserverTypes.h"
 #include "tgObserverDispatcher.h"
@@ -144,5 +142,3 @@ private:
 typedef tgMixedObserverDispatcher<tgDMData> tgMixedDMDataObserverDispatcher;
 
 }  // namespace Tesselgrid_4
-
-#endif

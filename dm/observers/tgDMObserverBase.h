@@ -3,9 +3,7 @@
 // order of construction), and the notify walk of library-management data,
 // which marks the notified object's database as being inside a
 // notification for the whole walk.
-#ifndef TG_DM_DMOBSERVERBASE_H
-#define TG_DM_DMOBSERVERBASE_H
-
+#pragma once
 #include "tgBaseObserver.h"
 #include "tgObserver.h"
 #include "tgTypes.h"
@@ -93,5 +91,3 @@ bool tgNotifyBoolObservers(tgObserverList& list, const tgObject* object, const c
 }
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -5,9 +5,7 @@
 // definition lists and view types have observer classes of their own
 // (tgLibObserver.h, tgDMDataObserver.h, tgLibDefListObserver.h,
 // tgViewTypeObserver.h).
-#ifndef TG_DM_DMOBSERVERTYPES_H
-#define TG_DM_DMOBSERVERTYPES_H
-
+#pragma once
 #include "tgObserver.h"
 
 namespace Tesselgrid_4 {
@@ -74,5 +72,3 @@ TG_DM_OWN_OBSERVER_KIND(tgViewType)
 #undef TG_DM_OWN_OBSERVER_KIND
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -4,9 +4,7 @@
 // modify) or tgVersionedObserver<T, 1u> (also the begin and end of creation
 // and destruction); libraries, library-management data, library definition
 // lists and view types with the classes of their own headers.
-#ifndef TG_DM_DMOBSERVERS_H
-#define TG_DM_DMOBSERVERS_H
-
+#pragma once
 #include "tgDMDataObserver.h"
 #include "tgDMObserverTypes.h"
 #include "tgLibDefListObserver.h"
@@ -29,5 +27,3 @@ typedef tgMixedObserverDispatcher<tgLibDefListMem> tgMixedLibDefListMemObserverD
 void tgInitDMObservers(unsigned minorRevision);
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -5,9 +5,7 @@
 // new path. The dispatcher of product revisions below 22 serves the base
 // generation, 22 to 43 generation 0 (list events reach nobody), 44 and above
 // generation 1.
-#ifndef TG_DM_LIBDEFLISTOBSERVER_H
-#define TG_DM_LIBDEFLISTOBSERVER_H
-
+#pragma once
 #include "tgDMObserverBase.h"
 #include "tgDMObserverTypes.h"
 #include "tgObserverDispatcher.h"
@@ -239,5 +237,3 @@ private:
 typedef tgMixedObserverDispatcher<tgLibDefList> tgMixedLibDefListObserverDispatcher;
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -3,9 +3,7 @@
 // product revision 22, tgVersionedObserver<tgLib, 0u> that of all later
 // ones; the installed dispatcher serves one of them (the mixed dispatcher
 // the one installed first).
-#ifndef TG_DM_LIBOBSERVER_H
-#define TG_DM_LIBOBSERVER_H
-
+#pragma once
 #include "tgDMObserverBase.h"
 #include "tgDMObserverTypes.h"
 #include "tgObserverDispatcher.h"
@@ -125,5 +123,3 @@ private:
 typedef tgMixedObserverDispatcher<tgLib> tgMixedLibObserverDispatcher;
 
 }  // namespace Tesselgrid_4
-
-#endif

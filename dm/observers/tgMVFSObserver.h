@@ -1,9 +1,7 @@
 // Observers of the versioned-file-system check: told the text of a failure
 // to open or read the system's mount table, which the check has no other
 // way to report.
-#ifndef TG_DM_MVFSOBSERVER_H
-#define TG_DM_MVFSOBSERVER_H
-
+#pragma once
 #include "tgDMObserverBase.h"
 
 namespace Tesselgrid_4 {
@@ -22,5 +20,3 @@ public:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

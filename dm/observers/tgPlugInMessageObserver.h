@@ -1,9 +1,7 @@
 // Observers of the information and warnings that storage plug-ins send
 // through the process-wide message sink: the message text and the name of
 // the plug-in that sent it.
-#ifndef TG_DM_PLUGINMESSAGEOBSERVER_H
-#define TG_DM_PLUGINMESSAGEOBSERVER_H
-
+#pragma once
 #include "tgDMObserverBase.h"
 
 namespace Tesselgrid_4 {
@@ -25,5 +23,3 @@ public:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -3,9 +3,7 @@
 // operation on a library-management object; the answer goes back to the
 // plug-in. Exceptions of callbacks are not caught: they end the
 // notification and reach whoever raised it.
-#ifndef TG_DM_VCOBSERVER_H
-#define TG_DM_VCOBSERVER_H
-
+#pragma once
 #include "tgDMObserverBase.h"
 #include "tgObserverCollection.h"
 #include "tgVCEnums.h"
@@ -52,5 +50,3 @@ public:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -3,9 +3,7 @@
 // table's time stamp). The dispatcher of product revisions below 22 serves
 // the base generation, later ones generation 1 (whose post-create reaches
 // the generation-0 list).
-#ifndef TG_DM_VIEWTYPEOBSERVER_H
-#define TG_DM_VIEWTYPEOBSERVER_H
-
+#pragma once
 #include "tgDMObserverBase.h"
 #include "tgDMObserverTypes.h"
 #include "tgObserverDispatcher.h"
@@ -155,5 +153,3 @@ private:
 typedef tgMixedObserverDispatcher<tgViewType> tgMixedViewTypeObserverDispatcher;
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -4,9 +4,7 @@
 // tgInitDMDB: the base start-up, the behaviour objects of the thirteen
 // library-management object types, the session tables, the start-up hooks
 // of the library database kinds and the type-descendant entries.
-#ifndef TG_DM_DMINIT_H
-#define TG_DM_DMINIT_H
-
+#pragma once
 namespace Tesselgrid_4 {
 
 class tgBuildInfo;
@@ -22,5 +20,3 @@ bool tgIsDMDBInitialized();
 const tgBuildInfo& tgDMBuildInfo();
 
 }  // namespace Tesselgrid_4
-
-#endif

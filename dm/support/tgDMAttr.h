@@ -1,9 +1,7 @@
 // Library attributes: a name and a value, and the array in which
 // libraries, library definitions and storage plug-ins pass them. Two arrays
 // are equal when they hold the same pairs in the same order.
-#ifndef TG_DM_DMATTR_H
-#define TG_DM_DMATTR_H
-
+#pragma once
 #include "tgArray.h"
 #include "tgString.h"
 
@@ -40,5 +38,3 @@ public:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

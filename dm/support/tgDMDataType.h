@@ -4,9 +4,7 @@
 // those of a library-management data database. -1 stands for the database
 // itself and -2 for application objects. Names are matched exactly, trying
 // the ordinary values upwards, then -1, then -2.
-#ifndef TG_DM_DMDATATYPE_H
-#define TG_DM_DMDATATYPE_H
-
+#pragma once
 #include "tgDMMsgs.h"
 #include "tgDMNamedEnum.h"
 
@@ -113,5 +111,3 @@ public:
 #undef TG_DM_DATA_TYPE_TEXT
 
 }  // namespace Tesselgrid_4
-
-#endif

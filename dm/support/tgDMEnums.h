@@ -2,9 +2,7 @@
 // kinds of library access and the access level, and the kinds of
 // save-recover copy of a library file. The values travel to storage
 // plug-ins as the plug-in enumerations of the same numbers.
-#ifndef TG_DM_DMENUMS_H
-#define TG_DM_DMENUMS_H
-
+#pragma once
 #include "tgDMMsgs.h"
 #include "tgDMNamedEnum.h"
 
@@ -56,5 +54,3 @@ public:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -3,9 +3,7 @@
 // construction from the library-management message table. tgDMPlugInError
 // is what a failed storage or library-definition plug-in becomes: it also
 // keeps the plug-in's own error number.
-#ifndef TG_DM_DMERROR_H
-#define TG_DM_DMERROR_H
-
+#pragma once
 #include "tgDMMsgs.h"
 #include "tgException.h"
 #include "tgTypes.h"
@@ -64,5 +62,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -2,9 +2,7 @@
 // printf-style format of every message of libtgDM, in identifier order. The
 // enumeration and the text table are both built from this one list; the
 // last entry is the table's end marker and is never raised.
-#ifndef TG_DM_DMMSGS_H
-#define TG_DM_DMMSGS_H
-
+#pragma once
 #include "tgTypes.h"
 
 namespace Tesselgrid_4 {
@@ -163,5 +161,3 @@ const tgString* tgDMMsgs();
 const tgString& tgGetDMMsg(tgUInt4 msgId);
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -7,9 +7,7 @@
 // A wrapper is a class derived from tgDMNamedEnum<E, Names>, where Names
 // supplies the texts (static const char* const texts[]), their count and the
 // message identifier of an unknown name.
-#ifndef TG_DM_DMNAMEDENUM_H
-#define TG_DM_DMNAMEDENUM_H
-
+#pragma once
 #include "tgTypes.h"
 
 namespace Tesselgrid_4 {
@@ -55,5 +53,3 @@ private:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -10,9 +10,7 @@
 //                          (colon-separated class identifiers)
 //   TG_DM_VC_SYSTEMS       version-control classes, besides the kit's own,
 //                          that a library's "VCSystem" attribute may name
-#ifndef TG_DM_DMSETTINGS_H
-#define TG_DM_DMSETTINGS_H
-
+#pragma once
 #include "tgTypes.h"
 
 namespace Tesselgrid_4 {
@@ -42,5 +40,3 @@ public:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

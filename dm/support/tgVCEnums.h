@@ -3,9 +3,7 @@
 // a status query reaches, and what version-control observers are told and
 // answer (the operation a message is about, its type, the callback result).
 // The numbers are those exchanged with version-control plug-ins.
-#ifndef TG_DM_VCENUMS_H
-#define TG_DM_VCENUMS_H
-
+#pragma once
 #include "tgDMMsgs.h"
 #include "tgDMNamedEnum.h"
 
@@ -136,5 +134,3 @@ public:
 };
 
 }  // namespace Tesselgrid_4
-
-#endif

@@ -2,8 +2,7 @@
 // reading a table section or a lone column through a real file (plainly or
 // with compressed member blocks), and hand-made section images in either
 // byte order for the readers' byte-reversal paths.
-#ifndef TG_COLUMNTESTUTIL_H
-#define TG_COLUMNTESTUTIL_H
+#pragma once
 
 #include <gtest/gtest.h>
 
@@ -163,5 +162,3 @@ inline std::function<void(tgReversedWriter&)> wordArrayColumn(const std::vector<
 }
 
 }  // namespace tgColumnTest
-
-#endif

@@ -4,8 +4,7 @@
 // and header tables (slots 9-11), the group definition table (slot 12) and
 // a feature table (slot 13).
 // Its header table binds headers by name in the databases listed in refs.
-#ifndef TG_CONSTRAINTGROUPTESTUTIL_H
-#define TG_CONSTRAINTGROUPTESTUTIL_H
+#pragma once
 
 #include <gtest/gtest.h>
 
@@ -294,5 +293,3 @@ struct CGroupFixture : ::testing::Test {
 };
 
 }  // namespace tgCGroupTest
-
-#endif

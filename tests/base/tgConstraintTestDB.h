@@ -4,8 +4,7 @@
 // groups 9, members 10, headers 11), a feature table and the group
 // definitions, and an item table in slot 0 that can make the file large
 // enough to be read table by table.
-#ifndef TG_CONSTRAINTTESTDB_H
-#define TG_CONSTRAINTTESTDB_H
+#pragma once
 
 #include "tgConstraint.h"
 #include "tgConstraintDefDBTbl.h"
@@ -93,5 +92,3 @@ public:
 inline const tgUInt8 ConstraintDB::ids[slotCount] = {12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 24, 60, 39};
 
 }  // namespace tgConstraintTest
-
-#endif

@@ -1,8 +1,7 @@
 // Test support for constraints: the database kind of tgConstraintTestDB.h,
 // recorders of the constraint and parameter events and the fixture that
 // starts the base library.
-#ifndef TG_CONSTRAINTTESTUTIL_H
-#define TG_CONSTRAINTTESTUTIL_H
+#pragma once
 
 #include <gtest/gtest.h>
 
@@ -61,5 +60,3 @@ struct ConstraintFixture : ::testing::Test {
 };
 
 }  // namespace tgConstraintTest
-
-#endif

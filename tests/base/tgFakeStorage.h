@@ -2,8 +2,7 @@
 // requests, so that chunking, halving and the reserve are exercised without
 // touching the address space. Granted regions come from a heap block of the
 // length asked for.
-#ifndef TG_FAKESTORAGE_H
-#define TG_FAKESTORAGE_H
+#pragma once
 
 #include <cstdlib>
 #include <functional>
@@ -66,5 +65,3 @@ public:
 };
 
 }  // namespace tgTestStorage
-
-#endif

@@ -1,8 +1,7 @@
 // The file-test kind with data-model features: a feature table, a policy
 // table, a table whose data "uses" the features a test lists, and a table
 // with a column of string-reference arrays, each in an extension slot.
-#ifndef TG_FEATURETESTDB_H
-#define TG_FEATURETESTDB_H
+#pragma once
 
 #include <vector>
 
@@ -96,5 +95,3 @@ inline tgUInt4 numLive(const tgDataTbl* t)
 }
 
 }  // namespace tgTest
-
-#endif

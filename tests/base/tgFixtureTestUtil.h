@@ -2,8 +2,7 @@
 // fails with, undo switched on for a database, and an observer that logs
 // every event of an object kind by name. (Fixtures forward to these, so the
 // names stay their own and never clash with other test helpers.)
-#ifndef TG_FIXTURETESTUTIL_H
-#define TG_FIXTURETESTUTIL_H
+#pragma once
 
 #include <functional>
 #include <string>
@@ -68,5 +67,3 @@ public:
 };
 
 }  // namespace tgFixtureTest
-
-#endif

@@ -1,8 +1,7 @@
 // Test helpers for the name spaces of the exchange formats: printing and
 // reading single members, tables of member-reader errors, and a seeded
 // generator of member texts in the internal form.
-#ifndef TG_FORMAT_NS_TEST_UTIL_H
-#define TG_FORMAT_NS_TEST_UTIL_H
+#pragma once
 
 #include <gtest/gtest.h>
 
@@ -211,5 +210,3 @@ private:
 };
 
 }  // namespace tgFormatNSTest
-
-#endif

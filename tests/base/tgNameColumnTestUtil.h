@@ -1,8 +1,7 @@
 // Test support for the name and string columns: a string and name table
 // pair, an owner table holding one column under test, round trips of the
 // owner's section through a real file, and error expectations.
-#ifndef TG_NAMECOLUMNTESTUTIL_H
-#define TG_NAMECOLUMNTESTUTIL_H
+#pragma once
 
 #include <gtest/gtest.h>
 
@@ -93,5 +92,3 @@ void expectError(F&& f, tgUInt4 id)
 }
 
 }  // namespace tgNameColumnTest
-
-#endif

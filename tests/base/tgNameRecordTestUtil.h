@@ -1,8 +1,7 @@
 // Test helpers for names: builds the flattened name record that the name
 // table hands to tgNameSpace::get, from a name, checks base errors, and runs
 // tables of reader errors against the message texts of the name readers.
-#ifndef TG_NAME_RECORD_TEST_UTIL_H
-#define TG_NAME_RECORD_TEST_UTIL_H
+#pragma once
 
 #include <gtest/gtest.h>
 
@@ -209,5 +208,3 @@ void expectReadErrors(const tgNameSpace& ns, const ReadError (&cases)[N])
 }
 
 }  // namespace tgNameTestUtil
-
-#endif

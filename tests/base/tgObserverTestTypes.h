@@ -1,8 +1,7 @@
 // Observed types of the observer tests: an object kind, a definition kind and
 // an application-definition kind that exist only here (their handles are
 // handles of the test database's items), and an observer that records calls.
-#ifndef TG_OBSERVERTESTTYPES_H
-#define TG_OBSERVERTESTTYPES_H
+#pragma once
 
 #include <string>
 #include <vector>
@@ -80,5 +79,3 @@ public:
 };
 
 }  // namespace tgTest
-
-#endif

@@ -2,8 +2,7 @@
 // real file (plainly or through compressed blocks) and read it back through
 // a fresh file storage, and hand-made files for the byte-reversed and the
 // damaged cases.
-#ifndef TG_PAGEDTESTUTIL_H
-#define TG_PAGEDTESTUTIL_H
+#pragma once
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -168,5 +167,3 @@ private:
 };
 
 }  // namespace tgPagedTest
-
-#endif

@@ -2,8 +2,7 @@
 // is the property table, owners in three domains, a table that refuses
 // properties, an observer that logs every property event, and a fixture
 // with undo.
-#ifndef TG_PROPTESTUTIL_H
-#define TG_PROPTESTUTIL_H
+#pragma once
 
 #include <gtest/gtest.h>
 
@@ -118,5 +117,3 @@ struct PropFixture : ::testing::Test {
 };
 
 }  // namespace tgPropTest
-
-#endif

@@ -4,8 +4,7 @@
 // machine writes them), raw bytes as they are. Building blocks for the formats that
 // every database file uses: the byte-order word, tables of contents,
 // compressed frames and long byte table headers.
-#ifndef TG_REVERSEDWRITER_H
-#define TG_REVERSEDWRITER_H
+#pragma once
 
 #include <algorithm>
 #include <cstdint>
@@ -184,5 +183,3 @@ private:
 };
 
 }  // namespace tgTestImage
-
-#endif

@@ -2,8 +2,7 @@
 // database kind with a sparse data table beside it, whose extension undo
 // records are routed to the sparse member tables by member key, and file
 // round trips of a sparse data table section.
-#ifndef TG_SPARSETESTUTIL_H
-#define TG_SPARSETESTUTIL_H
+#pragma once
 
 #include <gtest/gtest.h>
 
@@ -165,5 +164,3 @@ inline void readColumn(tgMemberTbl& m, const std::vector<unsigned char>& image, 
 }
 
 }  // namespace tgSparseTest
-
-#endif

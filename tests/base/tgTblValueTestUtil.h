@@ -1,7 +1,6 @@
 // Test support for the table-valued value kinds: builders of lookup tables
 // and comparisons of table contents that leave allocation aside.
-#ifndef TG_TBLVALUETESTUTIL_H
-#define TG_TBLVALUETESTUTIL_H
+#pragma once
 
 #include <functional>
 #include <initializer_list>
@@ -117,5 +116,3 @@ bool sameContent(const tg1DLookupTbl<H, V>& a, const tg1DLookupTbl<H, V>& b)
 }
 
 }  // namespace tgTblValueTest
-
-#endif

@@ -2,15 +2,16 @@
 // slots with a data table each (one of them with sub-tables and a second
 // domain, one column of each kind), and the database table in an extension
 // slot. The real kinds come with their own libraries.
-#ifndef TG_TESTDATABASE_H
-#define TG_TESTDATABASE_H
+#pragma once
 
+#include "tgAppDataTbl.h"
 #include "tgCollection.h"
 #include "tgDataTbl.h"
 #include "tgDatabase.h"
 #include "tgDatabaseTbl.h"
 #include "tgIndexMemTbl.h"
 #include "tgObject.h"
+#include "tgStringTbl.h"
 #include "tgSubDataTbl.h"
 #include "tgBitMemTbl.h"
 #include "tgLongIndexMemTbl.h"
@@ -234,6 +235,54 @@ public:
 
 inline const tgUInt8 FileDB::builtInIDs[6] = {12, 13, 14, 15, 16, 17};
 
-}  // namespace tgTest
+// Fills every table of the file kind with n entries of varied content:
+// items of each kind (some with the properties flag, entry 2 destroyed when
+// there are more than three), long indices with nulls, bits, word arrays of
+// 0-3 fields, doubles, texts (some absent), and one stored string.
+inline void fillColumns(FileDB& db, tgUInt4 n)
+{
+    ItemTbl* items = db.items();
+    auto* longs = db.tbl<LongIndexTbl>(1);
+    auto* bits = db.tbl<BitTbl>(2);
+    auto* words = db.tbl<WordsTbl>(3);
+    auto* doubles = db.tbl<DoubleTbl>(4);
+    auto* texts = db.tbl<TextTbl>(5);
+    for (tgUInt4 i = 0; i < n; i++) {
+        const tgUInt8 v = tgUInt8(i) * 0x9E3779B97F4A7C15ull;
+        items->create(i % 3, tgInt4(v));
+        if (i % 5 == 0)
+            items->setFlags(i, items->getFlags(i) | tgDataTbl::hasPropsFlag);
+        longs->column.set(longs->alloc(), v % 7 ? v : tgNullIndex8);
+        bits->column.set(bits->alloc(), v % 3 == 1);
+        const tgUInt4 w[3] = {tgUInt4(v), 0x01020304u, tgUInt4(v >> 32)};
+        words->column.set(words->alloc(), w, i % 4);
+        doubles->column[doubles->alloc()] = double(i) * 0.5;
+        const tgUInt4 t = texts->alloc();
+        if (i % 2)
+            texts->column.set(t, tgString(i % 4 == 1 ? "net" : "a longer text value"));
+    }
+    if (n > 3)
+        items->destroy(2);
+    if (n)
+        db.createStringTbl()->add("stored string");
+}
 
-#endif
+// The file kind of the test database with three tables of items: slots 0,
+// 4 and 5 (data types 0, 4 and 5).
+class AppDB : public FileDB {
+public:
+    explicit AppDB(char mode = 'w') : FileDB(mode) {}
+    tgDataTbl* allocDataTbl(tgUInt4 slot, tgUInt4 key) override
+    {
+        if (key == tgNullIndex || (slot != 4 && slot != 5))
+            return FileDB::allocDataTbl(slot, key);
+        tgDataTbl* t = new ItemTbl(this, slot);
+        setDataTblPtr(slot, t);
+        allocated++;
+        return t;
+    }
+    ItemTbl* items(tgUInt4 slot = 0) { return static_cast<ItemTbl*>(createDataTbl(slot, slot)); }
+    tgAppDataTbl* appData(tgUInt4 slot = 0) { return items(slot)->createAppDataTbl(); }
+};
+
+}  // namespace tgTest

@@ -1,8 +1,7 @@
 // Test support for values: a wafer-kind database whose slot 4 is the value
 // table (slots 0-3 plain item tables), an observer that logs every value
 // event, and a fixture with undo.
-#ifndef TG_VALUETESTUTIL_H
-#define TG_VALUETESTUTIL_H
+#pragma once
 
 #include <gtest/gtest.h>
 
@@ -135,5 +134,3 @@ inline void saveAndReopenBothWays(ValueDB& db, const std::string& path,
 }
 
 }  // namespace tgValueTest
-
-#endif

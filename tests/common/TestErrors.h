@@ -1,5 +1,4 @@
-#ifndef TG_TESTERRORS_H
-#define TG_TESTERRORS_H
+#pragma once
 
 #include <gtest/gtest.h>
 
@@ -20,5 +19,3 @@ void expectPlugInError(F f, uint32_t status, const std::string& msg)
         EXPECT_EQ(msg, e.getMsg());
     }
 }
-
-#endif

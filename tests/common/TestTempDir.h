@@ -1,5 +1,4 @@
-#ifndef TG_TESTTEMPDIR_H
-#define TG_TESTTEMPDIR_H
+#pragma once
 
 #include <cstdlib>
 #include <filesystem>
@@ -47,5 +46,3 @@ public:
 private:
     std::string m_path;
 };
-
-#endif

@@ -6,9 +6,7 @@
 // edit lock of one path, kept by the process's FileLocking.
 //
 // The component implements the scans and paths this base works from.
-#ifndef TG_LOCKING_H
-#define TG_LOCKING_H
-
+#pragma once
 #include <functional>
 #include <string>
 
@@ -91,5 +89,3 @@ protected:
 };
 
 }  // namespace tgDMFileSys
-
-#endif

@@ -7,9 +7,7 @@
 // tables: it answers from the disk each time and reports what it finds
 // through the library's access object. Files owned by views are not
 // supported.
-#ifndef TG_DMFILESYSCOMP_H
-#define TG_DMFILESYSCOMP_H
-
+#pragma once
 #include <cstdint>
 #include <set>
 #include <string>
@@ -220,5 +218,3 @@ __attribute__((visibility("default"))) void tgDMFileSysInit();
 // Releases the process's edit locks; registered as an exit handler.
 __attribute__((visibility("default"))) void FileSysExit();
 }
-
-#endif

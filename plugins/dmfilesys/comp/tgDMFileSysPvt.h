@@ -1,8 +1,6 @@
 // Helpers shared by the component's sources: taking a plug-in object as the
 // interface of its kind and handing strings out.
-#ifndef TG_DMFILESYSPVT_H
-#define TG_DMFILESYSPVT_H
-
+#pragma once
 #include <string>
 
 #include "DMObject.h"
@@ -56,5 +54,3 @@ inline tgCommon::IString* tgHandOutString(const std::string& text, bool emptyIsN
 }
 
 }  // namespace tgDMFileSys
-
-#endif

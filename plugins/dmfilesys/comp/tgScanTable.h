@@ -2,9 +2,7 @@
 // names (never by identity), each holding a reference to its object. Keys
 // hash as the library side's names do: the sum of the text hashes of the
 // names that identify the object.
-#ifndef TG_SCANTABLE_H
-#define TG_SCANTABLE_H
-
+#pragma once
 #include <cstdint>
 #include <string>
 
@@ -56,5 +54,3 @@ inline constexpr uint32_t tgScanTableSize = 2048;
 std::string tgTextOf(const tgPlugIn::StringResult& text);
 
 }  // namespace tgDMFileSys
-
-#endif

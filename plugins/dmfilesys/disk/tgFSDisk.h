@@ -4,9 +4,7 @@
 // and directory trees are removed without following links and only inside
 // the library. Failures are base errors naming the path and the system's
 // reason.
-#ifndef TG_FSDISK_H
-#define TG_FSDISK_H
-
+#pragma once
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -67,5 +65,3 @@ public:
 };
 
 }  // namespace tgDMFileSys
-
-#endif

@@ -10,9 +10,7 @@
 // of an owner that has died is taken over through the recovery stake
 // F.zellck.dirlck, which is renamed over the stake in one step. An owner
 // whose state cannot be told keeps its lock.
-#ifndef TG_FILELOCKING_H
-#define TG_FILELOCKING_H
-
+#pragma once
 #include <cstdint>
 #include <ctime>
 #include <map>
@@ -125,5 +123,3 @@ private:
 };
 
 }  // namespace tgDMFileSys
-
-#endif

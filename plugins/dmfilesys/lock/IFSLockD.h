@@ -1,9 +1,7 @@
 // The client of the lock daemon tgFSLockD, which answers whether a process
 // of its host is alive; reached from any file-system back-end component.
 // Hosts are C texts; a null or empty host means this host.
-#ifndef TG_IFSLOCKD_H
-#define TG_IFSLOCKD_H
-
+#pragma once
 #include "IBase.h"
 
 namespace tgPlugIn {
@@ -39,5 +37,3 @@ public:
 };
 
 }  // namespace tgDMFileSys
-
-#endif

@@ -3,9 +3,7 @@
 // reply overwrites it only when it arrived whole. Receiving waits at most
 // the messaging time-out of the socket layer for the whole message, however
 // the peer splits it; a reply longer than the limit is refused unread.
-#ifndef TG_CSMSG_H
-#define TG_CSMSG_H
-
+#pragma once
 #include <cstdint>
 
 namespace tgDMFileSys {
@@ -37,5 +35,3 @@ private:
 };
 
 }  // namespace tgDMFileSys
-
-#endif

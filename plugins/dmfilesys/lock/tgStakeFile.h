@@ -3,9 +3,7 @@
 // value. Only the owner (host, process identifier, process record time) is
 // read back; a reader takes each key at the start of its own line, so no
 // value can shift another.
-#ifndef TG_STAKEFILE_H
-#define TG_STAKEFILE_H
-
+#pragma once
 #include <cstdint>
 #include <ctime>
 #include <string>
@@ -73,5 +71,3 @@ public:
 };
 
 }  // namespace tgDMFileSys
-
-#endif

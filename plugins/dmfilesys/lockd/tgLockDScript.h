@@ -4,9 +4,7 @@
 // One directive per line; "#" starts a comment line:
 //   alive PID | notalive PID | reply TEXT | length N | split MS | silent |
 //   log FILE
-#ifndef TG_LOCKDSCRIPT_H
-#define TG_LOCKDSCRIPT_H
-
+#pragma once
 #include <map>
 #include <string>
 #include <string_view>
@@ -28,5 +26,3 @@ struct tgLockDScript {
 };
 
 }  // namespace tgDMFileSys
-
-#endif

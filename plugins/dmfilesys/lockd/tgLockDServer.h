@@ -1,9 +1,7 @@
 // The lock daemon's service loop: single-threaded, every connection
 // non-blocking and bounded in time and size. A connection carries one
 // request: its reply is sent and the connection closed.
-#ifndef TG_LOCKDSERVER_H
-#define TG_LOCKDSERVER_H
-
+#pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -61,5 +59,3 @@ private:
 };
 
 }  // namespace tgDMFileSys
-
-#endif

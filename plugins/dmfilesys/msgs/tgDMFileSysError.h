@@ -2,9 +2,7 @@
 // failure leaves the back end as a tgDMFileSys::Error (identifiers 9000 on,
 // text formatted at construction); information messages are formatted the
 // same way from their own table and handed to the plug-in message sink.
-#ifndef TG_DMFILESYSERROR_H
-#define TG_DMFILESYSERROR_H
-
+#pragma once
 #include <cstdarg>
 
 #include "IExceptionImpl.h"
@@ -79,5 +77,3 @@ auto guarded(F&& body) -> decltype(body())
 }
 
 }  // namespace tgDMFileSys
-
-#endif

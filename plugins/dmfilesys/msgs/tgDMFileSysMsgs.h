@@ -2,9 +2,7 @@
 // printf format of every error (9000-9019) and information message
 // (12000-12002), in identifier order, each list closed by its sentinel. The
 // enumerations and the text tables are built from these lists.
-#ifndef TG_DMFILESYSMSGS_H
-#define TG_DMFILESYSMSGS_H
-
+#pragma once
 #include <cstdint>
 
 namespace Tesselgrid_4 {
@@ -62,5 +60,3 @@ const Tesselgrid_4::tgString* tgDMFileSysMsgs();
 const Tesselgrid_4::tgString* tgDMFileSysInfoMsgs();
 
 }  // namespace tgDMFileSys
-
-#endif

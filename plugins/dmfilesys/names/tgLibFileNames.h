@@ -3,9 +3,7 @@
 // and the names that are never a cell view's master file. Also the check
 // that keeps every name the back end builds a path from a single path
 // component.
-#ifndef TG_LIBFILENAMES_H
-#define TG_LIBFILENAMES_H
-
+#pragma once
 #include <string>
 #include <string_view>
 
@@ -46,5 +44,3 @@ public:
 };
 
 }  // namespace tgDMFileSys
-
-#endif

@@ -2,9 +2,7 @@
 // and the physical name of the cell view's master file. A reader skips
 // leading lines that begin with "-" and takes the first word after them;
 // a word that is not a single path component names nothing.
-#ifndef TG_MASTERTAG_H
-#define TG_MASTERTAG_H
-
+#pragma once
 #include <string>
 #include <string_view>
 
@@ -23,5 +21,3 @@ public:
 };
 
 }  // namespace tgDMFileSys
-
-#endif

@@ -4,9 +4,7 @@
 // everywhere ("DMData" and "techDB"); other names without a dot get the
 // suffix ".file". Every physical name is a single path component: names that
 // could leave the owner directory are refused.
-#ifndef TG_VIEWFILENAMES_H
-#define TG_VIEWFILENAMES_H
-
+#pragma once
 #include <map>
 #include <string>
 
@@ -59,5 +57,3 @@ public:
 };
 
 }  // namespace tgDMFileSys
-
-#endif

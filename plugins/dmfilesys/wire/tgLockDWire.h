@@ -6,9 +6,7 @@
 //
 // This layer knows nothing of the database libraries: the daemon links it
 // alone.
-#ifndef TG_LOCKDWIRE_H
-#define TG_LOCKDWIRE_H
-
+#pragma once
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -100,5 +98,3 @@ private:
 };
 
 }  // namespace tgDMFileSys
-
-#endif

@@ -2,9 +2,7 @@
 // process identifier outside 1..pid_max names no process that can be asked
 // about; a zombie has ended; a process that started after the owner record
 // it is asked for was made cannot be that owner (its identifier was reused).
-#ifndef TG_PROCLIVENESS_H
-#define TG_PROCLIVENESS_H
-
+#pragma once
 #include <cstdint>
 
 namespace tgDMFileSys {
@@ -29,5 +27,3 @@ public:
 };
 
 }  // namespace tgDMFileSys
-
-#endif

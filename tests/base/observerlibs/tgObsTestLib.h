@@ -1,7 +1,6 @@
 // Entry points of the two observer test libraries (A and B), which are the
 // same source built twice.
-#ifndef TG_OBSTESTLIB_H
-#define TG_OBSTESTLIB_H
+#pragma once
 
 #define TG_OBS_TEST_LIB_ENTRY(lib)                                                              \
     extern "C" {                                                                                \
@@ -18,5 +17,3 @@
 
 TG_OBS_TEST_LIB_ENTRY(A)
 TG_OBS_TEST_LIB_ENTRY(B)
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef TG_TESTCOMPONENTS_H
-#define TG_TESTCOMPONENTS_H
+#pragma once
 
 #include "FactoryBase.h"
 #include "IException.h"
@@ -61,5 +60,3 @@ public:
 
 #define TG_TEST_LIVE_OBJECTS(lib) \
     extern "C" __attribute__((visibility("default"))) int lib##LiveObjects() { return s_live; }
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef TG_TESTPLUGIN_H
-#define TG_TESTPLUGIN_H
+#pragma once
 
 #include "Guid.h"
 #include "IBase.h"
@@ -21,5 +20,3 @@ public:
 // Each test plug-in library exports "<library>LiveObjects", the number of its
 // components not yet deleted.
 typedef int (*TestLiveObjectsEntry)();
-
-#endif

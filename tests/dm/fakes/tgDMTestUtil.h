@@ -5,6 +5,8 @@
 #define TG_DMTESTUTIL_H
 
 #include <cstdlib>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -49,6 +51,35 @@ inline Raised raised(const std::function<void()>& fn)
         return {e.getMsgId(), e.getMsg() ? e.getMsg() : ""};
     }
     return {};
+}
+
+// Runs check in a child process; true when it answered true. The child
+// shares nothing with the test but what it inherited.
+inline bool inChild(const std::function<bool()>& check)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        bool ok = false;
+        try {
+            ok = check();
+        } catch (...) {
+        }
+        ::_exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The same in a child with no more rights than an ordinary user (nobody,
+// when the test runs as root, so that permission bits count).
+inline bool inUnprivilegedChild(const std::function<bool()>& check)
+{
+    return inChild([&] {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            return false;
+        return check();
+    });
 }
 
 // A fresh directory under the system's temporary directory, removed with

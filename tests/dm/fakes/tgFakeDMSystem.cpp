@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "ArrayIter.h"
 #include "DMObject.h"
@@ -395,6 +397,8 @@ public:
     {
         enter("cellViewPreSetView " + textOf(cv->getCellName()) + " " + textOf(v->getName()) + " " +
               (primary ? nameOf(primary) : "null"));
+        st->cellViews.erase(textOf(cv->getCellName()) + "/" + textOf(cv->getViewName()));
+        st->cellViews[textOf(cv->getCellName()) + "/" + textOf(v->getName())] = textOf(v->getViewType());
     }
     void cellViewPostSetView(ICellView* cv) override { enter("cellViewPostSetView " + textOf(cv->getCellName())); }
     void cellViewValidateDestroy(ICellView* cv) override
@@ -464,7 +468,22 @@ public:
     void getTempFile(IDMObject* owner, bool strict, tgCommon::IString*& path) override
     {
         enter("getTempFile " + ownerOf(owner) + (strict ? " strict" : ""));
-        path = newString("/tmp/fake.tmp");
+        std::string name = st->tempDir.empty() ? st->initWritePath : st->tempDir;
+        name += "/";
+        if (owner && owner->isDMFile()) {
+            void* out = nullptr;
+            if (owner->queryInterface(IID_IDMFile, &out) == IBase::cOK) {
+                SPtr<IDMFile> f(static_cast<IDMFile*>(out));
+                f->release();
+                name += nameOf(f.get()) + ".";
+            }
+        }
+        name += std::to_string(::getpid()) + ".tmp." + std::to_string(++st->tempCount);
+        const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
+        if (fd < 0)
+            throw FakeError(9011, "Unable to create temporary file " + name + ".");
+        ::close(fd);
+        path = newString(name);
     }
     void getDMSystemName(tgCommon::IString*& name) override { name = newString("tgFakeDMSystem"); }
     void getAttributes(IAttrIter*& attrs) override

@@ -47,6 +47,10 @@ struct Store {
     tgPlugIn::IDMAccess* access = nullptr;
     tgPlugIn::IVCMessageObserver* vcObserver = nullptr;
     std::string lastViewTypeBuffer;
+    // Where temporary files are made (the write path when empty); each is
+    // made empty, as a storage system makes them.
+    std::string tempDir;
+    unsigned tempCount = 0;
 
     bool called(const std::string& call) const;
     size_t count(const std::string& call) const;

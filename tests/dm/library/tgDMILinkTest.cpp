@@ -14,7 +14,7 @@
 #include "tgDMILink.h"
 #include "tgDMObservers.h"
 #include "tgDMPlugInMessage.h"
-#include "tgDMTestUtil.h"
+#include "tgDMLibFixture.h"
 #include "tgLib.h"
 #include "tgLibData.h"
 #include "tgPlugInMessageObserver.h"
@@ -29,27 +29,8 @@ using tgCommon::SPtr;
 
 namespace {
 
-struct LinkFixture : ::testing::Test {
-    explicit LinkFixture(const char* system = tgFake::fullSystem)
-    {
-        start();
-        std::filesystem::create_directory(dir / "lib");
-        lib = tgLib::create(name("lib"), tgString((dir / "lib").c_str()), tgcSharedLibMode, tgString(system));
-        lib->getAccess(tgcWriteLibAccess);
-        db = tgLibData::find(name("lib"));
-        link = db->getLink();
-        cells = static_cast<tgCellTbl*>(db->createDataTbl(tgLibData::cellSlot));
-        views = static_cast<tgViewTbl*>(db->createDataTbl(tgLibData::viewSlot));
-        cellViews = static_cast<tgCellViewTbl*>(db->createDataTbl(tgLibData::cellViewSlot));
-        files = static_cast<tgDMFileTbl*>(db->createDataTbl(tgLibData::fileSlot));
-    }
-    ~LinkFixture() override
-    {
-        if (tgLib::find(name("lib")))
-            lib->close();
-        EXPECT_EQ(tgFake::liveObjects(), 0);
-    }
-    tgFake::Store& st() { return tgFake::store(dir / "lib"); }
+struct LinkFixture : LibraryFixture {
+    explicit LinkFixture(const char* system = tgFake::fullSystem) : LibraryFixture(system), link(db->getLink()) {}
     tgUInt4 layoutType() { return tgViewTypeTbl::get()->find(tgString("maskLayout")); }
     // Cell inv, view layout (maskLayout) and their cell view, made silently.
     tgUInt4 makeCellView()
@@ -58,14 +39,7 @@ struct LinkFixture : ::testing::Test {
         const tgUInt4 v = views->add(name("layout"), layoutType());
         return cellViews->add(c, v);
     }
-    TempDir dir;
-    tgLib* lib;
-    tgLibData* db;
     tgDMILink* link;
-    tgCellTbl* cells;
-    tgViewTbl* views;
-    tgCellViewTbl* cellViews;
-    tgDMFileTbl* files;
 };
 
 struct VCLinkFixture : LinkFixture {
@@ -112,7 +86,8 @@ TEST_F(LinkFixture, FilesOfTheLibraryReachThePlugInWithTheLibraryAsOwner)
     EXPECT_EQ(st().calls.back(), "filePreSetLeader notes null");
     link->getTempFile(0, tgDMFileTbl::libParent, 1, path);
     EXPECT_EQ(st().calls.back(), "getTempFile lib strict");
-    EXPECT_STREQ(path.getData(), "/tmp/fake.tmp");
+    EXPECT_EQ(std::filesystem::path(path.getData()).parent_path(), std::filesystem::path(st().initWritePath));
+    EXPECT_TRUE(std::filesystem::is_regular_file(path.getData()));
 }
 
 TEST_F(LinkFixture, PlugInFailuresBecomeOneLibraryError)

@@ -9,7 +9,7 @@
 #include "tgCellTbl.h"
 #include "tgCellViewTbl.h"
 #include "tgDMObservers.h"
-#include "tgDMTestUtil.h"
+#include "tgDMLibFixture.h"
 #include "tgLib.h"
 #include "tgLibData.h"
 #include "tgObserverCollection.h"
@@ -95,29 +95,13 @@ struct CellViewCounter : Base {
 };
 
 // A library with one cell view (cell inv, view layout), made silently.
-struct CellViewFixture : ::testing::Test {
+struct CellViewFixture : LibraryFixture {
     CellViewFixture()
     {
-        start();
-        std::filesystem::create_directory(dir / "lib");
-        lib = tgLib::create(name("lib"), tgString((dir / "lib").c_str()), tgcSharedLibMode,
-                            tgString(tgFake::fullSystem));
-        lib->getAccess(tgcWriteLibAccess);
-        db = tgLibData::find(name("lib"));
-        cells = static_cast<tgCellTbl*>(db->createDataTbl(tgLibData::cellSlot));
-        views = static_cast<tgViewTbl*>(db->createDataTbl(tgLibData::viewSlot));
-        cellViews = static_cast<tgCellViewTbl*>(db->createDataTbl(tgLibData::cellViewSlot));
         const tgUInt4 cell = cells->add(cells->createName(name("inv")));
         const tgUInt4 view = views->add(name("layout"), tgViewTypeTbl::get()->find(tgString("maskLayout")));
         cellView = cellViews->add(cell, view);
     }
-    ~CellViewFixture() override { lib->close(); }
-    TempDir dir;
-    tgLib* lib;
-    tgLibData* db;
-    tgCellTbl* cells;
-    tgViewTbl* views;
-    tgCellViewTbl* cellViews;
     tgUInt4 cellView;
 };
 

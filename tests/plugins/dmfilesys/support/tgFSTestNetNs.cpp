@@ -11,6 +11,11 @@
 #include <unistd.h>
 #include <vector>
 
+// Shell commands a test program may run in its namespaces while it still
+// has the rights to (mounting file systems of its own, say), before every
+// capability is dropped; none unless the program defines this.
+extern "C" const char* tgFSTestNamespaceSetup() __attribute__((weak));
+
 namespace {
 
 constexpr const char* marker = "TG_TEST_IN_NETNS";
@@ -47,12 +52,12 @@ struct EnterNamespace {
         self[n] = '\0';
         std::vector<std::string> args = ownArguments();
         setenv(marker, "1", 1);
+        std::string setup = "PATH=\"$PATH:/usr/sbin:/sbin\" && ip link set lo up && ";
+        if (tgFSTestNamespaceSetup && tgFSTestNamespaceSetup())
+            setup += std::string(tgFSTestNamespaceSetup()) + " && ";
         std::vector<std::string> vector = {
             "unshare", "--user", "--map-root-user", "--net", "--pid", "--fork", "--mount-proc", "--kill-child", "--",
-            "/bin/sh", "-c",
-            "PATH=\"$PATH:/usr/sbin:/sbin\" && ip link set lo up && "
-            "exec setpriv --inh-caps=-all --bounding-set=-all -- \"$0\" \"$@\"",
-            self};
+            "/bin/sh", "-c", setup + "exec setpriv --inh-caps=-all --bounding-set=-all -- \"$0\" \"$@\"", self};
         for (size_t i = 1; i < args.size(); ++i)
             vector.push_back(args[i]);
         std::vector<char*> argv;
