@@ -100,6 +100,14 @@ public:
         if (!ec)
             buffer.assign(size ? size : 1, 1);
     }
+    // Seconds of one read; a read that fails marks the benchmark.
+    double timedRead(benchmark::State& state)
+    {
+        return timed([&] {
+            if (!read())
+                state.SkipWithError("the plain read failed");
+        });
+    }
     // false when the file could not be read whole.
     bool read()
     {

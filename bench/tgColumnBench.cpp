@@ -59,20 +59,31 @@ void BM_IndexColumnSetWidening(benchmark::State& state)
 }
 BENCHMARK(BM_IndexColumnSetWidening)->Arg(1 << 16)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 
+// An index column of n entries in a table of its own, holding values that
+// need cells of the given width, and the same values in a plain array.
+struct WidthColumn {
+    WidthColumn(tgUInt4 n, tgUInt4 width) : owner(&links, 2, 1), plain(n)
+    {
+        owner.addMemTbl(column, 2, 1, 1, 0);
+        owner.resize(n);
+        const tgUInt4 top = width == 1 ? 200 : width == 2 ? 60000 : width == 3 ? 16000000 : 0xF0000000u;
+        for (tgUInt4 i = 0; i < n; i++) {
+            plain[i] = (i * 2654435761u) % top;
+            column.set(i, plain[i]);
+        }
+    }
+    tgIndexMemTbl links;
+    tgBaseTbl owner;
+    tgIndexMemTbl column;
+    std::vector<tgUInt4> plain;
+};
+
 void BM_IndexColumnGet(benchmark::State& state)
 {
     stageLocks();
     const tgUInt4 n = tgUInt4(state.range(0));
-    const tgUInt4 width = tgUInt4(state.range(1));
-    tgIndexMemTbl links;
-    tgBaseTbl owner(&links, 2, 1);
-    tgIndexMemTbl column;
-    owner.addMemTbl(column, 2, 1, 1, 0);
-    owner.resize(n);
-    const tgUInt4 top = width == 1 ? 200 : width == 2 ? 60000 : width == 3 ? 16000000 : 0xF0000000u;
-    for (tgUInt4 i = 0; i < n; i++) {
-        column.set(i, (i * 2654435761u) % top);
-    }
+    WidthColumn wc(n, tgUInt4(state.range(1)));
+    const tgIndexMemTbl& column = wc.column;
     for (auto _ : state) {
         tgUInt8 sum = 0;
         for (tgUInt4 i = 0; i < n; i++) {
@@ -101,18 +112,9 @@ void BM_IndexColumnGetVsPlain(benchmark::State& state)
 {
     stageLocks();
     const tgUInt4 n = tgUInt4(state.range(0));
-    const tgUInt4 width = tgUInt4(state.range(1));
-    tgIndexMemTbl links;
-    tgBaseTbl owner(&links, 2, 1);
-    tgIndexMemTbl column;
-    owner.addMemTbl(column, 2, 1, 1, 0);
-    owner.resize(n);
-    std::vector<tgUInt4> plain(n);
-    const tgUInt4 top = width == 1 ? 200 : width == 2 ? 60000 : width == 3 ? 16000000 : 0xF0000000u;
-    for (tgUInt4 i = 0; i < n; i++) {
-        plain[i] = (i * 2654435761u) % top;
-        column.set(i, plain[i]);
-    }
+    WidthColumn wc(n, tgUInt4(state.range(1)));
+    const tgIndexMemTbl& column = wc.column;
+    const std::vector<tgUInt4>& plain = wc.plain;
     tgBench::Anchored anchored(state);
     for (auto _ : state) {
         anchored.run(

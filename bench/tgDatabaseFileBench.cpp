@@ -153,10 +153,7 @@ void BM_OpenFullReadVsRead(benchmark::State& state)
     tgBench::FileReader plain(path);
     tgBench::Anchored anchored(state);
     for (auto _ : state) {
-        const double a = tgBench::timed([&] {
-            if (!plain.read())
-                state.SkipWithError("the plain read failed");
-        });
+        const double a = plain.timedRead(state);
         // The database is dropped outside the timing.
         std::unique_ptr<FileDB> db(new FileDB('r'));
         anchored.add(tgBench::timed([&] {

@@ -17,6 +17,7 @@
 #include "tgBaseObservers.h"
 #include "tgBenchAnchor.h"
 #include "tgBenchOwners.h"
+#include "tgBenchPropDB.h"
 #include "tgDataTbl.h"
 #include "tgDatabase.h"
 #include "tgDatabaseTbl.h"
@@ -30,44 +31,10 @@ using namespace Tesselgrid_4;
 
 namespace {
 
-constexpr tgUInt4 ownerType = 19;
-
-typedef tgBench::OwnerV<ownerType> OwnerV;
 using tgBench::OwnerTbl;
+using tgBench::PropDB;
 
-// Slot 0 the property table, slot 1 the owners.
-class PropDB : public tgDatabase {
-public:
-    static const tgUInt8 ids[2];
-    PropDB() : tgDatabase(2, 0, ids, tgcWaferDBType, 'w') {}
-    tgUInt2 getSchemaRev() const override { return 1; }
-    tgDataTbl* allocDataTbl(tgUInt4 slot, tgUInt4 key) override
-    {
-        tgDataTbl* t;
-        if (key == tgNullIndex)
-            t = new tgDatabaseTbl(this, tgType(static_cast<tgTypeEnum>(4)), slot);
-        else if (slot == 0)
-            t = new tgPropTbl(this);
-        else
-            t = new OwnerTbl(this, 1, 13, ownerType);
-        setDataTblPtr(slot, t);
-        return t;
-    }
-    tgPropTbl* props() { return static_cast<tgPropTbl*>(createDataTbl(0, 0)); }
-    OwnerTbl* owners() { return static_cast<OwnerTbl*>(createDataTbl(1, 1)); }
-};
-const tgUInt8 PropDB::ids[2] = {12, 13};
-
-void startUp()
-{
-    static bool done = [] {
-        tgInitBaseObservers(30);
-        tgInitBaseDB();
-        tgObjectV::regObject(new OwnerV, ownerType, 1, tgNullIndex);
-        return true;
-    }();
-    (void)done;
-}
+void startUp() { tgBench::startPropDB(); }
 
 std::vector<tgString> makeNames(tgUInt4 n)
 {

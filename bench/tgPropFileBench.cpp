@@ -25,6 +25,7 @@
 #include "tgBaseObservers.h"
 #include "tgBenchAnchor.h"
 #include "tgBenchOwners.h"
+#include "tgBenchPropDB.h"
 #include "tgBenchScratchDir.h"
 #include "tgDatabase.h"
 #include "tgDatabaseTbl.h"
@@ -36,47 +37,13 @@ using namespace Tesselgrid_4;
 
 namespace {
 
-constexpr tgUInt4 ownerType = 19;
-
-typedef tgBench::OwnerV<ownerType> OwnerV;
 using tgBench::OwnerTbl;
+using tgBench::PropDB;
+
+void startUp() { tgBench::startPropDB(); }
 
 const tgBench::ScratchDir scratch("tgPropFileBench");
 const bool keptFreedMemory = (tgBench::keepFreedMemory(), true);
-
-// Slot 0 the property table, slot 1 the owners.
-class PropDB : public tgDatabase {
-public:
-    static const tgUInt8 ids[2];
-    explicit PropDB(char mode = 'w') : tgDatabase(2, 0, ids, tgcWaferDBType, mode) {}
-    tgUInt2 getSchemaRev() const override { return 1; }
-    tgDataTbl* allocDataTbl(tgUInt4 slot, tgUInt4 key) override
-    {
-        tgDataTbl* t;
-        if (key == tgNullIndex)
-            t = new tgDatabaseTbl(this, tgType(static_cast<tgTypeEnum>(4)), slot);
-        else if (slot == 0)
-            t = new tgPropTbl(this);
-        else
-            t = new OwnerTbl(this, 1, 13, ownerType);
-        setDataTblPtr(slot, t);
-        return t;
-    }
-    tgPropTbl* props() { return static_cast<tgPropTbl*>(createDataTbl(0, 0)); }
-    OwnerTbl* owners() { return static_cast<OwnerTbl*>(createDataTbl(1, 1)); }
-};
-const tgUInt8 PropDB::ids[2] = {12, 13};
-
-void startUp()
-{
-    static bool done = [] {
-        tgInitBaseObservers(30);
-        tgInitBaseDB();
-        tgObjectV::regObject(new OwnerV, ownerType, 1, tgNullIndex);
-        return true;
-    }();
-    (void)done;
-}
 
 const tgString countName("count");
 const tgString labelName("label");
@@ -138,10 +105,7 @@ void BM_FullRead(benchmark::State& state)
     tgBench::FileReader plain(path);
     tgBench::Anchored anchored(state);
     for (auto _ : state) {
-        const double a = tgBench::timed([&] {
-            if (!plain.read())
-                state.SkipWithError("the plain read failed");
-        });
+        const double a = plain.timedRead(state);
         tgUInt4 got = 0;
         anchored.add(fullRead(path, got), a);
         if (got != n)

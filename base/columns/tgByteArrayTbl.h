@@ -64,6 +64,10 @@ public:
     tgUInt8 calcVMSize() const;
 
 private:
+    // Whether test(offset, length) holds for every entry below count.
+    template <class F>
+    bool allEntries(tgUInt4 count, F&& test) const;
+
     // Appends length bytes of room and records them for the entry.
     tgUInt4 appendRoom(tgUInt4 entry, tgUInt4 length);
 

@@ -174,6 +174,29 @@ inline void storeRaw(unsigned char* c, tgUInt8 x)
     }
 }
 
+// Calls f with the cell width w as a compile-time constant (an
+// std::integral_constant of 1, 2, 3, 4 or 8), so that each run loop below
+// is compiled once per width and the width is tested once per run; other
+// widths (0, cells that hold nothing) call none and give r.
+template <class R, class F>
+R withWidth(tgUInt4 w, R r, F&& f)
+{
+    switch (w) {
+    case 1:
+        return f(std::integral_constant<tgUInt4, 1>());
+    case 2:
+        return f(std::integral_constant<tgUInt4, 2>());
+    case 3:
+        return f(std::integral_constant<tgUInt4, 3>());
+    case 4:
+        return f(std::integral_constant<tgUInt4, 4>());
+    case 8:
+        return f(std::integral_constant<tgUInt4, 8>());
+    default:
+        return r;
+    }
+}
+
 template <tgUInt4 From, tgUInt4 To>
 void recodeRun(const unsigned char* from, unsigned char* to, tgUInt4 n)
 {
@@ -201,54 +224,17 @@ void recodeRun(const unsigned char* from, unsigned char* to, tgUInt4 n)
     }
 }
 
-template <tgUInt4 From>
-void recodeRunFrom(const unsigned char* from, unsigned char* to, tgUInt4 toWidth, tgUInt4 n)
-{
-    switch (toWidth) {
-    case 1:
-        recodeRun<From, 1>(from, to, n);
-        break;
-    case 2:
-        recodeRun<From, 2>(from, to, n);
-        break;
-    case 3:
-        recodeRun<From, 3>(from, to, n);
-        break;
-    case 4:
-        recodeRun<From, 4>(from, to, n);
-        break;
-    case 8:
-        recodeRun<From, 8>(from, to, n);
-        break;
-    default:
-        break;
-    }
-}
-
 // Copies n cells of width fromWidth to cells of width toWidth (1, 2, 3, 4
 // or 8 each), a run of one page at a time; values that do not fit the new
 // width are cut.
 inline void recodeRun(const unsigned char* from, tgUInt4 fromWidth, unsigned char* to, tgUInt4 toWidth, tgUInt4 n)
 {
-    switch (fromWidth) {
-    case 1:
-        recodeRunFrom<1>(from, to, toWidth, n);
-        break;
-    case 2:
-        recodeRunFrom<2>(from, to, toWidth, n);
-        break;
-    case 3:
-        recodeRunFrom<3>(from, to, toWidth, n);
-        break;
-    case 4:
-        recodeRunFrom<4>(from, to, toWidth, n);
-        break;
-    case 8:
-        recodeRunFrom<8>(from, to, toWidth, n);
-        break;
-    default:
-        break;
-    }
+    withWidth(fromWidth, 0, [&](auto f) {
+        return withWidth(toWidth, 0, [&](auto t) {
+            recodeRun<decltype(f)::value, decltype(t)::value>(from, to, n);
+            return 0;
+        });
+    });
 }
 
 template <class V, tgUInt4 W>
@@ -273,27 +259,12 @@ void loadRun(const unsigned char* c, tgUInt4 n, V* out)
 template <class V>
 void loadRun(const unsigned char* c, tgUInt4 w, tgUInt4 n, V* out)
 {
-    switch (w) {
-    case 1:
-        loadRun<V, 1>(c, n, out);
-        break;
-    case 2:
-        loadRun<V, 2>(c, n, out);
-        break;
-    case 3:
-        loadRun<V, 3>(c, n, out);
-        break;
-    case 4:
-        loadRun<V, 4>(c, n, out);
-        break;
-    case 8:
-        loadRun<V, 8>(c, n, out);
-        break;
-    default:
-        for (tgUInt4 k = 0; k < n; k++) {
-            out[k] = V(~V(0));
-        }
-        break;
+    const bool loaded = withWidth(w, false, [&](auto width) {
+        loadRun<V, decltype(width)::value>(c, n, out);
+        return true;
+    });
+    for (tgUInt4 k = 0; !loaded && k < n; k++) {
+        out[k] = V(~V(0));
     }
 }
 
@@ -324,20 +295,7 @@ tgUInt8 orRawRun(const unsigned char* c, tgUInt4 n)
 // widths end at whole bytes).
 inline tgUInt8 orRawRun(const unsigned char* c, tgUInt4 w, tgUInt4 n)
 {
-    switch (w) {
-    case 1:
-        return orRawRun<1>(c, n);
-    case 2:
-        return orRawRun<2>(c, n);
-    case 3:
-        return orRawRun<3>(c, n);
-    case 4:
-        return orRawRun<4>(c, n);
-    case 8:
-        return orRawRun<8>(c, n);
-    default:
-        return 0;
-    }
+    return withWidth(w, tgUInt8(0), [&](auto width) { return orRawRun<decltype(width)::value>(c, n); });
 }
 
 template <tgUInt4 W>
@@ -353,20 +311,7 @@ tgUInt4 findRawRun(const unsigned char* c, tgUInt4 n, tgUInt8 raw)
 // The first of n cells of width w whose raw cell is raw, or n.
 inline tgUInt4 findRawRun(const unsigned char* c, tgUInt4 w, tgUInt4 n, tgUInt8 raw)
 {
-    switch (w) {
-    case 1:
-        return findRawRun<1>(c, n, raw);
-    case 2:
-        return findRawRun<2>(c, n, raw);
-    case 3:
-        return findRawRun<3>(c, n, raw);
-    case 4:
-        return findRawRun<4>(c, n, raw);
-    case 8:
-        return findRawRun<8>(c, n, raw);
-    default:
-        return raw ? n : 0;
-    }
+    return withWidth(w, raw ? n : 0, [&](auto width) { return findRawRun<decltype(width)::value>(c, n, raw); });
 }
 
 template <tgUInt4 W>
@@ -386,20 +331,7 @@ tgUInt4 replaceRawRun(unsigned char* c, tgUInt4 n, tgUInt8 from, tgUInt8 to)
 // fit the width); the number replaced.
 inline tgUInt4 replaceRawRun(unsigned char* c, tgUInt4 w, tgUInt4 n, tgUInt8 from, tgUInt8 to)
 {
-    switch (w) {
-    case 1:
-        return replaceRawRun<1>(c, n, from, to);
-    case 2:
-        return replaceRawRun<2>(c, n, from, to);
-    case 3:
-        return replaceRawRun<3>(c, n, from, to);
-    case 4:
-        return replaceRawRun<4>(c, n, from, to);
-    case 8:
-        return replaceRawRun<8>(c, n, from, to);
-    default:
-        return 0;
-    }
+    return withWidth(w, tgUInt4(0), [&](auto width) { return replaceRawRun<decltype(width)::value>(c, n, from, to); });
 }
 
 // Reverses the bytes of the first n cells of width w (cells read from a
