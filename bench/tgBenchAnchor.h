@@ -4,8 +4,7 @@
 // The iteration time is the measured work alone (the benchmark must use
 // UseManualTime); the counter "xAnchor" is the median over the iterations of
 // measured time / anchor time, "anchorMs" the anchor's median time.
-#ifndef TG_BENCHANCHOR_H
-#define TG_BENCHANCHOR_H
+#pragma once
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -132,5 +131,3 @@ private:
 };
 
 }  // namespace tgBench
-
-#endif

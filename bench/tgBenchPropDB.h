@@ -1,8 +1,7 @@
 // The database the property benchmarks work on: a wafer-kind database whose
 // slot 0 is the property table and slot 1 a table of owners in the block
 // domain; and the start-up that registers the owners' kind.
-#ifndef TG_BENCHPROPDB_H
-#define TG_BENCHPROPDB_H
+#pragma once
 
 #include "tgBaseInit.h"
 #include "tgBaseObservers.h"
@@ -56,4 +55,3 @@ inline void startPropDB()
 
 }  // namespace tgBench
 
-#endif

@@ -1,4 +1,5 @@
 #include "tgDataTbl.h"
+#include "tgDataTblPvt.h"
 
 #include <algorithm>
 
@@ -355,9 +356,7 @@ void tgDataTbl::fillPageTbl(tgObjectPageTbl* pageTbl, tgType t)
 {
     tgUInt4 tn = static_cast<tgUInt4>(static_cast<tgTypeEnum>(t));
     tgUInt1 b = tn ? static_cast<tgUInt1>(tn - pageTbl->getTypeBase()) : 0;
-    for (tgUInt4 i = 0; i < numUsed; i++)
-        if (!isDeleted(i))
-            pageTbl->setSlot(i, b);
+    fillSlots(pageTbl, [b](tgUInt4) { return b; });
 }
 
 void tgDataTbl::initObjectPageTbl(tgObjectPageTbl* pageTbl) { fillPageTbl(pageTbl, type); }

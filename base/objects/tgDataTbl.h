@@ -251,6 +251,10 @@ public:
     tgObject* getObject(tgUInt4 i, tgUInt4 k = 0);
     // Writes the slot byte of entry i in every existing page table.
     void setSlotBytes(tgUInt4 i, tgUInt1 b);
+    // Writes byteOf(i) into the slot byte of every live entry i of page
+    // table pageTbl: its pages made first, then filled a page at a time.
+    template <class F>
+    void fillSlots(tgObjectPageTbl* pageTbl, F&& byteOf);
 
     void postCreate(tgUInt4 i, int markModified);
     void preModify(tgUInt4 i);

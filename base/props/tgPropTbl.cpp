@@ -3,6 +3,7 @@
 #include "tgAppProp.h"
 #include "tgBaseObservers.h"
 #include "tgByteArrayTbl.h"
+#include "tgDataTblPvt.h"
 #include "tgDatabase.h"
 #include "tgDefragmentMap.h"
 #include "tgDiskTOC.h"
@@ -673,9 +674,8 @@ tgUInt8 tgPropTbl::calcVMSize() const
 
 void tgPropTbl::initObjectPageTbl(tgObjectPageTbl* pageTbl)
 {
-    for (tgUInt4 p = 0; p < numUsed; p++)
-        if (!isDeleted(p))
-            pageTbl->setSlot(p, static_cast<tgUInt1>(tgcFirstPropType + getSubType(p) - pageTbl->getTypeBase()));
+    const tgUInt4 base = tgcFirstPropType - pageTbl->getTypeBase();
+    fillSlots(pageTbl, [&](tgUInt4 p) { return static_cast<tgUInt1>(base + getSubType(p)); });
 }
 
 void tgPropTbl::validateObjectPageTbl(tgUInt4 k)
