@@ -1,5 +1,7 @@
 #include "tgBaseObserver.h"
 
+#include <cxxabi.h>
+
 #include <map>
 #include <memory>
 #include <mutex>
@@ -31,6 +33,18 @@ ListRegistry& listRegistry()
 }
 
 }  // namespace
+
+// The cancellation is caught by reference only to be thrown on: the
+// unwinder hands no object to bind, which the null check would report.
+__attribute__((no_sanitize("null"))) void tgPassThreadCancel()
+{
+    try {
+        throw;
+    } catch (abi::__forced_unwind&) {
+        throw;
+    } catch (...) {
+    }
+}
 
 tgBaseObserver::~tgBaseObserver() {}
 

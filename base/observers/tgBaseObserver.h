@@ -28,6 +28,12 @@ namespace Tesselgrid_4 {
 class tgDatabase;
 class tgObject;
 
+// Cancelling a thread unwinds its stack with an exception that must reach
+// the thread's start: a catch-all around a callback that swallowed it would
+// end the process. Every catch-all around a callback calls this first; it
+// throws the cancellation on and returns for any other exception.
+__attribute__((visibility("default"))) void tgPassThreadCancel();
+
 class __attribute__((visibility("default"))) tgBaseObserver {
 public:
     virtual ~tgBaseObserver();
@@ -140,6 +146,7 @@ void tgNotifyObservers(tgObserverList& list, const tgObject* object, bool checkD
         try {
             call(static_cast<O*>(obs));
         } catch (...) {
+            tgPassThreadCancel();
             tgObserverWalkPvt::exceptionPolicy(obs, name, object);
         }
         if (db && tgObserverWalkPvt::changedInUndo(db, stamp))

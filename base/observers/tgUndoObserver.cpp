@@ -33,6 +33,7 @@ void tgUndoObserver::notify(tgDatabase* database, tgObserverList& first, const c
         try {
             call(obs);
         } catch (...) {
+            tgPassThreadCancel();
             tgObserverPolicyMgr::enforceExceptionPolicy(obs, name, database->getObject(), 1);
         }
     }

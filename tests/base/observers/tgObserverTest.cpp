@@ -1,6 +1,8 @@
 // Registration lists, notify walks and observer collections.
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -96,6 +98,40 @@ TEST(tgObserverTest, CallbacksMayChangeTheListTheyAreCalledFrom)
         ThingStdObserver::notifyPostCreateObservers(nullptr);
         EXPECT_EQ(log, k.expected) << k.what;
     }
+}
+
+namespace {
+
+// Cancels the thread from inside a callback of a notify walk.
+class Canceller : public ThingStdObserver {
+public:
+    Canceller() : ThingStdObserver(0, 1) {}
+    void onPostCreate(tgTestThing*) override
+    {
+        pthread_cancel(pthread_self());
+        pthread_testcancel();
+        reached = true;
+    }
+    bool reached = false;
+};
+
+void* notifyOnThread(void*)
+{
+    ThingStdObserver::notifyPostCreateObservers(nullptr);
+    return nullptr;
+}
+
+}  // namespace
+
+TEST(tgObserverTest, ThreadCancelledInCallbackEndsTheThreadNotTheProcess)
+{
+    Canceller canceller;
+    pthread_t t;
+    ASSERT_EQ(pthread_create(&t, nullptr, notifyOnThread, nullptr), 0);
+    void* result = nullptr;
+    ASSERT_EQ(pthread_join(t, &result), 0);
+    EXPECT_EQ(result, PTHREAD_CANCELED);
+    EXPECT_FALSE(canceller.reached);
 }
 
 TEST(tgObserverTest, DisabledObserverIsListedButNotCalledUntilEnabled)
