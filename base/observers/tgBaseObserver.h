@@ -84,10 +84,14 @@ private:
 };
 
 // Walks one list in order; next() returns each observer in turn (null at the
-// end), reading the successor only when asked.
+// end), reading the successor only when asked. A walk made with
+// successorFirst takes each observer's successor as soon as it returns the
+// observer, so that observers joining the list directly behind it during its
+// callback are not called in this walk; a taken successor that leaves the
+// list meanwhile is passed over as well.
 class __attribute__((visibility("default"))) tgObserverWalk {
 public:
-    explicit tgObserverWalk(tgObserverList& list);
+    explicit tgObserverWalk(tgObserverList& list, bool successorFirst = false);
     ~tgObserverWalk();
     tgObserverWalk(const tgObserverWalk&) = delete;
     tgObserverWalk& operator=(const tgObserverWalk&) = delete;
@@ -102,6 +106,7 @@ private:
     tgObserverNode* resume;
     bool started;
     bool currentRemoved;
+    bool successorFirst;
     tgObserverWalk* outer;
 };
 

@@ -100,6 +100,35 @@ TEST(tgObserverTest, CallbacksMayChangeTheListTheyAreCalledFrom)
     }
 }
 
+TEST(tgObserverTest, SuccessorFirstWalkSkipsObserversJoiningBehindTheCalledOne)
+{
+    // a (1), b (2), c (3); a's callback acts on the list while a walk that
+    // took b beforehand runs.
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<std::string>&, std::unique_ptr<Actor>&, std::unique_ptr<Actor>&,
+                           std::unique_ptr<Actor>&)>
+            action;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"construct directly behind", [](auto& log, auto&, auto&, auto& n) { n.reset(new Actor(log, "n", 1)); },
+         {"a", "b", "c"}},
+        {"destroy the taken successor", [](auto&, auto&, auto& b, auto&) { b.reset(); }, {"a", "c"}},
+        {"destroy self and the taken successor", [](auto&, auto& a, auto& b, auto&) { a.reset(); b.reset(); },
+         {"a", "c"}},
+    };
+    for (const Case& k : cases) {
+        std::vector<std::string> log;
+        std::unique_ptr<Actor> a(new Actor(log, "a", 1)), b(new Actor(log, "b", 2)), c(new Actor(log, "c", 3)), n;
+        a->action = [&] { k.action(log, a, b, n); };
+        tgObserverWalk walk(ThingStdObserver::first(), true);
+        while (tgBaseObserver* o = walk.next())
+            static_cast<ThingStdObserver*>(o)->onPostCreate(nullptr);
+        EXPECT_EQ(log, k.expected) << k.what;
+    }
+}
+
 namespace {
 
 // Cancels the thread from inside a callback of a notify walk.
