@@ -14,6 +14,11 @@ tgUndoObserver::tgUndoObserver(tgUInt4 priority, int enabled, tgObserverList& fi
 
 tgUndoObserver::~tgUndoObserver() {}
 
+tgObject* tgUndoObserver::getDatabaseObject(tgDatabase* database)
+{
+    return database->getObject();
+}
+
 void tgUndoObserver::removeObserver(tgObserverList& first, tgUndoObserver* observer)
 {
     first.remove(&observer->node);
