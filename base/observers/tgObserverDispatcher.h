@@ -105,7 +105,7 @@ class tgMixedObserverDispatcher;
 
 // The single instance of dispatcher class D of type T.
 template <class T, class D>
-D* tgObserverDispatcherInstance()
+__attribute__((visibility("hidden"))) inline D* tgObserverDispatcherInstance()
 {
     static D* inst = static_cast<D*>(static_cast<tgObserverDispatcher<T>*>(
         tgObserverDispatchPvt::getInstance(typeid(D*).name(), []() -> void* {
@@ -120,7 +120,7 @@ class tgObserverDispatcherSlot {
 public:
     // The dispatcher installed for T, null before start-up.
     static I* ptr() { return static_cast<I*>(slot().ptr); }
-    static tgObserverDispatchPvt::Slot& slot()
+    __attribute__((visibility("hidden"))) static tgObserverDispatchPvt::Slot& slot()
     {
         static tgObserverDispatchPvt::Slot& s = tgObserverDispatchPvt::getSlot(typeid(T*).name());
         return s;
