@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tgDesignObjectObserver.h"
+#include "tgHostPolicyObserver.h"
 
 namespace tgDesignTest {
 
@@ -72,6 +73,19 @@ public:
     Log& log;
     std::string name;
     std::function<void()> action;
+};
+
+// The host policy observer, registered for the fixture's life, that logs
+// "<violation>:<callback name>" of each report.
+struct PolicyLog {
+    PolicyLog() : host(&report, this) {}
+    static void report(tgHostPolicyObserver::ViolationEnum v, const tgBaseObserver*, const char* name,
+                       const tgObject*, void* c)
+    {
+        static_cast<PolicyLog*>(c)->log.push_back(std::to_string(v) + ":" + name);
+    }
+    Log log;
+    tgHostPolicyObserver host;
 };
 
 }  // namespace tgDesignTest

@@ -271,15 +271,8 @@ TEST_F(NotifyFixture, APageTableIsMadeOnFirstUseAndKept)
 
 TEST_F(NotifyFixture, AThrowingCallbackIsReportedAndTheWalkGoesOn)
 {
-    struct Seen {
-        Log log;
-        static void report(tgHostPolicyObserver::ViolationEnum v, const tgBaseObserver*, const char* name,
-                           const tgObject*, void* c)
-        {
-            static_cast<Seen*>(c)->log.push_back(std::to_string(v) + ":" + name);
-        }
-    } seen;
-    tgHostPolicyObserver host(&Seen::report, &seen);
+    PolicyLog seen;
+    tgHostPolicyObserver& host = seen.host;
     Log log;
     Recorder1<tgVia> first(log, "first", 0), second(log, "second", 1);
     first.action = [] { throw std::runtime_error("callback"); };

@@ -99,21 +99,13 @@ TEST_F(UndoFixture, OrderFollowsPriorityAndDisabledObserversKeepTheirPlace)
 
 TEST_F(UndoFixture, AThrowingCallbackIsReportedAndTheOthersAreCalled)
 {
-    struct Names {
-        Log log;
-        static void report(tgHostPolicyObserver::ViolationEnum, const tgBaseObserver*, const char* name,
-                           const tgObject*, void* c)
-        {
-            static_cast<Names*>(c)->log.push_back(name);
-        }
-    } names;
-    tgHostPolicyObserver host(&Names::report, &names);
+    PolicyLog names;
     Log log;
     Gen0Recorder first(log, "first", 0), second(log, "second", 1);
     first.throws = true;
     d()->dispatchStartRedoObservers(&db);
     EXPECT_EQ(log, (Log{"first:startRedo", "second:startRedo"}));
-    EXPECT_EQ(names.log, Log{"onStartRedo"});
+    EXPECT_EQ(names.log, Log{"0:onStartRedo"});
 }
 
 TEST_F(UndoFixture, CollectionsListGenerationTwoThenOneAndShareTheirSnapshot)

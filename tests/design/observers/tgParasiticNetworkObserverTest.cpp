@@ -89,22 +89,15 @@ TEST_F(NetFixture, EachDispatcherReachesItsGenerations)
 
 TEST_F(NetFixture, ThrowingCallbacksAreReportedUnderTheirNameAndNothingIsMarked)
 {
-    struct Names {
-        Log log;
-        static void report(tgHostPolicyObserver::ViolationEnum, const tgBaseObserver*, const char* name,
-                           const tgObject*, void* c)
-        {
-            static_cast<Names*>(c)->log.push_back(name);
-        }
-    } names;
-    tgHostPolicyObserver host(&Names::report, &names);
+    PolicyLog names;
+    tgHostPolicyObserver& host = names.host;
     Log log;
     NetRecorder<tgObserver<tgParasiticNetwork>> plain(log, "plain", 0);
     NetRecorder<tgVersionedObserver<tgParasiticNetwork, 0u>> g0(log, "g0", 0);
     plain.throws = g0.throws = true;
     tgPlainParasiticNetworkObserverDispatcher::init()->dispatchPreUnloadObservers(net);
     tgVersionedParasiticNetworkObserverDispatcher::init()->dispatchPreUnloadObservers(net);
-    EXPECT_EQ(names.log, (Log{"onPreUnload", "onPreUnload"}));
+    EXPECT_EQ(names.log, (Log{"0:onPreUnload", "0:onPreUnload"}));
     // No walk marks the database: a purge from a callback is not refused.
     plain.throws = false;
     struct Purger : tgObserver<tgParasiticNetwork> {

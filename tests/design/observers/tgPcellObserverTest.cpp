@@ -118,15 +118,7 @@ TEST_F(PcellFixture, RecursionObserversReceiveTheCycle)
 
 TEST_F(PcellFixture, AThrowingViaGenerationObserverDoesNotStopTheGeneration)
 {
-    struct Names {
-        Log log;
-        static void report(tgHostPolicyObserver::ViolationEnum, const tgBaseObserver*, const char* name,
-                           const tgObject*, void* c)
-        {
-            static_cast<Names*>(c)->log.push_back(name);
-        }
-    } names;
-    tgHostPolicyObserver host(&Names::report, &names);
+    PolicyLog names;
     struct Gen : tgStdViaGenObserver {
         Gen(Log& log, std::string name) : tgStdViaGenObserver(2, 1), log(log), name(std::move(name)) {}
         void onPreGen(tgDesign*, tgStdViaDef*) override
@@ -145,7 +137,7 @@ TEST_F(PcellFixture, AThrowingViaGenerationObserverDoesNotStopTheGeneration)
     tgStdViaGenObserver::notifyPreGenObservers(design(), def);
     tgStdViaGenObserver::notifyPostGenObservers(design(), def);
     EXPECT_EQ(log, (Log{"first:pre", "second:pre", "first:post+def", "second:post+def"}));
-    EXPECT_EQ(names.log, (Log{"onPreGen", "onPreGen"}));
+    EXPECT_EQ(names.log, (Log{"0:onPreGen", "0:onPreGen"}));
     second.enable(0);
     EXPECT_EQ(tgStdViaGenObserverCollection().getCount(), 2u);
 }
