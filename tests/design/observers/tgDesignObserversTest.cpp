@@ -42,7 +42,9 @@ void operator delete[](void* p, size_t) noexcept { std::free(p); }
 
 // ---- the library-management observer start-up, watched: the technology
 // observers (which start those of library management) must be in place
-// before the first design slot is filled.
+// before the first design slot is filled. (The technology observers' stand-in
+// starts those of library management directly; once it calls the technology
+// library's start-up, that is the function to watch.)
 
 namespace {
 int g_techStarts = 0;
