@@ -103,6 +103,7 @@ public:
     void restoreDBState() override {}
     tgUndoTable* getUndoTable(tgUInt4) override { return this; }
     tgUndoTable* getDatabaseUndoTable() override { return this; }
+    using tgUndoDatabase::restoreUndo;
     void restoreUndo(tgUInt4, tgUInt4, tgUndoMgr*) override { replay(); }
     bool restoreAppUndo(tgUInt4, tgUInt4, tgUInt4, tgUndoMgr*) override { return false; }
 

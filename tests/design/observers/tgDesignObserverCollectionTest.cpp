@@ -106,7 +106,8 @@ TEST(tgDesignObserverCollectionTest, CopiesAndAssignmentsHoldTheirOwnSnapshot)
     tgObserverCollection<tgRow> none;
     five = none;
     EXPECT_TRUE(five.isEmpty());
-    five = five;
+    const auto& fiveItself = five;
+    five = fiveItself;
     EXPECT_TRUE(five.isEmpty());
 }
 
@@ -124,7 +125,8 @@ TEST(tgDesignObserverCollectionTest, IteratorsCopyAndAssignTheirPlace)
     tgObserverIter<tgPin> same(a);
     same = copy;
     EXPECT_EQ(same.getNext(), nullptr);
-    same = same;
+    const auto& sameItself = same;
+    same = sameItself;
 
     // An iterator of a newer collection assigned to one of a: the target
     // walks b's entries from the source's place, and a keeps its own.

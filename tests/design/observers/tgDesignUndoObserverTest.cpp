@@ -131,7 +131,8 @@ TEST_F(UndoFixture, CollectionsListGenerationTwoThenOneAndShareTheirSnapshot)
     Gen2Recorder later(log, "later", 0);
     tgDesignUndoObserverCollection fresh;
     EXPECT_EQ(fresh.getCount(), 4u);
-    copy = copy;
+    const auto& copyItself = copy;
+    copy = copyItself;
     EXPECT_EQ(copy.getCount(), 3u);
     // The iterator keeps the snapshot it walks alive after its collections go.
     c.reset();

@@ -60,7 +60,8 @@ TEST_F(PcellFixture, PcellObserversInPriorityOrderWithTheirArguments)
     const tgBaseObserver* expected[] = {&off, &b, &a, &c, nullptr};
     for (const tgBaseObserver* e : expected)
         EXPECT_EQ(it.getNext(), e);
-    copy = copy;
+    const auto& copyItself = copy;
+    copy = copyItself;
     EXPECT_EQ(copy.getCount(), 4u);
 }
 
