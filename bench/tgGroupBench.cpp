@@ -2,15 +2,20 @@
 // each object's membership, removing 10^4 members from the middle of the
 // list, and destroying the group with all its members. Items are the
 // memberships touched. Also: destroying many groups of one definition, oldest
-// first (each the last of its definition's list).
+// first (each the last of its definition's list). Appending and membership
+// are also measured beside the same structure written plainly (xAnchor).
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "tgBaseInit.h"
 #include "tgBaseObservers.h"
+#include "tgBenchAnchor.h"
 #include "tgBenchOwners.h"
 #include "tgDataTbl.h"
 #include "tgDatabase.h"
@@ -102,6 +107,98 @@ struct Setup {
         return mems;
     }
 };
+
+// Memberships written plainly: per membership its object, group and the
+// links of the group's list and of the object's chain; per group its first
+// and last member; per object its first membership in a hash map keyed by
+// the object; and, as for set groups, a hash set of (object, group) that
+// refuses a second membership.
+class PlainGroups {
+public:
+    static constexpr uint32_t none = 0xFFFFFFFF;
+    explicit PlainGroups(uint32_t groups) : groupFirst(groups, none), groupLast(groups, none) {}
+    uint32_t append(uint32_t g, uint32_t o)
+    {
+        if (!setIndex.insert(uint64_t(o) << 32 | g).second)
+            throw std::runtime_error("already a member");
+        const uint32_t m = uint32_t(object.size());
+        object.push_back(o);
+        group.push_back(g);
+        nextInGroup.push_back(none);
+        const auto first = objFirst.emplace(o, m);
+        nextOfObject.push_back(first.second ? none : first.first->second);
+        first.first->second = m;
+        if (groupLast[g] == none)
+            groupFirst[g] = m;
+        else
+            nextInGroup[groupLast[g]] = m;
+        groupLast[g] = m;
+        return m;
+    }
+    bool inGroup(uint32_t o) const { return objFirst.find(o) != objFirst.end(); }
+    bool includes(uint32_t o, uint32_t g) const
+    {
+        const auto first = objFirst.find(o);
+        for (uint32_t m = first == objFirst.end() ? none : first->second; m != none; m = nextOfObject[m])
+            if (group[m] == g)
+                return true;
+        return false;
+    }
+
+private:
+    std::vector<uint32_t> object, group, nextInGroup, nextOfObject;
+    std::vector<uint32_t> groupFirst, groupLast;
+    std::unordered_map<uint32_t, uint32_t> objFirst;
+    std::unordered_set<uint64_t> setIndex;
+};
+
+void BM_GroupAddVsPlain(benchmark::State& state)
+{
+    startUp();
+    tgBench::Anchored anchored(state);
+    for (auto _ : state) {
+        Setup s;
+        std::unique_ptr<PlainGroups> plain(new PlainGroups(1));
+        const double a = tgBench::timed([&] {
+            for (tgUInt4 k = 0; k < numMembers; k++)
+                benchmark::DoNotOptimize(plain->append(0, k));
+        });
+        const double w = tgBench::timed([&] {
+            for (tgObject* o : s.objs)
+                benchmark::DoNotOptimize(tgGroupMember::create(s.group, o, 0));
+        });
+        anchored.add(w, a);
+    }
+    state.SetItemsProcessed(state.iterations() * numMembers);
+}
+BENCHMARK(BM_GroupAddVsPlain)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
+
+void BM_GroupMembershipVsPlain(benchmark::State& state)
+{
+    startUp();
+    Setup s;
+    s.fill();
+    PlainGroups plain(1);
+    for (tgUInt4 k = 0; k < numMembers; k++)
+        plain.append(0, k);
+    tgBench::Anchored anchored(state);
+    for (auto _ : state)
+        anchored.run(
+            [&] {
+                for (tgObject* o : s.objs) {
+                    benchmark::DoNotOptimize(o->inGroup());
+                    benchmark::DoNotOptimize(o->getGroupsOwnedBy().includes(s.group));
+                }
+            },
+            [&] {
+                for (tgUInt4 k = 0; k < numMembers; k++) {
+                    benchmark::DoNotOptimize(plain.inGroup(k));
+                    benchmark::DoNotOptimize(plain.includes(k, 0));
+                }
+            });
+    state.SetItemsProcessed(state.iterations() * numMembers);
+}
+BENCHMARK(BM_GroupMembershipVsPlain)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_GroupAddMembers(benchmark::State& state)
 {
