@@ -15,6 +15,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tgDiskTOC.h"
@@ -513,6 +514,31 @@ void limitMemory()
     tgMemory::setFailHook(refuseAbove64MiB);
 }
 
+// What a case of damage reads after the open: the slot of a data table, or
+// one of these.
+constexpr tgUInt4 readsStringTbl = 1000, readsNameTbl = 1001;
+
+// A damaged file written to path, opened and one table read with memory
+// limited: a corrupted database, and no request beyond what the file holds.
+void expectCorruptedWithinMemory(const std::string& path, const std::vector<unsigned char>& bytes, tgUInt4 reads)
+{
+    putBytes(path, bytes);
+    limitMemory();
+    FileDB db('r');
+    const tgUInt4 id = msgOf([&] {
+        db.open(tgString(path.c_str()));
+        if (reads == readsStringTbl)
+            db.createStringTbl();
+        else if (reads == readsNameTbl)
+            db.createNameTbl();
+        else
+            db.createDataTbl(reads, reads);
+    });
+    tgMemory::setFailHook(nullptr);
+    EXPECT_EQ(id, tgUInt4(tgcCorruptedDatabase));
+    EXPECT_FALSE(bigRequest);
+}
+
 }  // namespace
 
 // A table that claims far more entries than its flag words can hold is
@@ -542,17 +568,8 @@ TEST_F(tgDatabaseFile, EntryCountBeyondFlagWords)
         const tgDiskTOC toc = readTOC(good);
         const std::vector<unsigned char> bytes = fileBytes(good);
         // Table 4 holds doubles: 2 GB for this count.
-        const std::string path = dir.file("bad");
-        putBytes(path, withEntryCount(bytes, toc.getOffset(toc.find(16)), 0x10000000u));
-        limitMemory();
-        FileDB db('r');
-        const tgUInt4 id = msgOf([&] {
-            db.open(tgString(path.c_str()));
-            db.createDataTbl(4, 4);
-        });
-        tgMemory::setFailHook(nullptr);
-        EXPECT_EQ(id, 131u);
-        EXPECT_FALSE(bigRequest);
+        expectCorruptedWithinMemory(dir.file("bad"), withEntryCount(bytes, toc.getOffset(toc.find(16)), 0x10000000u),
+                                    4);
     }
 }
 
@@ -591,11 +608,10 @@ tgUInt8 sectionItem(const std::vector<unsigned char>& b, tgUInt8 s, tgUInt8 id)
     return s;
 }
 
-// The bytes with item from of the table section at s renamed to, so that
-// the table no longer finds it.
-std::vector<unsigned char> withItemRenamed(std::vector<unsigned char> b, tgUInt8 s, tgUInt8 from, tgUInt8 to)
+// The bytes with item from of a table of contents renamed to.
+std::vector<unsigned char> withTOCItemRenamed(std::vector<unsigned char> b, const SectionTOC& toc, tgUInt8 from,
+                                              tgUInt8 to)
 {
-    const SectionTOC toc = sectionTOC(b, s);
     for (tgUInt4 k = 0; k < toc.count; k++) {
         tgUInt8 v;
         std::memcpy(&v, &b[toc.ids + 8 * k], 8);
@@ -605,12 +621,58 @@ std::vector<unsigned char> withItemRenamed(std::vector<unsigned char> b, tgUInt8
     return b;
 }
 
+// The bytes with item from of the table section at s renamed to, so that
+// the table no longer finds it.
+std::vector<unsigned char> withItemRenamed(std::vector<unsigned char> b, tgUInt8 s, tgUInt8 from, tgUInt8 to)
+{
+    const SectionTOC toc = sectionTOC(b, s);
+    return withTOCItemRenamed(std::move(b), toc, from, to);
+}
+
+// The bytes with the items named in drop taken out of the table of contents
+// of the table section at s (the items' bytes stay where they are).
+std::vector<unsigned char> withItemsDropped(std::vector<unsigned char> b, tgUInt8 s, const std::vector<tgUInt8>& drop)
+{
+    const SectionTOC toc = sectionTOC(b, s);
+    std::vector<tgUInt8> ids, offsets, sizes;
+    for (tgUInt4 k = 0; k < toc.count; k++) {
+        tgUInt8 id, offset, size;
+        std::memcpy(&id, &b[toc.ids + 8 * k], 8);
+        std::memcpy(&offset, &b[toc.ids + 8 * (tgUInt8(toc.count) + k)], 8);
+        std::memcpy(&size, &b[toc.ids + 8 * (2 * tgUInt8(toc.count) + k)], 8);
+        if (std::find(drop.begin(), drop.end(), id) != drop.end())
+            continue;
+        ids.push_back(id);
+        offsets.push_back(offset);
+        sizes.push_back(size);
+    }
+    const tgUInt4 n = tgUInt4(ids.size());
+    std::memcpy(&b[toc.ids - 4], &n, 4);
+    for (const std::vector<tgUInt8>* column : {&ids, &offsets, &sizes})
+        for (tgUInt4 k = 0; k < n; k++)
+            std::memcpy(&b[toc.ids + 8 * (tgUInt8(n) * (column == &ids ? 0 : column == &offsets ? 1 : 2) + k)],
+                        &(*column)[k], 8);
+    return b;
+}
+
+// The bytes with item from of the database's own table of contents renamed
+// to (a file of this host's byte order).
+std::vector<unsigned char> withDBItemRenamed(std::vector<unsigned char> b, tgUInt8 from, tgUInt8 to)
+{
+    SectionTOC toc;
+    std::memcpy(&toc.count, &b[20], 4);
+    toc.ids = 24;
+    return withTOCItemRenamed(std::move(b), toc, from, to);
+}
+
 }  // namespace
 
 // Tables without flag words (a sub-table; data tables whose flag words are
 // missing) that claim far more entries than their stored columns hold are
 // refused before any column is sized to that count, plain or compressed:
 // within compressed frames a column is bounded by what its frames can give.
+// So is a table whose flag words and columns are all missing from its table
+// of contents: a count that nothing stored can hold sizes no memory.
 TEST_F(tgDatabaseFile, EntryCountOfTablesWithoutFlagWords)
 {
     for (int level : {0, 6}) {
@@ -619,6 +681,9 @@ TEST_F(tgDatabaseFile, EntryCountOfTablesWithoutFlagWords)
         {
             FileDB db('w');
             fill(db, 30000, true);
+            tgNameTbl* names = db.createNameTbl();
+            for (const char* n : {"a", "b[3]", "c<2>"})
+                names->add(tgName(tgNativeNS(), n));
             db.setCompressionLevel(level);
             db.save(tgString(good.c_str()), 0);
         }
@@ -628,16 +693,20 @@ TEST_F(tgDatabaseFile, EntryCountOfTablesWithoutFlagWords)
         // Without its flag words, a data table of slot s with this count.
         const auto unflagged = [&](tgUInt4 slot, tgUInt4 count) {
             const tgUInt8 s = section(12 + slot);
-            return withEntryCount(withItemRenamed(bytes, s, 259, 999), s, count);
+            return withEntryCount(withItemsDropped(bytes, s, {259}), s, count);
         };
         // The item table's first sub-table holds a 32-bit value per entry,
         // the double table 8 bytes, the long index column up to 8 bytes:
         // 1 GB and 2 GB for this count. Bits, array and text offsets need
         // a larger one to reach beyond 64 MiB.
         const tgUInt4 huge = 0x10000000u, vast = 0xF0000000u;
+        // A table section with every stored item but the counters gone.
+        const auto bare = [&](tgUInt8 id, const std::vector<tgUInt8>& items) {
+            return withEntryCount(withItemsDropped(bytes, section(id), items), section(id), huge);
+        };
         const struct {
             const char* name;
-            tgUInt4 slot;
+            tgUInt4 reads;
             std::vector<unsigned char> bytes;
         } cases[] = {
             {"sub-table", 0, withEntryCount(bytes, sectionItem(bytes, section(12), 2000), huge)},
@@ -646,20 +715,13 @@ TEST_F(tgDatabaseFile, EntryCountOfTablesWithoutFlagWords)
             {"bit column", 2, unflagged(2, vast)},
             {"array column", 3, unflagged(3, vast)},
             {"text column", 5, unflagged(5, vast)},
+            {"name table without its items", readsNameTbl, bare(11, {256, 257, 258})},
+            {"item table without its items", 0, bare(12, {259, 768, 769, 770, 2000, 2001})},
+            {"double table without its items", 4, bare(16, {259, 770, 771})},
         };
         for (const auto& c : cases) {
             SCOPED_TRACE(c.name);
-            const std::string path = dir.file("bad");
-            putBytes(path, c.bytes);
-            limitMemory();
-            FileDB db('r');
-            const tgUInt4 id = msgOf([&] {
-                db.open(tgString(path.c_str()));
-                db.createDataTbl(c.slot, c.slot);
-            });
-            tgMemory::setFailHook(nullptr);
-            EXPECT_EQ(id, 131u);
-            EXPECT_FALSE(bigRequest);
+            expectCorruptedWithinMemory(dir.file("bad"), c.bytes, c.reads);
         }
     }
 }
@@ -1182,103 +1244,6 @@ TEST_F(tgDatabaseFile, DefinitionTablesFinishTheirReadFirst)
     row[17] = saved17;
 }
 
-namespace {
-
-// The bytes with the items named in drop taken out of the table of contents
-// of the table section at s (the items' bytes stay where they are).
-std::vector<unsigned char> withItemsDropped(std::vector<unsigned char> b, tgUInt8 s, const std::vector<tgUInt8>& drop)
-{
-    const SectionTOC toc = sectionTOC(b, s);
-    std::vector<tgUInt8> ids, offsets, sizes;
-    for (tgUInt4 k = 0; k < toc.count; k++) {
-        tgUInt8 id, offset, size;
-        std::memcpy(&id, &b[toc.ids + 8 * k], 8);
-        std::memcpy(&offset, &b[toc.ids + 8 * (tgUInt8(toc.count) + k)], 8);
-        std::memcpy(&size, &b[toc.ids + 8 * (2 * tgUInt8(toc.count) + k)], 8);
-        if (std::find(drop.begin(), drop.end(), id) != drop.end())
-            continue;
-        ids.push_back(id);
-        offsets.push_back(offset);
-        sizes.push_back(size);
-    }
-    const tgUInt4 n = tgUInt4(ids.size());
-    std::memcpy(&b[toc.ids - 4], &n, 4);
-    for (const std::vector<tgUInt8>* column : {&ids, &offsets, &sizes})
-        for (tgUInt4 k = 0; k < n; k++)
-            std::memcpy(&b[toc.ids + 8 * (tgUInt8(n) * (column == &ids ? 0 : column == &offsets ? 1 : 2) + k)],
-                        &(*column)[k], 8);
-    return b;
-}
-
-// The bytes with item from of the database's own table of contents renamed
-// to (a file of this host's byte order).
-std::vector<unsigned char> withDBItemRenamed(std::vector<unsigned char> b, tgUInt8 from, tgUInt8 to)
-{
-    tgUInt4 count;
-    std::memcpy(&count, &b[20], 4);
-    for (tgUInt4 k = 0; k < count; k++) {
-        tgUInt8 id;
-        std::memcpy(&id, &b[24 + 8 * k], 8);
-        if (id == from)
-            std::memcpy(&b[24 + 8 * k], &to, 8);
-    }
-    return b;
-}
-
-}  // namespace
-
-// A count that nothing stored in the file can hold sizes no memory: a table
-// whose flag words and columns are all missing from its table of contents
-// is refused (the name table, the item table, a column table), plain or
-// compressed.
-TEST_F(tgDatabaseFile, CountsCheckedByNothingSizeNothing)
-{
-    for (int level : {0, 6}) {
-        SCOPED_TRACE(level);
-        const std::string good = dir.file("good");
-        {
-            FileDB db('w');
-            fill(db, 30000, true);
-            tgNameTbl* names = db.createNameTbl();
-            for (const char* n : {"a", "b[3]", "c<2>"})
-                names->add(tgName(tgNativeNS(), n));
-            db.setCompressionLevel(level);
-            db.save(tgString(good.c_str()), 0);
-        }
-        const tgDiskTOC toc = readTOC(good);
-        const std::vector<unsigned char> bytes = fileBytes(good);
-        const auto section = [&](tgUInt8 id) { return toc.getOffset(toc.find(id)); };
-        const tgUInt4 huge = 0x10000000u;
-        const struct {
-            const char* name;
-            tgUInt4 slot;  // 6: the name table
-            std::vector<unsigned char> bytes;
-        } cases[] = {
-            {"name table", 6, withEntryCount(withItemsDropped(bytes, section(11), {256, 257, 258}), section(11), huge)},
-            {"item table", 0,
-             withEntryCount(withItemsDropped(bytes, section(12), {259, 768, 769, 770, 2000, 2001}), section(12), huge)},
-            {"double table", 4, withEntryCount(withItemsDropped(bytes, section(16), {259, 770, 771}), section(16), huge)},
-        };
-        for (const auto& c : cases) {
-            SCOPED_TRACE(c.name);
-            const std::string path = dir.file("bad");
-            putBytes(path, c.bytes);
-            limitMemory();
-            FileDB db('r');
-            const tgUInt4 id = msgOf([&] {
-                db.open(tgString(path.c_str()));
-                if (c.slot == 6)
-                    db.createNameTbl();
-                else
-                    db.createDataTbl(c.slot, c.slot);
-            });
-            tgMemory::setFailHook(nullptr);
-            EXPECT_EQ(id, tgUInt4(tgcCorruptedDatabase));
-            EXPECT_FALSE(bigRequest);
-        }
-    }
-}
-
 // Structural identifiers that are unknown, given twice or missing are a
 // corrupted database, whole or read table by table, never a table that
 // quietly reads as empty: the database's item identifiers (a table's, the
@@ -1373,31 +1338,16 @@ TEST_F(tgDatabaseFile, CompressedFramesEndWithTheirItem)
     const struct {
         const char* name;
         tgUInt8 frame;
-        tgUInt4 slot;  // 6: the string table, 7: the name table
+        tgUInt4 reads;
     } cases[] = {
-        {"string table", section(10), 6},
-        {"name records", sectionItem(bytes, section(11), 258), 7},
+        {"string table", section(10), readsStringTbl},
+        {"name records", sectionItem(bytes, section(11), 258), readsNameTbl},
         {"flag words", flagFrames(section(12)), 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_GT(tgLongPackedData::maxUncompressedSize(bytes.size() - c.frame - 16), tgUInt8(64) << 20);
-        const std::string path = dir.file("bad");
-        putBytes(path, stretched(c.frame));
-        limitMemory();
-        FileDB db('r');
-        const tgUInt4 id = msgOf([&] {
-            db.open(tgString(path.c_str()));
-            if (c.slot == 6)
-                db.createStringTbl();
-            else if (c.slot == 7)
-                db.createNameTbl();
-            else
-                db.createDataTbl(c.slot, c.slot);
-        });
-        tgMemory::setFailHook(nullptr);
-        EXPECT_EQ(id, tgUInt4(tgcCorruptedDatabase));
-        EXPECT_FALSE(bigRequest);
+        expectCorruptedWithinMemory(dir.file("bad"), stretched(c.frame), c.reads);
     }
 }
 
