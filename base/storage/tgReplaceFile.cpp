@@ -135,6 +135,22 @@ tgUInt4 tgReplaceFile::removeStale(const tgString& target)
     return removed;
 }
 
+bool tgReplaceFile::keepOwnerAndMode(int fd, const tgString& target)
+{
+    struct stat st;
+    if (::stat(target.getData(), &st) != 0)
+        return false;
+    struct stat own;
+    if (::fstat(fd, &own) == 0 && (own.st_uid != st.st_uid || own.st_gid != st.st_gid)) {
+        if (::fchown(fd, st.st_uid, st.st_gid) != 0)
+            (void)::fchown(fd, static_cast<uid_t>(-1), st.st_gid);
+    }
+    // The permission bits only: set-id bits are not carried to a file that
+    // may now belong to another user.
+    (void)::fchmod(fd, st.st_mode & 0777);
+    return true;
+}
+
 tgReplaceFile::tgReplaceFile(const tgString& target) : tgFile(tgString()), targetPath(resolveLinks(target))
 {
     removeStale(targetPath);
@@ -173,16 +189,7 @@ void tgReplaceFile::commit()
     // The data must be on disk before the file replaces the target.
     if (::fsync(fd) != 0)
         throw tgError(tgcUnableToFlushFile, (const char*)path, (const char*)osText());
-    struct stat st;
-    if (::stat(targetPath.getData(), &st) == 0) {
-        struct stat own;
-        if (::fstat(fd, &own) == 0 && (own.st_uid != st.st_uid || own.st_gid != st.st_gid)) {
-            // Keeps what the saver may keep: the group when not the owner.
-            if (::fchown(fd, st.st_uid, st.st_gid) != 0)
-                (void)::fchown(fd, static_cast<uid_t>(-1), st.st_gid);
-        }
-        (void)::fchmod(fd, st.st_mode & 07777);
-    }
+    keepOwnerAndMode(fd, targetPath);
     close();
     if (::rename(path.getData(), targetPath.getData()) != 0)
         throw tgError(tgcUnableToRenameFile, (const char*)path, (const char*)targetPath, (const char*)osText());

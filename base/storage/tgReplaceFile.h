@@ -39,6 +39,11 @@ public:
     // Removes the temporaries of target that processes of this machine left
     // behind and that no longer run; returns how many.
     static tgUInt4 removeStale(const tgString& target);
+    // Gives the file open at fd the owner, group and permission bits of
+    // target when target exists (a saver that may not give the owner keeps
+    // the group); answers whether target exists. Failures are not errors:
+    // the file stays the saver's own.
+    static bool keepOwnerAndMode(int fd, const tgString& target);
 
 private:
     tgString targetPath;
