@@ -182,6 +182,19 @@ tgUInt4 msgOf(const std::function<void()>& fn)
     return 0;
 }
 
+// A kind's row of the data-type map, put back as it was however the test
+// ends, so that later cases of the same process see the row the kind set.
+class DataTypeRowGuard {
+public:
+    explicit DataTypeRowGuard(tgUInt4 type) : row(tgDatabase::dtIndexMap[type]) { std::copy(row, row + n, saved); }
+    ~DataTypeRowGuard() { std::copy(saved, saved + n, row); }
+    tgUInt4* const row;
+
+private:
+    static constexpr tgUInt4 n = tgDatabase::numBaseDataTypes;
+    tgUInt4 saved[n];
+};
+
 // Every test registers the test table types and writes its files into a
 // fresh directory of its own.
 class tgDatabaseFile : public ::testing::Test {
@@ -1217,8 +1230,8 @@ inline const tgUInt8 DefsLastDB::ids[4] = {12, 13, 14, 15};
 // whole at open or completely later, wherever their slots are.
 TEST_F(tgDatabaseFile, DefinitionTablesFinishTheirReadFirst)
 {
-    tgUInt4* row = tgDatabase::dtIndexMap[tgcWaferDBType];
-    const tgUInt4 saved16 = row[16], saved17 = row[17];
+    const DataTypeRowGuard guard(tgcWaferDBType);
+    tgUInt4* row = guard.row;
     row[16] = 3;
     row[17] = 2;
     const std::string path = dir.file("defs.db");
@@ -1240,8 +1253,6 @@ TEST_F(tgDatabaseFile, DefinitionTablesFinishTheirReadFirst)
         }
         EXPECT_EQ(postReadOrder, (std::vector<tgUInt4>{3, 2, 0, 1}));
     }
-    row[16] = saved16;
-    row[17] = saved17;
 }
 
 // Structural identifiers that are unknown, given twice or missing are a
@@ -1358,8 +1369,7 @@ TEST_F(tgDatabaseFile, CompressedFramesEndWithTheirItem)
 // both test kinds, read whole or lazily, and size no memory beyond them.
 TEST_F(tgDatabaseFile, KeptFuzzSeedsAreCorruptedDatabases)
 {
-    tgUInt4* row = tgDatabase::dtIndexMap[tgcWaferDBType];
-    const tgUInt4 saved12 = row[12], saved13 = row[13];
+    const DataTypeRowGuard guard(tgcWaferDBType);
     FeatureFileDB::mapFeatureSlots(tgcWaferDBType);
     std::vector<std::string> seeds;
     for (const auto& e : std::filesystem::directory_iterator(TG_DATABASE_FUZZ_SEED_DIR))
@@ -1384,6 +1394,4 @@ TEST_F(tgDatabaseFile, KeptFuzzSeedsAreCorruptedDatabases)
             EXPECT_FALSE(bigRequest);
         }
     }
-    row[12] = saved12;
-    row[13] = saved13;
 }
