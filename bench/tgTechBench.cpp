@@ -253,8 +253,8 @@ BENCHMARK(BM_TechReadWhole)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TechOpenLazily)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TechMinimize)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TechGraphFirstOpen)
-    ->ArgsProduct({{1, 3, 5}, {1, 2, 4, 8}})
+    ->ArgsProduct({{1, 2, 3, 4, 5}, {1, 2, 4, 8}})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TechGraphRefChange)
-    ->ArgsProduct({{1, 3, 5}, {1, 2, 4, 8}})
+    ->ArgsProduct({{1, 2, 3, 4, 5}, {1, 2, 4, 8}})
     ->Unit(benchmark::kMillisecond);
