@@ -4,6 +4,7 @@
 // writing modes refused through it, and chains that come back on themselves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "tgDMData.h"
@@ -162,4 +163,25 @@ TEST_F(tgTechAttach, ChainsThatComeBackOnThemselvesEnd)
     savedTech("T", 1);
     tgTech::open(name("T"), 'r');
     EXPECT_EQ(tgTech::find(lib("D")), nullptr);
+}
+
+TEST_F(tgTechAttach, AReferenceThatComesBackThroughAnAttachmentStaysUnbound)
+{
+    // A refers to B by name; B has no technology and is attached to A.
+    tgTech* a = makeTech("A");
+    data(a)->addRef(name("B"), 0);
+    a->save();
+    a->close();
+    attach("B", "A");
+    Events events;
+    tgTech* t = tgTech::open(lib("A"), 'r');
+    EXPECT_TRUE(t->hasUnboundRefs());
+    EXPECT_EQ(t->getRefCount(), 1u);
+    const std::vector<std::string> log = events.take();
+    EXPECT_NE(std::find(log.begin(), log.end(), "unboundRef A B"), log.end());
+    // Reached through B, it is the same technology; it goes with its last
+    // close.
+    EXPECT_EQ(tgTech::find(lib("B")), t);
+    t->close();
+    EXPECT_EQ(tgTech::getOpenTechs().getCount(), 0u);
 }
