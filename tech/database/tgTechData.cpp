@@ -388,14 +388,21 @@ tgTechData* tgTechData::openFile(tgLibData* lib, char mode)
 {
     Access access(lib, tgcReadLibAccess);
     const tgUInt4 file = findTechFile(lib);
+    if (mode == 'r' && filesOf(lib)->getOnDiskSize(file) == 0)
+        throw tgTechError(tgcTechFileDoesNotExist);
+    tgTechData* db = readNew(lib, file, mode);
+    access.release();
+    db->completeOpen();
+    return db;
+}
+
+tgTechData* tgTechData::readNew(tgLibData* lib, tgUInt4 file, char mode)
+{
     tgDMFileTbl* files = filesOf(lib);
     bool locked = false;
     tgTechData* db = nullptr;
     try {
-        if (mode == 'r') {
-            if (files->getOnDiskSize(file) == 0)
-                throw tgTechError(tgcTechFileDoesNotExist);
-        } else {
+        if (mode != 'r') {
             lock(files, file);
             locked = true;
         }
@@ -410,8 +417,6 @@ tgTechData* tgTechData::openFile(tgLibData* lib, char mode)
             files->releaseLock(file);
         throw;
     }
-    access.release();
-    db->completeOpen();
     return db;
 }
 
@@ -519,30 +524,14 @@ tgTechData* tgTechData::create(tgLibData* lib)
         throw tgTechError(tgcTechAlreadyExists);
     Access access(lib, tgcWriteLibAccess);
     tgDMFileTbl* files = filesOf(lib);
-    bool locked = false;
-    tgUInt4 file = tgNullIndex;
-    tgTechData* db = nullptr;
-    try {
-        file = findTechFile(lib);
-        if (file != tgNullIndex && files->existsOnDisk(file) && files->getOnDiskSize(file) != 0)
-            throw tgTechError(tgcTechAlreadyExists);
-        if (tgTechAttacher(lib).hasAttachment())
-            throw tgTechError(tgcTechAttachedTechLibDetected, nameOf(lib).getData());
-        if (file == tgNullIndex)
-            file = files->create(tgString(techFileName), 0, tgDMFileTbl::libParent, 0);
-        tgString path;
-        files->getPath(file, path);
-        lock(files, file);
-        locked = true;
-        db = new tgTechData(lib, path, 'w');
-        db->readFile(false);
-    } catch (...) {
-        if (db)
-            discard(db);
-        if (locked)
-            files->releaseLock(file);
-        throw;
-    }
+    tgUInt4 file = findTechFile(lib);
+    if (file != tgNullIndex && files->existsOnDisk(file) && files->getOnDiskSize(file) != 0)
+        throw tgTechError(tgcTechAlreadyExists);
+    if (tgTechAttacher(lib).hasAttachment())
+        throw tgTechError(tgcTechAttachedTechLibDetected, nameOf(lib).getData());
+    if (file == tgNullIndex)
+        file = files->create(tgString(techFileName), 0, tgDMFileTbl::libParent, 0);
+    tgTechData* db = readNew(lib, file, 'w');
     access.release();
     db->setFlag(beingOpenedFlag, false);
     if (tgObserverDispatcher<tgTech>* d = dispatcher())

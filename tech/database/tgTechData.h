@@ -319,6 +319,10 @@ private:
     // attachment, a library that is not open, or back to a library already
     // passed); through then ends with the library where it stopped.
     static tgLibData* holderOf(tgLibData* lib, tgArray<tgLibData*>& through);
+    // A new database read from the library's file (made empty in mode 'w'),
+    // with the file's lock taken first in a writing mode; a failure deletes
+    // the database and gives the lock back.
+    static tgTechData* readNew(tgLibData* lib, tgUInt4 file, char mode);
     // Open and recovery of the library's own technology file.
     static tgTechData* openFile(tgLibData* lib, char mode);
     static tgTechData* recoverFile(tgLibData* lib, tgSaveRecoverType type);
