@@ -1,5 +1,6 @@
 #include "tgDesign.h"
 
+#include "tgConstraintGroup.h"
 #include "tgDMError.h"
 #include "tgDesignData.h"
 #include "tgDesignDataPvt.h"
@@ -201,6 +202,28 @@ void tgDesign::revert()
     db->validatePurge();
     db->revert();
 }
+
+tgCellType tgDesign::getCellType() const { return dataOf(this)->getCellType(); }
+
+void tgDesign::setCellType(tgCellType type) { checked(this)->setCellType(type); }
+
+bool tgDesign::hasDefaultConstraintGroup() const { return dataOf(this)->hasDefaultConstraintGroup(); }
+
+tgConstraintGroup* tgDesign::getDefaultConstraintGroup()
+{
+    tgDesignData* db = checked(this);
+    const tgUInt4 g = db->getDefaultConstraintGroup();
+    return reinterpret_cast<tgConstraintGroup*>(tgConstraintGroupTbl::get(db)->getObject(g));
+}
+
+void tgDesign::getFeatures(unsigned& dataModelRev, tgFeatureArray& features)
+{
+    checked(this)->getFeatures(dataModelRev, features);
+}
+
+unsigned tgDesign::getTimeStamp() const { return dataOf(this)->getTimeStamp(); }
+
+void tgDesign::enableTimeStamps(bool on) { dataOf(this)->setTimeStampIncrement(on ? 1 : 0); }
 
 tgLib* tgDesign::getLib() const { return dataOf(this)->getLibData()->getLib(); }
 void tgDesign::getLibName(tgScalarName& name) const { name = dataOf(this)->getLibName(); }

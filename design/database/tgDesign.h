@@ -17,10 +17,13 @@
 
 #include "tgCollection.h"
 #include "tgDMEnums.h"
+#include "tgDesignEnums.h"
+#include "tgFeatureArray.h"
 #include "tgObject.h"
 
 namespace Tesselgrid_4 {
 
+class tgConstraintGroup;
 class tgDatabaseCollection;
 class tgLib;
 class tgNameSpace;
@@ -94,6 +97,22 @@ public:
     void reopen(char mode);
     // Reads the file again, dropping unsaved edits.
     void revert();
+
+    // ---- attributes
+    // The cell type (no handle check); a new design has "none".
+    tgCellType getCellType() const;
+    // Marks the design modified and tells a pre- and a post-modify of kind
+    // 0, even for the same value (1199 on a sub master).
+    void setCellType(tgCellType type);
+    bool hasDefaultConstraintGroup() const;
+    // The default constraint group, made once when missing.
+    tgConstraintGroup* getDefaultConstraintGroup();
+    // The data-model revision and the features the design's data needs.
+    void getFeatures(unsigned& dataModelRev, tgFeatureArray& features);
+    // The design's time stamp: advanced by each change while time stamps
+    // are on (the default), left as it is while they are off.
+    unsigned getTimeStamp() const;
+    void enableTimeStamps(bool on);
 
     // ---- reading (no handle check)
     tgLib* getLib() const;

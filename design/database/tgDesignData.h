@@ -19,6 +19,7 @@
 #include "tgDMDatabaseFile.h"
 #include "tgDMEnums.h"
 #include "tgDesignDataType.h"
+#include "tgDesignEnums.h"
 #include "tgHashTbl.h"
 #include "tgName.h"
 
@@ -30,6 +31,7 @@ class tgDMFileTbl;
 class tgDesign;
 class tgLib;
 class tgLibData;
+class tgNameSpace;
 class tgViewType;
 
 // A set of open databases keyed by library, cell and view names: the
@@ -182,6 +184,31 @@ public:
     void revert() override;
     using tgDMDatabaseFile::revert;
     void releaseFileLock();
+
+    // ---- attributes, cell type, design-level changes
+    tgCellType getCellType() const { return tgCellType(static_cast<tgCellTypeEnum>(getFlags() & cellTypeMask)); }
+    void getCellType(tgString& name) const { name = getCellType().getName(); }
+    // Replaces the cell type between a pre- and a post-modify of kind 0
+    // (1199 on a sub master, before anything is told).
+    void setCellType(tgCellType type);
+    // The bracket of a design-level change: the observers told, the time
+    // stamp advanced, the design marked modified.
+    void preModify(tgDesignModTypeEnum kind);
+    void postModify(tgDesignModTypeEnum kind);
+    // The name and displayed value of a design attribute; "Unknown" and
+    // "???" for a type outside the table. A null ns shows names natively.
+    void getAttrInfo(tgUInt4 attrType, tgString& name, tgString& value, const tgNameSpace* ns);
+    // The default constraint group (an index of table 9): set between a pre-
+    // and post-modify of kind 2; a group of the built-in default definition
+    // linked to the design becomes it, and stops being it when unlinked.
+    bool hasDefaultConstraintGroup() const { return defaultGroup != tgNullIndex; }
+    void setDefaultConstraintGroup(tgUInt4 group);
+    void linkConstraintGroup(tgUInt4 group);
+    void unlinkConstraintGroup(tgUInt4 group);
+    // Made when missing (exactly once).
+    tgUInt4 getDefaultConstraintGroup();
+    static void initFeatures();
+    void detectFeatures(tgUInt8 diskSize) override;
 
     // ---- string minimisation: the setting read once from the environment
     // (TG_STRING_COMPRESS: a value beginning with f or F turns it off).

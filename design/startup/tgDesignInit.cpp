@@ -106,6 +106,7 @@ void tgInitDesignDB()
         tgDesignData::setSlotMaker(r.type, r.make);
     tgDesignData::initBaseDataTbls();
     tgDesignData::initLibObserver();
+    tgDesignData::initFeatures();
     // Marked only now: a start-up that failed above runs again next time.
     designDBStarted = true;
 }
