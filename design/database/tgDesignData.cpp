@@ -376,7 +376,27 @@ void tgDesignData::initBaseDataTbls()
 
 void tgDesignData::postReadTbls()
 {
-    tgDMDatabaseFile::postReadTbls();
+    // Ascending, except that the layer headers are finished before the
+    // layer-purpose headers, and both before the instance headers, whose
+    // binding looks them up.
+    const auto finish = [this](tgUInt4 slot) {
+        tgDataTbl* t = slot < getNumSlots() ? getDataTbl(slot) : nullptr;
+        if (t && (t->getTblFlags() & tgDataTbl::readPendingTblFlag))
+            t->postRead();
+    };
+    const auto pending = [this](tgUInt4 slot) {
+        tgDataTbl* t = getDataTbl(slot);
+        return t && (t->getTblFlags() & tgDataTbl::readPendingTblFlag);
+    };
+    for (tgUInt4 s = 0; s < getNumSlots(); s++) {
+        if (s == tgUInt4(tgcInstHeaderDataType) && pending(s)) {
+            finish(tgcLayerHeaderDataType);
+            finish(tgcLPPHeaderDataType);
+        } else if (s == tgUInt4(tgcLPPHeaderDataType)) {
+            finish(tgcLayerHeaderDataType);
+        }
+        finish(s);
+    }
 }
 
 // ---------------------------------------------------------------- the header records

@@ -175,3 +175,38 @@ TEST_F(tgDesignDataTblTest, UsedInLinksOfHeaders)
     EXPECT_EQ(a.log, (std::vector<std::string>{"unbind 0"}));
     EXPECT_EQ(b.log, (std::vector<std::string>{"update 0"}));
 }
+
+namespace {
+
+std::vector<tgUInt4> finished;
+
+// A table of the given data type that logs when its read is finished.
+class LoggedTbl : public ItemTbl<tgDesignDataTbl> {
+public:
+    LoggedTbl(tgDesignData* db, tgUInt4 type) : ItemTbl<tgDesignDataTbl>(db, 1), type(type) {}
+    tgUInt4 getDataType() const override { return type; }
+    void postRead() override
+    {
+        finished.push_back(type);
+        tgDataTbl::postRead();
+    }
+    tgUInt4 type;
+};
+
+}  // namespace
+
+TEST_F(tgDesignDataTblTest, HeaderTablesFinishTheirReadFirst)
+{
+    for (tgInt4 type : {tgcInstHeaderDataType, tgcLPPHeaderDataType, tgcLayerHeaderDataType, tgcShapeDataType})
+        tgDesignData::setSlotMaker(type, [](tgDesignData* d, tgUInt4 slot) -> tgDataTbl* {
+            return new LoggedTbl(d, slot);
+        });
+    tgDesign* d = tgDesign::find(name("lib"), name("c"), name("layout"));
+    for (tgInt4 type : {tgcShapeDataType, tgcLayerHeaderDataType, tgcLPPHeaderDataType, tgcInstHeaderDataType})
+        static_cast<LoggedTbl*>(db->createDataTbl(tgUInt4(type)))->create();
+    d->save();
+    d->purge();
+    finished.clear();
+    d = open("c", 'r');
+    EXPECT_EQ(finished, (std::vector<tgUInt4>{25, 24, 16, 26}));
+}

@@ -4,6 +4,7 @@
 
 #include "tgDMError.h"
 #include "tgDesignError.h"
+#include "tgLibData.h"
 
 using namespace tgDesignFileTest;
 
@@ -232,4 +233,26 @@ TEST_F(tgDesignLife, ASaveAfterTheFileChangedUnderALazyReadIsRefused)
               "read into memory.");
     EXPECT_EQ(raised([&] { d->saveAs(name("lib"), name("d"), name("layout")); }),
               unsigned(tgcCannotSaveDesignBecauseChangesDiskFile));
+}
+
+TEST_F(tgDesignLife, MastersAndScratchDesignsInTheirTables)
+{
+    makeLib("lib");
+    tgLibData* lib = tgLibData::find(name("lib"));
+    const auto make = [&](const char* cell, char mode) {
+        return new tgDesignData(lib, name("lib"), name(cell), name("layout"), tgString(""), tgString(""), mode,
+                                viewType("maskLayout"));
+    };
+    tgDesignData* master = make("m", 's');
+    tgDesignData* scratch = make("s", 'S');
+    // A table made later is filled from the open designs.
+    tgDesignData::dropHashTbls();
+    EXPECT_EQ(find("m"), nullptr);
+    EXPECT_EQ(tgDesign::findScratch(name("lib"), name("m"), name("layout")), nullptr);
+    EXPECT_EQ(find("s"), nullptr);
+    EXPECT_EQ(tgDesign::findScratch(name("lib"), name("s"), name("layout")), scratch->getDesign());
+    scratch->purge();
+    EXPECT_EQ(tgDesign::findScratch(name("lib"), name("s"), name("layout")), nullptr);
+    master->purge();
+    EXPECT_EQ(tgDatabaseCollection(tgcDesignDBType).getCount(), 0u);
 }
