@@ -18,6 +18,7 @@
 #include "tgCollection.h"
 #include "tgDMEnums.h"
 #include "tgDesignEnums.h"
+#include "tgDesignObject.h"
 #include "tgFeatureArray.h"
 #include "tgObject.h"
 
@@ -40,7 +41,7 @@ enum tgDesignIterFlagsEnum : unsigned {
     tgcDesignIterScratch = 0x10
 };
 
-class __attribute__((visibility("default"))) tgDesign : public tgObject {
+class __attribute__((visibility("default"))) tgDesign : public tgDesignObject {
 public:
     // ---- opening and finding
     // An open design of these names is returned with one more reference
@@ -132,10 +133,9 @@ public:
     time_t getLastSavedTime() const;
 };
 
-class __attribute__((visibility("default"))) tgDesignV : public tgObjectV {
+class __attribute__((visibility("default"))) tgDesignV : public tgDesignObjectV {
 public:
     tgType getType() const override { return tgType(tgcDesignType); }
-    bool isDesign() const override { return true; }
 };
 
 }  // namespace Tesselgrid_4

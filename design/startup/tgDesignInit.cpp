@@ -12,6 +12,7 @@
 #include "tgConstraintParamDef.h"
 #include "tgDesign.h"
 #include "tgDesignData.h"
+#include "tgDesignKinds.h"
 #include "tgDesignObservers.h"
 #include "tgFeatureTbl.h"
 #include "tgGroupDef.h"
@@ -73,6 +74,19 @@ const SlotReg designSlots[] = {
     {tgcConstraintGroupDefDataType, bySlot<tgConstraintGroupDefDBTbl>},
 };
 
+// The behaviour objects of the design object types, from the table.
+struct KindReg {
+    tgUInt4 type;
+    tgObjectV* (*make)();
+    tgUInt4 dataType;
+    tgUInt4 kind;
+};
+
+#define TG_DESIGN_KIND_REG(type, cls, base, dataType, kind) {type, [] { return static_cast<tgObjectV*>(new cls); }, dataType, kind},
+const KindReg designKinds[] = {TG_DESIGN_KIND_TABLE(TG_DESIGN_KIND_REG, TG_DESIGN_KIND_REG)};
+#undef TG_DESIGN_KIND_REG
+static_assert(sizeof(designKinds) / sizeof(designKinds[0]) == 157, "every design object type has its row");
+
 bool designDBStarted = false;
 
 }  // namespace
@@ -101,14 +115,32 @@ void tgInitDesignDB()
         return;
     tgInitTechDB();
     tgSessionData::get();
-    tgObjectV::regObject(new tgDesignV, tgcDesignType, tgNullIndex, tgNullIndex);
+    for (const KindReg& k : designKinds)
+        tgObjectV::regObject(k.make(), k.type, k.dataType, k.kind);
     for (const SlotReg& r : designSlots)
         tgDesignData::setSlotMaker(r.type, r.make);
     tgDesignData::initBaseDataTbls();
     tgDesignData::initLibObserver();
     tgDesignData::initFeatures();
+    tgInitDesignValidators();
     // Marked only now: a start-up that failed above runs again next time.
     designDBStarted = true;
 }
 
+void tgInitDesignValidators()
+{
+    tgUInt4* row = nullptr;
+#define TG_DESIGN_MEMBERS(first, last)        \
+    for (tgUInt4 t = first; t <= last; t++) \
+        row[t] = 1;
+#define TG_DESIGN_ROW(abstractType, ...)                                                    \
+    row = &tgAbstractValidatorBase::descendants[tgUInt4(abstractType) * tgType::numTypes]; \
+    __VA_ARGS__
+    TG_DESIGN_MEMBERSHIP_TABLE(TG_DESIGN_ROW, TG_DESIGN_MEMBERS)
+#undef TG_DESIGN_ROW
+#undef TG_DESIGN_MEMBERS
+}
+
 }  // namespace Tesselgrid_4
+
+extern "C" void tgInitAppBuild(const char* buildName) { Tesselgrid_4::tgSoftwareInfo::setAppBuildName(buildName); }
