@@ -108,13 +108,16 @@ void tgDesign::destroy(const tgScalarName& lib, const tgScalarName& cell, const 
     tgDesignData::destroy(lib, cell, view, kind);
 }
 
-tgDatabaseCollection tgDesign::getOpenDesigns() { return tgDatabaseCollection(tgcDesignDBType); }
+tgDesignCollection tgDesign::getOpenDesigns()
+{
+    return tgDesignCollection((tgcDesignIterRegular | tgcDesignIterSubMaster | tgcDesignIterViaMaster) * 2, nullptr);
+}
 
-tgDatabaseCollection tgDesign::getOpenDesigns(unsigned flags)
+tgDesignCollection tgDesign::getOpenDesigns(unsigned flags)
 {
     if ((flags & 0x1F) == 0)
         throw tgDesignError(tgcInvalidFlagsValueCollectionOpenDesignsSession);
-    return tgDatabaseCollection(tgcDesignDBType);
+    return tgDesignCollection((flags & 0xFF) * 2, nullptr);
 }
 
 unsigned tgDesign::getRevNumber() { return tgDesignData::revNumber; }

@@ -17,6 +17,7 @@
 
 #include "tgCollection.h"
 #include "tgDMEnums.h"
+#include "tgDesignCollection.h"
 #include "tgDesignEnums.h"
 #include "tgDesignObject.h"
 #include "tgFeatureArray.h"
@@ -32,14 +33,6 @@ class tgScalarName;
 class tgString;
 class tgViewType;
 
-// Selection bits of the collection of open designs.
-enum tgDesignIterFlagsEnum : unsigned {
-    tgcDesignIterAll = 0x1,
-    tgcDesignIterRegular = 0x2,
-    tgcDesignIterSubMaster = 0x4,
-    tgcDesignIterViaMaster = 0x8,
-    tgcDesignIterScratch = 0x10
-};
 
 class __attribute__((visibility("default"))) tgDesign : public tgDesignObject {
 public:
@@ -70,8 +63,8 @@ public:
                         tgSaveRecoverType kind);
     // The open designs of the selection flags (1647 when no flag is set);
     // without flags regular designs, sub and via masters.
-    static tgDatabaseCollection getOpenDesigns();
-    static tgDatabaseCollection getOpenDesigns(unsigned flags);
+    static tgDesignCollection getOpenDesigns();
+    static tgDesignCollection getOpenDesigns(unsigned flags);
     // The schema revision of design files, 99.
     static unsigned getRevNumber();
 

@@ -251,6 +251,23 @@ TEST_F(tgDesignLife, MastersAndScratchDesignsInTheirTables)
     EXPECT_EQ(tgDesign::findScratch(name("lib"), name("m"), name("layout")), nullptr);
     EXPECT_EQ(find("s"), nullptr);
     EXPECT_EQ(tgDesign::findScratch(name("lib"), name("s"), name("layout")), scratch->getDesign());
+    // The collections by selection flags.
+    tgDesign* regular = open("r", 'w');
+    const tgDesignCollection scratches = tgDesign::getOpenDesigns(tgcDesignIterScratch);
+    EXPECT_EQ(scratches.getCount(), 1u);
+    EXPECT_TRUE(scratches.includes(scratch->getDesign()));
+    EXPECT_FALSE(scratches.includes(regular));
+    tgDesignIter it(scratches);
+    EXPECT_EQ(it.getNext(), scratch->getDesign());
+    EXPECT_EQ(it.getNext(), nullptr);
+    // The in-memory design is neither a sub nor a via master.
+    EXPECT_EQ(tgDesign::getOpenDesigns().getCount(), 1u);
+    EXPECT_FALSE(tgDesign::getOpenDesigns().includes(scratch->getDesign()));
+    EXPECT_EQ(tgDesign::getOpenDesigns(tgcDesignIterAll).getCount(), 3u);
+    EXPECT_EQ(tgDesign::getOpenDesigns(tgcDesignIterViaMaster).getCount(), 0u);
+    EXPECT_TRUE(tgDesign::getOpenDesigns(tgcDesignIterViaMaster).isEmpty());
+    EXPECT_EQ(raisedText([&] { tgDesignCollection(1, regular); }), "Invalid superMaster design.");
+    regular->purge();
     scratch->purge();
     EXPECT_EQ(tgDesign::findScratch(name("lib"), name("s"), name("layout")), nullptr);
     master->purge();
