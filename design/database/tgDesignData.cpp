@@ -294,7 +294,7 @@ void tgDesignData::reset(int notify)
     try {
         // A revert re-reads the file: it tells the open notifications
         // instead.
-        if (notify && !opening) {
+        if (notify && !opening && !minimizing) {
             if (tgObserverDispatcher<tgDesign>* d = dispatcher())
                 d->dispatchTruncateObservers(getDesign());
         }

@@ -210,6 +210,15 @@ public:
     static void initFeatures();
     void detectFeatures(tgUInt8 diskSize) override;
 
+    // ---- compaction of a closed design's file
+    // Reads the design's file whole with its strings minimised; with save,
+    // writes it back (under the edit lock) and size is the file's new size,
+    // otherwise size is the computed size and the file is left alone. 1603
+    // while the design is open (before the library is touched), 1025 for a
+    // library that is not open, 1005 / 1006 / 1007 as opening finds them.
+    static void minimizeDisk(const tgScalarName& lib, const tgScalarName& cell, const tgScalarName& view,
+                             int save, tgUInt8& size);
+
     // ---- string minimisation: the setting read once from the environment
     // (TG_STRING_COMPRESS: a value beginning with f or F turns it off).
     static bool stringCompressSetting();
@@ -261,6 +270,8 @@ private:
     tgUInt4 defaultGroup;
     tgViewType* viewType;
     bool opening;
+    // Read only to compact its file: nothing to tell anyone.
+    bool minimizing = false;
 };
 
 }  // namespace Tesselgrid_4

@@ -500,10 +500,12 @@ void tgDesignData::prePurge()
     const tgUInt4 stamp = getTimeStamp();
     tgDesign* design = getDesign();
     tgLib* libHandle = lib->getLib();
-    if (tgObserverDispatcher<tgDesign>* d = dispatcher())
-        d->dispatchBeginPurgeObservers(design, stamp);
-    if (tgObserverDispatcher<tgDesign>* d = dispatcher())
-        d->dispatchPurgeObservers(design);
+    // A design read only to compact its file was never announced.
+    tgObserverDispatcher<tgDesign>* told = minimizing ? nullptr : dispatcher();
+    if (told)
+        told->dispatchBeginPurgeObservers(design, stamp);
+    if (told)
+        told->dispatchPurgeObservers(design);
     if (needsLock) {
         try {
             const tgUInt4 file = getFile();
@@ -520,8 +522,8 @@ void tgDesignData::prePurge()
         if (tgDataTbl* t = getDataTbl(s))
             t->prePurge();
     tgDMDatabaseFile::prePurge();
-    if (tgObserverDispatcher<tgDesign>* d = dispatcher())
-        d->dispatchEndPurgeObservers(libHandle, stamp);
+    if (told)
+        told->dispatchEndPurgeObservers(libHandle, stamp);
 }
 
 void tgDesignData::revert()
@@ -666,6 +668,88 @@ void tgDesignData::destroy(const tgScalarName& libName, const tgScalarName& cell
         throw tgDMError(tgcSaveRecoverFileMissing, path.getData());
     }
     files->destroySaveRecoverFile(file, kind);
+}
+
+}  // namespace Tesselgrid_4
+
+namespace Tesselgrid_4 {
+
+// ---------------------------------------------------------------- compaction
+
+void tgDesignData::minimizeDisk(const tgScalarName& libName, const tgScalarName& cell, const tgScalarName& view,
+                                int save, tgUInt8& size)
+{
+    if (find(libName, cell, view))
+        throw tgDesignError(tgcCannotMinimizeDiskOpenDesignCloseDesign);
+    tgLibData* lib = openLib(libName);
+    Access access(lib, save ? tgcWriteLibAccess : tgcReadLibAccess);
+    tgCellViewTbl* cellViews = tgDesignCellViewsOf(lib);
+    tgDMFileTbl* files = tgDesignFilesOf(lib);
+    const tgUInt4 cv = cellViews->find(cell, view);
+    if (cv == tgNullIndex)
+        throwLCVError(tgcOpenFailedCellViewDesignNotFound, libName, cell, view);
+    tgViewType* viewType = viewTypeOf(cellViews, cv);
+    tgUInt4 file = tgNullIndex;
+    if (isDesignViewType(viewType)) {
+        file = cellViews->getPrimary(cv);
+        if (file == tgNullIndex || files->getOnDiskSize(file) == 0)
+            throwLCVError(tgcOpenFailedPrimaryFileDesignDoesNot, libName, cell, view);
+    } else {
+        file = findDerived(lib, cv, nullptr);
+        if (file == tgNullIndex || !files->existsOnDisk(file))
+            throwLCVError(tgcOpenFailedFollowerFileDesignDoesNot, libName, cell, view);
+        tgString name;
+        files->getNameString(file, name);
+        viewType = tgViewType::find(name);
+    }
+    bool locked = false;
+    if (save) {
+        lock(files, file);
+        locked = true;
+    }
+    tgDesignData* db = nullptr;
+    tgUInt4 index = tgNullIndex;
+    try {
+        tgString path, name;
+        files->getPath(file, path);
+        files->getNameString(file, name);
+        db = new tgDesignData(lib, libName, cell, view, name, path, save ? 'a' : 'r', viewType);
+        index = db->getRegistryIndex();
+        // No step of the rewrite advances the design's time stamp.
+        db->setTimeStampIncrement(0);
+        db->minimizing = true;
+        db->opening = true;
+        db->tgDMDatabaseFile::minimizeDisk();
+        db->opening = false;
+        if (save) {
+            if (db->getFlags2() & compromisedFlag)
+                throwLCVError(tgcCannotSaveDesignBecauseChangesDiskFile, libName, cell, view);
+            db->write();
+            size = files->getOnDiskSize(file);
+        } else {
+            tgUInt8 header = 0;
+            size = db->calcDiskSize(header);
+        }
+        tgDesignData* done = db;
+        db = nullptr;
+        done->purge();
+        locked = false;
+    } catch (...) {
+        // A read that failed purged the design already.
+        if (db && getRegistered(index) == db) {
+            if (db->isModified() && !db->isPurging()) {
+                try {
+                    db->purge();
+                } catch (...) {
+                }
+            } else {
+                discard(db);
+            }
+        }
+        if (locked && files->getLockStatus(file) == tgcLockedByCurrentProcess)
+            files->releaseLock(file);
+        throw;
+    }
 }
 
 }  // namespace Tesselgrid_4

@@ -201,3 +201,39 @@ TEST_F(tgDesignSave, StringCompressSettingFromTheEnvironment)
         return tgDesignData::stringCompressSetting();
     }));
 }
+
+TEST_F(tgDesignSave, MinimizeDiskOfAClosedDesign)
+{
+    makeLib("lib");
+    tgDesign* d = open("c", 'w');
+    addProps(d, 200);
+    d->save();
+    tgUInt8 size = 0;
+    EXPECT_EQ(raisedText([&] { tgDesignData::minimizeDisk(name("nolib"), name("c"), name("layout"), 1, size); }),
+              "Library nolib not found.");
+    // Open: refused before the library is touched.
+    EXPECT_EQ(raisedText([&] { tgDesignData::minimizeDisk(name("lib"), name("c"), name("layout"), 1, size); }),
+              "Cannot minimize disk on an open design. Close the design then call minimizeDisk API.");
+    // Strings no longer used are dropped by the compaction.
+    for (int k = 0; k < 200; k++)
+        tgProp::find(d, tgString(("p" + std::to_string(k)).c_str()), 0)->destroy();
+    addProps(d, 1, 500);
+    d->save();
+    d->purge();
+    const std::string before = bytes(designFile("c"));
+    Events events;
+    tgDesignData::minimizeDisk(name("lib"), name("c"), name("layout"), 0, size);
+    EXPECT_GT(size, 0u);
+    EXPECT_EQ(bytes(designFile("c")), before);
+    tgDesignData::minimizeDisk(name("lib"), name("c"), name("layout"), 1, size);
+    EXPECT_EQ(size, std::filesystem::file_size(designFile("c")));
+    EXPECT_LT(size, before.size());
+    // Nothing told, nothing left open, the edit lock given back.
+    EXPECT_TRUE(events.take().empty());
+    EXPECT_EQ(tgDatabaseCollection(tgcDesignDBType).getCount(), 0u);
+    d = open("c", 'a');
+    EXPECT_EQ(prop(d, "p500"), "value500");
+    EXPECT_EQ(prop(d, "p0"), "");
+    EXPECT_EQ(raisedText([&] { tgDesignData::minimizeDisk(name("lib"), name("x"), name("layout"), 0, size); }),
+              "Open of lib/x/layout failed - cellView for the design was not found.");
+}
