@@ -9,6 +9,7 @@
 #include "tgLib.h"
 #include "tgLibData.h"
 #include "tgSession.h"
+#include "tgTechData.h"
 #include "tgViewTypeTbl.h"
 
 namespace Tesselgrid_4 {
@@ -227,6 +228,14 @@ void tgDesign::getFeatures(unsigned& dataModelRev, tgFeatureArray& features)
 unsigned tgDesign::getTimeStamp() const { return dataOf(this)->getTimeStamp(); }
 
 void tgDesign::enableTimeStamps(bool on) { dataOf(this)->setTimeStampIncrement(on ? 1 : 0); }
+
+tgTech* tgDesign::getTech()
+{
+    tgDesignData* db = dataOf(this);
+    db->bindTech(1, 0);
+    tgTechData* tech = db->getTechData();
+    return tech ? tech->getTech() : nullptr;
+}
 
 tgLib* tgDesign::getLib() const { return dataOf(this)->getLibData()->getLib(); }
 void tgDesign::getLibName(tgScalarName& name) const { name = dataOf(this)->getLibName(); }

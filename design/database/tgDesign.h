@@ -31,6 +31,7 @@ class tgLib;
 class tgNameSpace;
 class tgScalarName;
 class tgString;
+class tgTech;
 class tgViewType;
 
 
@@ -107,6 +108,10 @@ public:
     // are on (the default), left as it is while they are off.
     unsigned getTimeStamp() const;
     void enableTimeStamps(bool on);
+
+    // The technology of the design's library (opened for reading and held
+    // while the design is open), null when the library has none.
+    tgTech* getTech();
 
     // ---- reading (no handle check)
     tgLib* getLib() const;

@@ -470,6 +470,9 @@ void tgDesignData::initCrossDBData()
 
 void tgDesignData::postOpen()
 {
+    // A library without a technology opens its designs all the same.
+    if (!minimizing)
+        bindTech(1, 1);
     // The default constraint group comes from the file: it must be a live
     // group of the design's constraint group table.
     if (defaultGroup != tgNullIndex) {

@@ -32,6 +32,7 @@ class tgDesign;
 class tgLib;
 class tgLibData;
 class tgNameSpace;
+class tgTechData;
 class tgViewType;
 
 // A set of open databases keyed by library, cell and view names: the
@@ -210,6 +211,17 @@ public:
     static void initFeatures();
     void detectFeatures(tgUInt8 diskSize) override;
 
+    // ---- the technology
+    // Binds the design to its library's technology (opened in mode 'r',
+    // one reference held for the design); open 0: only when it is open
+    // already. With quiet every failure leaves the design unbound;
+    // otherwise only a missing technology does.
+    void bindTech(int open, int quiet);
+    // Gives the reference back; never raises.
+    void unbindTech();
+    // The bound technology, null when none.
+    tgTechData* getTechData() const;
+
     // ---- compaction of a closed design's file
     // Reads the design's file whole with its strings minimised; with save,
     // writes it back (under the edit lock) and size is the file's new size,
@@ -272,6 +284,8 @@ private:
     bool opening;
     // Read only to compact its file: nothing to tell anyone.
     bool minimizing = false;
+    // The registry index of the bound technology, 0xFFFFFFFF when none.
+    tgUInt4 techIndex = tgNullIndex;
 };
 
 }  // namespace Tesselgrid_4

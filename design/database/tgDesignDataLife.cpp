@@ -521,6 +521,7 @@ void tgDesignData::prePurge()
     for (tgUInt4 s = 0; s < getNumSlots(); s++)
         if (tgDataTbl* t = getDataTbl(s))
             t->prePurge();
+    unbindTech();
     tgDMDatabaseFile::prePurge();
     if (told)
         told->dispatchEndPurgeObservers(libHandle, stamp);
@@ -749,6 +750,60 @@ void tgDesignData::minimizeDisk(const tgScalarName& libName, const tgScalarName&
         if (locked && files->getLockStatus(file) == tgcLockedByCurrentProcess)
             files->releaseLock(file);
         throw;
+    }
+}
+
+}  // namespace Tesselgrid_4
+
+#include "tgTechData.h"
+#include "tgTechError.h"
+
+namespace Tesselgrid_4 {
+
+// ---------------------------------------------------------------- the technology
+
+tgTechData* tgDesignData::getTechData() const
+{
+    // Kept by registry index and checked on use: a technology purged
+    // whatever its count leaves no dangling pointer behind.
+    tgDatabase* db = techIndex == tgNullIndex ? nullptr : getRegistered(techIndex);
+    return db && db->getType() == tgcTechDBType ? static_cast<tgTechData*>(db) : nullptr;
+}
+
+void tgDesignData::bindTech(int open, int quiet)
+{
+    if (getTechData())
+        return;
+    techIndex = tgNullIndex;
+    tgLibData* lib = getLibData();
+    try {
+        if (!open && !tgTechData::find(lib))
+            return;
+        tgTechData* tech = tgTechData::open(lib, 'r');
+        if (getTechData()) {
+            // Bound meanwhile by the open's own notifications.
+            tech->addOpenCount(-1);
+            return;
+        }
+        techIndex = tech->getRegistryIndex();
+    } catch (const tgException& e) {
+        const tgUInt4 id = e.getMsgId();
+        if (quiet || id == 9 || id == tgcTechFileDoesNotExist || id == tgcCannotFindLibraryTech)
+            return;
+        throw;
+    }
+}
+
+void tgDesignData::unbindTech()
+{
+    tgTechData* tech = getTechData();
+    techIndex = tgNullIndex;
+    if (!tech || tech->isPurging() || tech->isBeingReset())
+        return;
+    try {
+        tech->addOpenCount(-1);
+    } catch (const tgException&) {
+        // The technology goes with its library at the latest.
     }
 }
 
