@@ -301,6 +301,8 @@ void tgDesignData::reset(int notify)
         for (tgUInt4 s = 0; s < getNumSlots(); s++)
             if (tgDataTbl* t = getDataTbl(s))
                 t->prePurge();
+        // A master emptied is a plain design again.
+        setFlags(getFlags() & ~(superMasterFlag | subMasterFlag));
         defaultGroup = tgNullIndex;
         tgDMDatabaseFile::reset(1);
     } catch (...) {

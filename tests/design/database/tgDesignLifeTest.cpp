@@ -273,3 +273,15 @@ TEST_F(tgDesignLife, MastersAndScratchDesignsInTheirTables)
     master->purge();
     EXPECT_EQ(tgDatabaseCollection(tgcDesignDBType).getCount(), 0u);
 }
+
+TEST_F(tgDesignLife, AnEmptiedMasterIsAPlainDesign)
+{
+    makeLib("lib");
+    tgDesign* d = open("c", 'w');
+    tgDesignData* db = data(d);
+    db->setFlags(db->getFlags() | tgDesignData::superMasterFlag);
+    Events events;
+    db->reset(1);
+    EXPECT_EQ(db->getFlags() & (tgDesignData::superMasterFlag | tgDesignData::subMasterFlag), 0u);
+    EXPECT_EQ(events.take(), std::vector<std::string>{"truncate c"});
+}

@@ -8,6 +8,7 @@
 #include "tgDMError.h"
 #include "tgDesignError.h"
 #include "tgGroup.h"
+#include "tgLibData.h"
 #include "tgValue.h"
 
 using namespace tgDesignFileTest;
@@ -236,4 +237,24 @@ TEST_F(tgDesignSave, MinimizeDiskOfAClosedDesign)
     EXPECT_EQ(prop(d, "p0"), "");
     EXPECT_EQ(raisedText([&] { tgDesignData::minimizeDisk(name("lib"), name("x"), name("layout"), 0, size); }),
               "Open of lib/x/layout failed - cellView for the design was not found.");
+}
+
+TEST_F(tgDesignSave, CompressionLevelAndRecoveredMark)
+{
+    makeLib("lib");
+    tgDesign* d = open("c", 'w');
+    tgDesignData* db = data(d);
+    // A level the library gives but that is no valid level: 1.
+    tgLibData::find(name("lib"))->setCompressionLevel(12);
+    db->setZLevelOnSave(db->getLibData());
+    EXPECT_EQ(db->getCompressionLevel(), 1u);
+    tgLibData::find(name("lib"))->setCompressionLevel(0);
+    db->setZLevelOnSave(db->getLibData());
+    EXPECT_EQ(db->getCompressionLevel(), 0u);
+    // A copy leaves the recovered mark; a save clears it.
+    db->setFlags2(db->getFlags2() | tgDesignData::recoveredFlag);
+    d->save(tgcAutoSaveType);
+    EXPECT_TRUE(d->isRecovered());
+    d->save();
+    EXPECT_FALSE(d->isRecovered());
 }
