@@ -20,6 +20,7 @@
 #include "tgLongMapMemoryLoc.h"
 #include "tgNativeNS.h"
 #include "tgSession.h"
+#include "tgStaticVarMemory.h"
 #include "tgViewTypeTbl.h"
 
 namespace Tesselgrid_4 {
@@ -65,6 +66,14 @@ tgDesignHashTbl* fill(bool scratch)
 }
 
 tgObserverDispatcher<tgDesign>* dispatcher() { return tgObserverDispatcher<tgDesign>::ptr(); }
+
+// The design library's share of the session's static memory.
+class DesignStaticVarMemory : public tgStaticVarMemoryBase {
+public:
+    tgUInt8 calcVMSize() const override { return tgDesignData::calcStaticVMSize(); }
+};
+
+const DesignStaticVarMemory designStaticVarMemory;
 
 }  // namespace
 
@@ -187,6 +196,18 @@ void tgDesignData::initScratchHashTbl()
 {
     if (!scratchTbl)
         scratchTbl = fill(true);
+}
+
+tgUInt8 tgDesignData::calcStaticVMSize()
+{
+    return (openTbl ? openTbl->calcVMSize() : 0) + (scratchTbl ? scratchTbl->calcVMSize() : 0);
+}
+
+void tgDesignData::initDynamicData()
+{
+    tgDMDatabaseFile::initDynamicData();
+    initHashTbl();
+    initScratchHashTbl();
 }
 
 void tgDesignData::dropHashTbls()

@@ -141,7 +141,11 @@ public:
     // dropped when the library closes: see libCloseNotification.
     static bool hasModifiedDesigns(const tgLibData* lib);
     static void libCloseNotification(tgLibData* lib);
+    // The observers of library closing and of the session's static memory.
     static void initLibObserver();
+    // The bytes of the open-design and scratch tables (the design
+    // library's static memory).
+    static tgUInt8 calcStaticVMSize();
 
     // ---- the open design
     tgDesign* getDesign();
@@ -244,6 +248,8 @@ public:
     void reset(int notify) override;
     void getDatabaseName(tgString& name) const override;
     void initCrossDBData() override;
+    // Under a multi-thread model the process-wide tables are made at once.
+    void initDynamicData() override;
     void prePurge() override;
     void postReadTbls() override;
     tgUInt4 getNumDataItems() const override { return getNumSlots() + 25; }

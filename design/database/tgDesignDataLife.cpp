@@ -13,6 +13,7 @@
 #include "tgLib.h"
 #include "tgLibData.h"
 #include "tgLibDataObserver.h"
+#include "tgSessionObserverPvt.h"
 #include "tgViewTypeTbl.h"
 #include "DataCompression.h"
 
@@ -52,6 +53,14 @@ public:
 };
 
 tgDesignLibObserver* libObserver = nullptr;
+tgSessionObserverPvt* sessionObserver = nullptr;
+
+// Drops the open-design tables when the session minimises static memory.
+class tgDesignSessionObserverPvt : public tgSessionObserverPvt {
+public:
+    tgDesignSessionObserverPvt() : tgSessionObserverPvt(0xFFFFFFFFu, 1) {}
+    void onMinimizeStaticVM() override { tgDesignData::dropHashTbls(); }
+};
 
 }  // namespace
 
@@ -561,6 +570,8 @@ void tgDesignData::initLibObserver()
 {
     if (!libObserver)
         libObserver = new tgDesignLibObserver;
+    if (!sessionObserver)
+        sessionObserver = new tgDesignSessionObserverPvt;
 }
 
 bool tgDesignData::hasModifiedDesigns(const tgLibData* lib)

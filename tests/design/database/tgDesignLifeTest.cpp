@@ -5,6 +5,7 @@
 #include "tgDMError.h"
 #include "tgDesignError.h"
 #include "tgLibData.h"
+#include "tgSessionObserverPvt.h"
 
 using namespace tgDesignFileTest;
 
@@ -284,4 +285,17 @@ TEST_F(tgDesignLife, AnEmptiedMasterIsAPlainDesign)
     db->reset(1);
     EXPECT_EQ(db->getFlags() & (tgDesignData::superMasterFlag | tgDesignData::subMasterFlag), 0u);
     EXPECT_EQ(events.take(), std::vector<std::string>{"truncate c"});
+}
+
+TEST_F(tgDesignLife, StaticMemoryOfTheOpenDesignTables)
+{
+    makeLib("lib");
+    tgDesign* d = open("c", 'w');
+    EXPECT_GT(tgDesignData::calcStaticVMSize(), 0u);
+    // Dropped when the session minimises its static memory, made again from
+    // the open designs on the next look-up.
+    tgSessionObserverPvt::notifyMinimizeStaticVMObservers();
+    EXPECT_EQ(tgDesignData::calcStaticVMSize(), 0u);
+    EXPECT_EQ(find("c"), d);
+    EXPECT_GT(tgDesignData::calcStaticVMSize(), 0u);
 }
