@@ -474,9 +474,13 @@ void tgDesignData::saveAs(const tgScalarName& lib, const tgScalarName& cell, con
 
 void tgDesignData::close()
 {
-    refCount--;
-    if (refCount == 0 && !isBusy())
+    // The last reference goes with the design: a purge that is refused
+    // leaves the design open with its reference.
+    if (refCount == 1 && !isBusy()) {
         purge();
+        return;
+    }
+    refCount--;
 }
 
 void tgDesignData::releaseFileLock()
