@@ -1,7 +1,7 @@
 // Writes the seed corpus of tgDesignReadFuzz: design files with each kind
 // of data this build keeps: properties, groups with members, values,
-// constraint groups (and the default one), a large design whose tables are
-// read lazily.
+// constraint groups (and the default one), a cell type, a large design whose
+// tables are read lazily.
 #include <filesystem>
 
 #include "tgConstraintGroup.h"
@@ -52,6 +52,8 @@ int main(int argc, char** argv)
                             tgGroupDeleteWhen(tgcNeverGroupDeleteWhen));
             tgIntValue::create(d, 42);
             tgConstraintGroup::create(d, tgString("rules"), 0);
+            d->getDefaultConstraintGroup();
+            d->setCellType(tgCellType(tgcCoreCellType));
         });
         seed(out, "large.db", [](tgDesign* d) { props(d, 5000); });
     } catch (const tgException& e) {
