@@ -97,7 +97,7 @@ TEST_F(tgDesignSave, AFailedSaveKeepsTheOldFileAndTheEdits)
     ::chmod(cvDir.c_str(), 0555);
     ::chmod(designFile("c").c_str(), 0444);
     Events events;
-    EXPECT_NE(raised([&] { d->save(); }), 0u);
+    EXPECT_EQ(raisedText([&] { d->save(); }), "File '" + designFile("c") + "' is not writable.");
     ::chmod(cvDir.c_str(), 0755);
     ::chmod(designFile("c").c_str(), 0644);
     EXPECT_EQ(events.take(), (std::vector<std::string>{"preSave c", "postSave c 0"}));
