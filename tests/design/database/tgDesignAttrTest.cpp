@@ -173,3 +173,18 @@ TEST_F(tgDesignAttr, TablesByDataType)
     EXPECT_STREQ(n.getData(), "design");
     EXPECT_EQ(db->getNumDataItems(), db->getNumSlots() + 25);
 }
+
+// A design whose property chain links past the end of its table (one byte
+// of a saved design changed) is a damaged file, read without leaving the
+// table.
+TEST_F(tgDesignAttr, APropertyLinkOutsideItsTableIsADamagedFile)
+{
+    tgDesign* d = open("c", 'w');
+    d->save();
+    d->purge();
+    std::filesystem::copy_file(std::string(TG_DESIGN_FIXTURE_DIR) + "/propLinkOutOfRange.db", designFile("c"),
+                               std::filesystem::copy_options::overwrite_existing);
+    d = open("c", 'r');
+    const std::string text = raisedText([&] { tgProp::find(d, tgString("p1"), 0); });
+    EXPECT_EQ(text.rfind("Corrupted database encountered", 0), 0u) << text;
+}
