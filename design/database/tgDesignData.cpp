@@ -432,6 +432,13 @@ void tgDesignData::writeData(tgLongMapMemoryLoc& loc, tgDiskTOC& newTOC, tgUInt8
     newTOC.endData(defaultGroupItem, loc.offset - hs);
 }
 
+// The design's header records; the reader refuses identifiers no kind
+// answers for.
+bool tgDesignData::isOwnHeaderItem(tgUInt8 id) const
+{
+    return id == superMasterItem || id == defaultGroupItem || id == subMasterItem;
+}
+
 void tgDesignData::readData(const tgDiskTOC& diskTOC, const tgLongMapMemoryLoc& loc)
 {
     tgDMDatabaseFile::readData(diskTOC, loc);

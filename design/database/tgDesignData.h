@@ -264,6 +264,7 @@ public:
 protected:
     void writeData(tgLongMapMemoryLoc& loc, tgDiskTOC& newTOC, tgUInt8 headerStart) override;
     void readData(const tgDiskTOC& diskTOC, const tgLongMapMemoryLoc& loc) override;
+    bool isOwnHeaderItem(tgUInt8 id) const override;
 
 private:
     // The steps every open and revert ends with.

@@ -7,6 +7,7 @@
 #include <signal.h>
 
 #include <chrono>
+#include <cstring>
 #include <random>
 #include <thread>
 
@@ -210,22 +211,44 @@ TEST_F(tgDesignProcess, ASaveKilledAtAnyMomentLeavesOneWholeDesign)
         ASSERT_EQ(::pipe(go), 0);
         const pid_t pid = ::fork();
         if (pid == 0) {
-            // Saves new generations until killed.
-            closeLibs();
-            openLib("lib");
-            tgDesign* e = open("c", 'a');
-            int gen = generationOf(e, keys);
-            const char c = 's';
-            (void)!::write(go[1], &c, 1);
-            for (;;) {
-                setGeneration(e, ++gen, keys);
-                e->save();
+            // Saves new generations until killed; a failure ends the child
+            // at once, so that it never goes on as a copy of the test.
+            char c = 'f';
+            try {
+                closeLibs();
+                openLib("lib");
+                tgDesign* e = open("c", 'a');
+                int gen = generationOf(e, keys);
+                c = 's';
+                (void)!::write(go[1], &c, 1);
+                for (;;) {
+                    setGeneration(e, ++gen, keys);
+                    e->save();
+                }
+            } catch (const std::exception& e) {
+                if (c == 'f') {
+                    (void)!::write(go[1], &c, 1);
+                    (void)!::write(go[1], e.what(), strlen(e.what()));
+                }
+            } catch (...) {
+                (void)!::write(go[1], &c, 1);
             }
+            std::_Exit(1);
         }
-        char c = 0;
-        ASSERT_EQ(::read(go[0], &c, 1), 1);
-        ::close(go[0]);
+        // The parent's copy of the write end goes first, so that a child
+        // that dies before it writes ends the read instead of blocking it.
         ::close(go[1]);
+        char c = 0;
+        const ssize_t got = ::read(go[0], &c, 1);
+        std::string why;
+        for (char b; got == 1 && c != 's' && ::read(go[0], &b, 1) == 1;)
+            why += b;
+        ::close(go[0]);
+        if (got != 1 || c != 's') {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+            FAIL() << "round " << round << ": the saving process did not start: " << why;
+        }
         std::this_thread::sleep_for(std::chrono::microseconds(random() % (4 * saveMicros)));
         ::kill(pid, SIGKILL);
         int status = 0;
