@@ -70,8 +70,10 @@ tgPagedDatabase::~tgPagedDatabase()
         window->unmap();
     } catch (...) {
     }
+    // A pending commit is left on disk: whether it becomes the file depends
+    // on the design file, and recoverCommit settles that.
     if (scratchFile)
-        closeScratch(true);
+        closeScratch(!pendingCommit);
     try {
         mainFile->closeWindows();
         mainFile->close();

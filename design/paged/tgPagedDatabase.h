@@ -129,11 +129,13 @@ public:
     // of its own file (getPendingPath) and returns its generation, which the
     // design file records; the own file is not touched. After the design
     // file is in place, finishCommit renames the pending file onto the own
-    // file: the database is then saved. abortCommit (the design write
-    // failed) takes the pending file back as the scratch file: the database
-    // stays changed and nothing on disk changed. Without changes since the
-    // last save prepareCommit writes nothing and returns the present
-    // generation.
+    // file: the database is then saved; when that rename fails the pending
+    // file stays, finishCommit may be retried, and recoverCommit completes
+    // it at the next open. abortCommit, only while the design file is not
+    // yet in place, takes the pending file back as the scratch file: the
+    // database stays changed and nothing on disk changed. Without changes
+    // since the last save prepareCommit writes nothing and returns the
+    // present generation. No change is allowed between the two halves.
     tgPagedGeneration prepareCommit();
     void finishCommit();
     void abortCommit();
