@@ -10,8 +10,8 @@
 #include "tgPagedTestDB.h"
 
 using namespace Tesselgrid_4;
-using tgPagedTest::TestDB;
-using tgPagedTest::TestTbl;
+using tgPagedDBTest::TestDB;
+using tgPagedDBTest::TestTbl;
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "tgPagedDatabase.h"
 #include "tgPagedTblLink.h"
 
-namespace tgPagedTest {
+namespace tgPagedDBTest {
 
 using namespace Tesselgrid_4;
 
@@ -131,4 +131,4 @@ public:
     bool modified = false;
 };
 
-}  // namespace tgPagedTest
+}  // namespace tgPagedDBTest
