@@ -312,45 +312,53 @@ void tgPagedDataTbl::writePagedData(tgLongMapFile& file, tgLongMapMemoryLoc& loc
 {
     nextGeneration();
     syncCache();
-    if (fresh)
-        tblState &= ~modifiedState;
-    if (getSize() == 0)
+    if (getSize() == 0) {
+        if (fresh)
+            tblState &= ~modifiedState;
         return;
+    }
     pagedDatabase->extendFile(file, loc.offset + calcPagedDataSize());
-    tgLongIndexArray* target = &offsets;
+    // The new places go into a copy of the offsets: for a copy of the file
+    // they wait for the database file written for it, for the own file the
+    // table takes them only once every image is written.
+    discardPendingOffsets();
+    tgLongIndexArray* target = new tgLongIndexArray;
+    target->resize(offsets.getSize());
+    for (tgUInt4 row = 0; row < offsets.getCount(); row++)
+        target->growAndSet(row, offsets.get(row));
+    try {
+        std::vector<std::pair<tgUInt8, tgUInt4>> images;
+        images.reserve(std::max<tgUInt4>(64, getNumUsed()));
+        for (tgUInt4 row = 0; row < getNumUsed(); row++) {
+            if (isLive(row) && offsets.get(row) != tgNullIndex8 && diskSize.get(row) != tgNullIndex)
+                images.emplace_back(offsets.get(row), row);
+        }
+        std::sort(images.begin(), images.end());
+        tgLongMapWindow& source = pagedDatabase->getWindow();
+        for (size_t k = 0; k < images.size(); k++) {
+            if (k && images[k].first == images[k - 1].first)
+                continue;
+            const tgUInt4 row = images[k].second;
+            const tgUInt4 n = diskSize.get(row);
+            const tgUInt8 to = loc.offset;
+            target->growAndSet(row, to);
+            const tgUInt8 from = tgPagedDatabase::mapObject(source, n, images[k].first, windowSize);
+            const tgUInt8 at = tgPagedDatabase::mapObject(*loc.window, align4(n), to, windowSize);
+            if (n)
+                std::memcpy(loc.window->getRegion() + at, source.getRegion() + from, n);
+            loc.offset += align4(n);
+        }
+    } catch (...) {
+        delete target;
+        throw;
+    }
     if (fresh) {
-        // The own file is rewritten: a copy's offsets kept for a database
-        // file no longer match anything.
-        discardPendingOffsets();
+        offsets = *target;
+        delete target;
+        tblState &= ~modifiedState;
     } else {
-        discardPendingOffsets();
-        pendingOffsets = new tgLongIndexArray;
-        pendingOffsets->resize(offsets.getSize());
-        for (tgUInt4 row = 0; row < offsets.getCount(); row++)
-            pendingOffsets->growAndSet(row, offsets.get(row));
+        pendingOffsets = target;
         pendingTarget = file.getPath();
-        target = pendingOffsets;
-    }
-    std::vector<std::pair<tgUInt8, tgUInt4>> images;
-    images.reserve(std::max<tgUInt4>(64, getNumUsed()));
-    for (tgUInt4 row = 0; row < getNumUsed(); row++) {
-        if (isLive(row) && offsets.get(row) != tgNullIndex8 && diskSize.get(row) != tgNullIndex)
-            images.emplace_back(offsets.get(row), row);
-    }
-    std::sort(images.begin(), images.end());
-    tgLongMapWindow& source = pagedDatabase->getWindow();
-    for (size_t k = 0; k < images.size(); k++) {
-        if (k && images[k].first == images[k - 1].first)
-            continue;
-        const tgUInt4 row = images[k].second;
-        const tgUInt4 n = diskSize.get(row);
-        const tgUInt8 to = loc.offset;
-        target->growAndSet(row, to);
-        const tgUInt8 from = tgPagedDatabase::mapObject(source, n, images[k].first, windowSize);
-        const tgUInt8 at = tgPagedDatabase::mapObject(*loc.window, align4(n), to, windowSize);
-        if (n)
-            std::memcpy(loc.window->getRegion() + at, source.getRegion() + from, n);
-        loc.offset += align4(n);
     }
 }
 
