@@ -47,6 +47,7 @@ public:
     void setRow(tgUInt4 slot, tgUInt4 row) { slotRows.set(slot, row); }
     tgUInt4 getSize(tgUInt4 slot) const { return slotSizes.get(slot); }
     unsigned char* getBytes(tgUInt4 slot) const;
+    tgPagedDataTbl& getTable() const { return table; }
     tgUInt4 getNumSlots() const { return numSlots; }
     tgUInt4 getNumFree() const { return numFree; }
     tgUInt4 getCapacity() const { return capacity; }
