@@ -184,7 +184,8 @@ public:
     tgPagedTblLink* getDataTbl(tgUInt4 i) const { return tbls[i]; }
 
 private:
-    void replaceMainFile(tgLongMapFile* newFile, bool isTemp);
+    // The list of exactly blockSize bytes, or (exact false) the best fit.
+    tgUInt4 lookupFreeList(tgUInt4 blockSize, bool exact);
     void dropFreeLists();
     void closeScratch(bool remove);
     // Checks a free-list section recorded in toc against the file.

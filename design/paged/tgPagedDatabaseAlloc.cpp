@@ -41,18 +41,21 @@ tgUInt8 tgPagedDatabase::alloc(tgUInt4 blockSize)
     return start;
 }
 
-tgUInt4 tgPagedDatabase::findFreeList(tgUInt4 blockSize)
+tgUInt4 tgPagedDatabase::lookupFreeList(tgUInt4 blockSize, bool exact)
 {
     if (!freeListTbl)
         initFreeLists();
     if (blockSize <= maxDenseSize) {
         const tgUInt4 list = denseList(*denseIndex, blockSize / allocGranularity);
-        if (list != tgNullIndex)
+        // Every list of a size the dense index covers is in it.
+        if (list != tgNullIndex || exact)
             return list;
     }
-    auto it = sortedIndex->lower_bound(blockSize);
+    auto it = exact ? sortedIndex->find(blockSize) : sortedIndex->lower_bound(blockSize);
     return it == sortedIndex->end() ? tgNullIndex : it->second;
 }
+
+tgUInt4 tgPagedDatabase::findFreeList(tgUInt4 blockSize) { return lookupFreeList(blockSize, false); }
 
 tgUInt8 tgPagedDatabase::allocFromFreeList(tgUInt4 list, tgUInt4 blockSize)
 {
@@ -87,17 +90,9 @@ void tgPagedDatabase::free(tgUInt8 offset, tgUInt4 blockSize)
 
 tgUInt4 tgPagedDatabase::getFreeList(tgUInt4 blockSize)
 {
-    if (!freeListTbl)
-        initFreeLists();
-    if (blockSize <= maxDenseSize) {
-        const tgUInt4 list = denseList(*denseIndex, blockSize / allocGranularity);
-        if (list != tgNullIndex)
-            return list;
-    } else {
-        auto it = sortedIndex->find(blockSize);
-        if (it != sortedIndex->end())
-            return it->second;
-    }
+    const tgUInt4 found = lookupFreeList(blockSize, true);
+    if (found != tgNullIndex)
+        return found;
     const tgUInt4 list = freeListTbl->alloc();
     freeListTbl->initList(list, blockSize);
     if (blockSize <= maxDenseSize)

@@ -186,13 +186,7 @@ TEST(tgPagedCache, ViewsEndWithTheNextOperation)
     EXPECT_TRUE(mapped.isValid());
     EXPECT_EQ(mapped.bytes()[19999], 'b');
 #ifndef NDEBUG
-    tgUInt4 id = tgNullIndex;
-    try {
-        cached.bytes();
-    } catch (const tgException& e) {
-        id = e.getMsgId();
-    }
-    EXPECT_EQ(id, tgcInternalError);
+    EXPECT_EQ(errorOf([&] { cached.bytes(); }), tgcInternalError);
 #endif
     // Another user of the window moving it ends a view into the mapping.
     f.db.paged.getWindow().unmap();

@@ -28,16 +28,6 @@ namespace {
 
 const unsigned char* bytesOf(const std::string& s) { return reinterpret_cast<const unsigned char*>(s.data()); }
 
-tgUInt4 errorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const tgException& e) {
-        return e.getMsgId();
-    }
-    return tgNullIndex;
-}
-
 // The table's own sections written to memory.
 tgDiskTOC sectionsOf(NetworkTbl& t, tgUInt4* state = nullptr)
 {

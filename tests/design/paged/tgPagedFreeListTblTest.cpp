@@ -13,6 +13,9 @@
 #include "tgLongMapWindow.h"
 #include "tgPagedDatabase.h"
 #include "tgPagedFreeListTbl.h"
+#include "tgPagedTestDB.h"
+
+using tgPagedDBTest::errorOf;
 
 using namespace Tesselgrid_4;
 
@@ -35,16 +38,6 @@ struct Section {
     void read(tgPagedFreeListTbl& t) { t.read(tgLongMapMemoryLoc(&window, 0, 168), toc, fileSize); }
     tgUInt4* word(tgUInt8 offset) { return reinterpret_cast<tgUInt4*>(tgLongMapMemoryLoc(&window, 0, offset).ensureWrite(4)); }
 };
-
-tgUInt4 errorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const tgException& e) {
-        return e.getMsgId();
-    }
-    return tgNullIndex;
-}
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tgException.h"
 #include "tgLongMapFile.h"
 #include "tgLongMapMemoryLoc.h"
 #include "tgLongMapWindow.h"
@@ -18,6 +19,19 @@
 namespace tgPagedDBTest {
 
 using namespace Tesselgrid_4;
+
+// The message id of the base error f raises, or 0xFFFFFFFF when it
+// raises none.
+template <class F>
+tgUInt4 errorOf(F&& f)
+{
+    try {
+        f();
+    } catch (const tgException& e) {
+        return e.getMsgId();
+    }
+    return tgNullIndex;
+}
 
 class TestDB : public tgPagedDatabase {
 public:
