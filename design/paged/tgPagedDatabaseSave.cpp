@@ -281,33 +281,23 @@ tgPagedGeneration tgPagedDatabase::prepareCommit()
         return getGeneration();
     if (mainFile->exists() && !mainFile->isWritable())
         throw tgError(tgcFileNotWritable, (const char*)path);
-    const tgString pending = getPendingPath(path);
     tgPagedFile::step("write");
     if (scratchFile && !defragmentNeeded() && calcTblsDataSize() != 0) {
-        // The scratch file, synced in place and flushed, is the new file.
+        // The scratch file, synced in place, is the new file.
         sync();
-        window->unmap();
-        scratchFile->syncData();
-        scratchFile->closeWindows();
-        scratchFile->close();
-        tgPagedFile::replace(scratchFile->getPath(), pending);
-        scratchFile->setPath(pending);
     } else {
-        // A compact rewrite beside the target becomes the scratch file.
+        // A compact rewrite beside the target. Once it is written the
+        // tables know their images only there: it is the scratch file from
+        // then on, whatever happens to the rest of the save.
         tgPagedFile* temp = new tgPagedFile(tgString());
         try {
             temp->createUnique(path);
             writeAll(*temp, 1);
-            temp->syncData();
-            temp->closeWindows();
-            temp->close();
-            tgPagedFile::replace(temp->getPath(), pending);
         } catch (...) {
             ::unlink(temp->getPath());
             delete temp;
             throw;
         }
-        temp->setPath(pending);
         window->unmap();
         if (scratchFile) {
             moveWindows(scratchFile, mainFile);
@@ -316,13 +306,29 @@ tgPagedGeneration tgPagedDatabase::prepareCommit()
         }
         scratchFile = temp;
         flags |= changedFlag;
+        window->setMapStorage(*scratchFile);
+        currentFile = scratchFile;
+        mainFile->closeWindows();
+        mainFile->close();
     }
-    window->unmap();
-    if (window->getStorage() != mainFile)
-        window->setMapStorage(*mainFile);
+    // Flushed, closed and renamed to the pending name; on a failure the
+    // scratch file is taken up again where it is.
+    const tgString pending = getPendingPath(path);
+    try {
+        window->unmap();
+        scratchFile->syncData();
+        scratchFile->closeWindows();
+        scratchFile->close();
+        tgPagedFile::replace(scratchFile->getPath(), pending);
+    } catch (...) {
+        if (!scratchFile->isOpen())
+            scratchFile->open('a');
+        throw;
+    }
+    scratchFile->setPath(pending);
+    window->setMapStorage(*mainFile);
     mainFile->closeWindows();
     mainFile->close();
-    currentFile = scratchFile;
     pendingCommit = true;
     return getGeneration();
 }

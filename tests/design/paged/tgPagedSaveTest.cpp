@@ -295,41 +295,59 @@ struct Hook {
 
 }  // namespace
 
+// A failure at any step of a save, synced in place or rewritten compactly,
+// to the own file or another: the target keeps its bytes, the database
+// keeps its changes and goes on working, and a later save holds them.
 TEST(tgPagedSave, FailedSaveLeavesTheOldFile)
 {
-    TestTempDir dir;
-    const std::string path = dir.path() + "/p.tg", other = dir.path() + "/other.tg";
-    TestDB db(path, 'w');
-    TestTbl t(&db);
-    t.create(std::string(700, 'o'));
-    db.write(ts(path));
-    db.write(ts(other));
-    const std::string before = bytesOf(path), otherBefore = bytesOf(other);
-    for (int step = 1; step < 10; step++) {
-        t.set(0, std::string(700, char('0' + step)));
-        bool failed = false;
-        for (const std::string& target : {path, other}) {
-            Hook hook(step, false);
-            try {
-                db.write(ts(target));
-            } catch (const std::runtime_error&) {
-                failed = true;
-                EXPECT_EQ(bytesOf(target), target == path ? before : otherBefore) << step;
-                EXPECT_TRUE(db.isChanged());
-                EXPECT_EQ(countFiles(dir.path()), 3) << step;  // two targets and the scratch file
+    for (bool compact : {false, true}) {
+        TestTempDir dir;
+        const std::string path = dir.path() + "/p.tg", other = dir.path() + "/other.tg";
+        TestDB db(path, 'w');
+        TestTbl t(&db);
+        for (int i = 0; i < 10; i++)
+            t.create(std::string(700, 'o'));
+        db.write(ts(path));
+        db.write(ts(other));
+        const std::string before = bytesOf(path), otherBefore = bytesOf(other);
+        int failures = 0;
+        for (int step = 1; step < 10; step++) {
+            SCOPED_TRACE(step);
+            t.set(0, std::string(700, char('0' + step)));
+            if (compact) {
+                for (int i = 1; i < 10; i++) {
+                    if (t.offsets[i] != tgNullIndex8)
+                        t.destroy(i);
+                }
+                t.create(std::string(16, 'n'));
             }
+            bool failed = false;
+            for (const std::string& target : {path, other}) {
+                Hook hook(step, false);
+                try {
+                    db.write(ts(target));
+                } catch (const std::runtime_error&) {
+                    failed = true;
+                    failures++;
+                    EXPECT_EQ(bytesOf(target), target == path ? before : otherBefore);
+                    EXPECT_TRUE(db.isChanged());
+                    EXPECT_EQ(countFiles(dir.path()), 3);  // two targets and the scratch file
+                }
+            }
+            EXPECT_EQ(t.get(0), std::string(700, char('0' + step)));
+            if (!failed)
+                break;
         }
-        if (!failed)
-            break;
-        EXPECT_EQ(t.get(0), std::string(700, char('0' + step)));
+        EXPECT_GE(failures, 3);
+        db.write(ts(path));
+        Saved saved;
+        saved.take(t);
+        TestDB back(path, 'r');
+        back.open();
+        TestTbl b(&back);
+        saved.give(b);
+        EXPECT_EQ(b.get(0), t.get(0));
     }
-    db.write(ts(path));
-    TestDB back(path, 'r');
-    back.open();
-    TestTbl b(&back);
-    b.offsets = t.offsets;
-    b.sizes = t.sizes;
-    EXPECT_EQ(b.get(0).substr(0, 1), std::string(1, t.get(0)[0]));
 }
 
 namespace {
