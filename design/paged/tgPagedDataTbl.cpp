@@ -78,6 +78,13 @@ tgPagedDataTbl::tgPagedDataTbl(tgDatabase* db, tgPagedDatabase* pagedDb, tgUInt4
     addMemTbl(diskSize, diskSizeID, 1, 1, 0);
     addMemTbl(createdSize, createdSizeID, 0, 1, 0);
     addMemTbl(cacheSlot, cacheSlotID, 0, 1, 0);
+    // The row marks, one bit each, by their keys in the flag word.
+    static const struct {
+        tgUInt8 key;
+        tgUInt4 bit;
+    } marks[] = {{0x300, 7}, {0x301, 6}, {0x302, 5}, {0x303, 4}};
+    for (const auto& m : marks)
+        getFlagWordTbl().defineFlags(m.key, m.bit, 1);
     if (pagedDatabase)
         pagedDatabase->addDataTbl(this);
 }
