@@ -523,3 +523,32 @@ TEST(tgPagedSave, AbortedCommitKeepsTheChanges)
     EXPECT_EQ(onDisk, db.getGeneration());
     EXPECT_EQ(countFiles(dir.path()), 1);
 }
+
+TEST(tgPagedSave, PairsThatDoNotBelongTogetherAreReported)
+{
+    TestTempDir dir;
+    const std::string path = dir.path() + "/p.tg";
+    tgPagedGeneration saved;
+    {
+        TestDB db(path, 'w');
+        TestTbl t(&db);
+        t.create("x");
+        saved = db.prepareCommit();
+        db.finishCommit();
+    }
+    EXPECT_TRUE(tgPagedDatabase::recoverCommit(ts(path), &saved));
+    tgPagedGeneration other = saved;
+    other.changeStamp++;
+    EXPECT_FALSE(tgPagedDatabase::recoverCommit(ts(path), &other));
+    // A pending file of neither generation is dropped; the file stays.
+    const std::string before = bytesOf(path);
+    std::filesystem::copy_file(path, tgPagedDatabase::getPendingPath(ts(path)).getData());
+    EXPECT_FALSE(tgPagedDatabase::recoverCommit(ts(path), &other));
+    EXPECT_FALSE(std::filesystem::exists(tgPagedDatabase::getPendingPath(ts(path)).getData()));
+    EXPECT_EQ(bytesOf(path), before);
+    // Without an expectation a complete pending file is committed.
+    std::ofstream(path, std::ios::trunc) << "damaged";
+    std::ofstream(tgPagedDatabase::getPendingPath(ts(path)).getData(), std::ios::binary | std::ios::trunc) << before;
+    EXPECT_TRUE(tgPagedDatabase::recoverCommit(ts(path), nullptr));
+    EXPECT_EQ(bytesOf(path), before);
+}
