@@ -12,7 +12,10 @@ namespace Tesselgrid_4 {
 
 class __attribute__((visibility("default"))) tgPagedFile : public tgLongMapFile {
 public:
-    explicit tgPagedFile(const tgString& path) : tgLongMapFile(path) {}
+    // The window of a paged database moves often; its regions are not
+    // written to disk one by one, since every file is flushed whole
+    // (syncData) before it replaces another.
+    explicit tgPagedFile(const tgString& path) : tgLongMapFile(path) { setSyncOnUnmap(false); }
 
     // Creates the file at its path, open for reading and writing: false when
     // the name exists (as anything, a link included); other failures raise
