@@ -61,6 +61,14 @@ std::vector<tgUInt4> sizesOf(Mix mix, tgUInt4 n)
 
 std::string imageOf(tgUInt4 i, tgUInt4 size) { return std::string(size, char('a' + i % 26)); }
 
+std::vector<std::string> imagesOf(const std::vector<tgUInt4>& sizes)
+{
+    std::vector<std::string> images;
+    for (tgUInt4 i = 0; i < sizes.size(); i++)
+        images.push_back(imageOf(i, sizes[i]));
+    return images;
+}
+
 std::string name(const char* what, Mix mix, tgUInt4 n)
 {
     return scratch.file(std::string(what) + std::to_string(mix) + "_" + std::to_string(n));
@@ -133,9 +141,7 @@ void BM_PagedCreate(benchmark::State& state)
     const Mix mix = Mix(state.range(0));
     const tgUInt4 n = tgUInt4(state.range(1));
     const std::vector<tgUInt4> sizes = sizesOf(mix, n);
-    std::vector<std::string> images;
-    for (tgUInt4 i = 0; i < n; i++)
-        images.push_back(imageOf(i, sizes[i]));
+    const std::vector<std::string> images = imagesOf(sizes);
     tgUInt4 resets = 0;
     for (auto _ : state) {
         const std::string paged = name("create", mix, n), host = paged + ".host";
@@ -161,9 +167,7 @@ void BM_PlainCreate(benchmark::State& state)
     const Mix mix = Mix(state.range(0));
     const tgUInt4 n = tgUInt4(state.range(1));
     const std::vector<tgUInt4> sizes = sizesOf(mix, n);
-    std::vector<std::string> images;
-    for (tgUInt4 i = 0; i < n; i++)
-        images.push_back(imageOf(i, sizes[i]));
+    const std::vector<std::string> images = imagesOf(sizes);
     for (auto _ : state) {
         const std::string path = name("plaincreate", mix, n);
         const std::string temp = path + ".tmp";
