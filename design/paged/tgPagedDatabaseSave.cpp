@@ -253,6 +253,7 @@ void tgPagedDatabase::write(const tgString& path)
         } else {
             writeAll(temp, 0);
         }
+        temp.takePermissionsOf(path);
         temp.syncData();
         temp.closeWindows();
         temp.close();
@@ -316,6 +317,7 @@ tgPagedGeneration tgPagedDatabase::prepareCommit()
     const tgString pending = getPendingPath(path);
     try {
         window->unmap();
+        scratchFile->takePermissionsOf(path);
         scratchFile->syncData();
         scratchFile->closeWindows();
         scratchFile->close();

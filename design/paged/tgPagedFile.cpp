@@ -60,6 +60,22 @@ void tgPagedFile::syncData()
         throw tgError(tgcFileWriteFailed, (const char*)path, (const char*)osText());
 }
 
+void tgPagedFile::takePermissionsOf(const tgString& target)
+{
+    struct stat st;
+    mode_t wanted;
+    if (::stat(target, &st) == 0) {
+        wanted = st.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        wanted = mode_t(tgFile::permFlags) & ~mask;
+    }
+    const int rc = fd != -1 ? ::fchmod(fd, wanted) : ::chmod(path, wanted);
+    if (rc != 0)
+        throw tgError(tgcFileSetAttributesFailed, (const char*)path, (const char*)osText());
+}
+
 void tgPagedFile::setStepHook(StepHook hook) { s_stepHook = hook; }
 
 void tgPagedFile::step(const char* name)

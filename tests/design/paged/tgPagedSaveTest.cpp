@@ -267,6 +267,35 @@ TEST(tgPagedSave, ScratchFilesAreNewAndPrivate)
     EXPECT_EQ(bytesOf(victim), "not to be written");
 }
 
+TEST(tgPagedSave, SavedFilesKeepTheTargetsPermissions)
+{
+    TestTempDir dir;
+    const std::string path = dir.path() + "/p.tg", other = dir.path() + "/other.tg";
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    TestDB db(path, 'w');
+    TestTbl t(&db);
+    t.create("x");
+    db.write(ts(path));
+    db.write(ts(other));
+    struct stat st;
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0666u & ~mask);
+    ::chmod(path.c_str(), 0640);
+    ::chmod(other.c_str(), 0604);
+    for (int synced = 0; synced < 2; synced++) {
+        t.set(0, synced ? "y" : "z");
+        if (synced)
+            db.sync();
+        db.write(ts(path));
+        db.write(ts(other));
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0640u);
+        ASSERT_EQ(::stat(other.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0604u);
+    }
+}
+
 namespace {
 
 // A hook that fails the n-th step of a save.
