@@ -4,9 +4,9 @@
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "tgException.h"
 #include "tgPagedTestDB.h"
@@ -15,23 +15,10 @@ using namespace Tesselgrid_4;
 
 namespace {
 
-std::string& workDir()
+const std::string& workDir()
 {
-    static std::string dir = [] {
-        char pattern[] = "/tmp/tgPagedFuzz.XXXXXX";
-        const char* made = ::mkdtemp(pattern);
-        if (!made)
-            std::abort();
-        return std::string(made);
-    }();
+    static const std::string dir = tgPagedDBTest::makeScratchDir("tgPagedFuzz");
     return dir;
-}
-
-void removeAll(const std::string& dir)
-{
-    const std::string command = "rm -rf '" + dir + "'/*";
-    if (std::system(command.c_str()) != 0) {
-    }
 }
 
 }  // namespace
@@ -39,13 +26,8 @@ void removeAll(const std::string& dir)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string path = workDir() + "/input.tg";
-    if (FILE* f = std::fopen(path.c_str(), "wb")) {
-        if (size)
-            std::fwrite(data, 1, size, f);
-        std::fclose(f);
-    } else {
+    if (!tgPagedDBTest::writeFileBytes(path, data, size))
         return 0;
-    }
     try {
         tgPagedDBTest::TestDB db(path, 'a');
         db.open();
@@ -63,6 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         copy.initFreeLists();
     } catch (const tgException&) {
     }
-    removeAll(workDir());
+    // Everything the run wrote goes: the input, scratch files, the copy.
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(workDir(), ec))
+        std::filesystem::remove(entry.path(), ec);
     return 0;
 }

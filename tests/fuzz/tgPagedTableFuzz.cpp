@@ -5,8 +5,6 @@
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "tgException.h"
@@ -21,18 +19,15 @@ namespace {
 const std::string& workDir()
 {
     static const std::string dir = [] {
-        char pattern[] = "/tmp/tgPagedTableFuzz.XXXXXX";
-        const char* made = ::mkdtemp(pattern);
-        if (!made)
-            std::abort();
+        const std::string made = tgPagedDBTest::makeScratchDir("tgPagedTableFuzz");
         // The paged file every input points into.
-        const std::string paged = std::string(made) + "/detailed.tg";
+        const std::string paged = made + "/detailed.tg";
         HostDB db(paged, 'w');
         NetworkTbl* t = db.networks();
         for (int i = 0; i < 30; i++)
             t->create(std::string(20 + 700 * (i % 4), char('a' + i)));
-        db.savePair(std::string(made) + "/unused.tg");
-        return std::string(made);
+        db.savePair(made + "/unused.tg");
+        return made;
     }();
     return dir;
 }
@@ -42,13 +37,8 @@ const std::string& workDir()
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string host = workDir() + "/host.tg";
-    if (FILE* f = std::fopen(host.c_str(), "wb")) {
-        if (size)
-            std::fwrite(data, 1, size, f);
-        std::fclose(f);
-    } else {
+    if (!tgPagedDBTest::writeFileBytes(host, data, size))
         return 0;
-    }
     try {
         HostDB db(workDir() + "/detailed.tg", 'r');
         db.open(tgString(host.c_str()));

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -31,6 +33,25 @@ tgUInt4 errorOf(F&& f)
         return e.getMsgId();
     }
     return tgNullIndex;
+}
+
+// Writes bytes to a file, replacing it; false when it cannot be written.
+inline bool writeFileBytes(const std::string& path, const void* data, size_t size)
+{
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        return false;
+    const bool ok = !size || std::fwrite(data, 1, size, f) == size;
+    return std::fclose(f) == 0 && ok;
+}
+
+// A new directory under /tmp whose name begins with prefix (kept).
+inline std::string makeScratchDir(const char* prefix)
+{
+    std::string pattern = std::string("/tmp/") + prefix + ".XXXXXX";
+    if (!::mkdtemp(pattern.data()))
+        std::abort();
+    return pattern;
 }
 
 class TestDB : public tgPagedDatabase {
