@@ -35,7 +35,11 @@ void tgPagedCache::free(tgUInt4 slot)
     numFree++;
 }
 
-unsigned char* tgPagedCache::getBytes(tgUInt4 slot) const { return store->getPtr(slotOffsets.get(slot)); }
+unsigned char* tgPagedCache::getBytes(tgUInt4 slot) const
+{
+    // An empty copy has no bytes (its offset may be where no page is yet).
+    return slotSizes.get(slot) ? store->getPtr(slotOffsets.get(slot)) : nullptr;
+}
 
 tgUInt4 tgPagedCache::getUsedBytes() const { return store ? store->getUsed() : 0; }
 
@@ -77,7 +81,8 @@ void tgPagedCache::setObject(tgUInt4 slot, tgUInt4 size, const unsigned char* by
 {
     const tgUInt4 old = slotSizes.get(slot);
     if (size <= old) {
-        std::memmove(getBytes(slot), bytes, size);
+        if (size)
+            std::memmove(getBytes(slot), bytes, size);
         slotSizes.set(slot, size);
         store->addWaste(old - size);
         return;

@@ -26,7 +26,10 @@ tgUInt4 denseList(const tgIndexArray& index, tgUInt4 entry)
 tgUInt8 tgPagedDatabase::alloc(tgUInt4 blockSize)
 {
     markChanged();
-    if (blockSize < 0xFFFFFFF8u)
+    // Blocks are at least 8 bytes: an empty image still owns its place.
+    if (blockSize == 0)
+        blockSize = allocGranularity;
+    else if (blockSize < 0xFFFFFFF8u)
         blockSize = (blockSize + allocGranularity - 1) & ~(allocGranularity - 1);
     const tgUInt4 list = findFreeList(blockSize);
     if (list != tgNullIndex)

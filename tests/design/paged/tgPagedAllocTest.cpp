@@ -46,9 +46,11 @@ TEST(tgPagedAlloc, SizesRoundToEightBytes)
     Fresh f;
     const tgUInt8 a = f.db.alloc(13);
     const tgUInt8 b = f.db.alloc(1);
-    const tgUInt8 c = f.db.alloc(8);
+    const tgUInt8 c = f.db.alloc(0);
+    const tgUInt8 d = f.db.alloc(8);
     EXPECT_EQ(b - a, 16u);
     EXPECT_EQ(c - b, 8u);
+    EXPECT_EQ(d - c, 8u);
 }
 
 TEST(tgPagedAlloc, FreeKeepsAlignedPiecesAndCountsAll)

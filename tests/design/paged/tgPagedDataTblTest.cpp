@@ -126,6 +126,26 @@ TEST(tgPagedDataTbl, PagedDataSizeCountsWordsPerImage)
     EXPECT_EQ(t->calcPagedDataSize(), 16u);
 }
 
+TEST(tgPagedDataTbl, EmptyImages)
+{
+    Pair p;
+    {
+        HostDB db(p.pagedPath, 'w');
+        NetworkTbl* t = db.networks();
+        const tgUInt4 row = t->create("");
+        t->create("after");
+        EXPECT_EQ(t->get(row), "");
+        t->set(row, "grown");
+        t->set(row, "");
+        EXPECT_EQ(t->get(row), "");
+        db.savePair(p.hostPath);
+    }
+    HostDB db(p.pagedPath, 'r');
+    db.open(tgString(p.hostPath.c_str()));
+    EXPECT_EQ(db.networks()->get(0), "");
+    EXPECT_EQ(db.networks()->get(1), "after");
+}
+
 TEST(tgPagedDataTbl, CompactRewriteFollowsTheFileOrder)
 {
     Pair p;
