@@ -165,6 +165,12 @@ public:
     tgUInt4 refreshThreshold = tgNullIndex;
 
 protected:
+    // Sections 771 and 772 belong to the table's file form.
+    bool isOwnItem(tgUInt8 id) const override
+    {
+        return id == stateSectionID || id == offsetsSectionID || tgDataTbl::isOwnItem(id);
+    }
+
     tgIndexMemTbl diskSize;
     tgIndexMemTbl createdSize;
     tgIndexMemTbl cacheSlot;
