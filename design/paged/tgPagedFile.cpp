@@ -9,6 +9,7 @@
 #include <random>
 
 #include "tgException.h"
+#include "tgReplaceFile.h"
 
 namespace Tesselgrid_4 {
 
@@ -62,17 +63,14 @@ void tgPagedFile::syncData()
 
 void tgPagedFile::takePermissionsOf(const tgString& target)
 {
-    struct stat st;
-    mode_t wanted;
-    if (::stat(target, &st) == 0) {
-        wanted = st.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        wanted = mode_t(tgFile::permFlags) & ~mask;
-    }
-    const int rc = fd != -1 ? ::fchmod(fd, wanted) : ::chmod(path, wanted);
-    if (rc != 0)
+    if (fd == -1)
+        open('a');
+    // An existing file passes on its owner, group and mode as every save's.
+    if (tgReplaceFile::keepOwnerAndMode(fd, target))
+        return;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    if (::fchmod(fd, mode_t(tgFile::permFlags) & ~mask) != 0)
         throw tgError(tgcFileSetAttributesFailed, (const char*)path, (const char*)osText());
 }
 

@@ -43,9 +43,10 @@ public:
     // renamed onto it, and from is removed. The target is never removed or
     // truncated first.
     static void replace(const tgString& from, const tgString& to);
-    // Gives the file the permissions of the file it is to replace, or those
-    // of a new file (tgFile::permFlags less the umask) when there is none:
-    // it was made readable by its owner only while it was being written.
+    // Gives the file the owner, group and permissions of the file it is to
+    // replace (as every save does), or the permissions of a new file
+    // (tgFile::permFlags less the umask) when there is none: it was made
+    // readable by its owner only while it was being written.
     void takePermissionsOf(const tgString& target);
     // The directory part of path ("." when it has none).
     static tgString directoryOf(const tgString& path);
