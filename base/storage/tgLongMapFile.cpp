@@ -77,7 +77,7 @@ unsigned char* tgFileMapping::mapRegion(tgFile& file, tgUInt8& size, tgFileOffse
 
 void tgFileMapping::unmapRegion(const tgFile& file, unsigned char* region, tgUInt8 size) {
     if (!region) return;
-    if (file.getMode() != 'r' && ::msync(region, size, MS_SYNC) != 0)
+    if (syncOnUnmap && file.getMode() != 'r' && ::msync(region, size, MS_SYNC) != 0)
         throw tgError(178, (const char*)file.getPath(), (const char*)osText());
     if (::munmap(region, size) != 0)
         throw tgError(177, (unsigned long long)(uintptr_t)region, (const char*)file.getPath(), (const char*)osText());

@@ -15,6 +15,9 @@ class tgFileMapping {
 public:
     tgUInt8 mappedSize = 0;
     tgInt4 liveMappings = 0;
+    // Regions of a writable file are written to disk when given back, unless
+    // the owner flushes the whole file itself before it relies on the bytes.
+    bool syncOnUnmap = true;
 
     // Maps the page-aligned region holding [offset, offset + size) (size 0:
     // to the mapped size), cut at the mapped size; offset and size receive
@@ -58,6 +61,9 @@ public:
     tgInt4 getLiveMappings() const { return mapping.liveMappings; }
     // Set by the database core when it opens a database file for reading.
     void setSharedBuffer(int flag) { sharedBuffer = flag; }
+    // Off: regions given back stay in the page cache without being written
+    // to disk one by one; the owner flushes the file before relying on it.
+    void setSyncOnUnmap(bool on) { mapping.syncOnUnmap = on; }
 
 protected:
     tgFileMapping mapping;

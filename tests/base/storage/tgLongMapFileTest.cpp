@@ -110,21 +110,26 @@ TEST(tgLongMapFileTest, GrowingAndTheLiveMappedSize) {
 }
 
 TEST(tgLongMapFileTest, WritesReachTheFileThroughAWindow) {
-    TestTempDir dir;
-    std::string path = dir.path() + "/w";
-    {
-        tgLongMapFile file(tgString(path.c_str()));
-        file.open('w');
-        tgLongMapWindow window(file);
-        tgLongMapMemoryLoc loc(&window, 0, 1000);
-        loc.writeUInt8(0x1122334455667788ull);
-        EXPECT_EQ(file.getSize(), 1008u);
-        window.unmap();
-        file.close();
+    // Regions given back are written to disk one by one, or left to the
+    // page cache for the owner's flush: the file holds the bytes either way.
+    for (bool sync : {true, false}) {
+        TestTempDir dir;
+        std::string path = dir.path() + "/w";
+        {
+            tgLongMapFile file(tgString(path.c_str()));
+            file.setSyncOnUnmap(sync);
+            file.open('w');
+            tgLongMapWindow window(file);
+            tgLongMapMemoryLoc loc(&window, 0, 1000);
+            loc.writeUInt8(0x1122334455667788ull);
+            EXPECT_EQ(file.getSize(), 1008u);
+            window.unmap();
+            file.close();
+        }
+        std::string bytes = TestTempDir::read(path);
+        ASSERT_EQ(bytes.size(), 1008u);
+        EXPECT_EQ(static_cast<unsigned char>(bytes[1000]), 0x88);
     }
-    std::string bytes = TestTempDir::read(path);
-    ASSERT_EQ(bytes.size(), 1008u);
-    EXPECT_EQ(static_cast<unsigned char>(bytes[1000]), 0x88);
 }
 
 TEST(tgLongMapFileTest, ModeAndSizeErrorsNameTheFile) {
