@@ -203,15 +203,24 @@ tgObject* tgPropTbl::getOwnerObject(tgUInt4 owner, tgUInt4 ownerTbl, tgDomain do
 tgUInt4 tgPropTbl::slotOf(const tgDataTbl* t)
 {
     tgDatabase* db = t->getDatabase();
+    // A table sits in one slot for its life: the slot found before, while
+    // it still holds the table, is the answer.
+    const tgUInt4 hint = t->getSlotHint();
+    if (hint != tgNullIndex && db->getDataTbl(hint) == t)
+        return hint;
     const tgUInt4 dt = t->getDataType();
     if (dt < tgDatabase::numBaseDataTypes && db->getType() < tgDatabase::numDBTypes) {
         const tgUInt4 s = tgDatabase::dtIndexMap[db->getType()][dt];
-        if (s < db->getNumSlots() && db->getDataTbl(s) == t)
+        if (s < db->getNumSlots() && db->getDataTbl(s) == t) {
+            t->setSlotHint(s);
             return s;
+        }
     }
     for (tgUInt4 s = 0; s < db->getNumSlots(); s++)
-        if (db->getDataTbl(s) == t)
+        if (db->getDataTbl(s) == t) {
+            t->setSlotHint(s);
             return s;
+        }
     return dt;
 }
 
