@@ -22,7 +22,7 @@ class tgGroupMemTbl;
 class tgGroupTbl;
 
 // Chain heads keyed by object, object table and domain.
-class tgGroupMemHashTbl : public tgHashTbl<tgUInt4, tgSTPHashPolicy> {
+class tgGroupMemHashTbl final : public tgHashTbl<tgUInt4, tgSTPHashPolicy> {
 public:
     tgGroupMemHashTbl(const tgGroupMemTbl& tbl, tgUInt4 n) : tgHashTbl(n), tbl(tbl) {}
     void hash(tgUInt4 m, tgUInt4& slot, tgUInt4& step) const override;
@@ -35,7 +35,7 @@ private:
 
 // Every membership of a set group, keyed by object, object table, domain
 // and group.
-class tgSetGroupMemHashTbl : public tgHashTbl<tgUInt4, tgSTPHashPolicy> {
+class tgSetGroupMemHashTbl final : public tgHashTbl<tgUInt4, tgSTPHashPolicy> {
 public:
     tgSetGroupMemHashTbl(const tgGroupMemTbl& tbl, tgUInt4 n) : tgHashTbl(n), tbl(tbl) {}
     void hash(tgUInt4 m, tgUInt4& slot, tgUInt4& step) const override;
