@@ -1,5 +1,6 @@
 #include "tgObjectPage.h"
 
+#include <atomic>
 #include <new>
 
 #include "tgException.h"
@@ -94,6 +95,11 @@ struct tgBaseStaticSequencer {
 };
 
 tgBaseStaticSequencer theSequencer;
+
+// The block isLiveBlock found live last (0 for none): handles tested one
+// after another mostly lie in one block. Cleared when that block leaves the
+// registry; atomic for the thread-use models whose readers take no lock.
+std::atomic<uintptr_t> lastLiveBlock{0};
 
 }  // namespace
 
@@ -241,6 +247,8 @@ tgObjectBlock::~tgObjectBlock()
     }
     if (hashTbl)
         hashTbl->remove(getAddress());
+    if (lastLiveBlock.load(std::memory_order_relaxed) == getAddress())
+        lastLiveBlock.store(0, std::memory_order_relaxed);
 }
 
 tgObjectBlock* tgObjectBlock::alloc()
@@ -307,6 +315,7 @@ void tgObjectBlock::initStaticMembers()
 
 void tgObjectBlock::destroyStaticMembers()
 {
+    lastLiveBlock.store(0, std::memory_order_relaxed);
     delete hashTbl;
     hashTbl = nullptr;
 }
@@ -326,7 +335,13 @@ void tgObjectBlock::minimizeVM()
 bool tgObjectBlock::isLiveBlock(uintptr_t addr)
 {
     PageLockGuard guard;
-    return hashTbl && hashTbl->contains(addr & mask);
+    const uintptr_t block = addr & mask;
+    if (block != 0 && block == lastLiveBlock.load(std::memory_order_relaxed))
+        return true;
+    if (!hashTbl || !hashTbl->contains(block))
+        return false;
+    lastLiveBlock.store(block, std::memory_order_relaxed);
+    return true;
 }
 
 tgUInt4 tgObjectBlock::getRegistrySize()
