@@ -28,6 +28,8 @@ public:
     void hash(tgUInt4 m, tgUInt4& slot, tgUInt4& step) const override;
     bool compare(tgUInt4 m, const void* key) const override;
     tgUInt4 find(tgUInt4 object, tgUInt4 objectTable, tgDomain domain) const;
+    // Adds m, a head, with its key (no column read); nothing when it is in.
+    void addNew(tgUInt4 m, tgUInt4 object, tgUInt4 objectTable, tgUInt4 domain);
 
 private:
     const tgGroupMemTbl& tbl;
@@ -41,6 +43,8 @@ public:
     void hash(tgUInt4 m, tgUInt4& slot, tgUInt4& step) const override;
     bool compare(tgUInt4 m, const void* key) const override;
     tgUInt4 find(tgUInt4 object, tgUInt4 objectTable, tgUInt4 domain, tgUInt4 group) const;
+    // Adds m with its key (no column read); nothing when it is in already.
+    void addNew(tgUInt4 m, tgUInt4 object, tgUInt4 objectTable, tgUInt4 domain, tgUInt4 group);
 
 private:
     const tgGroupMemTbl& tbl;
