@@ -96,10 +96,12 @@ struct tgBaseStaticSequencer {
 
 tgBaseStaticSequencer theSequencer;
 
-// The block isLiveBlock found live last (0 for none): handles tested one
-// after another mostly lie in one block. Cleared when that block leaves the
-// registry; atomic for the thread-use models whose readers take no lock.
-std::atomic<uintptr_t> lastLiveBlock{0};
+// The two blocks isLiveBlock found live last (0 for none): handles tested
+// one after another mostly lie in one block, or alternate between two (an
+// object and its group, an owner and its property). Cleared when the block
+// leaves the registry; atomic for the thread-use models whose readers take
+// no lock.
+std::atomic<uintptr_t> lastLiveBlocks[2] = {0, 0};
 
 }  // namespace
 
@@ -247,8 +249,9 @@ tgObjectBlock::~tgObjectBlock()
     }
     if (hashTbl)
         hashTbl->remove(getAddress());
-    if (lastLiveBlock.load(std::memory_order_relaxed) == getAddress())
-        lastLiveBlock.store(0, std::memory_order_relaxed);
+    for (std::atomic<uintptr_t>& b : lastLiveBlocks)
+        if (b.load(std::memory_order_relaxed) == getAddress())
+            b.store(0, std::memory_order_relaxed);
 }
 
 tgObjectBlock* tgObjectBlock::alloc()
@@ -315,7 +318,8 @@ void tgObjectBlock::initStaticMembers()
 
 void tgObjectBlock::destroyStaticMembers()
 {
-    lastLiveBlock.store(0, std::memory_order_relaxed);
+    for (std::atomic<uintptr_t>& b : lastLiveBlocks)
+        b.store(0, std::memory_order_relaxed);
     delete hashTbl;
     hashTbl = nullptr;
 }
@@ -336,11 +340,13 @@ bool tgObjectBlock::isLiveBlock(uintptr_t addr)
 {
     PageLockGuard guard;
     const uintptr_t block = addr & mask;
-    if (block != 0 && block == lastLiveBlock.load(std::memory_order_relaxed))
+    const uintptr_t first = lastLiveBlocks[0].load(std::memory_order_relaxed);
+    if (block != 0 && (block == first || block == lastLiveBlocks[1].load(std::memory_order_relaxed)))
         return true;
     if (!hashTbl || !hashTbl->contains(block))
         return false;
-    lastLiveBlock.store(block, std::memory_order_relaxed);
+    lastLiveBlocks[1].store(first, std::memory_order_relaxed);
+    lastLiveBlocks[0].store(block, std::memory_order_relaxed);
     return true;
 }
 
