@@ -121,7 +121,8 @@ tgPropUndoCommon tgPropUndoCommon::read(tgUndoMgr* mgr)
 tgPropTbl::tgPropTbl(tgDatabase* db)
     : tgDataTbl(db, propDataType, tgType(static_cast<tgTypeEnum>(tgcFirstPropType)), tocID, &nameCol, 5,
                 tgDomain(tgcNoDomain), 1, tgcNumPropSubTypes),
-      nameCol(db), ownerTblCol(db->getDatabaseTblSlot()), hashTbl(nullptr), lastHead(tgNullIndex)
+      nameCol(db), ownerTblCol(db->getDatabaseTblSlot()), hashTbl(nullptr), lastHead(tgNullIndex),
+      lastMiss{0, 0, 0}, lastMissValid(false)
 {
     nameCol.setStringTbl(db->createStringTbl());
     addMemTbl(nameCol, 768, 1, 1, 0);
@@ -282,6 +283,7 @@ void tgPropTbl::resetLookup()
     delete hashTbl;
     hashTbl = nullptr;
     lastHead = tgNullIndex;
+    lastMissValid = false;
     // The next look-up builds it again (a read that only renumbers owners
     // leaves it to the first look-up); under the threaded models, whose
     // readers must not build it, it is rebuilt at once.
@@ -298,10 +300,18 @@ tgUInt4 tgPropTbl::findFirst(tgUInt4 owner, tgUInt4 ownerTbl, tgDomain domain)
     if (single && lastHead != tgNullIndex && isLive(lastHead) && isHead(lastHead) && getOwner(lastHead) == owner &&
         getOwnerTbl(lastHead) == ownerTbl && domainOf(getPropDomain(lastHead)) == d)
         return lastHead;
+    if (single && lastMissValid && lastMiss.owner == owner && lastMiss.ownerTbl == ownerTbl && lastMiss.domain == d)
+        return tgNullIndex;
     initHashTbl();
     tgUInt4 h = hashTbl->find(owner, ownerTbl, d);
-    if (h != tgNullIndex && single)
-        lastHead = h;
+    if (single) {
+        if (h != tgNullIndex) {
+            lastHead = h;
+        } else {
+            lastMiss = MissKey{owner, ownerTbl, d};
+            lastMissValid = true;
+        }
+    }
     return h;
 }
 
@@ -359,12 +369,13 @@ void tgPropTbl::addToOwner(tgUInt4 prop, tgUInt4 owner, tgUInt4 ownerTbl, tgDoma
     tgUInt4 head = findFirst(owner, ownerTbl, domain);
     lastHead = head;
     if (head == tgNullIndex) {
+        lastMissValid = false;
         setFlags(prop, getFlags(prop) | headFlag);
         lastHead = prop;
         nextCol.set(prop, tgNullIndex);
         setHasProp(owner, ownerTbl, true);
         if (hashTbl)
-            hashTbl->add(prop);
+            hashTbl->addHead(prop, owner, ownerTbl, domainOf(domain));
     } else {
         nextCol.set(prop, getNext(head));
         nextCol.set(head, prop);
@@ -391,10 +402,11 @@ void tgPropTbl::removeFromOwner(tgUInt4 prop)
             if (!other)
                 setHasProp(owner, ownerTbl, false);
         } else {
+            lastMissValid = false;
             setFlags(g, getFlags(g) | headFlag);
             lastHead = g;
             if (hashTbl)
-                hashTbl->add(g);
+                hashTbl->addHead(g, owner, ownerTbl, domainOf(domain));
         }
     } else {
         tgUInt4 p = findFirst(owner, ownerTbl, domain);
