@@ -297,8 +297,9 @@ tgUInt4 tgPropTbl::findFirst(tgUInt4 owner, tgUInt4 ownerTbl, tgDomain domain)
         tgSessionData::get();
     const bool single = singleThreaded();
     const tgUInt4 d = domainOf(domain);
-    if (single && lastHead != tgNullIndex && isLive(lastHead) && isHead(lastHead) && getOwner(lastHead) == owner &&
-        getOwnerTbl(lastHead) == ownerTbl && domainOf(getPropDomain(lastHead)) == d)
+    // The owner first: it is what tells the cached head from another.
+    if (single && lastHead != tgNullIndex && lastHead < numUsed && getOwner(lastHead) == owner && isLive(lastHead) &&
+        isHead(lastHead) && getOwnerTbl(lastHead) == ownerTbl && domainOf(getPropDomain(lastHead)) == d)
         return lastHead;
     if (single && lastMissValid && lastMiss.owner == owner && lastMiss.ownerTbl == ownerTbl && lastMiss.domain == d)
         return tgNullIndex;
