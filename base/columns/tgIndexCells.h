@@ -124,6 +124,14 @@ inline V loadCell(unsigned char* const* pages, T i, tgUInt4 w)
         std::memcpy(&s, c, 8);
         return s - 1;
     } else {
+        // Past a page's first cell the byte before the cell is in the page:
+        // one word load ending at the cell's last byte, swapped to most
+        // significant first, instead of three byte loads.
+        if (i & 0x3FF) {
+            tgUInt4 s;
+            std::memcpy(&s, c - 1, 4);
+            return V(__builtin_bswap32(s) & 0xFFFFFFu) - 1;
+        }
         return V((tgUInt4(c[0]) << 16) | (tgUInt4(c[1]) << 8) | tgUInt4(c[2])) - 1;
     }
 }

@@ -103,6 +103,18 @@ tgUInt4 tgSetGroupMemHashTbl::find(tgUInt4 object, tgUInt4 objectTable, tgUInt4 
     return lookup(slot, step, &k);
 }
 
+void tgSetGroupMemHashTbl::addNew(tgUInt4 m, tgUInt4 object, tgUInt4 objectTable, tgUInt4 domain, tgUInt4 group)
+{
+    const MemKey k{object, objectTable, domain & 3, group};
+    addHashed(m, [&](tgUInt4 n, tgUInt4& slot, tgUInt4& step) { hashKey(k, true, n, slot, step); });
+}
+
+void tgGroupMemHashTbl::addNew(tgUInt4 m, tgUInt4 object, tgUInt4 objectTable, tgUInt4 domain)
+{
+    const MemKey k{object, objectTable, domain & 3, 0};
+    addHashed(m, [&](tgUInt4 n, tgUInt4& slot, tgUInt4& step) { hashKey(k, false, n, slot, step); });
+}
+
 // ---------------------------------------------------------------- member order
 
 void tgMemOrderTbl::setPrev(tgUInt4 m, tgUInt4 p)
@@ -342,13 +354,16 @@ tgUInt4 tgGroupMemTbl::getPrevInGroup(tgUInt4 m) { return nextCol.getPrevInConta
 
 void tgGroupMemTbl::linkIntoChain(tgUInt4 m)
 {
-    const tgUInt4 h = getObjFirstMem(getObj(m), getObjTbl(m), getMemDomain(m));
+    const tgUInt4 object = getObj(m);
+    const tgUInt4 objectTable = getObjTbl(m);
+    const tgDomain domain = getMemDomain(m);
+    const tgUInt4 h = getObjFirstMem(object, objectTable, domain);
     if (h != tgNullIndex && isLeader(m)) {
         hashTbl->remove(h);
         setFlags(h, getFlags(h) & ~headFlag);
         setFlags(m, getFlags(m) | headFlag);
         nextObjCol.set(m, h);
-        hashTbl->add(m);
+        hashTbl->addNew(m, object, objectTable, domainOf(domain));
         firstMemCache = m;
     } else if (h != tgNullIndex) {
         setFlags(m, getFlags(m) & ~headFlag);
@@ -357,10 +372,10 @@ void tgGroupMemTbl::linkIntoChain(tgUInt4 m)
     } else {
         setFlags(m, getFlags(m) | headFlag);
         nextObjCol.set(m, tgNullIndex);
-        hashTbl->add(m);
+        hashTbl->addNew(m, object, objectTable, domainOf(domain));
         firstMemCache = m;
     }
-    setInGroupBit(getObj(m), getObjTbl(m), true);
+    setInGroupBit(object, objectTable, true);
 }
 
 void tgGroupMemTbl::unlinkFromChain(tgUInt4 m)
@@ -444,7 +459,7 @@ tgUInt4 tgGroupMemTbl::create(tgUInt4 object, tgUInt4 objectTable, tgDomain doma
     saveUndo(m, tgcCreateGroupMemberModType);
     postCreate(m, 1);
     if (gt->isSet(group))
-        getSetIndex()->add(m);
+        getSetIndex()->addNew(m, object, objectTable, domainOf(domain), group);
     if (!isConflicted() && dispatcher()) {
         dispatcher()->dispatchPostCreateObservers(this, m);
         dispatcher()->dispatchEndCreateObservers(this, m, ts);

@@ -22,12 +22,14 @@ class tgGroupMemTbl;
 class tgGroupTbl;
 
 // Chain heads keyed by object, object table and domain.
-class tgGroupMemHashTbl : public tgHashTbl<tgUInt4, tgSTPHashPolicy> {
+class tgGroupMemHashTbl final : public tgHashTbl<tgUInt4, tgSTPHashPolicy> {
 public:
     tgGroupMemHashTbl(const tgGroupMemTbl& tbl, tgUInt4 n) : tgHashTbl(n), tbl(tbl) {}
     void hash(tgUInt4 m, tgUInt4& slot, tgUInt4& step) const override;
     bool compare(tgUInt4 m, const void* key) const override;
     tgUInt4 find(tgUInt4 object, tgUInt4 objectTable, tgDomain domain) const;
+    // Adds m, a head, with its key (no column read); nothing when it is in.
+    void addNew(tgUInt4 m, tgUInt4 object, tgUInt4 objectTable, tgUInt4 domain);
 
 private:
     const tgGroupMemTbl& tbl;
@@ -35,12 +37,14 @@ private:
 
 // Every membership of a set group, keyed by object, object table, domain
 // and group.
-class tgSetGroupMemHashTbl : public tgHashTbl<tgUInt4, tgSTPHashPolicy> {
+class tgSetGroupMemHashTbl final : public tgHashTbl<tgUInt4, tgSTPHashPolicy> {
 public:
     tgSetGroupMemHashTbl(const tgGroupMemTbl& tbl, tgUInt4 n) : tgHashTbl(n), tbl(tbl) {}
     void hash(tgUInt4 m, tgUInt4& slot, tgUInt4& step) const override;
     bool compare(tgUInt4 m, const void* key) const override;
     tgUInt4 find(tgUInt4 object, tgUInt4 objectTable, tgUInt4 domain, tgUInt4 group) const;
+    // Adds m with its key (no column read); nothing when it is in already.
+    void addNew(tgUInt4 m, tgUInt4 object, tgUInt4 objectTable, tgUInt4 domain, tgUInt4 group);
 
 private:
     const tgGroupMemTbl& tbl;

@@ -7,6 +7,7 @@
 // of the database); observers and undo are the derived tables' business.
 #pragma once
 
+#include <atomic>
 #include <typeinfo>
 
 #include "tgBaseTbl.h"
@@ -291,6 +292,10 @@ public:
     void setFlags(tgUInt4 i, tgUInt2 f) { flagWords[i] = f; }
     bool isDeleted(tgUInt4 i) const { return (flagWords[i] & deletedFlag) != 0; }
     bool isLive(tgUInt4 i) const { return i < numUsed && !isDeleted(i); }
+    // The database slot last found to hold the table (tgPropTbl::slotOf),
+    // a hint its finder checks against the database before using it.
+    tgUInt4 getSlotHint() const { return slotHint.load(std::memory_order_relaxed); }
+    void setSlotHint(tgUInt4 slot) const { slotHint.store(slot, std::memory_order_relaxed); }
     tgUInt4 getTblFlags() const { return tblFlags; }
     void setTblFlags(tgUInt4 f) { tblFlags = f; }
 
@@ -333,6 +338,7 @@ protected:
     tgSubDataTbl** subTbls;
     tgObjectPageTbl** pageTbls;
     tgUInt4 tblFlags;
+    mutable std::atomic<tgUInt4> slotHint{tgNullIndex};
 
 private:
     friend class tgParasiticWriteCache;

@@ -1,5 +1,6 @@
 #include "tgObjectPage.h"
 
+#include <atomic>
 #include <new>
 
 #include "tgException.h"
@@ -94,6 +95,13 @@ struct tgBaseStaticSequencer {
 };
 
 tgBaseStaticSequencer theSequencer;
+
+// The two blocks isLiveBlock found live last (0 for none): handles tested
+// one after another mostly lie in one block, or alternate between two (an
+// object and its group, an owner and its property). Cleared when the block
+// leaves the registry; atomic for the thread-use models whose readers take
+// no lock.
+std::atomic<uintptr_t> lastLiveBlocks[2] = {0, 0};
 
 }  // namespace
 
@@ -241,6 +249,9 @@ tgObjectBlock::~tgObjectBlock()
     }
     if (hashTbl)
         hashTbl->remove(getAddress());
+    for (std::atomic<uintptr_t>& b : lastLiveBlocks)
+        if (b.load(std::memory_order_relaxed) == getAddress())
+            b.store(0, std::memory_order_relaxed);
 }
 
 tgObjectBlock* tgObjectBlock::alloc()
@@ -307,6 +318,8 @@ void tgObjectBlock::initStaticMembers()
 
 void tgObjectBlock::destroyStaticMembers()
 {
+    for (std::atomic<uintptr_t>& b : lastLiveBlocks)
+        b.store(0, std::memory_order_relaxed);
     delete hashTbl;
     hashTbl = nullptr;
 }
@@ -326,7 +339,15 @@ void tgObjectBlock::minimizeVM()
 bool tgObjectBlock::isLiveBlock(uintptr_t addr)
 {
     PageLockGuard guard;
-    return hashTbl && hashTbl->contains(addr & mask);
+    const uintptr_t block = addr & mask;
+    const uintptr_t first = lastLiveBlocks[0].load(std::memory_order_relaxed);
+    if (block != 0 && (block == first || block == lastLiveBlocks[1].load(std::memory_order_relaxed)))
+        return true;
+    if (!hashTbl || !hashTbl->contains(block))
+        return false;
+    lastLiveBlocks[1].store(first, std::memory_order_relaxed);
+    lastLiveBlocks[0].store(block, std::memory_order_relaxed);
+    return true;
 }
 
 tgUInt4 tgObjectBlock::getRegistrySize()

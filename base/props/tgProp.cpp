@@ -96,12 +96,19 @@ void tgProp::destroy()
 
 tgProp* tgProp::find(const tgObject* owner, const tgString& name, int searchOtherDomains)
 {
-    tgPropTbl* pt = tgPropTbl::get(owner->getPageDatabase());
-    if (!pt || !owner->hasProp())
+    tgDatabase* db = owner->getPageDatabase();
+    tgPropTbl* pt = tgPropTbl::get(db);
+    if (!pt)
         return nullptr;
     tgDataTbl* ot = owner->getDataTbl();
+    const tgUInt4 index = owner->getIndex();
+    // hasProp() loads table 0 first; when that is the property table just
+    // found, the owner's flag is read directly.
+    const bool has = db->getDataTbl(0) == pt ? (ot->getFlags(index) & tgDataTbl::hasPropsFlag) != 0 : owner->hasProp();
+    if (!has)
+        return nullptr;
     int fallback = searchOtherDomains && ot->getNumObjectPageTbls() > 1;
-    tgUInt4 p = pt->find(owner->getIndex(), ownerTblOf(owner), owner->getDomain(), name, fallback);
+    tgUInt4 p = pt->find(index, ownerTblOf(owner), owner->getDomain(), name, fallback);
     return p == tgNullIndex ? nullptr : static_cast<tgProp*>(pt->getObject(p));
 }
 

@@ -123,7 +123,8 @@ tgPropUndoCommon tgPropUndoCommon::read(tgUndoMgr* mgr)
 tgPropTbl::tgPropTbl(tgDatabase* db)
     : tgDataTbl(db, propDataType, tgType(static_cast<tgTypeEnum>(tgcFirstPropType)), tocID, &nameCol, 5,
                 tgDomain(tgcNoDomain), 1, tgcNumPropSubTypes),
-      nameCol(db), ownerTblCol(db->getDatabaseTblSlot()), hashTbl(nullptr), lastHead(tgNullIndex)
+      nameCol(db), ownerTblCol(db->getDatabaseTblSlot()), hashTbl(nullptr), lastHead(tgNullIndex),
+      lastMiss{0, 0, 0}, lastMissValid(false)
 {
     nameCol.setStringTbl(db->createStringTbl());
     addMemTbl(nameCol, 768, 1, 1, 0);
@@ -205,15 +206,24 @@ tgObject* tgPropTbl::getOwnerObject(tgUInt4 owner, tgUInt4 ownerTbl, tgDomain do
 tgUInt4 tgPropTbl::slotOf(const tgDataTbl* t)
 {
     tgDatabase* db = t->getDatabase();
+    // A table sits in one slot for its life: the slot found before, while
+    // it still holds the table, is the answer.
+    const tgUInt4 hint = t->getSlotHint();
+    if (hint != tgNullIndex && db->getDataTbl(hint) == t)
+        return hint;
     const tgUInt4 dt = t->getDataType();
     if (dt < tgDatabase::numBaseDataTypes && db->getType() < tgDatabase::numDBTypes) {
         const tgUInt4 s = tgDatabase::dtIndexMap[db->getType()][dt];
-        if (s < db->getNumSlots() && db->getDataTbl(s) == t)
+        if (s < db->getNumSlots() && db->getDataTbl(s) == t) {
+            t->setSlotHint(s);
             return s;
+        }
     }
     for (tgUInt4 s = 0; s < db->getNumSlots(); s++)
-        if (db->getDataTbl(s) == t)
+        if (db->getDataTbl(s) == t) {
+            t->setSlotHint(s);
             return s;
+        }
     return dt;
 }
 
@@ -275,6 +285,7 @@ void tgPropTbl::resetLookup()
     delete hashTbl;
     hashTbl = nullptr;
     lastHead = tgNullIndex;
+    lastMissValid = false;
     // The next look-up builds it again (a read that only renumbers owners
     // leaves it to the first look-up); under the threaded models, whose
     // readers must not build it, it is rebuilt at once.
@@ -288,13 +299,22 @@ tgUInt4 tgPropTbl::findFirst(tgUInt4 owner, tgUInt4 ownerTbl, tgDomain domain)
         tgSessionData::get();
     const bool single = singleThreaded();
     const tgUInt4 d = domainOf(domain);
-    if (single && lastHead != tgNullIndex && isLive(lastHead) && isHead(lastHead) && getOwner(lastHead) == owner &&
-        getOwnerTbl(lastHead) == ownerTbl && domainOf(getPropDomain(lastHead)) == d)
+    // The owner first: it is what tells the cached head from another.
+    if (single && lastHead != tgNullIndex && lastHead < numUsed && getOwner(lastHead) == owner && isLive(lastHead) &&
+        isHead(lastHead) && getOwnerTbl(lastHead) == ownerTbl && domainOf(getPropDomain(lastHead)) == d)
         return lastHead;
+    if (single && lastMissValid && lastMiss.owner == owner && lastMiss.ownerTbl == ownerTbl && lastMiss.domain == d)
+        return tgNullIndex;
     initHashTbl();
     tgUInt4 h = hashTbl->find(owner, ownerTbl, d);
-    if (h != tgNullIndex && single)
-        lastHead = h;
+    if (single) {
+        if (h != tgNullIndex) {
+            lastHead = h;
+        } else {
+            lastMiss = MissKey{owner, ownerTbl, d};
+            lastMissValid = true;
+        }
+    }
     return h;
 }
 
@@ -352,12 +372,13 @@ void tgPropTbl::addToOwner(tgUInt4 prop, tgUInt4 owner, tgUInt4 ownerTbl, tgDoma
     tgUInt4 head = findFirst(owner, ownerTbl, domain);
     lastHead = head;
     if (head == tgNullIndex) {
+        lastMissValid = false;
         setFlags(prop, getFlags(prop) | headFlag);
         lastHead = prop;
         nextCol.set(prop, tgNullIndex);
         setHasProp(owner, ownerTbl, true);
         if (hashTbl)
-            hashTbl->add(prop);
+            hashTbl->addHead(prop, owner, ownerTbl, domainOf(domain));
     } else {
         nextCol.set(prop, getNext(head));
         nextCol.set(head, prop);
@@ -384,10 +405,11 @@ void tgPropTbl::removeFromOwner(tgUInt4 prop)
             if (!other)
                 setHasProp(owner, ownerTbl, false);
         } else {
+            lastMissValid = false;
             setFlags(g, getFlags(g) | headFlag);
             lastHead = g;
             if (hashTbl)
-                hashTbl->add(g);
+                hashTbl->addHead(g, owner, ownerTbl, domainOf(domain));
         }
     } else {
         tgUInt4 p = findFirst(owner, ownerTbl, domain);

@@ -42,6 +42,13 @@ public:
     // Removes prop; the index shrinks back to 32 slots when it empties.
     void removeHead(tgUInt4 prop);
 
+    // Adds prop, a head, with its key (no column read); nothing when it is
+    // in already.
+    void addHead(tgUInt4 prop, tgUInt4 owner, tgUInt4 ownerTbl, tgUInt4 domain)
+    {
+        addHashed(prop, [&](tgUInt4 n, tgUInt4& slot, tgUInt4& step) { hashKey(owner, ownerTbl, domain, n, slot, step); });
+    }
+
     // Adds prop, a head not in the index, with its key: the build of the
     // index from the table, which sized the index to hold every head.
     void addNew(tgUInt4 prop, tgUInt4 owner, tgUInt4 ownerTbl, tgUInt4 domain)
@@ -269,6 +276,16 @@ private:
     tgIndexMemTbl nextCol;
     tgPropHashTbl* hashTbl;
     tgUInt4 lastHead;
+    // The key found to have no head last (single-thread model only), valid
+    // until a head is added: a create asks twice, when it checks the name
+    // and when it links the new property.
+    struct MissKey {
+        tgUInt4 owner;
+        tgUInt4 ownerTbl;
+        tgUInt4 domain;
+    };
+    MissKey lastMiss;
+    bool lastMissValid;
 };
 
 }  // namespace Tesselgrid_4

@@ -30,7 +30,18 @@ inline void setNextFree(unsigned char* page, unsigned char* next)
     std::memcpy(page, &next, sizeof(next));
 }
 
-typedef tgLockGuard<tgMutex> tgPoolGuard;
+// Holds the manager's pool lock for a scope (nothing while its set is
+// disabled).
+class tgPoolGuard {
+public:
+    explicit tgPoolGuard(const tgDataPageMgr* mgr) : mgr(mgr) { mgr->lock(); }
+    ~tgPoolGuard() { mgr->unlock(); }
+    tgPoolGuard(const tgPoolGuard&) = delete;
+    tgPoolGuard& operator=(const tgPoolGuard&) = delete;
+
+private:
+    const tgDataPageMgr* mgr;
+};
 
 }  // namespace
 
@@ -106,7 +117,7 @@ tgDataPageMgr::tgDataPageMgr()
     for (tgUInt4 i = 0; i < numPoolSlots; i++) {
         pools[i] = nullptr;
     }
-    tgPoolGuard guard(getLock());
+    tgPoolGuard guard(this);
     for (tgUInt4 fac : pooledSizeFacs) {
         pools[fac] = new tgDataPagePool(fac);
     }
@@ -116,7 +127,7 @@ tgDataPageMgr::~tgDataPageMgr()
 {
     tgArray<tgDataPagePool*>& pools = value;
     {
-        tgPoolGuard guard(getLock());
+        tgPoolGuard guard(this);
         for (tgUInt4 i = 0; i < pools.getNumElements(); i++) {
             delete pools[i];  // frees the pool's free pages
             pools[i] = nullptr;
@@ -146,7 +157,7 @@ void tgDataPageMgr::alloc(unsigned char** pages, tgUInt4 sizeFac, tgUInt8 count,
         }
         return;
     }
-    tgPoolGuard guard(getLock());
+    tgPoolGuard guard(this);
     if (tgDataPagePool* pool = getPool(sizeFac)) {
         pool->alloc(pages, count);
         return;
@@ -165,7 +176,7 @@ void tgDataPageMgr::free(unsigned char** pages, tgUInt4 sizeFac, tgUInt8 count, 
         tgMemory::free(pages[0]);
         return;
     }
-    tgPoolGuard guard(getLock());
+    tgPoolGuard guard(this);
     if (tgDataPagePool* pool = getPool(sizeFac)) {
         pool->free(pages, count);
         return;
@@ -186,7 +197,7 @@ void tgDataPageMgr::resizeContPages(unsigned char** pages, tgUInt4 sizeFac, tgUI
 
 void tgDataPageMgr::minimizeVM()
 {
-    tgPoolGuard guard(getLock());
+    tgPoolGuard guard(this);
     const tgArray<tgDataPagePool*>& pools = value;
     for (tgUInt4 i = 0; i < pools.getNumElements(); i++) {
         if (pools[i]) {
@@ -197,7 +208,7 @@ void tgDataPageMgr::minimizeVM()
 
 tgUInt8 tgDataPageMgr::calcVMSize() const
 {
-    tgPoolGuard guard(getLock());
+    tgPoolGuard guard(this);
     tgUInt8 size = 40;
     const tgArray<tgDataPagePool*>& pools = value;
     for (tgUInt4 i = 0; i < pools.getNumElements(); i++) {

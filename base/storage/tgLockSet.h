@@ -139,6 +139,8 @@ extern template class tgLockSet<tgcOccShapeResource>;
 // registers with its set when constructed; the lock is made when the lock
 // system starts (or at once when it already has). Until then lock() and
 // unlock() do nothing, which is right: before start-up only one thread runs.
+// While the set is disabled (the single-thread model) they do nothing either,
+// as the disabled lock itself would, without the call into the lock system.
 // The lock is kept for the life of the process, so that it can still be
 // taken while the process ends.
 template <class T, tgLockResourceTypeEnum N>
@@ -146,8 +148,8 @@ class tgStaticResource : public tgResourceBase {
 public:
     typedef typename tgLockKind<N>::type LockType;
 
-    tgStaticResource() : value(), m_lock(nullptr) { tgLockSet<N>::get()->addResource(this); }
-    explicit tgStaticResource(const T& initial) : value(initial), m_lock(nullptr)
+    tgStaticResource() : value(), m_lock(nullptr), set(tgLockSet<N>::get()) { tgLockSet<N>::get()->addResource(this); }
+    explicit tgStaticResource(const T& initial) : value(initial), m_lock(nullptr), set(tgLockSet<N>::get())
     {
         tgLockSet<N>::get()->addResource(this);
     }
@@ -160,14 +162,14 @@ public:
             m_lock = tgLockSet<N>::get()->createLock();
     }
 
-    void lock()
+    void lock() const
     {
-        if (m_lock)
+        if (m_lock && set->isEnabled())
             m_lock->lock();
     }
-    void unlock()
+    void unlock() const
     {
-        if (m_lock)
+        if (m_lock && set->isEnabled())
             m_lock->unlock();
     }
     LockType* getLock() const { return m_lock; }
@@ -176,6 +178,7 @@ public:
 
 private:
     LockType* m_lock;
+    const tgLockSetBase* set;
 };
 
 // The process's lock-set manager.

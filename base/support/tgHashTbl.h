@@ -171,6 +171,42 @@ public:
         return slot;
     }
 
+    // add() for a caller that holds e's key: hashOf(size, slot, step) gives
+    // the start slot and step hash(e) would give at the current size.
+    template <class F>
+    tgUInt4 addHashed(E e, F&& hashOf)
+    {
+        if (!isElement(e)) {
+            return tgNullIndex;
+        }
+        if (count + deleted > size / 2) {
+            resize(size * 4);
+        }
+        tgUInt4 start, step;
+        hashOf(size, start, step);
+        Probe pr(start & (size - 1), step, size);
+        tgUInt4 firstDeleted = tgNullIndex;
+        for (;; pr.next()) {
+            const E s = slots[pr.slot];
+            if (s == e) {
+                return tgNullIndex;
+            }
+            if (s == tgHashMarks<E>::empty()) {
+                break;
+            }
+            if (s == tgHashMarks<E>::deleted() && firstDeleted == tgNullIndex) {
+                firstDeleted = pr.slot;
+            }
+        }
+        if (firstDeleted != tgNullIndex) {
+            pr.slot = firstDeleted;
+            deleted--;
+        }
+        slots[pr.slot] = e;
+        count++;
+        return pr.slot;
+    }
+
     // Removes e when present.
     void remove(E e)
     {
