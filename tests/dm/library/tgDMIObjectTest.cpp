@@ -55,9 +55,9 @@ TEST_F(WrapperTest, OneWrapperPerEntryMadeOnce)
     tgPlugIn::IDMObject* o = cellViews->getDMIObject(cv->getIndex());
     EXPECT_EQ(cellViews->getDMIObject(cv->getIndex()), o);
     SPtr<tgPlugIn::ICellView> face = as<tgPlugIn::ICellView>(o);
-    tgCommon::IString* a = face->getCellName().get();
-    tgCommon::IString* b = face->getCellName().get();
-    EXPECT_NE(a, nullptr);
+    // The name can be asked for again and again.
+    EXPECT_NE(face->getCellName().get(), nullptr);
+    EXPECT_NE(face->getCellName().get(), nullptr);
     // Two walks over the cell views give the same objects.
     for (int walk = 0; walk < 2; walk++) {
         tgPlugIn::ICellViewIter* raw = nullptr;

@@ -80,8 +80,9 @@ TEST_F(ViewFixture, DestroyingInAChainKeepsTheOthersFindable)
             EXPECT_EQ(chain, (std::vector<tgUInt4>{head, second->getIndex()}));
         for (const char* t : {"schematic", "maskLayout", "netlist"}) {
             tgView* found = tgView::find(lib, name("v"), type(t));
-            if (found)
+            if (found) {
                 EXPECT_NE(found->getIndex(), goneIndex) << t;
+            }
         }
         for (tgUInt4 v : chain)
             views->destroy(v, 1);
