@@ -1,0 +1,44 @@
+// The base library's messages (tgBaseMsgIds), carried by tgException and
+// every kind of it (tgError, tgOSError, tgSocketError, tgMemoryError,
+// tgCompatibilityError, and the library exceptions of the libraries above,
+// whose tables say so in their own headers).
+#pragma once
+
+#include "tgBaseMsgs.h"
+#include "tgException.h"
+#include "tgMsgTable.h"
+#include "tgString.h"
+
+// One row of a table, from a library's message list.
+#define TG_TEST_MSG_ROW(id, name, text) {id, #name, text},
+
+namespace tgTest {
+
+// Recognises the exceptions of the kit's libraries.
+inline bool tgTranslateLibraryException(const std::exception_ptr& e, tgThrown& out)
+{
+    try {
+        std::rethrow_exception(e);
+    } catch (const Tesselgrid_4::tgException& x) {
+        out.carrier = tgMsgCarrier::library;
+        out.id = x.getMsgId();
+        out.text = x.getMsg().getData() ? x.getMsg().getData() : "";
+        out.type = tgTypeName(typeid(x));
+        return true;
+    } catch (...) {
+    }
+    return false;
+}
+
+template <>
+struct tgMsgTableOf<Tesselgrid_4::tgBaseMsgIds> {
+    static const tgMsgTable& get()
+    {
+        static const tgMsgTable table("libtgBase", tgMsgCarrier::library, {TG_BASE_MSG_TABLE(TG_TEST_MSG_ROW)},
+                                      tgTranslateLibraryException,
+                                      [](uint32_t id) { return std::string(Tesselgrid_4::tgBaseMsgs()[id].getData()); });
+        return table;
+    }
+};
+
+}  // namespace tgTest
