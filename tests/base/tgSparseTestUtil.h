@@ -12,9 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "tgBaseMsgTable.h"
 #include "tgColumnTestUtil.h"
 #include "tgException.h"
 #include "tgLongMapFile.h"
+#include "tgMsgMatchers.h"
 #include "tgSparseDataTbl.h"
 #include "tgSparseMemTbl.h"
 #include "tgTestDatabase.h"
@@ -85,20 +87,6 @@ struct Parent {
         return db.getUndoMgr();
     }
 };
-
-// The message id of the error f throws, or 0xFFFFFFFF.
-template <class F>
-tgUInt4 errorId(F&& f, std::string* text = nullptr)
-{
-    try {
-        f();
-    } catch (const tgException& e) {
-        if (text)
-            *text = (const char*)e.getMsg();
-        return e.getMsgId();
-    }
-    return tgNullIndex;
-}
 
 inline std::string tempPath(const char* name)
 {

@@ -18,8 +18,10 @@
 #include "tgAppRefTbl.h"
 #include "tgAvatarRefTbl.h"
 #include "tgBaseInit.h"
+#include "tgBaseMsgTable.h"
 #include "tgBaseObservers.h"
 #include "tgLongPackedData.h"
+#include "tgMsgMatchers.h"
 #include "tgPackedTbl.h"
 #include "tgPagedTestUtil.h"
 #include "tgSparseBitTbl.h"
@@ -637,11 +639,12 @@ TEST_F(AppDataFixture, DefinitionCountBeyondTheBlockIsRefused)
         out.write(bytes.data(), std::streamsize(bytes.size()));
     }
     AppDB back('r');
-    EXPECT_EQ(errorOf([&] {
-                  back.open(tgString(path.c_str()));
-                  back.items();
-              }),
-              tgUInt4(tgcCorruptedDatabase));
+    EXPECT_THROW_MSG(
+        {
+            back.open(tgString(path.c_str()));
+            back.items();
+        },
+        tgcCorruptedDatabase);
 }
 
 }  // namespace

@@ -10,8 +10,10 @@
 #include "tgAppDefObserver.h"
 #include "tgAppDefTbl.h"
 #include "tgBaseInit.h"
+#include "tgBaseMsgTable.h"
 #include "tgBaseObservers.h"
 #include "tgException.h"
+#include "tgMsgMatchers.h"
 #include "tgObserver.h"
 #include "tgObserverPolicyMgr.h"
 #include "tgTestDatabase.h"
@@ -111,7 +113,7 @@ TEST_F(AppDefObserverFixture, NullDefinitionIsRefused)
         Watcher w(nullptr, 0, "x");
         FAIL();
     } catch (const tgException& e) {
-        EXPECT_EQ(e.getMsgId(), tgcInvalidAppDef);
+        EXPECT_MSG(e, tgcInvalidAppDef);
         EXPECT_NE(std::string((const char*)e.getMsg()).find("NULL"), std::string::npos);
     }
 }

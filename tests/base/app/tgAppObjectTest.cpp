@@ -10,8 +10,10 @@
 #include "tgAppObject.h"
 #include "tgAppObjectDef.h"
 #include "tgBaseInit.h"
+#include "tgBaseMsgTable.h"
 #include "tgBaseObservers.h"
 #include "tgException.h"
+#include "tgMsgMatchers.h"
 #include "tgPagedTestUtil.h"
 #include "tgStringTbl.h"
 #include "tgTestDatabase.h"
@@ -158,17 +160,17 @@ TEST_F(AppObjectFixture, BadHandlesAreRefused)
     tgAppObject* a = tgAppObject::create(db->getObject(), net);
     tgObject* item = db->items()->getObject(db->items()->create(0, 1));
 
-    EXPECT_EQ(errorOf([&] { net->remove(item); }), tgcInvalidDatabase);
-    EXPECT_EQ(errorOf([&] { net->isUsedIn(a); }), tgcInvalidDatabase);
-    EXPECT_EQ(errorOf([&] { tgAppObject::create(db->getObject(), reinterpret_cast<tgAppObjectDef*>(a)); }),
-              tgcInvalidAppObjectDef);
+    EXPECT_THROW_MSG(net->remove(item), tgcInvalidDatabase);
+    EXPECT_THROW_MSG(net->isUsedIn(a), tgcInvalidDatabase);
+    EXPECT_THROW_MSG(tgAppObject::create(db->getObject(), reinterpret_cast<tgAppObjectDef*>(a)),
+                     tgcInvalidAppObjectDef);
     EXPECT_NE(textOf([&] { tgAppObject::create(db->getObject(), reinterpret_cast<tgAppObjectDef*>(a)); })
                   .find("invalid Tesselgrid"),
               std::string::npos);
-    EXPECT_EQ(errorOf([&] { tgAppObject::create(item, net); }), tgcInvalidDatabase);
-    EXPECT_EQ(errorOf([&] { reinterpret_cast<tgAppObject*>(item)->destroy(); }), tgcInvalidAppObject);
+    EXPECT_THROW_MSG(tgAppObject::create(item, net), tgcInvalidDatabase);
+    EXPECT_THROW_MSG(reinterpret_cast<tgAppObject*>(item)->destroy(), tgcInvalidAppObject);
     a->destroy();
-    EXPECT_EQ(errorOf([&] { a->destroy(); }), tgcInvalidAppObject);
+    EXPECT_THROW_MSG(a->destroy(), tgcInvalidAppObject);
     db->purge();
 }
 
@@ -365,9 +367,8 @@ TEST_F(AppObjectFixture, DamagedMapCountIsRefused)
     TestDB* db = new TestDB;
     {
         tgAppObjectDefMap map(db);
-        EXPECT_EQ(
-            errorOf([&] { tgPagedTest::readFile(path, 0, [&](tgLongMapMemoryLoc& loc) { map.read(loc, 12); }); }),
-            tgcCorruptedDatabase);
+        EXPECT_THROW_MSG(tgPagedTest::readFile(path, 0, [&](tgLongMapMemoryLoc& loc) { map.read(loc, 12); }),
+                         tgcCorruptedDatabase);
         EXPECT_EQ(map.getCount(), 0u);
     }
     db->purge();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tgBaseInit.h"
+#include "tgBaseMsgTable.h"
 #include "tgBaseObservers.h"
 #include "tgConstraintDef.h"
 #include "tgConstraintDefDBTbl.h"
@@ -21,6 +22,7 @@
 #include "tgFeatureTbl.h"
 #include "tgFixtureTestUtil.h"
 #include "tgLongMapMemoryLoc.h"
+#include "tgMsgMatchers.h"
 #include "tgObserver.h"
 #include "tgPagedTestUtil.h"
 #include "tgSoftwareInfo.h"
@@ -96,18 +98,9 @@ const NamePair layerArrayNames[] = {
     {"validRoutingLPPs", 7}, {"minOneDArrayStructure", 8},
 };
 
-using tgFixtureTest::errorOf;
-
-std::string messageOf(const std::function<void()>& fn)
-{
-    std::string text;
-    errorOf(fn, &text);
-    return text;
-}
-
 template <class W>
-void checkNames(const NamePair* rows, size_t n, tgUInt4 nameError, const char* wrapperText, tgUInt4 rangeError,
-                const char* rangeText)
+void checkNames(const NamePair* rows, size_t n, const tgTest::tgMsg& nameError, const char* wrapperText,
+                const tgTest::tgMsg& rangeError, const char* rangeText)
 {
     typedef typename W::Enum E;
     ASSERT_EQ(n, W::numValues);
@@ -119,27 +112,28 @@ void checkNames(const NamePair* rows, size_t n, tgUInt4 nameError, const char* w
     // Case matters; the message names what was asked for.
     std::string upper = rows[0].name;
     upper[0] = char(std::toupper(static_cast<unsigned char>(upper[0])));
-    EXPECT_EQ(errorOf([&] { W w{tgString(upper.c_str())}; }), nameError);
-    EXPECT_EQ(messageOf([&] { W w{tgString(upper.c_str())}; }),
-              std::string("Invalid ") + wrapperText + " Name '" + upper + "'.");
-    EXPECT_EQ(errorOf([&] { W w{tgString("")}; }), nameError);
-    EXPECT_EQ(errorOf([&] { W::validate(static_cast<E>(n - 1)); }), 0u);
-    EXPECT_EQ(messageOf([&] { W::validate(static_cast<E>(n)); }),
-              std::string("Invalid ") + rangeText + " (value = " + std::to_string(n) + ").");
-    EXPECT_EQ(errorOf([&] { W::validate(static_cast<E>(n)); }), rangeError);
-    EXPECT_EQ(errorOf([&] { W::validate(static_cast<E>(0xFFFFFFFFu)); }), rangeError);
+    EXPECT_THROW_MSG(W(tgString(upper.c_str())), nameError,
+                     std::string("Invalid ") + wrapperText + " Name '" + upper + "'.");
+    EXPECT_THROW_MSG(W(tgString("")), nameError);
+    EXPECT_THROW_MSG(W::validate(static_cast<E>(n - 1)), tgTest::tgNoError);
+    EXPECT_THROW_MSG(W::validate(static_cast<E>(n)), rangeError,
+                     std::string("Invalid ") + rangeText + " (value = " + std::to_string(n) + ").");
+    EXPECT_THROW_MSG(W::validate(static_cast<E>(0xFFFFFFFFu)), rangeError);
 }
 
 TEST(tgConstraintDefType, EveryNameConvertsBothWays)
 {
-    checkNames<tgSimpleConstraintType>(simpleNames, std::size(simpleNames), 76, "simpleConstraintType", 209,
+    checkNames<tgSimpleConstraintType>(simpleNames, std::size(simpleNames), tgcInvalidSimpleConstraintTypeName,
+                                       "simpleConstraintType", tgcInvalidSimpleConstraintType,
                                        "tgSimpleConstraintType");
-    checkNames<tgLayerConstraintType>(layerNames, std::size(layerNames), 77, "layerConstraintType", 210,
-                                      "tgLayerConstraintType");
-    checkNames<tgLayerPairConstraintType>(layerPairNames, std::size(layerPairNames), 78, "layerPairConstraintType",
-                                          211, "tgLayerPairConstraintType");
-    checkNames<tgLayerArrayConstraintType>(layerArrayNames, std::size(layerArrayNames), 154,
-                                           "layerArrayConstraintType", 212, "tgLayerArrayConstraintType");
+    checkNames<tgLayerConstraintType>(layerNames, std::size(layerNames), tgcInvalidLayerConstraintTypeName,
+                                      "layerConstraintType", tgcInvalidLayerConstraintType, "tgLayerConstraintType");
+    checkNames<tgLayerPairConstraintType>(layerPairNames, std::size(layerPairNames),
+                                          tgcInvalidLayerPairConstraintTypeName, "layerPairConstraintType",
+                                          tgcInvalidLayerPairConstraintType, "tgLayerPairConstraintType");
+    checkNames<tgLayerArrayConstraintType>(layerArrayNames, std::size(layerArrayNames),
+                                           tgcInvalidLayerArrayConstraintTypeName, "layerArrayConstraintType",
+                                           tgcInvalidLayerArrayConstraintType, "tgLayerArrayConstraintType");
     // Enumerator spellings: "tg" names drop their prefix, digits stay.
     EXPECT_EQ(tgcMinWidth, 19);
     EXPECT_EQ(tgcMinRectArea, 56);
@@ -501,37 +495,40 @@ TEST_F(ConstraintDefFixture, FindCreateAndDestroyRules)
     EXPECT_EQ(minWidth->getTypeNumber(), 210u);
     EXPECT_TRUE(minWidth->isBuiltIn());
     const tgUInt4 used = st->getNumUsed();
-    EXPECT_EQ(errorOf([&] { minWidth->destroy(); }), 83u);
+    EXPECT_THROW_MSG(minWidth->destroy(), tgcUnableToDestroyBuiltInType);
     EXPECT_EQ(st->getNumUsed(), used);
     EXPECT_EQ(tgConstraintDef::find(tgString("minWidth")), minWidth);
     // A name never seen, and a string that names no definition.
     EXPECT_EQ(tgConstraintDef::find(tgString("neverSeenAnywhere")), nullptr);
     st->getDatabase()->createStringTbl()->add("justAString");
     EXPECT_EQ(tgConstraintDef::find(tgString("justAString")), nullptr);
-    EXPECT_EQ(messageOf([] { tgSimpleConstraintDef::get(static_cast<tgSimpleConstraintTypeEnum>(21)); }),
-              "Invalid tgSimpleConstraintType (value = 21).");
-    EXPECT_EQ(errorOf([] { tgLayerArrayConstraintDef::get(static_cast<tgLayerArrayConstraintTypeEnum>(9)); }), 212u);
+    EXPECT_THROW_MSG(tgSimpleConstraintDef::get(static_cast<tgSimpleConstraintTypeEnum>(21)),
+                     tgcInvalidSimpleConstraintType, "Invalid tgSimpleConstraintType (value = 21).");
+    EXPECT_THROW_MSG(tgLayerArrayConstraintDef::get(static_cast<tgLayerArrayConstraintTypeEnum>(9)),
+                     tgcInvalidLayerArrayConstraintType);
 
     // Names are unique across sub-types; value types must be value kinds.
     struct Bad {
         const char* name;
         tgSubset<tgType> values;
-        tgUInt4 error;
+        tgTest::tgMsg error;
         const char* text;
     } bad[] = {
-        {"minWidth", types({219}), 91, "ConstraintDef already exists."},
-        {"validRoutingLayers", types({}), 91, nullptr},
-        {"myRule", types({219, 27}), 102, "Tesselgrid expected an tgValue type object but an Route object was passed."},
-        {"myRule", types({19}), 102, nullptr},
-        {"myRule", types({287}), 102, nullptr},
+        {"minWidth", types({219}), tgcConstraintDefExists, "ConstraintDef already exists."},
+        {"validRoutingLayers", types({}), tgcConstraintDefExists, nullptr},
+        {"myRule", types({219, 27}), tgcInvalidValue,
+         "Tesselgrid expected an tgValue type object but an Route object was passed."},
+        {"myRule", types({19}), tgcInvalidValue, nullptr},
+        {"myRule", types({287}), tgcInvalidValue, nullptr},
     };
     for (const Bad& b : bad) {
         SCOPED_TRACE(b.name);
         const tgUInt4 before = st->getNumUsed();
         auto make = [&] { tgLayerConstraintDef::create(tgString(b.name), b.values, types({}), dbTypes({})); };
-        EXPECT_EQ(errorOf(make), b.error);
         if (b.text) {
-            EXPECT_EQ(messageOf(make), b.text);
+            EXPECT_THROW_MSG(make(), b.error, b.text);
+        } else {
+            EXPECT_THROW_MSG(make(), b.error);
         }
         EXPECT_EQ(st->getNumUsed(), before);
     }
@@ -554,22 +551,23 @@ TEST_F(ConstraintDefFixture, FindCreateAndDestroyRules)
 
     // Destroying: the handle must be a definition; a definition that a
     // database holds, or any open database recording undo, refuses.
-    EXPECT_EQ(messageOf([] { static_cast<tgConstraintDef*>(static_cast<tgObject*>(tgSession::get()))->destroy(); }),
-              "Tesselgrid expected an tgConstraintDef object but an invalid Tesselgrid object was passed.");
+    EXPECT_THROW_MSG(static_cast<tgConstraintDef*>(static_cast<tgObject*>(tgSession::get()))->destroy(),
+                     tgcInvalidConstraintDef,
+                     "Tesselgrid expected an tgConstraintDef object but an invalid Tesselgrid object was passed.");
     {
         DefDB* db = new DefDB;
         db->use(p);
-        EXPECT_EQ(errorOf([&] { p->destroy(); }), 92u);
-        EXPECT_EQ(errorOf([&] { p->remove(db->getObject()); }), 92u);
+        EXPECT_THROW_MSG(p->destroy(), tgcConstraintDefHasReference);
+        EXPECT_THROW_MSG(p->remove(db->getObject()), tgcConstraintDefHasReference);
         db->purge();
     }
     {
         DefDB withUndo;
         withUndo.enableUndo();
-        EXPECT_EQ(errorOf([&] { p->destroy(); }), 225u);
+        EXPECT_THROW_MSG(p->destroy(), tgcCannotDestroyDefUndo);
     }
     DefLog events;
-    EXPECT_EQ(errorOf([&] { p->destroy(); }), 0u);
+    EXPECT_THROW_MSG(p->destroy(), tgTest::tgNoError);
     EXPECT_EQ(events.log, (std::vector<std::string>{"beginDestroy", "preDestroy", "endDestroy session"}));
     EXPECT_EQ(tgConstraintDef::find(tgString("myPair")), nullptr);
     events.log.clear();
@@ -678,13 +676,13 @@ TEST_F(ConstraintDefFixture, DatabaseEntriesOnFirstUse)
               1u);
 
     // Removal: refused while used, silent when there is no entry.
-    EXPECT_EQ(errorOf([&] { halo->remove(db.getObject()); }), 92u);
-    EXPECT_EQ(errorOf([&] { tgConstraintDef::find(tgString("minArea"))->remove(db.getObject()); }), 0u);
-    EXPECT_EQ(errorOf([&] { pair->remove(db.getObject()); }), 0u);
+    EXPECT_THROW_MSG(halo->remove(db.getObject()), tgcConstraintDefHasReference);
+    EXPECT_THROW_MSG(tgConstraintDef::find(tgString("minArea"))->remove(db.getObject()), tgTest::tgNoError);
+    EXPECT_THROW_MSG(pair->remove(db.getObject()), tgTest::tgNoError);
     EXPECT_EQ(defs->findDefIndex(pair->getIndex()), tgNullIndex);
     EXPECT_EQ(st->getRefCount(pair->getIndex()), 0u);
     // The session's table itself holds no copies.
-    EXPECT_EQ(errorOf([&] { pair->remove(tgSession::get()); }), 0u);
+    EXPECT_THROW_MSG(pair->remove(tgSession::get()), tgTest::tgNoError);
 
     // Extending a session definition reaches the copies on their next use.
     tgSubset<tgType> blocks = types({6});
@@ -868,11 +866,12 @@ TEST_F(ConstraintDefFixture, EntryWithoutItsRowIsACorruptedDatabase)
         db->purge();
     }
     DefDB* back = new DefDB('r');
-    EXPECT_EQ(errorOf([&] {
-                  back->open(tgString(path.c_str()));
-                  back->defs();
-              }),
-              131u);
+    EXPECT_THROW_MSG(
+        {
+            back->open(tgString(path.c_str()));
+            back->defs();
+        },
+        tgcCorruptedDatabase);
     back->purge();
 }
 

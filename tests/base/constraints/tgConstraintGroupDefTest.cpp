@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "tgBaseInit.h"
+#include "tgBaseMsgTable.h"
 #include "tgBaseObservers.h"
 #include "tgConstraintGroupDef.h"
 #include "tgDatabaseTbl.h"
 #include "tgException.h"
+#include "tgMsgMatchers.h"
 #include "tgPagedTestUtil.h"
 #include "tgStringTbl.h"
 #include "tgTestDatabase.h"
@@ -192,7 +194,7 @@ TEST(tgConstraintGroupType, NamesAndValues)
         EXPECT_STREQ(tgConstraintGroupType(static_cast<tgConstraintGroupTypeEnum>(v)).getName().getData(), names[v]);
     }
     for (const char* bad : {"tgdefault", "", "Default"})
-        EXPECT_EQ(errorOf([&] { tgConstraintGroupType t{tgString(bad)}; }), 199u);
+        EXPECT_THROW_MSG(tgConstraintGroupType t{tgString(bad)}, tgcInvalidConstraintGroupDefTypeName);
 }
 
 TEST_F(ConstraintGroupDefFixture, TheElevenBuiltIns)
@@ -240,13 +242,11 @@ TEST_F(ConstraintGroupDefFixture, TheElevenBuiltIns)
 
 TEST_F(ConstraintGroupDefFixture, CreateRules)
 {
-    std::string text;
     // A duplicate name is refused before the unique check.
-    EXPECT_EQ(errorOf([&] { userDef("tgTaper", {3}, {}, 1); }, &text), 195u);
-    EXPECT_EQ(text, "ConstraintGroupDef tgTaper already exists.");
-    EXPECT_EQ(errorOf([&] { userDef("new", {3}, {}, 1); }), 214u);
-    EXPECT_EQ(errorOf([&] { userDef("new", {7, 4}, {1, 0}); }), 216u);
-    EXPECT_EQ(errorOf([&] { userDef("new", {3}, {1}); }), 216u);
+    EXPECT_THROW_MSG(userDef("tgTaper", {3}, {}, 1), tgcObjectDefExists, "ConstraintGroupDef tgTaper already exists.");
+    EXPECT_THROW_MSG(userDef("new", {3}, {}, 1), tgcUniqueConstraintGroupDefNeedsValidDBs);
+    EXPECT_THROW_MSG(userDef("new", {7, 4}, {1, 0}), tgcDBTypeInValidTypesAndValidDBs);
+    EXPECT_THROW_MSG(userDef("new", {3}, {1}), tgcDBTypeInValidTypesAndValidDBs);
     EXPECT_EQ(session->getNumUsed(), 11u);
     // Abstract types never clash with a database kind.
     tgConstraintGroupDef* d = userDef("new", {A | 4, A | 3, 27}, {1, 0}, 1);
@@ -258,7 +258,7 @@ TEST_F(ConstraintGroupDefFixture, CreateRules)
     tgSubset<tgDBType> dbs;
     d->getAllowedDatabases(dbs);
     EXPECT_EQ(rawDbs(dbs), (std::vector<tgUInt4>{1, 0}));
-    EXPECT_EQ(errorOf([&] { d->getConstraintGroupType(); }), 201u);
+    EXPECT_THROW_MSG(d->getConstraintGroupType(), tgcInvalidOperationOnUserDefinedConstraintGroupDef);
     EXPECT_EQ(tgConstraintGroupDef::find(tgString("new")), d);
 }
 
@@ -276,20 +276,17 @@ TEST_F(ConstraintGroupDefFixture, DestroyAndRemoveRules)
 {
     tgConstraintGroupDef* u = userDef("u", {27}, {0});
     tgConstraintGroupDef* foundry = tgConstraintGroupDef::get(tgcFoundryConstraintGroupType);
-    EXPECT_EQ(errorOf([&] { foundry->destroy(); }), 83u);
-    std::string text;
-    EXPECT_EQ(errorOf([] { static_cast<tgConstraintGroupDef*>(static_cast<tgObject*>(tgSession::get()))->destroy(); },
-                      &text),
-              200u);
-    EXPECT_EQ(text, "Tesselgrid expected an tgConstraintGroupDef object but an invalid Tesselgrid object was passed.");
+    EXPECT_THROW_MSG(foundry->destroy(), tgcUnableToDestroyBuiltInType);
+    EXPECT_THROW_MSG(static_cast<tgConstraintGroupDef*>(static_cast<tgObject*>(tgSession::get()))->destroy(),
+                     tgcInvalidConstraintGroupDef,
+                     "Tesselgrid expected an tgConstraintGroupDef object but an invalid Tesselgrid object was passed.");
 
     GroupDB* db = new GroupDB;
     tgObject* dbObj = db->getObject();
     const tgUInt4 e = db->defs()->findOrCopy(u->getIndex(), 0);
-    EXPECT_EQ(errorOf([&] { u->destroy(); }, &text), 196u);
-    EXPECT_EQ(text, "ConstraintGroupDef has references.");
+    EXPECT_THROW_MSG(u->destroy(), tgcObjectDefHasReference, "ConstraintGroupDef has references.");
     const tgUInt4 g = db->addGroup(e);
-    EXPECT_EQ(errorOf([&] { u->remove(dbObj); }), 196u);
+    EXPECT_THROW_MSG(u->remove(dbObj), tgcObjectDefHasReference);
     db->removeGroup(g);
     u->remove(dbObj);
     EXPECT_EQ(db->defs()->findCopyOf(u->getIndex()), tgNullIndex);
@@ -299,7 +296,7 @@ TEST_F(ConstraintGroupDefFixture, DestroyAndRemoveRules)
         GroupDB* withUndo = new GroupDB;
         withUndo->setUndoMgr(new tgUndoMgr(withUndo));
         withUndo->getUndoMgr()->enable(1, tgcUndoModelPostCheckpoint);
-        EXPECT_EQ(errorOf([&] { u->destroy(); }), 225u);
+        EXPECT_THROW_MSG(u->destroy(), tgcCannotDestroyDefUndo);
         withUndo->purge();
     }
     u->destroy();

@@ -10,12 +10,14 @@
 #include <vector>
 
 #include "tgBaseInit.h"
+#include "tgBaseMsgTable.h"
 #include "tgBaseObservers.h"
 #include "tgConstraintParamDef.h"
 #include "tgDatabaseTbl.h"
 #include "tgException.h"
 #include "tgFeatureTbl.h"
 #include "tgFixtureTestUtil.h"
+#include "tgMsgMatchers.h"
 #include "tgPagedTestUtil.h"
 #include "tgSoftwareInfo.h"
 #include "tgStringTbl.h"
@@ -233,12 +235,11 @@ TEST_F(ParamDefFixture, CreateAndDestroyRules)
 {
     Recorder rec;
     rec.install();
-    std::string text;
-    EXPECT_EQ(errorOf([] { tgConstraintParamDef::create(tgString("numCuts"), tgType(tgcIntValueType)); }, &text), 81u);
-    EXPECT_EQ(text, "ConstraintParamDef already exists.");
-    EXPECT_EQ(errorOf([] { tgConstraintParamDef::create(tgString("p"), tgType(tgcDesignType)); }, &text), 102u);
-    EXPECT_NE(text.find("an Design object"), std::string::npos) << text;
-    EXPECT_EQ(errorOf([] { tgConstraintParamDef::create(tgString("p"), tgType(tgcConstraintParamDefType)); }), 102u);
+    EXPECT_THROW_MSG(tgConstraintParamDef::create(tgString("numCuts"), tgType(tgcIntValueType)),
+                     tgcConstraintParamDefExists, "ConstraintParamDef already exists.");
+    EXPECT_THROW_MSG(tgConstraintParamDef::create(tgString("p"), tgType(tgcDesignType)), tgcInvalidValue,
+                     ::testing::HasSubstr("an Design object"));
+    EXPECT_THROW_MSG(tgConstraintParamDef::create(tgString("p"), tgType(tgcConstraintParamDefType)), tgcInvalidValue);
     EXPECT_EQ(session->getNumUsed(), 161u);
     EXPECT_TRUE(rec.log.empty());
 
@@ -246,23 +247,22 @@ TEST_F(ParamDefFixture, CreateAndDestroyRules)
     EXPECT_EQ(rec.log, (std::vector<std::string>{"beginCreate 0", "postCreate 161", "endCreate 161"}));
     EXPECT_FALSE(def(p)->isBuiltIn());
     EXPECT_EQ(def(p)->getValueType(), tgType(tgcDualIntValueType));
-    EXPECT_EQ(errorOf([&] { def(3)->destroy(); }), 83u);
-    EXPECT_EQ(errorOf([&] { def(150)->destroy(); }), 83u);
-    EXPECT_EQ(errorOf([] { static_cast<tgConstraintParamDef*>(static_cast<tgObject*>(tgSession::get()))->destroy(); },
-                      &text),
-              80u);
-    EXPECT_EQ(text, "Tesselgrid expected an tgConstraintParamDef object but a invalid Tesselgrid object was passed.");
+    EXPECT_THROW_MSG(def(3)->destroy(), tgcUnableToDestroyBuiltInType);
+    EXPECT_THROW_MSG(def(150)->destroy(), tgcUnableToDestroyBuiltInType);
+    EXPECT_THROW_MSG(static_cast<tgConstraintParamDef*>(static_cast<tgObject*>(tgSession::get()))->destroy(),
+                     tgcInvalidConstraintParamDef,
+                     "Tesselgrid expected an tgConstraintParamDef object but a invalid Tesselgrid object was passed.");
     {
         ParamDB* db = new ParamDB;
         db->defs()->getDefIndex(p);
-        EXPECT_EQ(errorOf([&] { def(p)->destroy(); }), 82u);
+        EXPECT_THROW_MSG(def(p)->destroy(), tgcConstraintParamDefHasReference);
         db->purge();
     }
     {
         ParamDB* withUndo = new ParamDB;
         withUndo->setUndoMgr(new tgUndoMgr(withUndo));
         withUndo->getUndoMgr()->enable(1, tgcUndoModelPostCheckpoint);
-        EXPECT_EQ(errorOf([&] { def(p)->destroy(); }), 225u);
+        EXPECT_THROW_MSG(def(p)->destroy(), tgcCannotDestroyDefUndo);
         withUndo->purge();
     }
     rec.log.clear();
@@ -299,7 +299,7 @@ TEST_F(ParamDefFixture, DatabaseEntriesAndRemove)
     const tgUInt4 m = d->findDefIndex(mine);
     EXPECT_EQ(d->getRefCount(m), 1u);
     EXPECT_EQ(d->getFlags(m) & 3u, 0u);
-    EXPECT_EQ(errorOf([&] { def(mine)->remove(dbObj); }), 82u);
+    EXPECT_THROW_MSG(def(mine)->remove(dbObj), tgcConstraintParamDefHasReference);
     // An unused built-in entry goes; the session definition stays.
     def(150)->remove(dbObj);
     EXPECT_EQ(d->findDefIndex(150), tgNullIndex);
@@ -448,11 +448,12 @@ TEST_F(ParamDefFixture, DamagedValueTypeIsACorruptedDatabase)
         db->purge();
     }
     ParamDB* back = new ParamDB('r');
-    EXPECT_EQ(errorOf([&] {
-                  back->open(tgString(path.c_str()));
-                  back->defs();
-              }),
-              131u);
+    EXPECT_THROW_MSG(
+        {
+            back->open(tgString(path.c_str()));
+            back->defs();
+        },
+        tgcCorruptedDatabase);
     EXPECT_EQ(tgConstraintParamDef::find(tgString("odd")), nullptr);
     back->purge();
 }

@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "tgBaseInit.h"
+#include "tgBaseMsgTable.h"
 #include "tgDatabaseTbl.h"
 #include "tgException.h"
 #include "tgGroupDef.h"
+#include "tgMsgMatchers.h"
 #include "tgPagedTestUtil.h"
 #include "tgStringTbl.h"
 #include "tgTestDatabase.h"
@@ -113,7 +115,7 @@ TEST(tgGroupPurposeType, NamesAndValues)
     }
     for (const char* bad : {"tgnet", "", "tgNet ", "net"}) {
         SCOPED_TRACE(bad);
-        EXPECT_EQ(errorOf([&] { tgGroupPurposeType p{tgString(bad)}; }), 193u);
+        EXPECT_THROW_MSG(tgGroupPurposeType p{tgString(bad)}, tgcInvalidGroupDefTypeName);
     }
 }
 
@@ -150,18 +152,17 @@ TEST_F(GroupDefFixture, DestroyRules)
     const tgUInt4 freeDef = define("free", tgcFlatGroupDefSubType, {3}, {0});
     GroupDB db;
     db.defs()->copyFromSession(used, 0);
-    EXPECT_EQ(errorOf([&] { handle(bi)->destroy(); }), 83u);
-    EXPECT_EQ(errorOf([&] { handle(used)->destroy(); }), 196u);
-    EXPECT_EQ(errorOf([&] { static_cast<tgGroupDef*>(static_cast<tgObject*>(tgSession::get()))->destroy(); }),
-              194u);
+    EXPECT_THROW_MSG(handle(bi)->destroy(), tgcUnableToDestroyBuiltInType);
+    EXPECT_THROW_MSG(handle(used)->destroy(), tgcObjectDefHasReference);
+    EXPECT_THROW_MSG(static_cast<tgGroupDef*>(static_cast<tgObject*>(tgSession::get()))->destroy(), tgcInvalidGroupDef);
     {
         GroupDB withUndo;
         withUndo.setUndoMgr(new tgUndoMgr(&withUndo));
         withUndo.getUndoMgr()->enable(1, tgcUndoModelPostCheckpoint);
-        EXPECT_EQ(errorOf([&] { handle(freeDef)->destroy(); }), 225u);
+        EXPECT_THROW_MSG(handle(freeDef)->destroy(), tgcCannotDestroyDefUndo);
     }
     EXPECT_TRUE(session->isLive(freeDef));
-    EXPECT_EQ(errorOf([&] { handle(freeDef)->destroy(); }), 0u);
+    EXPECT_THROW_MSG(handle(freeDef)->destroy(), tgTest::tgNoError);
     EXPECT_FALSE(session->isLive(freeDef));
     EXPECT_EQ(tgGroupDef::find(tgString("free")), nullptr);
 }
@@ -173,13 +174,13 @@ TEST_F(GroupDefFixture, RemoveRules)
     GroupDB db;
     tgObject* dbObj = db.getObject();
     // No copy: nothing happens.
-    EXPECT_EQ(errorOf([&] { handle(a)->remove(dbObj); }), 0u);
+    EXPECT_THROW_MSG(handle(a)->remove(dbObj), tgTest::tgNoError);
     db.addGroup(a);
     db.defs()->copyFromSession(b, 0);
     EXPECT_EQ(session->getRefCount(b), 1u);
-    EXPECT_EQ(errorOf([&] { handle(a)->remove(dbObj); }), 196u);
+    EXPECT_THROW_MSG(handle(a)->remove(dbObj), tgcObjectDefHasReference);
     EXPECT_NE(db.defs()->findCopyOf(a), tgNullIndex);
-    EXPECT_EQ(errorOf([&] { handle(b)->remove(dbObj); }), 0u);
+    EXPECT_THROW_MSG(handle(b)->remove(dbObj), tgTest::tgNoError);
     EXPECT_EQ(db.defs()->findCopyOf(b), tgNullIndex);
     EXPECT_EQ(session->getRefCount(b), 0u);
 }

@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "tgBaseInit.h"
+#include "tgBaseMsgTable.h"
 #include "tgDatabaseTbl.h"
 #include "tgException.h"
 #include "tgFlatGroupDef.h"
 #include "tgHierGroupDef.h"
+#include "tgMsgMatchers.h"
 #include "tgPagedTestUtil.h"
 #include "tgTestDatabase.h"
 #include "tgFixtureTestUtil.h"
@@ -134,9 +136,8 @@ TEST_F(HierGroupDefFixture, CreateAddsTheGroupTypeInOrder)
         EXPECT_TRUE(d->isRecursive());
         EXPECT_FALSE(d->isBuiltIn());
     }
-    EXPECT_EQ(errorOf([] { tgHierGroupDef::create(tgString("tgNestedNet"), tgManagedTypeArray(),
-                                                  tgSubset<tgDBType>()); }),
-              195u);
+    EXPECT_THROW_MSG(tgHierGroupDef::create(tgString("tgNestedNet"), tgManagedTypeArray(), tgSubset<tgDBType>()),
+                     tgcObjectDefExists);
 }
 
 TEST_F(HierGroupDefFixture, ListedDefinitionsAreReferencedPerEntry)
@@ -149,11 +150,11 @@ TEST_F(HierGroupDefFixture, ListedDefinitionsAreReferencedPerEntry)
         tgHierGroupDef::create(tgString("h"), tgManagedTypeArray(), tgSubset<tgDBType>(), list, 0);
     EXPECT_EQ(session->getRefCount(a->getIndex()), 2u);
     EXPECT_EQ(listNames(h), (std::vector<std::string>{"a", "a"}));
-    EXPECT_EQ(errorOf([&] { a->destroy(); }), 196u);
+    EXPECT_THROW_MSG(a->destroy(), tgcObjectDefHasReference);
     const tgUInt4 ai = a->getIndex();
     h->destroy();
     EXPECT_EQ(session->getRefCount(ai), 0u);
-    EXPECT_EQ(errorOf([&] { a->destroy(); }), 0u);
+    EXPECT_THROW_MSG(a->destroy(), tgTest::tgNoError);
 }
 
 TEST_F(HierGroupDefFixture, SubGroupCheck)

@@ -14,8 +14,10 @@
 
 #include "FactoryBase.h"
 #include "PlugInDef.h"
+#include "tgBaseMsgTable.h"
 #include "tgException.h"
 #include "tgLockSet.h"
+#include "tgMsgMatchers.h"
 #include "tgPlugInError.h"
 #include "tgPlugInMgr.h"
 
@@ -213,12 +215,7 @@ TEST(tgNativeLock, InitAfterStartUpRegistersThenRefuses)
     mgr->initResources();
     auto init = reinterpret_cast<void (*)()>(pluginSymbol("tgNativeLockInit"));
     ASSERT_NE(init, nullptr);
-    try {
-        init();
-        FAIL() << "init after start-up";
-    } catch (const tgError& e) {
-        EXPECT_EQ(e.getMsgId(), 230u);
-    }
+    EXPECT_THROW_MSG(init(), tgcLockSystemAlreadyInitialized);
     EXPECT_STREQ(mgr->getLockSystemName(), "tgLockSystem");
     // The registration itself went through.
     ILockFactory<tgSpinMutex>* factory = lockFactory<tgSpinMutex>("tgNativeLock");

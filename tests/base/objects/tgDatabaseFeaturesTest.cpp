@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tgBaseInit.h"
+#include "tgBaseMsgTable.h"
 #include "tgByteTbl.h"
 #include "tgColumnTestUtil.h"
 #include "tgCompatibilityError.h"
@@ -24,6 +25,7 @@
 #include "tgLongMapFile.h"
 #include "tgLongMapMemoryLoc.h"
 #include "tgLongMapWindow.h"
+#include "tgMsgMatchers.h"
 #include "tgNameTbl.h"
 #include "tgOperationTbl.h"
 #include "tgPagedTestUtil.h"
@@ -154,20 +156,25 @@ TEST_F(tgDatabaseFeatures, NewerDataModelIsRefusedByItsFeatures)
         std::vector<tgUInt4> uses;
         int level;
         char mode;
-        tgUInt4 msg;  // 0: allowed
+        tgTest::tgMsg refusal;  // tgNoError: allowed
         std::vector<tgUInt4> refusedBy;
     };
     const Case cases[] = {
-        {"open", {3, 19}, 0, 'r', 143, {19}},
-        {"huge strings", {41}, 0, 'r', 143, {41}},
-        {"whole compressed", {19}, 6, 'a', 143, {19}},
-        {"append read", {33, appendFeature}, 0, 'r', 0, {}},
-        {"append", {33, appendFeature}, 0, 'a', 144, {appendFeature}},
-        {"append second mode", {33, appendFeature}, 0, 'A', 0, {}},
-        {"append checked first", {appendFeature, editFeature}, 0, 'a', 144, {appendFeature}},
-        {"edit", {editFeature}, 0, 'A', 145, {editFeature}},
-        {"edit after append", {editFeature}, 0, 'a', 145, {editFeature}},
-        {"no refusing policy", {33}, 0, 'a', 0, {}},
+        {"open", {3, 19}, 0, 'r', tgcDataNotCompatibleOnOpen, {19}},
+        {"huge strings", {41}, 0, 'r', tgcDataNotCompatibleOnOpen, {41}},
+        {"whole compressed", {19}, 6, 'a', tgcDataNotCompatibleOnOpen, {19}},
+        {"append read", {33, appendFeature}, 0, 'r', tgTest::tgNoError, {}},
+        {"append", {33, appendFeature}, 0, 'a', tgcDataNotCompatibleOnOpenInAppendMode, {appendFeature}},
+        {"append second mode", {33, appendFeature}, 0, 'A', tgTest::tgNoError, {}},
+        {"append checked first",
+         {appendFeature, editFeature},
+         0,
+         'a',
+         tgcDataNotCompatibleOnOpenInAppendMode,
+         {appendFeature}},
+        {"edit", {editFeature}, 0, 'A', tgcDataNotCompatibleOnOpenInEditableMode, {editFeature}},
+        {"edit after append", {editFeature}, 0, 'a', tgcDataNotCompatibleOnOpenInEditableMode, {editFeature}},
+        {"no refusing policy", {33}, 0, 'a', tgTest::tgNoError, {}},
     };
     // Files are written while the application supports every revision.
     std::vector<std::string> paths;
@@ -190,10 +197,10 @@ TEST_F(tgDatabaseFeatures, NewerDataModelIsRefusedByItsFeatures)
         FeatureFileDB db(c.mode, kind);
         try {
             db.open(tgString(paths[i].c_str()));
-            EXPECT_EQ(c.msg, 0u);
+            EXPECT_TRUE(c.refusal.isNone()) << "opened; expected " << c.refusal.describe();
             ASSERT_NE(db.getOperationTbl(), nullptr);
         } catch (const tgCompatibilityError& e) {
-            EXPECT_EQ(e.getMsgId(), c.msg);
+            EXPECT_MSG(e, c.refusal);
             std::vector<tgUInt4> ids;
             for (tgUInt4 k = 0; k < e.getFeatures().getNumElements(); k++)
                 ids.push_back(e.getFeatures()[k]->getID());
@@ -208,12 +215,7 @@ TEST_F(tgDatabaseFeatures, NewerDataModelIsRefusedByItsFeatures)
         FeatureFileDB db('r', kind);
         db.open(tgString(paths[3].c_str()));
         EXPECT_NO_THROW(db.verifyMode('A', tgString(paths[3].c_str())));
-        try {
-            db.verifyMode('a', tgString(paths[3].c_str()));
-            ADD_FAILURE() << "mode 'a' allowed";
-        } catch (const tgCompatibilityError& e) {
-            EXPECT_EQ(e.getMsgId(), 144u);
-        }
+        EXPECT_THROW_MSG(db.verifyMode('a', tgString(paths[3].c_str())), tgcDataNotCompatibleOnOpenInAppendMode);
     }
 
 }
@@ -236,7 +238,7 @@ TEST_F(tgDatabaseFeatures, SaveOfANewerDataModel)
             db.save(tgString(out.c_str()));
             ADD_FAILURE() << "saved";
         } catch (const tgCompatibilityError& e) {
-            EXPECT_EQ(e.getMsgId(), 146u);
+            EXPECT_MSG(e, tgcDataNotCompatibleOnSave);
             ASSERT_EQ(e.getFeatures().getNumElements(), 1u);
             EXPECT_EQ(e.getFeatures()[0]->getID(), saveFeature);
         }

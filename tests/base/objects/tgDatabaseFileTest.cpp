@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tgBaseMsgTable.h"
 #include "tgDiskTOC.h"
 #include "tgException.h"
 #include "tgLongMapFile.h"
@@ -21,6 +22,7 @@
 #include "tgLongMapWindow.h"
 #include "tgMemory.h"
 #include "tgColumnTestUtil.h"
+#include "tgMsgMatchers.h"
 #include "tgPagedTestUtil.h"
 #include "tgStringTbl.h"
 #include "tgTestDatabase.h"
@@ -159,16 +161,6 @@ void expectSame(FileDB& a, FileDB& b)
         }
     }
     ASSERT_LT(b.createStringTbl()->find("stored string"), tgUInt8(tgStringTbl::firstNoneRef));
-}
-
-tgUInt4 msgOf(const std::function<void()>& fn)
-{
-    try {
-        fn();
-    } catch (const tgException& e) {
-        return e.getMsgId();
-    }
-    return 0;
 }
 
 // Every test registers the test table types and writes its files into a
@@ -376,9 +368,9 @@ TEST_F(tgDatabaseFile, FailedSaveKeepsOldFile)
     struct rlimit lim = old;
     lim.rlim_cur = 65536;
     setrlimit(RLIMIT_FSIZE, &lim);
-    const tgUInt4 id = msgOf([&] { big.save(tgString(path.c_str())); });
+    const tgTest::tgThrown thrown = tgTest::tgCatch([&] { big.save(tgString(path.c_str())); });
     setrlimit(RLIMIT_FSIZE, &old);
-    EXPECT_EQ(id, 179u);
+    EXPECT_THAT(thrown, tgTest::IsMsg(tgcUnableToTruncateFile));
     EXPECT_TRUE(big.isModified());
     EXPECT_EQ(big.getMode(), 'w');
     EXPECT_EQ(fileBytes(path), before);
@@ -408,7 +400,7 @@ TEST_F(tgDatabaseFile, DamagedFiles)
     struct Case {
         const char* name;
         std::vector<unsigned char> bytes;
-        tgUInt4 msgId;
+        tgTest::tgMsg error;
     };
     std::vector<Case> cases;
     auto edit = [](std::vector<unsigned char> b, size_t at, std::vector<unsigned char> v) {
@@ -416,32 +408,33 @@ TEST_F(tgDatabaseFile, DamagedFiles)
             b[at + i] = v[i];
         return b;
     };
-    cases.push_back({"truncated before end marker", {plain.begin(), plain.end() - 3}, 131});
-    cases.push_back({"truncated in the middle", {plain.begin(), plain.begin() + plain.size() / 2}, 131});
-    cases.push_back({"truncated header", {plain.begin(), plain.begin() + 40}, 131});
-    cases.push_back({"wrong swap word", edit(plain, 0, {0x11, 0x22, 0x33, 0x44}), 131});
-    cases.push_back({"wrong database type", edit(plain, 4, {9, 0}), 13});
-    cases.push_back({"huge slot count", edit(plain, mapAt + 4, {0xFF, 0xFF, 0xFF, 0x7F}), 131});
-    cases.push_back({"built-in count above slot count", edit(plain, mapAt, {0xFF, 0xFF, 0, 0}), 131});
-    cases.push_back({"bad table entry count", edit(plain, tblAt + 20, {0xFF, 0xFF, 0xFF, 0x7F}), 131});
+    cases.push_back({"truncated before end marker", {plain.begin(), plain.end() - 3}, tgcCorruptedDatabase});
+    cases.push_back(
+        {"truncated in the middle", {plain.begin(), plain.begin() + plain.size() / 2}, tgcCorruptedDatabase});
+    cases.push_back({"truncated header", {plain.begin(), plain.begin() + 40}, tgcCorruptedDatabase});
+    cases.push_back({"wrong swap word", edit(plain, 0, {0x11, 0x22, 0x33, 0x44}), tgcCorruptedDatabase});
+    cases.push_back({"wrong database type", edit(plain, 4, {9, 0}), tgcDatabaseIDMismatch});
+    cases.push_back({"huge slot count", edit(plain, mapAt + 4, {0xFF, 0xFF, 0xFF, 0x7F}), tgcCorruptedDatabase});
+    cases.push_back({"built-in count above slot count", edit(plain, mapAt, {0xFF, 0xFF, 0, 0}), tgcCorruptedDatabase});
+    cases.push_back({"bad table entry count", edit(plain, tblAt + 20, {0xFF, 0xFF, 0xFF, 0x7F}), tgcCorruptedDatabase});
     for (size_t at : {z.size() / 2, z.size() * 3 / 4, z.size() - 40}) {
         std::vector<unsigned char> b = z;
         for (size_t i = 0; i < 16; i++)
             b[at + i] ^= 0x5A;
-        cases.push_back({"corrupt compressed chunk", b, 131});
+        cases.push_back({"corrupt compressed chunk", b, tgcCorruptedDatabase});
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = dir.file("bad");
         putBytes(path, c.bytes);
         FileDB db('r');
-        const tgUInt4 id = msgOf([&] {
+        const tgTest::tgThrown thrown = tgTest::tgCatch([&] {
             db.open(tgString(path.c_str()));
             // A table read on demand reports its damage as well.
             for (tgUInt4 s = 0; s < 6; s++)
                 db.createDataTbl(s, s);
         });
-        EXPECT_EQ(id, c.msgId);
+        EXPECT_THAT(thrown, tgTest::IsMsg(c.error));
         EXPECT_FALSE(db.isPartiallyLoaded());
     }
 }
@@ -522,12 +515,12 @@ TEST_F(tgDatabaseFile, EntryCountBeyondFlagWords)
         putBytes(path, withEntryCount(bytes, toc.getOffset(toc.find(16)), 0x10000000u));
         limitMemory();
         FileDB db('r');
-        const tgUInt4 id = msgOf([&] {
+        const tgTest::tgThrown thrown = tgTest::tgCatch([&] {
             db.open(tgString(path.c_str()));
             db.createDataTbl(4, 4);
         });
         tgMemory::setFailHook(nullptr);
-        EXPECT_EQ(id, 131u);
+        EXPECT_THAT(thrown, tgTest::IsMsg(tgcCorruptedDatabase));
         EXPECT_FALSE(bigRequest);
     }
 }
@@ -629,12 +622,12 @@ TEST_F(tgDatabaseFile, EntryCountOfTablesWithoutFlagWords)
             putBytes(path, c.bytes);
             limitMemory();
             FileDB db('r');
-            const tgUInt4 id = msgOf([&] {
+            const tgTest::tgThrown thrown = tgTest::tgCatch([&] {
                 db.open(tgString(path.c_str()));
                 db.createDataTbl(c.slot, c.slot);
             });
             tgMemory::setFailHook(nullptr);
-            EXPECT_EQ(id, 131u);
+            EXPECT_THAT(thrown, tgTest::IsMsg(tgcCorruptedDatabase));
             EXPECT_FALSE(bigRequest);
         }
     }
@@ -948,10 +941,10 @@ TEST_F(tgDatabaseFile, LazyTableDamage)
     FileDB db('r');
     db.open(tgString(path.c_str()));
     ASSERT_TRUE(db.isPartiallyLoaded());
-    EXPECT_EQ(msgOf([&] { db.createDataTbl(4, 4); }), 131u);
+    EXPECT_THROW_MSG(db.createDataTbl(4, 4), tgcCorruptedDatabase);
     EXPECT_EQ(db.getDataTbl(4), nullptr);
     EXPECT_NE(db.getFlags2() & tgDatabase::tblReadFailedFlag, 0u);
-    EXPECT_EQ(msgOf([&] { db.createDataTbl(3, 3); }), 131u);
+    EXPECT_THROW_MSG(db.createDataTbl(3, 3), tgcCorruptedDatabase);
     EXPECT_EQ(db.getDataTbl(3), nullptr);
     // The other tables still load.
     EXPECT_EQ(db.tbl<LongIndexTbl>(1)->getNumUsed(), 20000u);

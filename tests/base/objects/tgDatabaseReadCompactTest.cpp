@@ -9,7 +9,9 @@
 
 #include "tgBaseCompression.h"
 #include "tgBaseMsgs.h"
+#include "tgBaseMsgTable.h"
 #include "tgException.h"
+#include "tgMsgMatchers.h"
 #include "tgName.h"
 #include "tgNameMemTbl.h"
 #include "tgNameTbl.h"
@@ -204,12 +206,7 @@ TEST_F(tgDatabaseReadCompactTest, FailedMinimisationDiscardsTheDatabase)
 
     NoteDB db('a');
     s_failRewrite = true;
-    try {
-        db.open(tgString(path.c_str()));
-        ADD_FAILURE() << "open succeeded";
-    } catch (const tgError& e) {
-        EXPECT_EQ(e.getMsgId(), tgUInt4(tgcInvalidStringIndex));
-    }
+    EXPECT_THROW_MSG(db.open(tgString(path.c_str())), tgcInvalidStringIndex);
     s_failRewrite = false;
     EXPECT_TRUE(db.hasStringMinimizationFailed());
     EXPECT_EQ(db.getStringTbl(), nullptr);

@@ -6,7 +6,9 @@
 #include <random>
 #include <utility>
 
+#include "tgBaseMsgTable.h"
 #include "tgException.h"
+#include "tgMsgMatchers.h"
 #include "tgSparseIndexTbl.h"
 #include "tgSparseTestUtil.h"
 
@@ -199,8 +201,7 @@ TEST(tgSparseDataTbl, ReadingRebuildsTheEntries)
         tgSparseIndexTbl a2(0), b2(3);
         q.add(a2, 1);
         q.add(b2, 2);
-        std::string text;
-        ASSERT_EQ(errorId([&] { roundTrip(*p.sp, *q.sp, level); }, &text), tgNullIndex) << text;
+        ASSERT_THROW_MSG(roundTrip(*p.sp, *q.sp, level), tgTest::tgNoError);
         for (tgUInt4 o = 10; o < 20; o++)
             EXPECT_EQ(a2.get(o), o == 15 ? 0u : o * 2) << level;
         EXPECT_EQ(b2.get(12), 100u);

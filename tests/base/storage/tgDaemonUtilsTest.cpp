@@ -10,8 +10,10 @@
 #include <unistd.h>
 #include <vector>
 
+#include "tgBaseMsgTable.h"
 #include "tgDaemonUtils.h"
 #include "tgException.h"
+#include "tgMsgMatchers.h"
 
 using namespace Tesselgrid_4;
 
@@ -77,7 +79,7 @@ TEST(tgDaemonUtil, WithoutArgumentsTheVectorIsThePathAlone)
         tgStartDaemon("tgTestFakeDaemon", nullptr, 0);
         FAIL() << "no error";
     } catch (const tgError& e) {
-        EXPECT_EQ(e.getMsgId(), 173u);
+        EXPECT_MSG(e, tgcChildProcessProblem);
         EXPECT_NE(std::string(e.getMsg()).find("status 99"), std::string::npos) << e.getMsg();
     }
 }
@@ -101,7 +103,7 @@ TEST(tgDaemonUtil, FailuresOfTheChild)
             tgStartDaemon(c.program, args, 2);
             FAIL() << c.program;
         } catch (const tgError& e) {
-            EXPECT_EQ(e.getMsgId(), 173u);
+            EXPECT_MSG(e, tgcChildProcessProblem);
             std::string msg = e.getMsg().getData();
             const std::string head = "Problem encountered with child process '";
             ASSERT_EQ(msg.compare(0, head.size(), head), 0) << msg;

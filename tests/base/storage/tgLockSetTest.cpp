@@ -9,8 +9,10 @@
 
 #include "FactoryBase.h"
 #include "PlugInBase.h"
+#include "tgBaseMsgTable.h"
 #include "tgException.h"
 #include "tgLockSet.h"
+#include "tgMsgMatchers.h"
 #include "tgPlugInError.h"
 #include "tgPlugInMgr.h"
 
@@ -162,13 +164,8 @@ TEST_F(LockSetTest, StartUpMakesEveryLockThroughTheLockSystem)
     // Started once: a second start does nothing and the name is fixed.
     mgr->initResources();
     EXPECT_EQ(counts.created, created);
-    try {
-        mgr->setLockSystemName("tgNativeLock");
-        FAIL() << "the lock-system name changed after start-up";
-    } catch (const tgError& e) {
-        EXPECT_EQ(e.getMsgId(), 230u);
-        EXPECT_STREQ(e.getMsg(), "Lock system is already initialized.");
-    }
+    EXPECT_THROW_MSG(mgr->setLockSystemName("tgNativeLock"), tgcLockSystemAlreadyInitialized,
+                     "Lock system is already initialized.");
     EXPECT_STREQ(mgr->getLockSystemName(), "tgLockSystem");
 }
 

@@ -9,7 +9,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "tgBaseMsgTable.h"
 #include "tgException.h"
+#include "tgMsgMatchers.h"
 #include "tgSocket.h"
 #include "tgString.h"
 
@@ -53,12 +55,7 @@ TEST(tgFDSet, MembersAndBounds)
 
     // Descriptors a select set cannot hold are refused, not written past it.
     tgFDSet s;
-    try {
-        s.add(FD_SETSIZE);
-        FAIL() << "descriptor beyond the set accepted";
-    } catch (const tgSocketError& e) {
-        EXPECT_EQ(e.getMsgId(), 134u);
-    }
+    EXPECT_THROW_MSG(s.add(FD_SETSIZE), tgcSocketError);
     EXPECT_EQ(s.getMaxFd(), 0u);
     s.remove(5000);  // not a member; nothing happens
 }
@@ -98,7 +95,7 @@ TEST(tgSocket, LoopbackServerClientExchange)
         tgSocket::recvMsgWithTimeout(conn, sizeof(buffer), buffer);
         FAIL() << "no time-out";
     } catch (const tgSocketError& e) {
-        EXPECT_EQ(e.getMsgId(), 134u);
+        EXPECT_MSG(e, tgcSocketError);
         EXPECT_NE(std::string(e.getMsg()).find("timed out"), std::string::npos) << e.getMsg();
     }
 

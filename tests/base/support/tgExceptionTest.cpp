@@ -8,10 +8,12 @@
 
 #include "IExceptionImpl.h"
 #include "tgBaseMsgs.h"
+#include "tgBaseMsgTable.h"
 #include "tgCompatibilityError.h"
 #include "tgException.h"
 #include "tgMemory.h"
 #include "tgMemoryError.h"
+#include "tgMsgMatchers.h"
 #include "tgSoftwareInfo.h"
 
 using namespace Tesselgrid_4;

@@ -4,7 +4,9 @@
 #include <cstring>
 #include <string>
 
+#include "tgBaseMsgTable.h"
 #include "tgException.h"
+#include "tgMsgMatchers.h"
 #include "tgString.h"
 
 using namespace Tesselgrid_4;
@@ -150,7 +152,7 @@ TEST(tgString, FormatGivesUpOnFormatterFailure)
         s.format("%ls", bad);
         FAIL() << "expected an error";
     } catch (const tgError& e) {
-        EXPECT_EQ(e.getMsgId(), 132u);
+        EXPECT_MSG(e, tgcInternalError);
         EXPECT_NE(text(e.getMsg()).find("vsnprintf"), std::string::npos) << text(e.getMsg());
     }
     EXPECT_TRUE(s.isEmpty());  // no stale or partial text

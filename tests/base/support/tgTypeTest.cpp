@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "tgBaseMsgTable.h"
 #include "tgException.h"
+#include "tgMsgMatchers.h"
 #include "tgString.h"
 #include "tgType.h"
 
@@ -148,13 +150,13 @@ TEST(tgTypeTest, ManagedTypes)
     EXPECT_FALSE(bitNet.isConcrete());
     EXPECT_STREQ(bitNet.getName().getData(), "BitNet");
     EXPECT_EQ(static_cast<tgAbstractTypeEnum>(bitNet.getAbstractType()), 15);
-    EXPECT_EQ(errorOf([&] { bitNet.getConcreteType(); }), 204);
+    EXPECT_THROW_MSG(bitNet.getConcreteType(), tgcInvalidConcreteType);
 
     tgManagedType scalarNet(tgcScalarNetType);
     EXPECT_STREQ(scalarNet.getName().getData(), "ScalarNet");
     EXPECT_TRUE(scalarNet.isValid(tgcScalarNetType));
     EXPECT_FALSE(scalarNet.isValid(tgcBusNetBitType));
-    EXPECT_EQ(errorOf([&] { scalarNet.getAbstractType(); }), 203);
+    EXPECT_THROW_MSG(scalarNet.getAbstractType(), tgcInvalidAbstractType);
 
     tgManagedType unknown(tgcUnknownType);
     EXPECT_TRUE(unknown.isConcrete());

@@ -14,16 +14,25 @@
 
 namespace tgTest {
 
+// What an exception of the kit's libraries says, for a test that caught one
+// itself (EXPECT_MSG).
+inline tgThrown tgThrownOf(const Tesselgrid_4::tgException& x)
+{
+    tgThrown out;
+    out.carrier = tgMsgCarrier::library;
+    out.id = x.getMsgId();
+    out.text = x.getMsg().getData() ? x.getMsg().getData() : "";
+    out.type = tgTypeName(typeid(x));
+    return out;
+}
+
 // Recognises the exceptions of the kit's libraries.
 inline bool tgTranslateLibraryException(const std::exception_ptr& e, tgThrown& out)
 {
     try {
         std::rethrow_exception(e);
     } catch (const Tesselgrid_4::tgException& x) {
-        out.carrier = tgMsgCarrier::library;
-        out.id = x.getMsgId();
-        out.text = x.getMsg().getData() ? x.getMsg().getData() : "";
-        out.type = tgTypeName(typeid(x));
+        out = tgThrownOf(x);
         return true;
     } catch (...) {
     }
@@ -40,5 +49,7 @@ struct tgMsgTableOf<Tesselgrid_4::tgBaseMsgIds> {
         return table;
     }
 };
+
+TG_TEST_KNOWN_MSG_TABLE(Tesselgrid_4::tgBaseMsgIds, base)
 
 }  // namespace tgTest

@@ -38,4 +38,7 @@ struct tgMsgTableOf<tgDMFileSys::tgDMFileSysInfoMsgIds> {
     }
 };
 
+TG_TEST_KNOWN_MSG_TABLE(tgDMFileSys::tgDMFileSysMsgIds, dmfilesys)
+TG_TEST_KNOWN_MSG_TABLE(tgDMFileSys::tgDMFileSysInfoMsgIds, dmfilesysInfo)
+
 }  // namespace tgTest

@@ -20,4 +20,6 @@ struct tgMsgTableOf<Tesselgrid_4::tgDMMsgIds> {
     }
 };
 
+TG_TEST_KNOWN_MSG_TABLE(Tesselgrid_4::tgDMMsgIds, dm)
+
 }  // namespace tgTest

@@ -34,6 +34,7 @@ public:
     constexpr tgMsg() = default;
 
     bool isNone() const { return table == nullptr; }
+    bool operator==(const tgMsg&) const = default;
     bool matches(const tgThrown& t) const;
     // "tgcFileZeroSize (6, libtgBase)", or "no exception".
     std::string describe() const;

@@ -85,15 +85,13 @@ struct tgMsgTableOf;
 template <class Enum>
 concept tgMsgEnum = requires { tgMsgTableOf<Enum>::get(); };
 
+// Makes a table known before main, in every program that includes its
+// header: what a call threw is named whichever tables a test has used.
+#define TG_TEST_KNOWN_MSG_TABLE(Enum, tag) \
+    inline const ::tgTest::tgMsgTable& tgKnownMsgTable_##tag = ::tgTest::tgMsgTableOf<Enum>::get();
+
 // Runs f and tells what it threw.
 tgThrown tgCatch(const std::function<void()>& f);
-
-// The same for an exception a test caught itself (of its static type).
-template <class E>
-tgThrown tgThrownOf(const E& e)
-{
-    return tgCatch([&] { throw e; });
-}
 
 // The readable name of a class ("Tesselgrid_4::tgError").
 std::string tgTypeName(const std::type_info& t);

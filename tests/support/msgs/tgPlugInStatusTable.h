@@ -14,16 +14,27 @@
 
 namespace tgTest {
 
+// What an exception thrown across a plug-in boundary says, for a test that
+// caught one itself (EXPECT_MSG): a status of the component infrastructure,
+// or a component's own message.
+inline tgThrown tgThrownOf(const tgCommon::IException& x)
+{
+    tgThrown out;
+    const auto* status = dynamic_cast<const tgCommon::IPlugInException*>(&x);
+    out.carrier = status ? tgMsgCarrier::status : tgMsgCarrier::component;
+    out.id = status ? status->getStatus() : x.getMsgId();
+    out.text = x.getMsg() ? x.getMsg() : "";
+    out.type = tgTypeName(typeid(x));
+    return out;
+}
+
 // Recognises tgPlugInError and the other status-carrying exceptions.
 inline bool tgTranslateStatus(const std::exception_ptr& e, tgThrown& out)
 {
     try {
         std::rethrow_exception(e);
     } catch (const tgCommon::IPlugInException& x) {
-        out.carrier = tgMsgCarrier::status;
-        out.id = x.getStatus();
-        out.text = x.getMsg() ? x.getMsg() : "";
-        out.type = tgTypeName(typeid(x));
+        out = tgThrownOf(x);
         return true;
     } catch (...) {
     }
@@ -38,10 +49,7 @@ inline bool tgTranslateComponentException(const std::exception_ptr& e, tgThrown&
     } catch (const tgCommon::IPlugInException&) {
         return false;
     } catch (const tgCommon::IException& x) {
-        out.carrier = tgMsgCarrier::component;
-        out.id = x.getMsgId();
-        out.text = x.getMsg() ? x.getMsg() : "";
-        out.type = tgTypeName(typeid(x));
+        out = tgThrownOf(x);
         return true;
     } catch (...) {
     }
@@ -83,5 +91,7 @@ private:
         return out;
     }
 };
+
+TG_TEST_KNOWN_MSG_TABLE(tgCommon::IBase::Status, status)
 
 }  // namespace tgTest
