@@ -258,6 +258,21 @@ void kindsAndDensities(benchmark::internal::Benchmark* b)
             b->Args({kind, percent});
 }
 
+// Around the densities at which a column changes form.
+void densitySweep(benchmark::internal::Benchmark* b)
+{
+    for (int kind : {int(tgcIntAppDefKind), int(tgcDoubleAppDefKind)})
+        for (int percent : {1, 2, 4, 6, 8, 10, 11, 15, 30, 100})
+            b->Args({kind, percent});
+}
+
+void densitySweepReopen(benchmark::internal::Benchmark* b)
+{
+    for (int kind : {int(tgcIntAppDefKind), int(tgcDoubleAppDefKind)})
+        for (int percent : {1, 2, 4, 6, 8, 10, 11, 15, 30, 100})
+            b->Args({kind, percent, 1});
+}
+
 void kindsDensitiesAndPhase(benchmark::internal::Benchmark* b)
 {
     for (int phase : {0, 1})
@@ -269,5 +284,12 @@ void kindsDensitiesAndPhase(benchmark::internal::Benchmark* b)
 BENCHMARK(BM_AppDataSet)->Apply(kindsAndDensities)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_AppDataGet)->Apply(kindsAndDensities)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AppDataSaveReopen)->Apply(kindsDensitiesAndPhase)->Unit(benchmark::kMillisecond)->Iterations(2);
+// Get and reopen never slower as the density falls.
+BENCHMARK(BM_AppDataGet)->Name("BM_AppDataGetByDensity")->Apply(densitySweep)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AppDataSaveReopen)
+    ->Name("BM_AppDataReopenByDensity")
+    ->Apply(densitySweepReopen)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace

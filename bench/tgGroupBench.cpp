@@ -1,10 +1,12 @@
 // Groups: one set group of 10^5 members. Appending every member, finding
 // each object's membership, removing 10^4 members from the middle of the
 // list, and destroying the group with all its members. Items are the
-// memberships touched.
+// memberships touched. Also: destroying many groups of one definition, oldest
+// first (each the last of its definition's list).
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "tgBaseInit.h"
@@ -167,5 +169,29 @@ void BM_GroupDestroy(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * numMembers);
 }
 BENCHMARK(BM_GroupDestroy)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Makes numGroups groups of the default definition and destroys them in the
+// order they were made.
+void BM_GroupDestroyManyOfOneDefinition(benchmark::State& state)
+{
+    startUp();
+    const tgUInt4 numGroups = tgUInt4(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        Setup s;
+        std::vector<tgGroup*> groups;
+        for (tgUInt4 k = 0; k < numGroups; k++)
+            groups.push_back(tgGroup::create(s.db->getObject(), ("d" + std::to_string(k)).c_str(),
+                                             tgcCollectionGroupType, 0, 0, tgcNeverGroupDeleteWhen));
+        state.ResumeTiming();
+        for (tgGroup* g : groups)
+            g->destroy();
+        state.PauseTiming();
+        s.db.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_GroupDestroyManyOfOneDefinition)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

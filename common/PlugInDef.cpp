@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "tgPlugInError.h"
 #include "tgPlugInMgr.h"
 
@@ -104,8 +106,16 @@ void PlugInParser::closeTag(const XmlValue& name)
 
 void PlugInParser::attribute(const XmlValue& name, const XmlValue& value)
 {
-    if (m_inPlugIn)
-        m_def.setAttrValue(std::string(name.str(), name.length()), std::string(value.str(), value.length()));
+    if (!m_inPlugIn)
+        return;
+    if (name.length() > maxAttrLength || value.length() > maxAttrLength) {
+        std::string shown(name.str(), std::min<int32_t>(name.length(), 64));
+        std::string msg = "The plug-in file \"" + m_def.getPlugInFile() + "\" has a '" + shown + "' attribute of " +
+                          std::to_string(std::max(name.length(), value.length())) + " bytes; at most " +
+                          std::to_string(maxAttrLength) + " are allowed.";
+        throw tgPlugInError(IBase::cPlugInFileError, msg.c_str());
+    }
+    m_def.setAttrValue(std::string(name.str(), name.length()), std::string(value.str(), value.length()));
 }
 
 }  // namespace tgCommon

@@ -56,6 +56,10 @@ public:
     void closeTag(const XmlValue& name) override;
     void attribute(const XmlValue& name, const XmlValue& value) override;
 
+    // Longest attribute name or value taken (a path at most): longer ones are
+    // refused with cPlugInFileError before any of them reaches the loader.
+    static constexpr int32_t maxAttrLength = 4096;
+
 private:
     PlugInDef& m_def;
     bool m_inPlugIn;

@@ -3,7 +3,8 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer, installs the kit into a
 # scratch prefix and builds an example against it, and runs every unit test
 # through CTest, after a bounded run of the fuzz targets of the readers of
-# outside input (scripts/fuzz.sh).
+# outside input (scripts/fuzz.sh); then the thread tests again, built with
+# ThreadSanitizer (scripts/tsan.sh).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/deps.sh"
@@ -22,3 +23,4 @@ bash "$root/scripts/fuzz.sh"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)" --timeout 300
+bash "$root/scripts/tsan.sh"

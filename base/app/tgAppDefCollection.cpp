@@ -99,6 +99,8 @@ bool tgCollection<tgAppDef, tgObject>::includes(const tgAppDef* def) const
     return holds(tbl, row, domain, def->getRow());
 }
 
+tgCollection<tgAppDef, tgSession> tgSession::getAppDefs() const { return tgCollection<tgAppDef, tgSession>(); }
+
 tgUInt4 tgCollection<tgAppDef, tgSession>::getCount() const
 {
     try {

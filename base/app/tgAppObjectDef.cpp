@@ -43,7 +43,13 @@ tgAppObjectDefTbl* tgAppObjectDefTbl::get()
 
 tgAppObjectDefTbl* tgAppObjectDefTbl::findTbl()
 {
-    tgSessionData* s = tgSessionData::get();
+    // Before start-up there is no session, hence no table: nothing to find
+    // rather than an error.
+    tgSessionData* s = tgSessionData::sData;
+    if (!s && !tgSessionData::isInitialized())
+        return nullptr;
+    if (!s)
+        s = tgSessionData::get();
     return static_cast<tgAppObjectDefTbl*>(s->findDataTbl(sessionSlot));
 }
 
@@ -328,6 +334,11 @@ void tgAppObjectDefMap::validateDataIDs()
 }
 
 // ================================================================ collections
+
+tgCollection<tgAppObjectDef, tgSession> tgSession::getAppObjectDefs() const
+{
+    return tgCollection<tgAppObjectDef, tgSession>();
+}
 
 tgAppObjectDefCollection::tgAppObjectDefCollection(const tgObject* obj) : db(nullptr)
 {

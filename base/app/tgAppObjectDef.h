@@ -74,7 +74,8 @@ public:
 
     // The session's table, made when missing (228 before start-up).
     static tgAppObjectDefTbl* get();
-    // The session's table when it exists; null otherwise.
+    // The session's table when it exists; null otherwise (before start-up
+    // too).
     static tgAppObjectDefTbl* findTbl();
 
     // Appends a definition; flag bit 0 set unless fromFile.

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "tgBaseMsgs.h"
@@ -311,12 +312,26 @@ void tgNameTbl::initHashTbl() const
     hashTbl = h.release();
 }
 
+namespace {
+
+std::mutex& hashBuildLock()
+{
+    static std::mutex* lock = new std::mutex;
+    return *lock;
+}
+
+}  // namespace
+
 tgPathNameHashTbl& tgNameTbl::ensureHashTbl() const
 {
+    if (tgPathNameHashTbl* h = hashTbl)
+        return *h;
+    // Readers may get here together: the hash is built once.
+    std::lock_guard<std::mutex> guard(hashBuildLock());
     if (!hashTbl) {
         initHashTbl();
     }
-    return *hashTbl;
+    return *hashTbl.get();
 }
 
 void tgNameTbl::initDynamicData()

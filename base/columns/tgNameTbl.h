@@ -27,6 +27,7 @@
 #include "tgLongIndexMemTbl.h"
 #include "tgNameRef.h"
 #include "tgNameType.h"
+#include "tgPublishedPtr.h"
 #include "tgTypes.h"
 #include "tgVarMemTbl.h"
 
@@ -261,7 +262,8 @@ private:
     tgLongIndexMemTbl valueTbl;          // member table 257
     // Owned, so that a read can replace it whole.
     tgLongPackedTbl* recordTbl;
-    mutable tgPathNameHashTbl* hashTbl;
+    // Built on first look-up, possibly by one of several reading threads.
+    mutable tgPublishedPtr<tgPathNameHashTbl> hashTbl;
     int wideForm;
     // Compaction state: marks, then the old-to-new map; and the component
     // words the rebuilt records carry, in record order.

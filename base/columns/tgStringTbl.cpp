@@ -1,6 +1,7 @@
 #include "tgStringTbl.h"
 
 #include <cstring>
+#include <mutex>
 
 #include "tgBaseMsgs.h"
 #include "tgDatabaseStrings.h"
@@ -225,12 +226,28 @@ void tgStringTbl::initHashTbl() const
     hashTbl = h;
 }
 
-void tgStringTbl::initDynamicData() const
+namespace {
+
+std::mutex& hashBuildLock()
 {
+    static std::mutex* lock = new std::mutex;
+    return *lock;
+}
+
+}  // namespace
+
+const tgStringOffsetHashTbl& tgStringTbl::ensureHashTbl() const
+{
+    if (const tgStringOffsetHashTbl* h = hashTbl)
+        return *h;
+    std::lock_guard<std::mutex> guard(hashBuildLock());
     if (!hashTbl) {
         initHashTbl();
     }
+    return *hashTbl.get();
 }
+
+void tgStringTbl::initDynamicData() const { ensureHashTbl(); }
 
 void tgStringTbl::minimizeVM() const
 {
@@ -245,6 +262,11 @@ tgUInt8 tgStringTbl::calcVMSize() const
 
 void tgStringTbl::updateEmptyStringIndex() const
 {
+    if (emptyString != -1) {
+        return;
+    }
+    // Readers may get here together: the position is found once.
+    std::lock_guard<std::mutex> guard(hashBuildLock());
     if (emptyString != -1) {
         return;
     }
@@ -277,9 +299,7 @@ tgUInt8 tgStringTbl::appendText(const char* text, const tgStringOffsetHashTblSlo
 
 tgStringRef tgStringTbl::add(const char* text)
 {
-    if (!hashTbl) {
-        initHashTbl();
-    }
+    ensureHashTbl();
     if (*text == '\0' && emptyString >= 0) {
         return tgStringRef(tgUInt8(emptyString));
     }
@@ -304,13 +324,12 @@ tgStringRef tgStringTbl::add(const tgStringTbl* other, tgStringRef ref)
 
 tgStringRef tgStringTbl::find(const char* text) const
 {
-    if (!hashTbl) {
-        initHashTbl();
-    }
+    const tgStringOffsetHashTbl& h = ensureHashTbl();
     if (*text == '\0') {
-        return tgStringRef(emptyString >= 0 ? tgUInt8(emptyString) : kNone);
+        const tgInt8 e = emptyString;
+        return tgStringRef(e >= 0 ? tgUInt8(e) : kNone);
     }
-    return tgStringRef(hashTbl->find(text));
+    return tgStringRef(h.find(text));
 }
 
 tgStringRef tgStringTbl::find(const tgStringTbl* other, tgStringRef ref) const

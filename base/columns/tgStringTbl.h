@@ -6,10 +6,13 @@
 // ones to a part with 64-bit slots. The empty string is stored at most once.
 #pragma once
 
+#include <atomic>
+
 #include "tgByteTbl.h"
 #include "tgHashTbl.h"
 #include "tgLongByteTbl.h"
 #include "tgNameRef.h"
+#include "tgPublishedPtr.h"
 #include "tgString.h"
 #include "tgTypes.h"
 
@@ -158,11 +161,14 @@ public:
     tgInt8 getEmptyStringIndex() const { return emptyString; }
 
     void initHashTbl() const;
+    // The offset hash, built first when missing (safe while other threads
+    // look texts up).
+    const tgStringOffsetHashTbl& ensureHashTbl() const;
     void initDynamicData() const;
     // Drops the offset hash; the next look-up builds it again.
     void minimizeVM() const;
     tgUInt8 calcVMSize() const override;
-    const tgStringOffsetHashTbl* getHashTbl() const { return hashTbl; }
+    const tgStringOffsetHashTbl* getHashTbl() const { return hashTbl.get(); }
 
     tgDatabase* getDatabase() const { return db; }
 
@@ -197,8 +203,9 @@ private:
     void checkTexts() const;
 
     tgDatabase* db;
-    mutable tgStringOffsetHashTbl* hashTbl;
-    mutable tgInt8 emptyString;
+    // Built on first look-up, possibly by one of several reading threads.
+    mutable tgPublishedPtr<tgStringOffsetHashTbl> hashTbl;
+    mutable std::atomic<tgInt8> emptyString;
     int wideForm;
     tgGenericLongIndexTbl<unsigned long long>* refTbl;
 };

@@ -346,6 +346,12 @@ void tgConstraintGroupDefDBTbl::remove(tgUInt4 def, tgUInt4 group)
         h->remove(group);
 }
 
+void tgConstraintGroupDefDBTbl::initDynamicData()
+{
+    tgObjectDefDBTbl<tgConstraintGroupDef>::initDynamicData();
+    initHashTbls();
+}
+
 void tgConstraintGroupDefDBTbl::initHashTbls()
 {
     if (hashTbls.isFilled())

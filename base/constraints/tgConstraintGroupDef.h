@@ -221,6 +221,8 @@ public:
     // The group of definition entry def for that owner, or none.
     tgUInt4 find(tgUInt4 def, tgUInt4 owner, tgUInt4 ownerTbl, tgDomain domain);
     void initHashTbls();
+    // The owner look-ups, built before threads read the database.
+    void initDynamicData() override;
 
     void setUnique(tgUInt4 i, int unique);
     bool isUnique(tgUInt4 i) const { return (getFlags(i) & uniqueFlag) != 0; }

@@ -287,14 +287,14 @@ tgSetGroupMemHashTbl* tgGroupMemTbl::getSetIndex()
 
 tgUInt4 tgGroupMemTbl::getObjFirstMem(tgUInt4 object, tgUInt4 objectTable, tgDomain domain) const
 {
-    const tgUInt4 c = firstMemCache;
+    const tgUInt4 c = firstMemCache.load(std::memory_order_relaxed);
     if (c != tgNullIndex && isLive(c) && isHead(c) && getObj(c) == object && getObjTbl(c) == objectTable &&
         getMemDomain(c) == domain)
         return c;
     initHashTbl();
     const tgUInt4 h = hashTbl->find(object, objectTable, domain);
     if (h != tgNullIndex)
-        firstMemCache = h;
+        firstMemCache.store(h, std::memory_order_relaxed);
     return h;
 }
 

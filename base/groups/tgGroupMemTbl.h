@@ -6,6 +6,7 @@
 // and, for set groups, the set-membership index.
 #pragma once
 
+#include <atomic>
 #include <set>
 #include <vector>
 
@@ -180,7 +181,9 @@ private:
     mutable tgGroupMemHashTbl* hashTbl = nullptr;
     tgSetGroupMemHashTbl* setIndex = nullptr;
     std::set<ObjId, CompareObjId>* destroying = nullptr;
-    mutable tgUInt4 firstMemCache = tgNullIndex;
+    // The head found last; readers of several threads may update it (it is
+    // checked against the table before use).
+    mutable std::atomic<tgUInt4> firstMemCache{tgNullIndex};
 };
 
 }  // namespace Tesselgrid_4

@@ -195,6 +195,15 @@ void tgGroupTbl::removeFromChain(tgUInt4 g)
     nextNameCol.set(g, tgNullIndex);
 }
 
+bool tgGroupTbl::isUniqueName(const tgString& name, tgDomain domain)
+{
+    const tgStringRef ref = getStrings()->find(name);
+    if (ref.isNone())
+        return false;
+    const tgUInt4 h = findHead(ref, domain);
+    return h != tgNullIndex && isUnique(h);
+}
+
 void tgGroupTbl::constructGroupName(tgString& name, tgDomain domain)
 {
     tgStringTbl* s = getStrings();
@@ -220,15 +229,40 @@ tgUInt4 tgGroupTbl::defEntryFor(tgUInt4 sessionDef)
     return d->findOrCopy(sessionDef, 1);
 }
 
+void tgGroupTbl::initPrevDefData()
+{
+    if (prevDefValid)
+        return;
+    prevDef.assign(numUsed, tgNullIndex);
+    for (tgUInt4 g = 0; g < numUsed; g++) {
+        const tgUInt4 n = getNextSameDef(g);
+        if (!isDeleted(g) && n < numUsed)
+            prevDef[n] = g;
+    }
+    prevDefValid = true;
+}
+
+void tgGroupTbl::setPrevDef(tgUInt4 g, tgUInt4 prev)
+{
+    if (!prevDefValid || g == tgNullIndex)
+        return;
+    if (g >= prevDef.size())
+        prevDef.resize(size_t(g) + 1, tgNullIndex);
+    prevDef[g] = prev;
+}
+
 void tgGroupTbl::linkToDef(tgUInt4 g, tgUInt4 e)
 {
     defCol.set(g, e);
     tgGroupDefDBTbl* d = getDefTbl(0);
+    setPrevDef(g, tgNullIndex);
     if (!d || e == tgNullIndex) {
         nextDefCol.set(g, tgNullIndex);
         return;
     }
-    nextDefCol.set(g, d->getFirstUser(e));
+    const tgUInt4 first = d->getFirstUser(e);
+    nextDefCol.set(g, first);
+    setPrevDef(first, g);
     d->setFirstUser(e, g);
     d->addRef(e);
 }
@@ -239,16 +273,26 @@ void tgGroupTbl::removeFromDef(tgUInt4 g)
     const tgUInt4 e = getDefEntry(g);
     if (!d || !d->isLive(e))
         return;
+    initPrevDefData();
+    const tgUInt4 next = getNextSameDef(g);
     if (d->getFirstUser(e) == g) {
-        d->setFirstUser(e, getNextSameDef(g));
+        d->setFirstUser(e, next);
+        setPrevDef(next, tgNullIndex);
     } else {
-        for (tgUInt4 p = 0; p < numUsed; p++)
-            if (!isDeleted(p) && p != g && getNextSameDef(p) == g) {
-                nextDefCol.set(p, getNextSameDef(g));
-                break;
-            }
+        tgUInt4 p = g < prevDef.size() ? prevDef[g] : tgNullIndex;
+        if (p == tgNullIndex || getNextSameDef(p) != g) {
+            // The lists changed behind the links' back: derive them again.
+            prevDefValid = false;
+            initPrevDefData();
+            p = g < prevDef.size() ? prevDef[g] : tgNullIndex;
+        }
+        if (p != tgNullIndex && getNextSameDef(p) == g) {
+            nextDefCol.set(p, next);
+            setPrevDef(next, p);
+        }
     }
     nextDefCol.set(g, tgNullIndex);
+    setPrevDef(g, tgNullIndex);
 }
 
 // ---------------------------------------------------------------- protocol
@@ -378,7 +422,9 @@ void tgGroupTbl::setGroupType(tgUInt4 g, tgUInt4 type)
 tgUInt4 tgGroupTbl::copy(tgUInt4 g, tgGroupTbl* target)
 {
     tgString name = getStrings()->getText(getName(g));
-    if (isUnique(g))
+    // A unique group stays alone with its name, whichever of the two is
+    // unique: the copy of one, or the group the copy would join.
+    if (isUnique(g) || target->isUniqueName(name, getGroupDomain(g)))
         target->constructGroupName(name, getGroupDomain(g));
     const tgUInt8 ref = target->getStrings()->add(name);
     return target->create(ref, getGroupDomain(g), getSessionDef(g), getGroupType(g), isUnique(g), isOrdered(g),
@@ -518,6 +564,7 @@ void tgGroupTbl::readData(const tgDiskTOC& toc, const tgLongMapMemoryLoc& loc)
             throw tgError(tgcCorruptedBaseTbl);
     resetLookup();
     lastValid = false;
+    prevDefValid = false;
     nameCounter = 0;
     if (toc.find(lastMarkID) == tgNullIndex)
         upgrade();
@@ -596,6 +643,7 @@ void tgGroupTbl::postDefragment(tgUInt4 dataType, const tgDefragmentMap& map)
         mapOneTbl(nextDefCol, map);
         resetLookup();
         lastValid = false;
+        prevDefValid = false;
     }
     if (tgGroupMemTbl* mt = getMemTbl(0))
         if (dataType == tgGroupMemTbl::slotOf(mt)) {
@@ -613,6 +661,7 @@ int tgGroupTbl::compress()
     if (r) {
         resetLookup();
         lastValid = false;
+        prevDefValid = false;
     }
     return r;
 }
@@ -621,17 +670,21 @@ void tgGroupTbl::minimizeVM()
 {
     tgDataTbl::minimizeVM();
     resetLookup();
+    prevDefValid = false;
+    std::vector<tgUInt4>().swap(prevDef);
 }
 
 void tgGroupTbl::initDynamicData()
 {
     tgDataTbl::initDynamicData();
     initHashTbl();
+    initLastMemData();
 }
 
 tgUInt8 tgGroupTbl::calcVMSize() const
 {
-    return tgDataTbl::calcVMSize() + sizeof(*this) - sizeof(tgDataTbl) + (hashTbl ? hashTbl->calcVMSize() : 0);
+    return tgDataTbl::calcVMSize() + sizeof(*this) - sizeof(tgDataTbl) + (hashTbl ? hashTbl->calcVMSize() : 0) +
+           sizeof(tgUInt4) * tgUInt8(prevDef.capacity());
 }
 
 void tgGroupTbl::initObjectPageTbl(tgObjectPageTbl* pageTbl)

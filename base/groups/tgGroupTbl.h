@@ -5,6 +5,8 @@
 // definition copy form a list from the copy's first user, newest first.
 #pragma once
 
+#include <vector>
+
 #include "tgDataTbl.h"
 #include "tgGroup.h"
 #include "tgHashTbl.h"
@@ -102,6 +104,8 @@ public:
 
     // ---- names
     tgUInt4 findHead(tgUInt8 name, tgDomain domain);
+    // Whether the group named name in domain is unique-named.
+    bool isUniqueName(const tgString& name, tgDomain domain);
     void constructGroupName(tgString& name, tgDomain domain);
     tgInt4 getNameCounter() const { return nameCounter; }
 
@@ -167,9 +171,17 @@ private:
     // The copy of session definition s in this database, made when missing.
     tgUInt4 defEntryFor(tgUInt4 sessionDef);
 
+    // The group before each in its definition's list (derived from the
+    // lists, made on the first unlink), so that unlinking never walks a
+    // list or the table.
+    void initPrevDefData();
+    void setPrevDef(tgUInt4 g, tgUInt4 prev);
+
     tgGroupHashTbl* hashTbl = nullptr;
     tgInt4 nameCounter = 0;
     bool lastValid = false;
+    std::vector<tgUInt4> prevDef;
+    bool prevDefValid = false;
 };
 
 }  // namespace Tesselgrid_4

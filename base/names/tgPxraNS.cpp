@@ -37,30 +37,36 @@ void putHex(tgString& out, unsigned& pos, char c)
     put(out, pos, buf[2]);
 }
 
-// Signed decimal, as every number of a printed name.
-void putInt(tgString& out, unsigned& pos, tgUInt4 value)
+void putUInt(tgString& out, unsigned& pos, tgUInt4 value)
 {
-    int v = static_cast<int>(value);
-    tgUInt4 magnitude = v < 0 ? 0u - value : value;
     char digits[12];
     unsigned n = 0;
     do {
-        digits[n++] = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude);
-    if (v < 0) {
-        put(out, pos, '-');
-    }
+        digits[n++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value);
     while (n) {
         put(out, pos, digits[--n]);
     }
 }
 
+// Indexes print signed, as every number of a printed name.
+void putInt(tgString& out, unsigned& pos, tgUInt4 value)
+{
+    if (static_cast<tgInt4>(value) < 0) {
+        put(out, pos, '-');
+        value = 0u - value;
+    }
+    putUInt(out, pos, value);
+}
+
+// A repeat count is a count: every value the reader takes (up to 2^32 - 1)
+// prints so that it reads back.
 void putRepeatPrefix(tgString& out, unsigned& pos, tgUInt4 repeat)
 {
     put(out, pos, '<');
     put(out, pos, '*');
-    putInt(out, pos, repeat);
+    putUInt(out, pos, repeat);
     put(out, pos, '>');
 }
 
@@ -536,6 +542,7 @@ bool tgPxraNS::isEqual(const tgBundleName& a, const tgBundleName& b) const
 
 struct tgPxraNS::BundleState {
     tgUInt8 budget;     // members that may still be created
+    tgUInt8 bitBudget;  // bits that expansions may still write out
     unsigned depth;     // current nesting of groups and index lists
 };
 
@@ -560,6 +567,16 @@ void appendCounted(tgBundleName& bundle, const T& name, tgUInt8 repeat, tgUInt8&
         }
         --budget;
     }
+}
+
+// Charges an expansion that writes out `times` copies of `bits` bits, before
+// any of it is made: a short text must not expand into more than the budget.
+void chargeBits(tgUInt8 bits, tgUInt8 times, tgUInt8& bitBudget)
+{
+    if (bits && times > bitBudget / bits) {
+        throw tgError(tgcInvalidRepeat);
+    }
+    bitBudget -= bits * times;
 }
 
 void enterLevel(unsigned& depth, const char* at)
@@ -675,6 +692,11 @@ void tgPxraNS::applyRepeat(tgBundleName& name, const tgBundleName& group, unsign
     if (perCopy * (static_cast<tgUInt8>(times) - 1) > state.budget) {
         throw tgError(tgcInvalidRepeat);
     }
+    tgUInt8 groupBits = 0;
+    for (tgUInt4 i = 0; i < k && groupBits <= state.bitBudget; ++i) {
+        groupBits += group[i].getNumBits();
+    }
+    chargeBits(groupBits, times, state.bitBudget);
     for (unsigned t = 0; t < times; ++t) {
         for (tgUInt4 i = 0; i < k; ++i) {
             appendCounted(name, group[i], group[i].getRepeat(), state.budget);
@@ -777,6 +799,7 @@ void tgPxraNS::readExprList(const char*& cursor, const char* base, tgBundleName&
                     if (bits - 1 > state.budget) {
                         throw tgError(tgcInvalidRepeat);
                     }
+                    chargeBits(bits, times, state.bitBudget);
                     const tgScalarName& m = baseMembers();
                     for (tgUInt8 i = 0; i < bits; ++i) {
                         tgUInt8 offset = i * step;
@@ -876,7 +899,7 @@ bool tgPxraNS::readBundleItem(const char*& cursor, tgString& base, tgBundleName&
 
 void tgPxraNS::getInternalBundle(const char* text, tgBundleName& name) const
 {
-    BundleState state{maxBundleMembers, 0};
+    BundleState state{maxBundleMembers, maxBundleExpandedBits, 0};
     tgString base;
     const char* p = text;
     for (;;) {

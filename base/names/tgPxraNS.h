@@ -58,6 +58,10 @@ public:
     // Most members a bundle read from one text may gain (merged repetitions
     // do not count); a text that would expand past it is refused with 233.
     static constexpr tgUInt4 maxBundleMembers = 1u << 22;
+    // Most bits that the expansions of one text (ranges written out bit by
+    // bit, repeated groups) may write out, each copy counted; a text that
+    // would expand past it is refused with 233 before anything is made.
+    static constexpr tgUInt8 maxBundleExpandedBits = 1u << 22;
     // Deepest nesting of parenthesised groups and index lists (123 past it).
     static constexpr unsigned maxBundleDepth = 256;
 

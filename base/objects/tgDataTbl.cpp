@@ -9,6 +9,7 @@
 #include "tgDiskTOC.h"
 #include "tgLongMapMemoryLoc.h"
 #include "tgException.h"
+#include "tgString.h"
 #include "tgMemory.h"
 #include "tgObject.h"
 #include "tgSession.h"
@@ -186,10 +187,13 @@ bool tgDataTbl::hasAppData(tgUInt4 defRow) const
 bool tgDataTbl::restoreAppUndo(tgUInt4 i, tgUInt4 type, tgUInt4 key, tgUndoMgr* mgr)
 {
     // Records of application values name their slot in the application
-    // data table; the table's own sparse columns take the others.
-    if (appDataTbl && appDataTbl->restoreUndo(i, type, key, mgr))
-        return true;
+    // data table, made when missing (there are none before start-up); the
+    // table's own sparse columns take the others (without making an
+    // application data table for them).
     tgSparseMemTbl* m = sparseTbl ? sparseTbl->getSparseMemTbl(key) : nullptr;
+    const bool appData = appDataTbl || (!m && appDataMaker);
+    if (appData && makeAppDataTbl()->restoreUndo(i, type, key, mgr))
+        return true;
     if (!m)
         return false;
     m->restoreUndo(i, type, mgr);
@@ -229,6 +233,12 @@ tgUInt8 tgDataTbl::calcVMSize() const
 }
 
 tgUInt8 tgDataTbl::getSubDataID(tgUInt4) const { throw tgError(133, "tgDataTbl::getSubDataID()"); }
+
+void tgDataTbl::getAttrInfo(tgUInt4, tgUInt4, tgString& name, tgString& value, const tgNameSpace*) const
+{
+    name = "Unknown";
+    value = "???";
+}
 
 void tgDataTbl::detectFeatures()
 {

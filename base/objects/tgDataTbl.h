@@ -25,13 +25,17 @@ class tgDListTbl;
 class tgDatabase;
 class tgDefragmentMap;
 class tgListMemTbl;
+class tgLogMgr;
+class tgNameSpace;
 class tgSparseDataTbl;
 class tgSparseIndexTbl;
 template <class T>
 class tgVarArrayMemTbl;
 class tgObject;
 class tgObjectPageTbl;
+class tgString;
 class tgSubDataTbl;
+class tgWriteCache;
 
 class tgDataTbl : public tgBaseTbl, public tgUndoTable {
 public:
@@ -130,9 +134,17 @@ public:
     virtual void preAllocate(tgUInt4 n, tgUInt4 subTbl);
     virtual void prePurge() {}
     // Around a write of the database: preWrite before the database is
-    // sized, postWrite afterwards (also when the write failed).
-    virtual void preWrite() {}
-    virtual void postWrite() {}
+    // sized, postWrite afterwards (also when the write failed) with what
+    // preWrite returned. A table whose data is written elsewhere returns a
+    // cache (tgParasiticWriteCache) and deletes it in postWrite.
+    virtual tgWriteCache* preWrite() { return nullptr; }
+    virtual void postWrite(tgWriteCache*) {}
+    // A name and a value describing attribute attr of entry i, for reports;
+    // the tables that have attributes to describe override it.
+    virtual void getAttrInfo(tgUInt4 i, tgUInt4 attr, tgString& name, tgString& value, const tgNameSpace* ns) const;
+    // Replays a change of entry i recorded by a log manager; nothing in the
+    // base.
+    virtual void executeLog(tgUInt4 /*i*/, tgUInt4 /*kind*/, tgLogMgr*) {}
     // Undo records of the table's own data (the derived tables record them);
     // records of extension data are skipped here.
     void restoreUndo(tgUInt4, tgUInt4, tgUndoMgr*) override {}
@@ -310,6 +322,8 @@ protected:
     tgUInt4 tblFlags;
 
 private:
+    friend class tgParasiticWriteCache;
+
     static inline DestroyHook destroyHooks[numDestroyHooks] = {};
     static inline AppDataMaker appDataMaker = nullptr;
     void init();

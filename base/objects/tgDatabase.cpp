@@ -10,10 +10,14 @@
 #include "tgFile.h"
 #include "tgLongMapWindow.h"
 #include "tgMemory.h"
+#include "tgNameTbl.h"
 #include "tgObject.h"
 #include "tgSession.h"
+#include "tgStaticVarMemory.h"
+#include "tgStringTbl.h"
 #include "tgUndoMgr.h"
 #include "tgUndoStack.h"
+#include "tgWriteCache.h"
 
 namespace Tesselgrid_4 {
 
@@ -90,9 +94,21 @@ Registry& registry()
     return *r;
 }
 
+// The registry's memory, in the session's figure.
+class tgBaseStaticVarMemory : public tgStaticVarMemoryBase {
+public:
+    tgUInt8 calcVMSize() const override
+    {
+        return sizeof(Registry) + sizeof(uintptr_t) * tgUInt8(registry().capacity);
+    }
+};
+
+const tgBaseStaticVarMemory registryMemory;
+
 }  // namespace
 
 tgInt4 tgDatabase::s_allDatabasesArePreconditioned = 0;
+const int tgDatabase::networkByteOrder = tgDatabase::initByteOrder();
 tgDatabase::StartInitFunc tgDatabase::s_startInitFunc = nullptr;
 tgDatabase::EndInitFunc tgDatabase::s_endInitFunc = nullptr;
 
@@ -145,6 +161,11 @@ tgDatabase::~tgDatabase()
     } catch (...) {
     }
     delete pendingTOC;
+    // Caches still out (a save that never finished) go back to their
+    // tables before the tables go.
+    for (tgUInt4 s = 0; s < numWriteCaches; s++)
+        delete writeCaches[s];
+    delete[] writeCaches;
     destroyTbls();
     destroyAppObjectDefMap();
     destroyFeatureTbls();
@@ -416,6 +437,15 @@ void tgDatabase::reset(int)
 
 void tgDatabase::initDynamicData()
 {
+    // Everything readers would otherwise build on first use: the database
+    // object's table, the look-ups of the table of contents and of the
+    // string and name tables, and each table's own.
+    doGetDatabaseTbl();
+    toc.initDynamicData();
+    if (tgStringTbl* t = stringTbl)
+        t->initDynamicData();
+    if (tgNameTbl* t = nameTbl)
+        t->initDynamicData();
     for (tgUInt4 s = 0; s < numSlots; s++)
         if (tgDataTbl* t = findDataTbl(s))
             t->initDynamicData();

@@ -13,6 +13,7 @@
 #include "tgDiskTOC.h"
 #include "tgDomain.h"
 #include "tgFeatureArray.h"
+#include "tgPublishedPtr.h"
 #include "tgString.h"
 #include "tgType.h"
 #include "tgTypes.h"
@@ -41,6 +42,7 @@ class tgNameTbl;
 class tgObject;
 class tgStringAccessor;
 class tgStringTbl;
+class tgWriteCache;
 class tgDatabase : public tgUndoDatabase {
 public:
     // First flag word bits.
@@ -273,6 +275,12 @@ public:
     // The database at a registry index; null for a free entry.
     static tgDatabase* getRegistered(tgUInt4 i);
     static void minimizeStaticVM();
+
+    // Whether database data is kept in network byte order: set at load from
+    // initByteOrder, which answers 0 (the machine's own order; files record
+    // theirs and are swapped when read elsewhere).
+    static const int networkByteOrder;
+    static int initByteOrder() { return 0; }
     static bool doesConflictExist();
     // Whether some open database has an undo manager in use.
     static bool hasOpenDatabaseWithUndo();
@@ -474,8 +482,8 @@ public:
     void readTbls();
     virtual void postReadTbls();
     // Reads a made string or name table from the file, when it is there.
-    void readStringTbl();
-    void readNameTbl();
+    void readStringTbl(tgStringTbl& into);
+    void readNameTbl(tgNameTbl& into);
     bool isPartiallyLoaded() const { return (flags & partiallyLoadedFlag) != 0; }
     tgLongMapFile* getReadFile() const { return readFile; }
     tgLongMapWindow* getReadWindow() const { return readWindow; }
@@ -542,8 +550,10 @@ protected:
 
     // String and name tables and minimisation state.
     void destroyStringTbls();
-    tgStringTbl* stringTbl = nullptr;
-    tgNameTbl* nameTbl = nullptr;
+    // Made on first use, possibly by one of several reading threads: the
+    // table is published only once it is read.
+    tgPublishedPtr<tgStringTbl> stringTbl;
+    tgPublishedPtr<tgNameTbl> nameTbl;
     struct AccessorList;
     AccessorList* stringAccessors = nullptr;
     AccessorList* nameAccessors = nullptr;
@@ -569,6 +579,9 @@ protected:
     tgOperationTbl* operationTbl = nullptr;
     tgFeatureCacheTbl* featureCacheTbl = nullptr;
     tgPreDM5StringTbl* preDM5StringTbl = nullptr;
+    // What each slot's table handed out in preWrite, until postWrite.
+    tgWriteCache** writeCaches = nullptr;
+    tgUInt4 numWriteCaches = 0;
     bool wideStringsOnDisk = false;
     bool wideStringsForWrite = false;
 

@@ -178,6 +178,12 @@ void tgDatabase::checkFeaturesOnRead()
         setFeatureCacheTbl(nullptr);
     }
     if (dataModelRev > tgSoftwareInfo::kitDataModelRev || dataModelRev > tgSoftwareInfo::getAppDataModelRev()) {
+        // A save takes its data-model revision from the features it records:
+        // a newer revision without a feature table is a damaged file, and
+        // says so before anything that needs the started libraries.
+        if (!findFeatureTbl()) {
+            throwCorruptedDBError("data-model revision without data-model features");
+        }
         if (!operationTbl) {
             allocOperationTbl();
         }

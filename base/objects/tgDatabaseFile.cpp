@@ -26,6 +26,7 @@
 #include "tgOperationTbl.h"
 #include "tgSoftwareInfo.h"
 #include "tgStringTbl.h"
+#include "tgWriteCache.h"
 #include "tgType.h"
 #include "tgUndoMgr.h"
 
@@ -242,10 +243,14 @@ void tgDatabase::preWrite(const tgString& fileName, tgUInt8& diskSize, tgUInt8& 
         features->preDBWrite();
     }
     // Tables that write a second form of some column add it now, so that it
-    // is sized with them.
-    for (tgUInt4 s = 0; s < numSlots; s++) {
+    // is sized with them; tables written elsewhere hand out a cache that
+    // postWrite gives back.
+    delete[] writeCaches;
+    writeCaches = new tgWriteCache*[numSlots]();
+    numWriteCaches = numSlots;
+    for (tgUInt4 s = 0; s < numWriteCaches; s++) {
         if (tgDataTbl* t = getDataTbl(s)) {
-            t->preWrite();
+            writeCaches[s] = t->preWrite();
         }
     }
     // Sized once detection is done: it adds feature entries, their policies
@@ -261,11 +266,18 @@ void tgDatabase::postWrite()
 {
     delete preDM5StringTbl;
     preDM5StringTbl = nullptr;
+    tgWriteCache** caches = writeCaches;
+    const tgUInt4 numCaches = numWriteCaches;
+    writeCaches = nullptr;
+    numWriteCaches = 0;
     for (tgUInt4 s = 0; s < numSlots; s++) {
         if (tgDataTbl* t = getDataTbl(s)) {
-            t->postWrite();
+            t->postWrite(s < numCaches ? caches[s] : nullptr);
+        } else if (s < numCaches) {
+            delete caches[s];
         }
     }
+    delete[] caches;
 }
 
 void tgDatabase::write(tgLongMapFile& file, tgUInt8 start, int keep, tgUInt8 size, tgUInt8 mapSize, int noStamp)
@@ -1330,10 +1342,10 @@ void tgDatabase::readDataTbl(tgUInt4 slot, tgLongMapWindow* window)
     }
 }
 
-void tgDatabase::readStringTbl()
+void tgDatabase::readStringTbl(tgStringTbl& into)
 {
     tgLongMapWindow* window = tblWindow();
-    if (!stringTbl || !window) {
+    if (!window) {
         return;
     }
     // Item 10 of a file with item 43 holds only the older-layout copy of the
@@ -1343,7 +1355,7 @@ void tgDatabase::readStringTbl()
     if (!itemExtent(toc, id, off, size) || size == 0) {
         return;
     }
-    stringTbl->setWideForm(wideStringsOnDisk);
+    into.setWideForm(wideStringsOnDisk);
     tgUInt8 legacyOff = 0, legacySize = 0;
     if (window == zWindow && wideStringsOnDisk && itemExtent(toc, stringItem, legacyOff, legacySize) && legacySize) {
         // The tables of a whole-compressed file are read in the order they
@@ -1359,26 +1371,26 @@ void tgDatabase::readStringTbl()
         tgLongMapInputZBuffer buffer(loc);
         tgLongMapWindow inner(buffer);
         tgLongMapMemoryLoc innerLoc(&inner, loc.level, 0);
-        stringTbl->read(innerLoc);
+        into.read(innerLoc);
         inner.unmap();
     } else {
-        stringTbl->read(loc);
+        into.read(loc);
     }
     if (!mapped && window != zWindow) {
         window->unmap();
     }
 }
 
-void tgDatabase::readNameTbl()
+void tgDatabase::readNameTbl(tgNameTbl& into)
 {
     tgLongMapWindow* window = tblWindow();
     tgUInt8 off = 0, size = 0;
-    if (!nameTbl || !window || !itemExtent(toc, nameItem, off, size) || size == 0) {
+    if (!window || !itemExtent(toc, nameItem, off, size) || size == 0) {
         return;
     }
     const bool mapped = window->getRegion() != nullptr;
-    nameTbl->setWideForm(wideStringsOnDisk);
-    nameTbl->read(tgLongMapMemoryLoc(window, window == zWindow ? 0 : tgInt4(fileCompressionLevel), tblBase() + off));
+    into.setWideForm(wideStringsOnDisk);
+    into.read(tgLongMapMemoryLoc(window, window == zWindow ? 0 : tgInt4(fileCompressionLevel), tblBase() + off));
     if (!mapped && window != zWindow) {
         window->unmap();
     }

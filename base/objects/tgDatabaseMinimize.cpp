@@ -1,6 +1,8 @@
 // tgDatabase: its string and name tables, and the minimisation of both
 // while the database is read.
 #include <cstdlib>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 #include "tgBaseCompression.h"
@@ -55,22 +57,43 @@ void tgDatabase::destroyStringTbls()
     stringTbl = nullptr;
 }
 
+namespace {
+
+// Taken while a string or name table is made, so that threads reading a
+// database at once make it only once.
+std::mutex& tblCreationLock()
+{
+    static std::mutex* lock = new std::mutex;
+    return *lock;
+}
+
+}  // namespace
+
 tgStringTbl* tgDatabase::createStringTbl()
 {
-    if (!stringTbl) {
-        stringTbl = new tgStringTbl(this);
-        readStringTbl();
-    }
-    return stringTbl;
+    if (tgStringTbl* t = stringTbl)
+        return t;
+    std::lock_guard<std::mutex> guard(tblCreationLock());
+    if (tgStringTbl* t = stringTbl)
+        return t;
+    std::unique_ptr<tgStringTbl> made(new tgStringTbl(this));
+    readStringTbl(*made);
+    stringTbl = made.get();
+    return made.release();
 }
 
 tgNameTbl* tgDatabase::createNameTbl()
 {
-    if (!nameTbl) {
-        nameTbl = new tgNameTbl(*createStringTbl(), this);
-        readNameTbl();
-    }
-    return nameTbl;
+    if (tgNameTbl* t = nameTbl)
+        return t;
+    tgStringTbl* strings = createStringTbl();
+    std::lock_guard<std::mutex> guard(tblCreationLock());
+    if (tgNameTbl* t = nameTbl)
+        return t;
+    std::unique_ptr<tgNameTbl> made(new tgNameTbl(*strings, this));
+    readNameTbl(*made);
+    nameTbl = made.get();
+    return made.release();
 }
 
 // ---------------------------------------------------------------- accessors

@@ -5,6 +5,7 @@
 #include "tgDatabaseTbl.h"
 #include "tgException.h"
 #include "tgObjectPage.h"
+#include "tgStaticVarMemory.h"
 #include "tgString.h"
 
 namespace Tesselgrid_4 {
@@ -83,10 +84,18 @@ void tgSessionData::setThreadUseModel(tgThreadUseModelEnum model)
     threadUseModel = model;
 }
 
-// Every open database builds its derived data before the locks come on;
-// databases whose data is current only refresh what plug-ins keep.
+// Every open database is read completely and builds its derived data
+// before the locks come on, so that no thread loads or builds anything
+// later; databases whose data is current only refresh what plug-ins keep.
 void tgSessionData::initDatabases()
 {
+    // A read may open further databases: the registry's length is taken
+    // again after each one.
+    for (tgUInt4 i = 0; i < getRegistrySize(); i++) {
+        tgDatabase* db = getRegistered(i);
+        if (db && !db->isDynamicDataCurrent())
+            db->fullRead();
+    }
     bool skip = tgDatabase::s_startInitFunc && tgDatabase::s_startInitFunc() && allDatabasesArePreconditioned();
     if (!skip) {
         for (tgUInt4 i = 0; i < getRegistrySize(); i++) {
@@ -110,7 +119,8 @@ void tgSessionData::initDatabases()
 
 tgUInt8 tgSessionData::calcTotalVMSize()
 {
-    tgUInt8 n = tgDataPageMgr::get()->calcVMSize() + tgObjectPage::calcVMSize();
+    tgUInt8 n = tgDataPageMgr::get()->calcVMSize() + tgObjectPage::calcVMSize() +
+                tgStaticVarMemoryBase::calcTotalVMSize();
     for (tgUInt4 i = 0; i < getRegistrySize(); i++)
         if (tgDatabase* db = getRegistered(i))
             n += db->calcVMSize();
@@ -166,5 +176,42 @@ void tgSession::minimizeVM()
     tgSessionData::get();
     tgSessionData::minimizeTotalVM();
 }
+
+// The session's definition collections are walks over its slots (the
+// application-definition ones walk their tables themselves and are made
+// where those tables are).
+tgCollection<tgConstraintParamDef, tgSession> tgSession::getConstraintParamDefs() const
+{
+    return tgCollection<tgConstraintParamDef, tgSession>(this, tgSessionData::constraintParamDefSlot);
+}
+
+tgCollection<tgConstraintDef, tgSession> tgSession::getConstraintDefs() const
+{
+    return tgCollection<tgConstraintDef, tgSession>(this, tgSessionData::constraintDefSlot);
+}
+
+tgCollection<tgDerivedLayerParamDef, tgSession> tgSession::getDerivedLayerParamDefs() const
+{
+    return tgCollection<tgDerivedLayerParamDef, tgSession>(this, tgSessionData::derivedLayerParamDefSlot);
+}
+
+tgCollection<tgDerivedLayerDef, tgSession> tgSession::getDerivedLayerDefs() const
+{
+    return tgCollection<tgDerivedLayerDef, tgSession>(this, tgSessionData::derivedLayerDefSlot);
+}
+
+tgCollection<tgGroupDef, tgSession> tgSession::getGroupDefs() const
+{
+    return tgCollection<tgGroupDef, tgSession>(this, tgSessionData::groupDefSlot);
+}
+
+tgCollection<tgConstraintGroupDef, tgSession> tgSession::getConstraintGroupDefs() const
+{
+    return tgCollection<tgConstraintGroupDef, tgSession>(this, tgSessionData::constraintGroupDefSlot);
+}
+
+void tgSession::cleanUpOnExit() { tgDatabase::cleanUpOnExit(); }
+
+void tgSession::cleanUpOnAbort() { tgDatabase::cleanUpOnExit(); }
 
 }  // namespace Tesselgrid_4

@@ -4,6 +4,7 @@
 // once the base library is started (base error 228 before).
 #pragma once
 
+#include "tgCollection.h"
 #include "tgDatabase.h"
 #include "tgObject.h"
 #include "tgThreadUseModel.h"
@@ -11,7 +12,22 @@
 
 namespace Tesselgrid_4 {
 
+class tgAppDef;
+class tgAppObjectDef;
+class tgConstraintDef;
+class tgConstraintGroupDef;
+class tgConstraintParamDef;
+class tgDerivedLayerDef;
+class tgDerivedLayerParamDef;
+class tgGroupDef;
+class tgSession;
 class tgString;
+// The application-definition collections walk the session's tables their
+// own way (tgAppDefCollection.h, tgAppObjectDef.h).
+template <>
+class tgCollection<tgAppDef, tgSession>;
+template <>
+class tgCollection<tgAppObjectDef, tgSession>;
 
 // The session handle.
 class tgSession : public tgObject {
@@ -22,6 +38,25 @@ public:
     // The memory of the libraries, and the release of spare memory.
     static tgUInt8 calcVMSize();
     static void minimizeVM();
+
+    // The definitions every database of the process shares, each walked in
+    // its table's order. The derived-layer collections are empty unless a
+    // library that knows derived layers fills their slots. The application
+    // definition collections come with those definitions
+    // (tgAppDefCollection.h, tgAppObjectDef.h).
+    tgCollection<tgConstraintParamDef, tgSession> getConstraintParamDefs() const;
+    tgCollection<tgConstraintDef, tgSession> getConstraintDefs() const;
+    tgCollection<tgDerivedLayerParamDef, tgSession> getDerivedLayerParamDefs() const;
+    tgCollection<tgDerivedLayerDef, tgSession> getDerivedLayerDefs() const;
+    tgCollection<tgGroupDef, tgSession> getGroupDefs() const;
+    tgCollection<tgConstraintGroupDef, tgSession> getConstraintGroupDefs() const;
+    tgCollection<tgAppDef, tgSession> getAppDefs() const;
+    tgCollection<tgAppObjectDef, tgSession> getAppObjectDefs() const;
+
+    // For a process that is ending, normally or not: closes the files that
+    // partially loaded databases keep open, ignoring failures.
+    static void cleanUpOnExit();
+    static void cleanUpOnAbort();
 };
 
 // Objects that live in the session (the shared definitions).
@@ -46,6 +81,13 @@ class tgSessionData : public tgDatabase {
 public:
     static constexpr tgUInt4 numBuiltInSlots = 23;
     static constexpr tgUInt4 numListedApart = 6;
+    // Slots of the shared definition tables.
+    static constexpr tgUInt4 constraintParamDefSlot = 5;
+    static constexpr tgUInt4 constraintDefSlot = 7;
+    static constexpr tgUInt4 derivedLayerParamDefSlot = 19;
+    static constexpr tgUInt4 derivedLayerDefSlot = 20;
+    static constexpr tgUInt4 groupDefSlot = 21;
+    static constexpr tgUInt4 constraintGroupDefSlot = 22;
     static const tgUInt8 builtInIDs[numBuiltInSlots];
 
     // The session database, null until first needed.

@@ -253,6 +253,7 @@ void tgSparseDataTbl::addMemTbl(tgSparseMemTbl& tbl, tgUInt8 memId, tgUInt4 inde
     }
     tgBaseTbl::addMemTbl(tbl, memId, persistent, 0, 0);
     tbl.setMemberKey(index);
+    tbl.setHasSparseBits(&hasSparseTbl);
 }
 
 tgSparseMemTbl* tgSparseDataTbl::getSparseMemTbl(tgUInt4 index) const

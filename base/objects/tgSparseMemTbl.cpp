@@ -11,8 +11,15 @@
 
 namespace Tesselgrid_4 {
 
-const double tgSparseMemTbl::sparseLimit = 0.1;
-const double tgSparseMemTbl::denseLimit = 0.07;
+// Where the sparse form stops paying: above about 4 % of the parent's
+// entries, a look-up through the entry hash for the objects with values
+// costs more than reading every object of the dense form, and so does
+// rebuilding the entry hash when the table is read. Below it the sparse form
+// is the cheaper of the two for both, so that neither gets slower as a
+// column thins out. Read back, a dense table turns sparse only well below
+// that, so that a table near the limit does not change form at every read.
+const double tgSparseMemTbl::sparseLimit = 0.04;
+const double tgSparseMemTbl::denseLimit = 0.03;
 
 void tgSparseMemTbl::IndexMap::hash(tgUInt4 key, tgUInt4& slot, tgUInt4& step) const
 {
@@ -127,11 +134,8 @@ void tgSparseMemTbl::removeEntry(tgUInt4 entry, tgUInt4 object, tgUInt4 head)
     getSparseDataTbl()->getEntryTbl().remove(entry, object, head);
 }
 
-tgUInt4 tgSparseMemTbl::findSparseIndex(tgUInt4 object) const
+tgUInt4 tgSparseMemTbl::lookUpSparseIndex(tgUInt4 object) const
 {
-    if (!holdsData()) {
-        return tgNullIndex;
-    }
     if (isDense()) {
         return object < getParentSize() ? object : tgNullIndex;
     }

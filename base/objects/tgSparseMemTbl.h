@@ -9,9 +9,9 @@
 //  - dense: one slot per entry of the parent, the slot being the object.
 //
 // A table turns dense when a new slot is needed while the parent has at
-// most 8 entries, or while more than 64 slots are in use and they exceed a
-// tenth of the parent's entries; it turns sparse again only when it is read
-// back with fewer than 7 % of the parent's entries holding values.
+// most 8 entries, or while more than 64 slots are in use and they exceed 4 %
+// of the parent's entries; it turns sparse again only when it is read back
+// with fewer than 3 % of the parent's entries holding values.
 //
 // Data item (after the state word, whose bit 0 marks the dense form, when
 // it holds data): the count (u32); in the sparse form the capacity and the
@@ -20,6 +20,7 @@
 // the parent's count of entries (dense), in the form of the value kind.
 #pragma once
 
+#include "tgBitMemTbl.h"
 #include "tgGenericIndexTbl.h"
 #include "tgHashMap.h"
 #include "tgMemberTbl.h"
@@ -103,7 +104,23 @@ public:
     // the density rules say so).
     tgUInt4 getSparseIndex(tgUInt4 object);
     // The object's slot, or 0xFFFFFFFF when it has none (no slot is made).
-    tgUInt4 findSparseIndex(tgUInt4 object) const;
+    // An object without a value in the sparse form costs one bit test here,
+    // so that reading a thin column is cheaper than reading a dense one.
+    tgUInt4 findSparseIndex(tgUInt4 object) const
+    {
+        if (!holdsData()) {
+            return tgNullIndex;
+        }
+        if (!isDense() && owner && hasSparseBits &&
+            !(hasSparseBits->holdsData() && tgUInt8(object) < tgUInt8(hasSparseBits->getLength()) * 8 &&
+              hasSparseBits->get(object))) {
+            return tgNullIndex;
+        }
+        return lookUpSparseIndex(object);
+    }
+    // The owner's bits of the objects that have sparse values (set by the
+    // owner when it takes the column).
+    void setHasSparseBits(const tgBitMemTbl* bits) { hasSparseBits = bits; }
     // A new slot of the sparse form.
     tgUInt4 alloc();
     bool isDeleted(tgUInt4 slot) const;
@@ -168,8 +185,10 @@ protected:
     tgUInt4 memberKey;
     tgGenericIndexTbl<unsigned int> slotOwners;
     int alwaysDense;
+    const tgBitMemTbl* hasSparseBits = nullptr;
 
 private:
+    tgUInt4 lookUpSparseIndex(tgUInt4 object) const;
     void removeEntry(tgUInt4 entry, tgUInt4 object, tgUInt4 head);
     tgUInt4 nextEntry(tgUInt4& pos) const;
     tgUInt4 entrySlot(tgUInt4 entry) const;

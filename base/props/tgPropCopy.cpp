@@ -12,9 +12,16 @@
 
 namespace Tesselgrid_4 {
 
-tgUInt4 tgPropSubTbl::createFromParam(tgUInt4, tgUInt4, tgDomain, const tgParam&, int) { return tgNullIndex; }
+// Kinds without a parameter form are never reached through a parameter.
+tgUInt4 tgPropSubTbl::createFromParam(tgUInt4, tgUInt4, tgDomain, const tgParam&, int)
+{
+    throw tgError(tgcFunctionNotToBeUsed, "tgPropSubTbl::convertFromParam()");
+}
 
-void tgPropSubTbl::updateFromParam(tgUInt4, const tgParam&, int) {}
+void tgPropSubTbl::updateFromParam(tgUInt4, const tgParam&, int)
+{
+    throw tgError(tgcFunctionNotToBeUsed, "tgPropSubTbl::updateFromParm()");
+}
 
 void tgPropSubTbl::getParam(tgUInt4, tgParam&) const {}
 
@@ -74,7 +81,9 @@ tgUInt4 copyTree(tgPropTbl* t, tgUInt4 prop, tgUInt4 owner, tgUInt4 ownerTbl, tg
 
 tgUInt4 tgPropTbl::getParamSubType(tgUInt4 paramKind)
 {
-    return paramSubTypes[paramKind < 7 ? paramKind : 0];
+    if (paramKind >= sizeof paramSubTypes / sizeof paramSubTypes[0])
+        throw tgError(tgcParamTypeMismatch);
+    return paramSubTypes[paramKind];
 }
 
 tgUInt4 tgPropTbl::getSubType(const tgParam& param) { return getParamSubType(param.getType()); }

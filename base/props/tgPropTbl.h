@@ -69,7 +69,7 @@ public:
     virtual void restoreUndo(tgUInt4 prop, tgUInt4 modType, tgUndoMgr* mgr) = 0;
     // Kinds with a parameter form: a new property holding the parameter's
     // name and value, and the parameter's value stored into prop when it
-    // differs. The other kinds make nothing (0xFFFFFFFF) and change nothing.
+    // differs. The other kinds refuse (base error 133) and change nothing.
     virtual tgUInt4 createFromParam(tgUInt4 owner, tgUInt4 ownerTbl, tgDomain domain, const tgParam& param,
                                     int undo);
     virtual void updateFromParam(tgUInt4 prop, const tgParam& param, int undo);
@@ -194,7 +194,8 @@ public:
     // was destroyed (recorded for undo whatever undo is).
     tgUInt4 updateFromParam(tgUInt4 prop, const tgParam& param, int undo);
     static tgUInt4 getSubType(const tgParam& param);
-    // The property kind of a parameter kind (tgParamTypeEnum).
+    // The property kind of a parameter kind (tgParamTypeEnum); base error
+    // 213 for a value that names no parameter kind.
     static tgUInt4 getParamSubType(tgUInt4 paramKind);
     void restoreUndo(tgUInt4 prop, tgUInt4 modType, tgUndoMgr* mgr) override;
 

@@ -58,6 +58,13 @@ public:
     // Position of the entry, or 0xFFFFFFFF.
     tgUInt4 find(tgUInt8 id) const;
     void initHashTbl() const;
+    // Builds the look-up hash that find would build on first use, so that
+    // threads may then look items up together.
+    void initDynamicData() const
+    {
+        if (!hash && count > 64)
+            initHashTbl();
+    }
 
     tgUInt4 getCapacity() const { return capacity; }
     tgUInt4 getCount() const { return count; }

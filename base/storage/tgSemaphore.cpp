@@ -69,37 +69,89 @@ bool countClosed(tgUInt4 key)
 
 }  // namespace
 
+namespace {
+
+int takeOp(int semId, bool noWait)
+{
+    struct sembuf op;
+    op.sem_num = 0;
+    op.sem_op = -1;
+    op.sem_flg = static_cast<short>(SEM_UNDO | (noWait ? IPC_NOWAIT : 0));
+    return semop(semId, &op, 1);
+}
+
+void giveOp(int semId)
+{
+    struct sembuf op;
+    op.sem_num = 0;
+    op.sem_op = 1;
+    op.sem_flg = SEM_UNDO;
+    semop(semId, &op, 1);
+}
+
+bool isLive(int pid)
+{
+    // 0: nobody has operated on it yet (it is being set up); -1: it cannot
+    // be asked. Both count as in use, never as a process to signal.
+    return pid <= 0 || tgIsProcessActive(static_cast<unsigned int>(pid));
+}
+
+// Removes the set of a process that ended, if nothing living holds it: a
+// set is removed only while nobody can hold it, so that no holder of a
+// removed set can exist beside the holder of the next one. False when the
+// set stays (a living process took it meanwhile).
+bool removeStale(int semId, int stalePid)
+{
+    if (takeOp(semId, true) == 0) {
+        // Held by us: nobody else holds it while it goes.
+        semctl(semId, 0, IPC_RMID);
+        return true;
+    }
+    if (errno == EIDRM || errno == EINVAL)
+        return true;  // someone else removed it
+    // Taken and not given back by the ended process itself (no undo), or
+    // taken by a living one just now: only in the first case does the set
+    // still name the ended process, and then nobody living can hold it.
+    if (semValue(semId, GETPID) != stalePid)
+        return false;
+    if (semctl(semId, 0, IPC_RMID) == 0 || errno == EIDRM || errno == EINVAL)
+        return true;
+    if (setValue(semId, 1) == 0)
+        return false;
+    throwWithOSText(tgcUnableToResetMutex);
+}
+
+}  // namespace
+
 tgSemaphore::tgSemaphore(tgUInt4 semKey) : key(semKey), semId(-1), held(0)
 {
-    semId = semget(static_cast<key_t>(key), 1, 0);
-    if (semId != -1) {
-        // The process that last operated on it. 0 means nobody has yet (it is
-        // being set up right now) and -1 that it cannot be asked: both count
-        // as in use, never as a process to signal.
-        int pid = semValue(semId, GETPID);
-        if (pid <= 0 || tgIsProcessActive(static_cast<unsigned int>(pid))) {
-            countOpen(key);
-            return;
-        }
-        if (semctl(semId, 0, IPC_RMID) == -1) {
-            if (setValue(semId, 1) == 0) {
-                countOpen(key);
+    open();
+    countOpen(key);
+}
+
+void tgSemaphore::open()
+{
+    semId = -1;
+    for (;;) {
+        int id = semget(static_cast<key_t>(key), 1, 0);
+        if (id != -1) {
+            const int pid = semValue(id, GETPID);
+            if (isLive(pid) || !removeStale(id, pid)) {
+                semId = id;
                 return;
             }
-            semId = -1;
-            throwWithOSText(tgcUnableToResetMutex);
         }
+        id = semget(static_cast<key_t>(key), 1, IPC_CREAT | IPC_EXCL | 0600);
+        if (id != -1) {
+            setValue(id, 1);
+            semId = id;
+            return;
+        }
+        // Another process made it meanwhile: open that one (or, when it went
+        // again at once, start over).
+        if (errno != EEXIST)
+            throwWithOSText(tgcUnableToCreateMutex);
     }
-    semId = semget(static_cast<key_t>(key), 1, IPC_CREAT | IPC_EXCL | 0600);
-    if (semId != -1) {
-        setValue(semId, 1);
-        countOpen(key);
-        return;
-    }
-    semId = semget(static_cast<key_t>(key), 1, 0);
-    if (semId == -1)
-        throwWithOSText(tgcUnableToCreateMutex);
-    countOpen(key);
 }
 
 tgSemaphore::~tgSemaphore()
@@ -107,33 +159,44 @@ tgSemaphore::~tgSemaphore()
     release();
     if (semId == -1 || !countClosed(key))
         return;
-    if (semValue(semId, GETNCNT) == 0 && semValue(semId, GETPID) == getpid())
+    // Only the last user removes the set, nobody waiting, and only while it
+    // holds the set itself: whoever opened it meanwhile finds it gone and
+    // opens the next one, and no holder of this one can be left.
+    if (semValue(semId, GETPID) != getpid() || takeOp(semId, true) != 0)
+        return;
+    if (semValue(semId, GETNCNT) == 0)
         semctl(semId, 0, IPC_RMID);
+    else
+        giveOp(semId);
 }
 
 int tgSemaphore::acquire(int noWait)
 {
-    struct sembuf op;
-    op.sem_num = 0;
-    op.sem_op = -1;
-    op.sem_flg = SEM_UNDO | (noWait ? IPC_NOWAIT : 0);
-    int result;
-    do
-        result = semop(semId, &op, 1);
-    while (result == -1 && errno == EINTR && !noWait);
-    held = result == 0;
-    return held;
+    held = 0;
+    // A set removed under this object (its last user ended) is succeeded by
+    // the one the key names now.
+    for (int reopened = 0;; ) {
+        if (takeOp(semId, noWait != 0) == 0) {
+            held = 1;
+            return 1;
+        }
+        if (errno == EINTR && !noWait)
+            continue;
+        if ((errno != EIDRM && errno != EINVAL) || ++reopened > maxReopens)
+            return 0;
+        try {
+            open();
+        } catch (const tgException&) {
+            return 0;
+        }
+    }
 }
 
 void tgSemaphore::release()
 {
     if (!held)
         return;
-    struct sembuf op;
-    op.sem_num = 0;
-    op.sem_op = 1;
-    op.sem_flg = SEM_UNDO;
-    semop(semId, &op, 1);
+    giveOp(semId);
     held = 0;
 }
 

@@ -16,13 +16,15 @@ public:
     // nor reset, 136 when none can be opened or created.
     explicit tgSemaphore(tgUInt4 key);
     // Releases it; removes it when nobody waits, this process was the last to
-    // use it and no other object of this process has it open.
+    // use it and no other object of this process has it open. A set is only
+    // ever removed while its remover holds it, so no two holders can exist.
     ~tgSemaphore();
     tgSemaphore(const tgSemaphore&) = delete;
     tgSemaphore& operator=(const tgSemaphore&) = delete;
 
     // 1 when the semaphore was taken; 0 otherwise (with noWait also when
-    // another holder has it).
+    // another holder has it). When the set was removed under this object,
+    // the set the key names now is opened (or made) and taken instead.
     int acquire(int noWait);
     // Gives back a semaphore this object holds; nothing otherwise.
     void release();
@@ -32,6 +34,11 @@ public:
     int isHeld() const { return held; }
 
 private:
+    // How often one acquire follows a removed set to the next one.
+    static constexpr int maxReopens = 64;
+
+    void open();
+
     tgUInt4 key;
     tgInt4 semId;
     tgInt4 held;

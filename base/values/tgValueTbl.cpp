@@ -391,14 +391,15 @@ void tgValueTbl::validateEntries()
                 database->throwCorruptedDBError("value array member");
 }
 
-void tgValueTbl::preWrite()
+tgWriteCache* tgValueTbl::preWrite()
 {
     for (tgUInt4 s = 0; s < tgcNumValueSubTypes; s++)
         if (tgValueSubTbl* t = findValueSubTbl(s))
             t->preWrite();
+    return nullptr;
 }
 
-void tgValueTbl::postWrite()
+void tgValueTbl::postWrite(tgWriteCache*)
 {
     for (tgUInt4 s = 0; s < tgcNumValueSubTypes; s++)
         if (tgValueSubTbl* t = findValueSubTbl(s))

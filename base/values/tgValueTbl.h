@@ -206,8 +206,8 @@ public:
     tgUInt8 getSubDataID(tgUInt4 subtype) const override;
     void makeSubTbl(tgUInt4 subtype) override;
     void postRead() override;
-    void preWrite() override;
-    void postWrite() override;
+    tgWriteCache* preWrite() override;
+    void postWrite(tgWriteCache* cache) override;
     void postDefragment(tgUInt4 dataType, const tgDefragmentMap& map) override;
     void detectFeatures() override;
     using tgDataTbl::initObjectPageTbl;

@@ -10,6 +10,7 @@
 
 #include "FactoryBase.h"
 #include "PlugInBase.h"
+#include "PlugInDef.h"
 #include "SharedLib.h"
 #include "TestErrors.h"
 #include "TestTempDir.h"
@@ -183,6 +184,31 @@ TEST_F(PlugInMgr, LibraryErrors)
     expectPlugInError([] { create("SlashTreat"); }, 10,
                       "Error in Plug-in Registration File: The plug-in file \"" + slashTreat +
                           "\" specifies the 'treatAs' attribute '../x/TestA', which is not a class ID.");
+}
+
+// Attribute values longer than a path are refused with the description-file
+// error before the loader sees them (a lib of megabytes used to overflow
+// the loader's stack); a value of the largest length is taken.
+TEST_F(PlugInMgr, OverlongAttributesAreRefused)
+{
+    const std::string longest(PlugInParser::maxAttrLength, 'a');
+    std::string file = plg("Long", "lib=\"" + longest + "\"");
+    try {
+        create("Long");
+        ADD_FAILURE();
+    } catch (const tgPlugInError& e) {
+        EXPECT_EQ(IBase::cSharedLibNotFound, e.getStatus());
+    }
+    for (size_t n : {size_t(PlugInParser::maxAttrLength) + 1, size_t(9) << 20}) {
+        file = plg("Long", "directory=\"/x\" lib=\"" + std::string(n, 'a') + "\"");
+        expectPlugInError([] { create("Long"); }, IBase::cPlugInFileError,
+                          "Error in Plug-in Registration File: The plug-in file \"" + file + "\" has a 'lib' attribute of " +
+                              std::to_string(n) + " bytes; at most 4096 are allowed.");
+    }
+    file = plg("Long", "lib=\"a\" daemonStarter=\"" + std::string(5000, '/') + "\"");
+    expectPlugInError([] { create("Long"); }, IBase::cPlugInFileError,
+                      "Error in Plug-in Registration File: The plug-in file \"" + file +
+                          "\" has a 'daemonStarter' attribute of 5000 bytes; at most 4096 are allowed.");
 }
 
 TEST_F(PlugInMgr, InterfaceErrors)

@@ -277,6 +277,26 @@ TEST_F(KindFixture, EveryKindUndoneAndRedone)
         EXPECT_EQ(cases[k].get(tbl(db, k), 3), cases[k].shown[2]) << cases[k].name;
 }
 
+// A record of an application value whose table has lost its application
+// data table makes the table again, as any value would; the value's column
+// went with the old table, so the record itself has nothing to restore.
+TEST_F(KindFixture, UndoMakesAMissingApplicationDataTable)
+{
+    AppDB db;
+    fill(db, 0, 20);
+    tgUndoMgr* undo = enableUndo(db);
+    undo->reset();
+    tgSparseMemTbl* t = tbl(db, 0);
+    t->saveUndo(3, 2);
+    cases[0].set(t, 3, 1);
+    undo->setCp(1);
+    db.items()->destroyAppData();
+    ASSERT_EQ(db.items()->getAppDataTbl(), nullptr);
+    undo->undo();
+    ASSERT_NE(db.items()->getAppDataTbl(), nullptr);
+    EXPECT_FALSE(db.items()->getAppDataTbl()->hasAppDef(3, tgDomain(tgcBlockDomain)));
+}
+
 TEST_F(KindFixture, EveryKindSavedAndReopened)
 {
     TempDir dir;

@@ -68,6 +68,16 @@ struct AppObjectFixture : ::testing::Test {
     }
 };
 
+// Before start-up there is no session and so no definition to find: the
+// look-ups answer nothing instead of failing.
+TEST(tgAppObjectDef, NothingToFindBeforeStartUp)
+{
+    ASSERT_FALSE(tgIsBaseDBInitialized()) << "needs a process of its own";
+    EXPECT_EQ(tgAppObjectDefTbl::findTbl(), nullptr);
+    EXPECT_EQ(tgAppObjectDef::find(tgString("x")), nullptr);
+    EXPECT_EQ(errorOf([] { tgAppObjectDefTbl::get(); }), 228u);
+}
+
 TEST_F(AppObjectFixture, DefinitionsAreFoundByName)
 {
     EXPECT_EQ(tgAppObjectDef::find("net"), nullptr);

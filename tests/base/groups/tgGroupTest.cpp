@@ -4,6 +4,7 @@
 // groups kept through save and reopen (whole and lazily read).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -36,10 +37,9 @@
 using namespace Tesselgrid_4;
 using namespace tgTest;
 using tgPagedTest::TempDir;
+using namespace tgGroupTest;
 
 namespace {
-
-using namespace tgGroupTest;
 
 // Logs group and member events as "<kind>:<event>".
 class GroupRecorder : public tgVersionedObserver<tgGroup, 1u> {
@@ -198,6 +198,48 @@ TEST_F(GroupFixture, CopiesOfUniqueGroupsGetGeneratedNames)
     tgUInt4 g = gt->copy(u->getIndex(), ot);
     EXPECT_EQ(nameOf(static_cast<tgGroup*>(ot->getObject(g))), "g__1");
     EXPECT_EQ(ot->getNameCounter(), 2);
+    other.purge();
+}
+
+// A copy never joins the chain of a unique group, in either direction: an
+// ordinary group copied where its name is unique, and a unique group
+// copied where its name is taken, both get generated names; an ordinary
+// copy beside ordinary groups keeps its name and joins their chain.
+TEST_F(GroupFixture, CopiesNeverShareANameWithAUniqueGroup)
+{
+    GroupDB& other = *new GroupDB('w');
+    tgGroupTbl* gt = db->groups();
+    tgGroupTbl* ot = other.groups();
+    tgGroup* plain = group("n");
+    tgGroup* unique = group("u", tgcSetGroupType, 1, tgcNeverGroupDeleteWhen, 1);
+    tgGroup::create(other.getObject(), "n", tgcCollectionGroupType, 1, 0, tgcNeverGroupDeleteWhen);
+    tgGroup* otherPlain = tgGroup::create(other.getObject(), "u", tgcCollectionGroupType, 0, 0, tgcNeverGroupDeleteWhen);
+    struct Case {
+        tgGroupTbl* from;
+        tgGroup* g;
+        tgGroupTbl* to;
+        const char* name;
+        bool unique;
+    } cases[] = {
+        {gt, plain, ot, "g__0", false},       // ordinary into a unique chain
+        {gt, unique, ot, "g__1", true},       // unique into an ordinary chain
+        {ot, otherPlain, gt, "g__0", false},  // ordinary back into a unique chain
+        {gt, plain, gt, "n", false},          // ordinary beside ordinary
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const tgUInt4 from = c.g->getIndex();
+        tgUInt4 copy = c.from->copy(from, c.to);
+        EXPECT_EQ(nameOf(static_cast<tgGroup*>(c.to->getObject(copy))), c.name);
+        EXPECT_EQ(c.to->isUnique(copy), c.unique);
+        // Every unique group is still alone in its chain.
+        for (tgGroupTbl* t : {gt, ot})
+            for (tgUInt4 i = 0; i < t->getNumUsed(); i++)
+                if (t->isLive(i) && t->isUnique(i)) {
+                    EXPECT_TRUE(t->isHead(i)) << i;
+                    EXPECT_EQ(t->getNextSameName(i), tgNullIndex) << i;
+                }
+    }
     other.purge();
 }
 
@@ -783,6 +825,56 @@ TEST_F(GroupFixture, CompactionRenumbersEveryLink)
     EXPECT_EQ(mt->getGroup(m), 0u);
 }
 
+// The groups of one definition stay listed exactly while groups are destroyed
+// from the head, the tail and the middle of the list, made again (reusing
+// entries), compacted and destroyed again.
+TEST_F(GroupFixture, DefinitionListsFollowEveryUnlink)
+{
+    tgGroupTbl* gt = db->groups();
+    tgGroupDefTbl* st = tgGroupDefTbl::get();
+    const tgUInt4 def = st->getUnrestrictedRow();
+    std::vector<tgGroup*> live;
+    auto expectListed = [&](const char* when) {
+        SCOPED_TRACE(when);
+        std::vector<tgUInt4> listed;
+        for (tgUInt4 g = gt->getFirstInDef(def, 15); g != tgNullIndex; g = gt->getNextInDef(g, 15))
+            listed.push_back(g);
+        std::vector<tgUInt4> expected;
+        for (tgGroup* g : live)
+            expected.push_back(g->getIndex());
+        std::sort(listed.begin(), listed.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(listed, expected);
+    };
+    for (int i = 0; i < 40; i++)
+        live.push_back(group(("d" + std::to_string(i)).c_str()));
+    // Newest groups head the list: destroy the head, the tail, then every
+    // third one from the middle.
+    auto destroyAt = [&](size_t k) {
+        live[k]->destroy();
+        live.erase(live.begin() + long(k));
+    };
+    destroyAt(live.size() - 1);
+    destroyAt(0);
+    for (size_t k = live.size() / 2; k < live.size(); k += 2)
+        destroyAt(k);
+    expectListed("after unlinks");
+    for (int i = 0; i < 10; i++)
+        live.push_back(group(("e" + std::to_string(i)).c_str()));
+    expectListed("after reuse");
+    gt->defragment(1);
+    // Compaction renumbers the groups; handles are taken again.
+    live.clear();
+    for (tgUInt4 g = 0; g < gt->getNumUsed(); g++)
+        if (gt->isLive(g))
+            live.push_back(static_cast<tgGroup*>(gt->getObject(g)));
+    for (size_t k = 1; k < live.size(); k += 3)
+        destroyAt(k);
+    expectListed("after compaction");
+    while (!live.empty())
+        destroyAt(live.size() / 2);
+    expectListed("all gone");
+}
 
 // A link read from a file that points past its table is a corrupted
 // database, not a walk out of bounds.

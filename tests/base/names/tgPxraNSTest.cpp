@@ -248,8 +248,18 @@ TEST(tgPxraNS, Errors)
         {bundle, "<*4000000000>(a,b)", 233, repeat233},
         {bundle, "a<0:4000000000*1>", 233, repeat233},
         {bundle, "a<(0,1)*3000000>", 233, repeat233},
+        // Expansions are bounded in bits as well, each copy counted: a few
+        // characters never write out millions of bits.
+        {bundle, "a<04190000:4*32>", 233, repeat233},
+        {bundle, "a<0:1024*4096>", 233, repeat233},
+        {bundle, "<*2>(a<0:3000000>,b)", 233, repeat233},
+        {bundle, "<*1024>(x,a<(0:4095)*2>)", 233, repeat233},
     };
     expectReadErrors(pxra, cases);
+    // Right at the bound.
+    tgBundleName full(pxra, "a<0:1023*4096>");
+    EXPECT_EQ(full.getNumMembers(), 1024u);
+    EXPECT_EQ(full.getNumBits(), tgPxraNS::maxBundleExpandedBits);
 }
 
 // Fixed working buffers and deep nesting are bounded.
@@ -312,6 +322,20 @@ TEST(tgPxraNS, Printing)
     // Indexes print signed, as every number of a name.
     tgVectorBitName big(pxra, "a", 0xFFFFFFFFu);
     EXPECT_EQ(print(pxra, big), "a<-1>");
+}
+
+// Repeat counts up to the largest the reader takes print unsigned, so that
+// the printed text (from the name and from its record) reads back.
+TEST(tgPxraNS, LargeRepeatCountsRoundTrip)
+{
+    for (const char* text : {"<*2147483647>a", "<*2147483648>a", "<*3000000000>a", "<*4294967295>a`b<3>"}) {
+        tgBundleName b(pxra, text);
+        EXPECT_EQ(print(pxra, b), text);
+        EXPECT_EQ(printRecord(pxra, tgName(pxra, text)), text);
+        tgBundleName again(pxra, print(pxra, b).c_str());
+        EXPECT_TRUE(pxra.isEqual(b, again)) << text;
+        EXPECT_EQ(again[0].getRepeat(), b[0].getRepeat()) << text;
+    }
 }
 
 // Every generated member prints to text that reads back to the same member

@@ -477,3 +477,40 @@ TEST_F(tgDatabaseFeatures, HugeStringDataOfTheOtherByteOrder)
         EXPECT_EQ(back.createStringTbl()->find("Huge"), tgNullIndex8);
     }
 }
+
+// Before start-up, every damage of a small compressed file gives a read
+// error of its own (the corrupted database, mostly), never the call for
+// start-up: a newer data-model revision without the features a save records
+// with it is damage, and is reported before the session is asked for.
+TEST(tgDatabaseDamage, CompressedFileReadBeforeStartUp)
+{
+    ASSERT_FALSE(tgIsBaseDBInitialized()) << "needs a process of its own";
+    registerTestTypes();
+    TempDir dir;
+    const std::string path = dir.file("small.db");
+    {
+        FileDB db('w');
+        db.setCompressionLevel(1);
+        for (tgInt4 i = 0; i < 40; i++)
+            db.items()->create(tgUInt4(i % 3), i);
+        db.createStringTbl()->add("text");
+        db.save(tgString(path.c_str()));
+    }
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<char> good((std::istreambuf_iterator<char>(in)), {});
+    tgUInt4 corrupted = 0;
+    for (size_t k = 0; k < good.size(); k++) {
+        std::vector<char> bad = good;
+        bad[k] = static_cast<char>(bad[k] ^ 0x5a);
+        std::ofstream(path, std::ios::binary | std::ios::trunc).write(bad.data(), std::streamsize(bad.size()));
+        try {
+            FileDB db('r');
+            db.open(tgString(path.c_str()));
+            db.items();
+        } catch (const tgException& e) {
+            EXPECT_NE(e.getMsgId(), 228u) << "byte " << k;
+            corrupted += e.getMsgId() == tgcCorruptedDatabase;
+        }
+    }
+    EXPECT_GT(corrupted, 0u);
+}

@@ -124,13 +124,13 @@ TEST(tgSparseDataTbl, HashAgreesWithTheChainsUnderChurn)
         p.add(*cols[i], i + 1);
     std::mt19937 rng(7);
     std::map<std::pair<tgUInt4, tgUInt4>, tgUInt4> expected;
-    // The sparse form holds while at most a tenth of the parent has slots.
+    // The sparse form holds while at most 4 % of the parent has slots.
     for (int step = 0; step < 3000; step++) {
         const tgUInt4 o = rng() % 3000, k = rng() % 3;
         if (rng() % 3 == 0) {
             cols[k]->destroy(o);
             expected.erase({o, k});
-        } else if (cols[k]->getCount() - cols[k]->getFreeCount() < 350 || expected.count({o, k})) {
+        } else if (cols[k]->getCount() - cols[k]->getFreeCount() < 150 || expected.count({o, k})) {
             cols[k]->set(o, step + 1);
             expected[{o, k}] = step + 1;
         }

@@ -67,8 +67,8 @@ TEST(tgSparseMemTbl, DensityRules)
     };
     const Case cases[] = {
         {8, 0, true},        // a parent of at most 8 entries
-        {1000, 100, false},  // 100 / 1000 is not above a tenth
-        {1000, 101, true},
+        {2000, 80, false},   // 80 / 2000 is not above 4 %
+        {2000, 81, true},
         {100, 64, false},    // 64 used slots never turn a table dense
         {100, 65, true},
     };
@@ -146,11 +146,11 @@ TEST(tgSparseMemTbl, ReadingCompactsOnlyMostlyFreeTables)
         bool compacts;
     };
     for (const Case& c : {Case{100, 51, true}, Case{100, 50, false}, Case{64, 40, false}}) {
-        Parent p(2000);
+        Parent p(4000);
         tgSparseIndexTbl m(0);
         p.add(m, 1);
         fill(m, c.count, c.freed);
-        Parent q(2000);
+        Parent q(4000);
         tgSparseIndexTbl r(0);
         q.add(r, 1);
         roundTrip(*p.sp, *q.sp, 0);
@@ -163,7 +163,7 @@ TEST(tgSparseMemTbl, ReadingCompactsOnlyMostlyFreeTables)
 
 TEST(tgSparseMemTbl, ThinDenseTablesTurnSparseWhenRead)
 {
-    for (tgUInt4 values : {6u, 7u}) {
+    for (tgUInt4 values : {2u, 3u}) {
         // Dense while the parent was small; the parent then grew to 100.
         Parent p(100, 100);
         tgSparseIndexTbl m(0);
@@ -177,11 +177,11 @@ TEST(tgSparseMemTbl, ThinDenseTablesTurnSparseWhenRead)
         tgSparseIndexTbl r(0);
         q.add(r, 1);
         roundTrip(*p.sp, *q.sp, 0);
-        EXPECT_EQ(r.isDense(), values == 7);
+        EXPECT_EQ(r.isDense(), values == 3);
         // Dense to sparse hands out slots in ascending object order.
         for (tgUInt4 o = 0; o < values; o++) {
             EXPECT_EQ(r.get(o * 10 + 3), o + 1);
-            if (values == 6) {
+            if (values == 2) {
                 EXPECT_EQ(r.findSparseIndex(o * 10 + 3), o);
             }
         }

@@ -297,6 +297,33 @@ TEST_F(PropCopy, CreateFromParamsUpdatesOrReplaces)
     EXPECT_EQ(tgPropTbl::getSubType(tgParam("x", 1.0f)), tgUInt4(tgcFloatPropSubType));
 }
 
+// The kinds without a parameter form refuse parameters instead of quietly
+// making nothing; a parameter kind out of range maps to no property kind.
+TEST_F(PropCopy, KindsWithoutAParameterFormRefuseParameters)
+{
+    tgObject* o = owner(owners->create());
+    tgIntRangeProp::create(o, "r", 0, 1, 5);
+    tgProp* r = tgProp::find(o, "r", 0);
+    const std::string before = tree(o);
+    const tgParam param("p", 3);
+    for (tgUInt4 kind : {tgcIntRangePropSubType, tgcFloatRangePropSubType, tgcDoubleRangePropSubType,
+                         tgcTimeRangePropSubType, tgcHierPropSubType, tgcEnumPropSubType}) {
+        SCOPED_TRACE(kind);
+        tgPropSubTbl* sub = db.props()->getPropSubTbl(kind);
+        std::string text;
+        EXPECT_EQ(tgFixtureTest::errorOf(
+                      [&] { sub->createFromParam(o->getIndex(), 1, tgDomain(tgcBlockDomain), param, 0); }, &text),
+                  133u);
+        EXPECT_EQ(text, "The function/operator tgPropSubTbl::convertFromParam() should not be used.");
+        EXPECT_EQ(tgFixtureTest::errorOf([&] { sub->updateFromParam(r->getIndex(), param, 0); }, &text), 133u);
+        EXPECT_EQ(text, "The function/operator tgPropSubTbl::updateFromParm() should not be used.");
+    }
+    EXPECT_EQ(tree(o), before);
+    EXPECT_EQ(tgPropTbl::getParamSubType(tgcTimeParamType), tgUInt4(tgcTimePropSubType));
+    EXPECT_EQ(errorOf([] { tgPropTbl::getParamSubType(7); }), tgUInt4(tgcParamTypeMismatch));
+    EXPECT_EQ(errorOf([] { tgPropTbl::getParamSubType(0xFFFFFFFF); }), tgUInt4(tgcParamTypeMismatch));
+}
+
 TEST_F(PropCopy, HierarchicalPropertiesUndoAndNames)
 {
     tgUndoMgr* undo = enableUndo();

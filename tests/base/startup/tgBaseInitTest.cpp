@@ -5,13 +5,23 @@
 #include <algorithm>
 #include <string>
 
+#include "tgAppDef.h"
+#include "tgAppDefCollection.h"
+#include "tgAppDefTbl.h"
+#include "tgAppObjectDef.h"
 #include "tgBaseInit.h"
 #include "tgBaseMsgTable.h"
+#include "tgConstraintDef.h"
+#include "tgConstraintDefTbl.h"
+#include "tgConstraintGroupDef.h"
+#include "tgConstraintParamDef.h"
 #include "tgDataTbl.h"
 #include "tgException.h"
+#include "tgGroupDef.h"
 #include "tgLockSet.h"
 #include "tgMsgMatchers.h"
 #include "tgObject.h"
+#include "tgPagedTestUtil.h"
 #include "tgSession.h"
 #include "tgString.h"
 #include "tgTestDatabase.h"
@@ -152,4 +162,90 @@ TEST(tgSession, ThreadUseModels)
                      "Cannot create object in database specified.");
     tgSession::minimizeVM();
     EXPECT_TRUE(tgSession::get()->isValid());
+}
+
+namespace {
+
+// Live entries of a session table, counted directly.
+tgUInt4 liveIn(tgUInt4 slot)
+{
+    tgDataTbl* t = tgSessionData::get()->findDataTbl(slot);
+    tgUInt4 n = 0;
+    for (tgUInt4 i = 0; t && i < t->getNumUsed(); i++)
+        n += !t->isDeleted(i);
+    return n;
+}
+
+template <class T>
+tgUInt4 walk(const tgCollection<T, tgSession>& c)
+{
+    tgIter<T> it(c);
+    tgUInt4 n = 0;
+    while (T* d = it.getNext()) {
+        EXPECT_TRUE(d->isValid());
+        n++;
+    }
+    EXPECT_EQ(n, c.getCount());
+    return n;
+}
+
+}  // namespace
+
+// The session's collections walk the definitions every database shares.
+TEST(tgSession, DefinitionCollections)
+{
+    tgBaseInit(5, 520);
+    tgSession* s = tgSession::get();
+    const tgUInt4 groupDefs = walk(s->getGroupDefs());
+    EXPECT_GT(groupDefs, 0u);
+    EXPECT_EQ(groupDefs, liveIn(tgObjectDefTraits<tgGroupDef>::sessionSlot()));
+    const tgUInt4 constraintDefs = walk(s->getConstraintDefs());
+    EXPECT_GT(constraintDefs, 0u);
+    EXPECT_EQ(constraintDefs, liveIn(tgBaseConstraintDefTbl::slot));
+    EXPECT_EQ(walk(s->getConstraintParamDefs()), liveIn(tgBaseConstraintParamDefTbl::dataTblIndex));
+    EXPECT_EQ(walk(s->getConstraintGroupDefs()), liveIn(tgObjectDefTraits<tgConstraintGroupDef>::sessionSlot()));
+    EXPECT_GT(s->getConstraintGroupDefs().getCount(), 0u);
+    // The session keeps no derived-layer tables of its own.
+    EXPECT_TRUE(s->getDerivedLayerParamDefs().isEmpty());
+    EXPECT_TRUE(s->getDerivedLayerDefs().isEmpty());
+    EXPECT_EQ(s->getDerivedLayerDefs().getKind(), tgcEmptyCollType);
+
+    const tgUInt4 appDefs = s->getAppDefs().getCount();
+    tgAppDef* d = tgAppDef::getInt(tgString("sessionCollectionDef"), 0, 26, tgDomain(tgcBlockDomain), 1, 5);
+    EXPECT_EQ(s->getAppDefs().getCount(), appDefs + 1);
+    tgIter<tgAppDef> defs(s->getAppDefs());
+    bool seen = false;
+    while (tgAppDef* a = defs.getNext())
+        seen = seen || a == d;
+    EXPECT_TRUE(seen);
+    const tgUInt4 objectDefs = s->getAppObjectDefs().getCount();
+    tgAppObjectDef* od = tgAppObjectDef::get(tgString("sessionCollectionObjects"));
+    EXPECT_EQ(s->getAppObjectDefs().getCount(), objectDefs + 1);
+    EXPECT_TRUE(s->getAppObjectDefs().includes(od));
+}
+
+// At exit or abort, files that partially loaded databases hold open are
+// closed.
+TEST(tgSession, CleanUpClosesTheFilesOfPartiallyLoadedDatabases)
+{
+    tgBaseInit(5, 520);
+    tgPagedTest::TempDir dir;
+    const std::string path = dir.file("lazy.db");
+    {
+        tgTest::FileDB db('w');
+        tgTest::ItemTbl* items = db.items();
+        for (tgInt4 i = 0; i < 30000; i++)
+            items->create(0, i * 7919);
+        db.save(tgString(path.c_str()));
+    }
+    for (void (*cleanUp)() : {&tgSession::cleanUpOnExit, &tgSession::cleanUpOnAbort}) {
+        tgTest::FileDB a('r'), b('r');
+        a.open(tgString(path.c_str()));
+        b.open(tgString(path.c_str()));
+        ASSERT_TRUE(a.isPartiallyLoaded());
+        ASSERT_NE(b.getReadFile(), nullptr);
+        cleanUp();
+        EXPECT_EQ(a.getReadFile(), nullptr);
+        EXPECT_EQ(b.getReadFile(), nullptr);
+    }
 }

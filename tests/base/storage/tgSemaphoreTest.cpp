@@ -1,8 +1,11 @@
 // Each test uses a key of its own run and removes the set it leaves.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <random>
+#include <vector>
 #include <sys/ipc.h>
+#include <sys/mman.h>
 #include <sys/sem.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -121,4 +124,79 @@ TEST(tgSemaphore, FreshSetWithoutLastUserIsNotTakenForDead)
     ASSERT_EQ(semctl(id, 0, GETPID), 0);
     tgSemaphore semaphore(scope.key);
     EXPECT_EQ(semaphore.getSemId(), id);
+}
+
+namespace {
+
+// Counters shared by the processes of a contention run.
+struct Shared {
+    std::atomic<int> holders;
+    std::atomic<int> violations;
+    std::atomic<int> failedBlocking;
+    std::atomic<int> taken;
+};
+
+}  // namespace
+
+// Processes that each open, take, hold, release and close the semaphore over
+// and over: every close may remove the set, and opening may make a new one.
+// At no moment do two of them hold it, and a blocking acquire always ends
+// holding it.
+TEST(tgSemaphore, RemovalNeverLetsTwoHoldersExist)
+{
+    KeyScope scope;
+    void* mem = mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(mem, MAP_FAILED);
+    Shared* shared = new (mem) Shared{};
+    constexpr int processes = 6;
+    constexpr int rounds = 400;
+    std::vector<pid_t> children;
+    for (int p = 0; p < processes; p++) {
+        pid_t child = fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            for (int r = 0; r < rounds; r++) {
+                tgSemaphore s(scope.key);
+                if (!s.acquire(r % 4 == 3)) {
+                    if (r % 4 != 3)
+                        shared->failedBlocking++;
+                    continue;
+                }
+                if (++shared->holders != 1)
+                    shared->violations++;
+                shared->taken++;
+                usleep(50);
+                shared->holders--;
+            }
+            _exit(0);
+        }
+        children.push_back(child);
+    }
+    for (pid_t c : children) {
+        int status = 0;
+        EXPECT_EQ(waitpid(c, &status, 0), c);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_EQ(shared->violations.load(), 0);
+    EXPECT_EQ(shared->failedBlocking.load(), 0);
+    EXPECT_GE(shared->taken.load(), processes * rounds * 3 / 4);
+    munmap(mem, sizeof(Shared));
+}
+
+// A set removed under open objects (by another process's end, or by hand)
+// is made anew by the next blocking acquire; the other object, still naming
+// the old set, then finds the new one taken.
+TEST(tgSemaphore, AcquireAfterTheSetWasRemovedTakesTheNewSet)
+{
+    KeyScope scope;
+    tgSemaphore first(scope.key);
+    tgSemaphore second(scope.key);
+    const int old = first.getSemId();
+    ASSERT_EQ(semctl(old, 0, IPC_RMID), 0);
+    EXPECT_EQ(first.acquire(0), 1);
+    EXPECT_NE(first.getSemId(), old);
+    EXPECT_EQ(second.acquire(1), 0);
+    EXPECT_EQ(second.getSemId(), first.getSemId());
+    first.release();
+    EXPECT_EQ(second.acquire(1), 1);
 }

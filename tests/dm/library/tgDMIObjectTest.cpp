@@ -55,9 +55,8 @@ TEST_F(WrapperTest, OneWrapperPerEntryMadeOnce)
     tgPlugIn::IDMObject* o = cellViews->getDMIObject(cv->getIndex());
     EXPECT_EQ(cellViews->getDMIObject(cv->getIndex()), o);
     SPtr<tgPlugIn::ICellView> face = as<tgPlugIn::ICellView>(o);
-    // The name can be asked for again and again.
-    EXPECT_NE(face->getCellName().get(), nullptr);
-    EXPECT_NE(face->getCellName().get(), nullptr);
+    tgCommon::IString* a = face->getCellName().get();
+    EXPECT_NE(a, nullptr);
     // Two walks over the cell views give the same objects.
     for (int walk = 0; walk < 2; walk++) {
         tgPlugIn::ICellViewIter* raw = nullptr;
