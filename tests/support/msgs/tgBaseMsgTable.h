@@ -9,9 +9,6 @@
 #include "tgMsgTable.h"
 #include "tgString.h"
 
-// One row of a table, from a library's message list.
-#define TG_TEST_MSG_ROW(id, name, text) {id, #name, text},
-
 namespace tgTest {
 
 // What an exception of the kit's libraries says, for a test that caught one

@@ -85,6 +85,9 @@ struct tgMsgTableOf;
 template <class Enum>
 concept tgMsgEnum = requires { tgMsgTableOf<Enum>::get(); };
 
+// One row of a table, from a library's message list (its X-macro).
+#define TG_TEST_MSG_ROW(id, name, text) {id, #name, text},
+
 // Makes a table known before main, in every program that includes its
 // header: what a call threw is named whichever tables a test has used.
 #define TG_TEST_KNOWN_MSG_TABLE(Enum, tag) \

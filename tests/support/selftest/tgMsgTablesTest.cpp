@@ -22,6 +22,10 @@
 #include "tgDMFileSysMsgTable.h"
 #define TG_TEST_HAVE_DMFILESYS 1
 #endif
+#if __has_include("tgDMTurboMsgs.h")
+#include "tgDMTurboMsgTable.h"
+#define TG_TEST_HAVE_DMTURBO 1
+#endif
 
 using namespace tgTest;
 
@@ -37,6 +41,9 @@ std::vector<const tgMsgTable*> tables()
 #ifdef TG_TEST_HAVE_DMFILESYS
     all.push_back(&tgMsgTableOf<tgDMFileSys::tgDMFileSysMsgIds>::get());
     all.push_back(&tgMsgTableOf<tgDMFileSys::tgDMFileSysInfoMsgIds>::get());
+#endif
+#ifdef TG_TEST_HAVE_DMTURBO
+    all.push_back(&tgMsgTableOf<tgDMTurbo::tgDMTurboMsgIds>::get());
 #endif
     return all;
 }
