@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tgBaseInit.h"
+#include "tgBaseMsgTable.h"
 #include "tgBaseObservers.h"
 #include "tgConstraintGroup.h"
 #include "tgConstraintGroupDef.h"
@@ -22,6 +23,7 @@
 #include "tgException.h"
 #include "tgFeatureTbl.h"
 #include "tgFixtureTestUtil.h"
+#include "tgMsgMatchers.h"
 #include "tgObserverDispatcher.h"
 #include "tgTestDatabase.h"
 #include "tgUndoMgr.h"
@@ -187,8 +189,6 @@ inline void HeaderTbl::bind(tgUInt4 h)
         }
     }
 }
-
-using tgFixtureTest::errorOf;
 
 // Stands as the dispatcher of T's events while it lives and logs each with
 // the index it names ("postCreate 3"); with withModType, modifications carry

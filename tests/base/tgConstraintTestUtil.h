@@ -10,12 +10,14 @@
 #include <vector>
 
 #include "tgBaseInit.h"
+#include "tgBaseMsgTable.h"
 #include "tgBaseObservers.h"
 #include "tgConstraintColl.h"
 #include "tgConstraintDef.h"
 #include "tgConstraintTestDB.h"
 #include "tgException.h"
 #include "tgFixtureTestUtil.h"
+#include "tgMsgMatchers.h"
 #include "tgObserver.h"
 #include "tgPagedTestUtil.h"
 #include "tgSimpleConstraint.h"
@@ -39,10 +41,6 @@ struct ConstraintFixture : ::testing::Test {
         tgDatabase::dtIndexMap[tgcTechDBType][12] = featureSlot;
         tgDatabase::dtIndexMap[tgcDesignDBType][17] = groupDefSlot;
         tgDatabase::dtIndexMap[tgcTechDBType][17] = groupDefSlot;
-    }
-    static tgUInt4 errorOf(const std::function<void()>& fn, std::string* text = nullptr)
-    {
-        return text ? tgFixtureTest::errorOf(fn, text) : tgFixtureTest::errorOf(fn);
     }
     // A built-in simple definition that takes integers in designs.
     static tgSimpleConstraintDef* pitchDef() { return tgSimpleConstraintDef::get(tgcHorizontalPlacementGridPitch); }

@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "tgBaseInit.h"
+#include "tgBaseMsgTable.h"
 #include "tgBaseObservers.h"
 #include "tgDatabaseTbl.h"
 #include "tgException.h"
 #include "tgFixtureTestUtil.h"
+#include "tgMsgMatchers.h"
 #include "tgObserver.h"
 #include "tgProp.h"
 #include "tgPropTbl.h"
@@ -111,7 +113,6 @@ struct PropFixture : ::testing::Test {
         return out;
     }
     tgUndoMgr* enableUndo() { return tgFixtureTest::enableUndo(db); }
-    static tgUInt4 errorOf(const std::function<void()>& fn) { return tgFixtureTest::errorOf(fn); }
     PropDB db;
     OwnerTbl* owners;
 };

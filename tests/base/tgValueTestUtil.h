@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "tgBaseInit.h"
+#include "tgBaseMsgTable.h"
 #include "tgBaseObservers.h"
 #include "tgDatabaseTbl.h"
 #include "tgException.h"
 #include "tgFixtureTestUtil.h"
+#include "tgMsgMatchers.h"
 #include "tgObserver.h"
 #include "tgScalarValue.h"
 #include "tgTestDatabase.h"
@@ -108,7 +110,6 @@ struct ValueFixture : ::testing::Test {
     }
     tgObject* top() { return db.getObject(); }
     tgUndoMgr* enableUndo(tgDatabase& d) { return tgFixtureTest::enableUndo(d); }
-    static tgUInt4 errorOf(const std::function<void()>& fn) { return tgFixtureTest::errorOf(fn); }
     ValueDB db;
 };
 

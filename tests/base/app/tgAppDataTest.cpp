@@ -79,7 +79,6 @@ struct AppDataFixture : ::testing::Test {
         db.getUndoMgr()->enable(1, tgcUndoModelPostCheckpoint);
         return db.getUndoMgr();
     }
-    static tgUInt4 errorOf(const std::function<void()>& fn) { return tgFixtureTest::errorOf(fn); }
     // The references in target's list (source object, source table).
     static std::vector<std::pair<tgUInt4, tgUInt4>> refs(tgAppDataTbl* a, tgUInt4 target)
     {
@@ -328,13 +327,13 @@ TEST_F(AppDataFixture, ValuesOfALazilyOpenedFileAreReadWithTheirTable)
     AppDB back('r');
     back.open(tgString(path.c_str()));
     EXPECT_TRUE(back.isPartiallyLoaded());
-    try {
-        tgSparseIndexTbl* t = table<tgSparseIndexTbl>(back, d);
-        for (tgUInt4 i = 0; i < 60000; i++)
-            ASSERT_EQ(t->get(i), i % 3 ? 0u : i + 1) << i;
-    } catch (const tgException& e) {
-        FAIL() << e.getMsgId() << " " << (const char*)e.getMsg();
-    }
+    ASSERT_THROW_MSG(
+        {
+            tgSparseIndexTbl* t = table<tgSparseIndexTbl>(back, d);
+            for (tgUInt4 i = 0; i < 60000; i++)
+                ASSERT_EQ(t->get(i), i % 3 ? 0u : i + 1) << i;
+        },
+        tgNoError);
 }
 
 TEST_F(KindFixture, EveryKindPackedAndUnpacked)

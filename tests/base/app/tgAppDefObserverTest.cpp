@@ -109,13 +109,7 @@ TEST_F(AppDefObserverFixture, OwnObserversComeBeforeThoseOfAllDefinitions)
 
 TEST_F(AppDefObserverFixture, NullDefinitionIsRefused)
 {
-    try {
-        Watcher w(nullptr, 0, "x");
-        FAIL();
-    } catch (const tgException& e) {
-        EXPECT_MSG(e, tgcInvalidAppDef);
-        EXPECT_NE(std::string((const char*)e.getMsg()).find("NULL"), std::string::npos);
-    }
+    EXPECT_THROW_MSG(Watcher w(nullptr, 0, "x"), tgcInvalidAppDef, ::testing::HasSubstr("NULL"));
 }
 
 class Decider : public tgConflictObserver<tgAppDef, 0u> {

@@ -29,8 +29,6 @@ using tgPagedTest::TempDir;
 
 namespace {
 
-using tgFixtureTest::errorOf;
-
 const tgDomain none(tgcNoDomain);
 const tgDomain block(tgcBlockDomain);
 

@@ -26,18 +26,6 @@ using tgPagedTest::TempDir;
 
 namespace {
 
-using tgFixtureTest::errorOf;
-
-std::string textOf(const std::function<void()>& fn)
-{
-    try {
-        fn();
-    } catch (const tgException& e) {
-        return (const char*)e.getMsg();
-    }
-    return "";
-}
-
 struct AppObjectFixture : ::testing::Test {
     AppObjectFixture()
     {
@@ -75,7 +63,7 @@ TEST(tgAppObjectDef, NothingToFindBeforeStartUp)
     ASSERT_FALSE(tgIsBaseDBInitialized()) << "needs a process of its own";
     EXPECT_EQ(tgAppObjectDefTbl::findTbl(), nullptr);
     EXPECT_EQ(tgAppObjectDef::find(tgString("x")), nullptr);
-    EXPECT_EQ(errorOf([] { tgAppObjectDefTbl::get(); }), 228u);
+    EXPECT_THROW_MSG(tgAppObjectDefTbl::get(), tgcNotInitialized);
 }
 
 TEST_F(AppObjectFixture, DefinitionsAreFoundByName)
@@ -172,11 +160,8 @@ TEST_F(AppObjectFixture, BadHandlesAreRefused)
 
     EXPECT_THROW_MSG(net->remove(item), tgcInvalidDatabase);
     EXPECT_THROW_MSG(net->isUsedIn(a), tgcInvalidDatabase);
-    EXPECT_THROW_MSG(tgAppObject::create(db->getObject(), reinterpret_cast<tgAppObjectDef*>(a)),
-                     tgcInvalidAppObjectDef);
-    EXPECT_NE(textOf([&] { tgAppObject::create(db->getObject(), reinterpret_cast<tgAppObjectDef*>(a)); })
-                  .find("invalid Tesselgrid"),
-              std::string::npos);
+    EXPECT_THROW_MSG(tgAppObject::create(db->getObject(), reinterpret_cast<tgAppObjectDef*>(a)), tgcInvalidAppObjectDef,
+                     ::testing::HasSubstr("invalid Tesselgrid"));
     EXPECT_THROW_MSG(tgAppObject::create(item, net), tgcInvalidDatabase);
     EXPECT_THROW_MSG(reinterpret_cast<tgAppObject*>(item)->destroy(), tgcInvalidAppObject);
     a->destroy();

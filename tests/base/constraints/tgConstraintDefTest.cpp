@@ -158,12 +158,8 @@ TEST(tgConstraintDefType, SubTypeTables)
 TEST(tgConstraintDefType, DefinitionsNeedTheBaseStarted)
 {
     auto child = [] {
-        try {
-            tgConstraintDef::find(tgString("minWidth"));
-        } catch (const tgError& e) {
-            std::exit(e.getMsgId() == 228 ? 0 : 1);
-        }
-        std::exit(2);
+        const tgTest::tgThrown thrown = tgTest::tgCatch([] { tgConstraintDef::find(tgString("minWidth")); });
+        std::exit(tgTest::tgMsg(tgcNotInitialized).matches(thrown) ? 0 : 1);
     };
     EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "");
 }

@@ -103,8 +103,6 @@ public:
 };
 const tgUInt8 GroupDB::builtInIDs[2] = {21, 39};
 
-using tgFixtureTest::errorOf;
-
 std::vector<tgUInt4> rawTypes(const tgManagedTypeArray& a)
 {
     std::vector<tgUInt4> v;

@@ -102,8 +102,6 @@ void destroyParamsOf(tgDataTbl* t, tgUInt4 entry)
         }
 }
 
-using tgFixtureTest::errorOf;
-
 // Records what the definition tables tell their dispatcher.
 class Recorder : public tgObserverDispatcher<tgConstraintParamDef> {
 public:

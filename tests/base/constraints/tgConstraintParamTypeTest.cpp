@@ -19,8 +19,6 @@ using namespace Tesselgrid_4;
 
 namespace {
 
-using tgFixtureTest::errorOf;
-
 // Typed out from the vocabulary, value by value.
 const char* const expectedParamNames[161] = {
     "distance", "frequency", "length", "numCuts", "width", "lengthSum", "lowerLayer", "upperLayer",

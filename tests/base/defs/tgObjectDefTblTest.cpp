@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "tgBaseInit.h"
+#include "tgBaseMsgTable.h"
 #include "tgDatabaseTbl.h"
 #include "tgException.h"
+#include "tgMsgMatchers.h"
 #include "tgObjectDefTbl.h"
 #include "tgPagedTestUtil.h"
 #include "tgStringTbl.h"
@@ -356,13 +358,7 @@ TEST_F(ObjectDefFixture, DamagedUndoCountIsRefused)
     ASSERT_EQ(*count, 2u);
     (void)base;
     *count = 0x40000000u;
-    tgUInt4 id = 0;
-    try {
-        mgr->undo();
-    } catch (const tgException& e) {
-        id = e.getMsgId();
-    }
-    EXPECT_EQ(id, static_cast<tgUInt4>(tgcCorruptedBaseTbl));
+    EXPECT_THROW_MSG(mgr->undo(), tgcCorruptedBaseTbl);
 }
 
 }  // namespace

@@ -75,8 +75,6 @@ void destroyGroupsUsing(tgDataTbl* t, tgUInt4 def)
         }
 }
 
-using tgFixtureTest::errorOf;
-
 struct GroupDefFixture : ::testing::Test {
     GroupDefFixture()
     {

@@ -122,7 +122,6 @@ struct GroupFixture : ::testing::Test {
         return out;
     }
     tgUndoMgr* enableUndo() { return tgFixtureTest::enableUndo(*db); }
-    static tgUInt4 errorOf(const std::function<void()>& fn) { return tgFixtureTest::errorOf(fn); }
     GroupDB* db;
     ObjTbl* objs;
 };
@@ -133,8 +132,8 @@ TEST(tgGroupEnums, NamesRoundTripAndUnknownNamesThrow)
     EXPECT_EQ(tgGroupTypeEnum(tgGroupType(tgString("collection"))), tgcCollectionGroupType);
     EXPECT_EQ(tgGroupDeleteWhenEnum(tgGroupDeleteWhen(tgString("onLast"))), tgcOnLastGroupDeleteWhen);
     EXPECT_STREQ(tgGroupDeleteWhen(tgcOnFirstGroupDeleteWhen).getName().getData(), "onFirst");
-    EXPECT_EQ(GroupFixture::errorOf([] { tgGroupType(tgString("Set")); }), 19u);
-    EXPECT_EQ(GroupFixture::errorOf([] { tgGroupDeleteWhen(tgString("onlast")); }), 20u);
+    EXPECT_THROW_MSG(tgGroupType(tgString("Set")), tgcInvalidGroupTypeName);
+    EXPECT_THROW_MSG(tgGroupDeleteWhen(tgString("onlast")), tgcInvalidGroupDeleteWhenTypeName);
 }
 
 TEST_F(GroupFixture, NameChainsAndUniqueNames)

@@ -49,8 +49,6 @@ public:
 };
 const tgUInt8 HierDB::builtInIDs[2] = {12, 38};
 
-using tgFixtureTest::errorOf;
-
 std::vector<tgUInt4> rawTypes(const tgGroupDef* d)
 {
     tgManagedTypeArray a;

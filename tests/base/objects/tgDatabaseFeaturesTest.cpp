@@ -503,14 +503,13 @@ TEST(tgDatabaseDamage, CompressedFileReadBeforeStartUp)
         std::vector<char> bad = good;
         bad[k] = static_cast<char>(bad[k] ^ 0x5a);
         std::ofstream(path, std::ios::binary | std::ios::trunc).write(bad.data(), std::streamsize(bad.size()));
-        try {
+        const tgTest::tgThrown thrown = tgTest::tgCatch([&] {
             FileDB db('r');
             db.open(tgString(path.c_str()));
             db.items();
-        } catch (const tgException& e) {
-            EXPECT_NE(e.getMsgId(), 228u) << "byte " << k;
-            corrupted += e.getMsgId() == tgcCorruptedDatabase;
-        }
+        });
+        EXPECT_THAT(thrown, ::testing::Not(tgTest::IsMsg(tgcNotInitialized))) << "byte " << k;
+        corrupted += tgTest::tgMsg(tgcCorruptedDatabase).matches(thrown);
     }
     EXPECT_GT(corrupted, 0u);
 }

@@ -225,7 +225,7 @@ TEST(tgDatabase, PurgeAndUndoState)
     // A failing pre-purge leaves the database alive and not purging.
     class Refusing : public TestDB {
     public:
-        void prePurge() override { throw tgError(261, "x"); }
+        void prePurge() override { throw tgError(tgcCannotPurgeWhileNotifying, "x"); }
     };
     Refusing* r = new Refusing;
     EXPECT_THROW_MSG(r->purge(), tgcCannotPurgeWhileNotifying);

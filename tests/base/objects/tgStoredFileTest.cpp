@@ -29,6 +29,7 @@
 #include "tgAppProp.h"
 #include "tgArrayValue.h"
 #include "tgBaseInit.h"
+#include "tgBaseMsgTable.h"
 #include "tgBaseObservers.h"
 #include "tgBitMemTbl.h"
 #include "tgBox.h"
@@ -45,6 +46,7 @@
 #include "tgLongIndexMemTbl.h"
 #include "tgLongMapFile.h"
 #include "tgLongMapWindow.h"
+#include "tgMsgMatchers.h"
 #include "tgName.h"
 #include "tgNameTbl.h"
 #include "tgNativeNS.h"
@@ -291,7 +293,7 @@ std::string readBack(const std::string& path, bool lazy, const ExtraDump& extra 
         if (extra)
             extra(*db, out);
     } catch (const tgException& e) {
-        out << "error " << e.getMsgId() << "\n";
+        out << "error " << tgTest::tgDescribe(tgTest::tgThrownOf(e)) << "\n";
     }
     db->purge();
     return out.str();
@@ -384,7 +386,7 @@ std::string readAppended(const std::string& path, const std::string& expected, b
             db->read(&file, start, lazy ? 0 : 1, 1);
             Dumper(out).database(*db);
         } catch (const tgException& e) {
-            out << "error " << e.getMsgId() << "\n";
+            out << "error " << tgTest::tgDescribe(tgTest::tgThrownOf(e)) << "\n";
         }
         db->purge();
     }
@@ -696,7 +698,7 @@ TEST(StoredFileWriter, DISABLED_Write)
                 dump = f.read(path, dump, false);
                 std::ofstream(std::string(outDir) + "/" + f.name + ".txt", std::ios::binary) << dump;
             } catch (const tgException& e) {
-                std::fprintf(stderr, "%s: error %u\n", f.name, unsigned(e.getMsgId()));
+                std::fprintf(stderr, "%s: error %s\n", f.name, tgTest::tgDescribe(tgTest::tgThrownOf(e)).c_str());
                 rc = 1;
             }
             std::_Exit(rc);

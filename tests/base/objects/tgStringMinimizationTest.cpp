@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "tgArray.h"
+#include "tgBaseMsgTable.h"
 #include "tgColumnTestUtil.h"
 #include "tgBaseCompression.h"
 #include "tgBaseMsgs.h"
 #include "tgException.h"
+#include "tgMsgMatchers.h"
 #include "tgName.h"
 #include "tgNameMemTbl.h"
 #include "tgNameTbl.h"
@@ -35,17 +37,6 @@ const tgUInt4 kNone = 0xFFFFFFFF;
 const tgUInt8 kNone8 = ~tgUInt8(0);
 
 class tgStringMinimizationTest : public tgPagedTest::StagedLocks {};
-
-template <class F>
-void expectError(F&& f, tgUInt4 id)
-{
-    try {
-        f();
-        ADD_FAILURE() << "expected error " << id;
-    } catch (const tgError& e) {
-        EXPECT_EQ(e.getMsgId(), id);
-    }
-}
 
 std::string printed(const tgNameTbl& t, tgUInt4 entry)
 {
@@ -353,8 +344,8 @@ TEST_F(tgStringMinimizationTest, StringTableCompaction)
 
     // Bad references: in the middle of a text, at the used size.
     s.allocRefCount();
-    expectError([&] { s.incrRefCount(tgStringRef(1)); }, tgcInvalidStringIndex);
-    expectError([&] { s.incrRefCount(tgStringRef(12)); }, tgcInvalidStringIndex);
+    EXPECT_THROW_MSG(s.incrRefCount(tgStringRef(1)), tgcInvalidStringIndex);
+    EXPECT_THROW_MSG(s.incrRefCount(tgStringRef(12)), tgcInvalidStringIndex);
     s.freeRefCount();
 }
 
@@ -392,7 +383,7 @@ TEST_F(tgStringMinimizationTest, NameTableCompaction)
     n.incrRefCount(tgInternalNameRef(vec));
     EXPECT_EQ(n.getRefCount(tgInternalNameRef(e0)), 1);
     EXPECT_EQ(n.getRefCount(tgInternalNameRef(e1)), 0);
-    expectError([&] { n.incrRefCount(tgInternalNameRef(count)); }, tgcInvalidNameTblIndex);
+    EXPECT_THROW_MSG(n.incrRefCount(tgInternalNameRef(count)), tgcInvalidNameTblIndex);
     EXPECT_EQ(n.defragment(), 1);
     EXPECT_EQ(n.getNumEntries(), count - 2);
     EXPECT_EQ(n.getMappedNameRef(tgInternalNameRef(e1)), kNone);
@@ -599,7 +590,7 @@ TEST_F(tgStringMinimizationTest, RewriteFailureMarksTheDatabaseFailed)
     tgStringTbl* s = db.createStringTbl();
     s->add("garbage");
     FailingRewrite failing(&db, s->add("kept"));
-    expectError([&] { db.minimizeStringAndNameTbls(); }, tgcInvalidStringIndex);
+    EXPECT_THROW_MSG(db.minimizeStringAndNameTbls(), tgcInvalidStringIndex);
     EXPECT_TRUE(db.hasStringMinimizationFailed());
     // The compacted text was still taken over: the table stays readable.
     EXPECT_FALSE(s->hasRefCount());

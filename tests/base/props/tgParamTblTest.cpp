@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "tgBaseMsgTable.h"
 #include "tgException.h"
+#include "tgMsgMatchers.h"
 #include "tgPagedTestUtil.h"
 #include "tgParam.h"
 #include "tgParamKeyData.h"
@@ -271,23 +273,16 @@ TEST(tgParamTblTest, ValidateDatatypesReportsFirstOffender)
     struct Case {
         tgParamArray given;
         tgUInt4 first;
-        tgUInt4 error;
+        tgTest::tgMsg error;
     } cases[] = {
-        {arrayOf({tgParam("w", 5), tgParam("s", "y")}), first, 0xFFFFFFFF},
-        {arrayOf({tgParam("w", 5.0f)}), first, 213},
-        {arrayOf({tgParam("never stored", 5)}), first, 72},
-        {arrayOf({tgParam("w", 5)}), tgNullIndex, 72},
-        {arrayOf({tgParam("w", 5.0f), tgParam("zz", 1)}), first, 213},
+        {arrayOf({tgParam("w", 5), tgParam("s", "y")}), first, tgTest::tgNoError},
+        {arrayOf({tgParam("w", 5.0f)}), first, tgcParamTypeMismatch},
+        {arrayOf({tgParam("never stored", 5)}), first, tgcInvalidParamTypeName},
+        {arrayOf({tgParam("w", 5)}), tgNullIndex, tgcInvalidParamTypeName},
+        {arrayOf({tgParam("w", 5.0f), tgParam("zz", 1)}), first, tgcParamTypeMismatch},
     };
-    for (const Case& c : cases) {
-        tgUInt4 got = 0xFFFFFFFF;
-        try {
-            t->validateDatatypes(c.first, c.given);
-        } catch (const tgException& e) {
-            got = e.getMsgId();
-        }
-        EXPECT_EQ(got, c.error);
-    }
+    for (const Case& c : cases)
+        EXPECT_THROW_MSG(t->validateDatatypes(c.first, c.given), c.error);
 }
 
 TEST(tgParamTblTest, UndoRecordsOfChains)

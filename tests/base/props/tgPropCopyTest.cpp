@@ -310,18 +310,16 @@ TEST_F(PropCopy, KindsWithoutAParameterFormRefuseParameters)
                          tgcTimeRangePropSubType, tgcHierPropSubType, tgcEnumPropSubType}) {
         SCOPED_TRACE(kind);
         tgPropSubTbl* sub = db.props()->getPropSubTbl(kind);
-        std::string text;
-        EXPECT_EQ(tgFixtureTest::errorOf(
-                      [&] { sub->createFromParam(o->getIndex(), 1, tgDomain(tgcBlockDomain), param, 0); }, &text),
-                  133u);
-        EXPECT_EQ(text, "The function/operator tgPropSubTbl::convertFromParam() should not be used.");
-        EXPECT_EQ(tgFixtureTest::errorOf([&] { sub->updateFromParam(r->getIndex(), param, 0); }, &text), 133u);
-        EXPECT_EQ(text, "The function/operator tgPropSubTbl::updateFromParm() should not be used.");
+        EXPECT_THROW_MSG(sub->createFromParam(o->getIndex(), 1, tgDomain(tgcBlockDomain), param, 0),
+                         tgcFunctionNotToBeUsed,
+                         "The function/operator tgPropSubTbl::convertFromParam() should not be used.");
+        EXPECT_THROW_MSG(sub->updateFromParam(r->getIndex(), param, 0), tgcFunctionNotToBeUsed,
+                         "The function/operator tgPropSubTbl::updateFromParm() should not be used.");
     }
     EXPECT_EQ(tree(o), before);
     EXPECT_EQ(tgPropTbl::getParamSubType(tgcTimeParamType), tgUInt4(tgcTimePropSubType));
-    EXPECT_EQ(errorOf([] { tgPropTbl::getParamSubType(7); }), tgUInt4(tgcParamTypeMismatch));
-    EXPECT_EQ(errorOf([] { tgPropTbl::getParamSubType(0xFFFFFFFF); }), tgUInt4(tgcParamTypeMismatch));
+    EXPECT_THROW_MSG(tgPropTbl::getParamSubType(7), tgcParamTypeMismatch);
+    EXPECT_THROW_MSG(tgPropTbl::getParamSubType(0xFFFFFFFF), tgcParamTypeMismatch);
 }
 
 TEST_F(PropCopy, HierarchicalPropertiesUndoAndNames)

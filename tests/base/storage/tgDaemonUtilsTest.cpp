@@ -75,13 +75,8 @@ TEST(tgDaemonUtil, StartsFromTheProgramDirectoryWithoutAShell)
 TEST(tgDaemonUtil, WithoutArgumentsTheVectorIsThePathAlone)
 {
     // The fake daemon needs arguments; exit status 99 shows it ran with none.
-    try {
-        tgStartDaemon("tgTestFakeDaemon", nullptr, 0);
-        FAIL() << "no error";
-    } catch (const tgError& e) {
-        EXPECT_MSG(e, tgcChildProcessProblem);
-        EXPECT_NE(std::string(e.getMsg()).find("status 99"), std::string::npos) << e.getMsg();
-    }
+    EXPECT_THROW_MSG(tgStartDaemon("tgTestFakeDaemon", nullptr, 0), tgcChildProcessProblem,
+                     ::testing::HasSubstr("status 99"));
 }
 
 TEST(tgDaemonUtil, FailuresOfTheChild)

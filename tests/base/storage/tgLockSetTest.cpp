@@ -15,6 +15,7 @@
 #include "tgMsgMatchers.h"
 #include "tgPlugInError.h"
 #include "tgPlugInMgr.h"
+#include "tgPlugInStatusTable.h"
 
 using namespace Tesselgrid_4;
 
@@ -248,13 +249,8 @@ TEST(LockSetStartUp, UnknownLockSystemStopsTheStartUp)
     setenv("TG_PLUGIN_PATH", dir, 1);
     tgLockSetMgr* mgr = tgLockSetMgr::get();
     mgr->setLockSystemName("tgNoSuchLockSystem");
-    try {
-        mgr->initResources();
-        FAIL() << "start-up without a lock system";
-    } catch (const tgCommon::tgPlugInError& e) {
-        EXPECT_EQ(e.getStatus(), tgCommon::IBase::cPlugInFileNotFound);
-        EXPECT_NE(std::string(e.getMsg()).find("tgNoSuchLockSystem.plg"), std::string::npos) << e.getMsg();
-    }
+    EXPECT_THROW_MSG(mgr->initResources(), tgCommon::IBase::cPlugInFileNotFound,
+                     ::testing::HasSubstr("tgNoSuchLockSystem.plg"));
     EXPECT_EQ(mgr->getManagerLock(), nullptr);
     rmdir(dir);
 }

@@ -153,7 +153,7 @@ TEST(tgLongMapWindowTest, ReadsPastTheEndRaiseBaseError7WithoutMapping) {
 
 TEST(tgLongMapWindowTest, StorageErrorsOtherThanItsMapFailurePassThrough) {
     tgFakeStorage storage(MiB);
-    storage.grant = [](const tgMapRequest&) -> bool { throw tgError(6, "other"); };
+    storage.grant = [](const tgMapRequest&) -> bool { throw tgError(tgcFileZeroSize, "other"); };
     tgLongMapWindow window(storage);
     EXPECT_THROW_MSG(window.moveToOffset(0, 8, 1, 0), tgcFileZeroSize);
     EXPECT_EQ(storage.requests.size(), 1u);

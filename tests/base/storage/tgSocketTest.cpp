@@ -91,13 +91,8 @@ TEST(tgSocket, LoopbackServerClientExchange)
 
     // Nothing to read within the time-out.
     tgSocket::setMessagingTimeout(1);
-    try {
-        tgSocket::recvMsgWithTimeout(conn, sizeof(buffer), buffer);
-        FAIL() << "no time-out";
-    } catch (const tgSocketError& e) {
-        EXPECT_MSG(e, tgcSocketError);
-        EXPECT_NE(std::string(e.getMsg()).find("timed out"), std::string::npos) << e.getMsg();
-    }
+    EXPECT_THROW_MSG(tgSocket::recvMsgWithTimeout(conn, sizeof(buffer), buffer), tgcSocketError,
+                     ::testing::HasSubstr("timed out"));
 
     // The peer closes: 0 bytes; then writing raises instead of a signal.
     client.close();

@@ -148,13 +148,7 @@ TEST(tgString, FormatGivesUpOnFormatterFailure)
 {
     tgString s("old");
     const wchar_t bad[] = {static_cast<wchar_t>(0xD800), 0};
-    try {
-        s.format("%ls", bad);
-        FAIL() << "expected an error";
-    } catch (const tgError& e) {
-        EXPECT_MSG(e, tgcInternalError);
-        EXPECT_NE(text(e.getMsg()).find("vsnprintf"), std::string::npos) << text(e.getMsg());
-    }
+    EXPECT_THROW_MSG(s.format("%ls", bad), tgcInternalError, ::testing::HasSubstr("vsnprintf"));
     EXPECT_TRUE(s.isEmpty());  // no stale or partial text
 }
 

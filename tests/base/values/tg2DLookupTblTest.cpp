@@ -256,12 +256,8 @@ TEST(tg2DLookupTblTest, RangeArrayCells)
                      tgcInvalidExtrapolateTypeForTable);
     EXPECT_THROW_MSG(RangeTbl t(1, 1, "", "", tgIntRangeArray(), SD, LIN, XU, XD, XU, XD),
                      tgcInvalidInterpolateTypeForTable);
-    try {
-        RangeTbl t(1, 1, "", "", tgIntRangeArray(), SD, SD, XU, XD, XU, XL);
-        ADD_FAILURE();
-    } catch (const tgException& e) {
-        EXPECT_STREQ(e.getMsg(), "Extrapolate type Linear is invalid for the lookup table.");
-    }
+    EXPECT_THROW_MSG(RangeTbl t(1, 1, "", "", tgIntRangeArray(), SD, SD, XU, XD, XU, XL),
+                     tgcInvalidExtrapolateTypeForTable, "Extrapolate type Linear is invalid for the lookup table.");
 
     const tgIntRangeArray dflt = ranges({-1});
     RangeTbl t(3, 5, "r", "c", dflt, SD, SU, XU, XD, XU, XD);
