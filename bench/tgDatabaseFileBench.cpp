@@ -22,7 +22,7 @@
 #include "tgBenchScratchDir.h"
 #include "tgFile.h"
 #include "tgStringTbl.h"
-#include "tgTestDatabase.h"
+#include "tgTestKinds.h"
 
 using namespace Tesselgrid_4;
 using namespace tgTest;

@@ -11,21 +11,23 @@
 
 #include "tgBaseInit.h"
 #include "tgBaseObservers.h"
-#include "tgBenchOwners.h"
-#include "tgDataTbl.h"
 #include "tgDatabase.h"
 #include "tgDatabaseTbl.h"
+#include "tgDataTbl.h"
 #include "tgGroup.h"
 #include "tgGroupCollection.h"
 #include "tgGroupDef.h"
-#include "tgGroupMemTbl.h"
 #include "tgGroupMember.h"
+#include "tgGroupMemTbl.h"
 #include "tgGroupTbl.h"
 #include "tgIndexMemTbl.h"
 #include "tgObject.h"
 #include "tgPropTbl.h"
+#include "tgTestKind.h"
+#include "tgTestTables.h"
 
 using namespace Tesselgrid_4;
+using namespace tgTest;
 
 namespace {
 
@@ -34,47 +36,35 @@ constexpr tgUInt4 objSlot = 3;
 constexpr tgUInt4 numMembers = 100000;
 constexpr tgUInt4 numRemoved = 10000;
 
-typedef tgBench::OwnerV<objType> ObjV;
-typedef tgBench::OwnerTbl ObjTbl;
+// Properties, groups, members, the objects (one domain) and the group
+// definitions.
+const tgTestKind& benchKind()
+{
+    static const tgTestKind kind = tgTestKind(tgcWaferDBType)
+                                       .slot(12, tgTable<tgPropTbl>())
+                                       .slot(13, tgTable<tgGroupTbl>())
+                                       .slot(14, tgTable<tgGroupMemTbl>())
+                                       .slot(90, tgTable<OwnerTbl>(tgSlot, tgSlotID, objType, 1u))
+                                       .slot(38, tgTable<tgGroupDefDBTbl>(tgSlot))
+                                       .otherSlots(tgTable<tgGroupDefDBTbl>(tgSlot))
+                                       .purgeFirst({4});
+    return kind;
+}
 
-class GroupDB : public tgDatabase {
+class GroupDB : public tgTestDB {
 public:
-    static const tgUInt8 ids[5];
-    GroupDB() : tgDatabase(5, 0, ids, tgcWaferDBType, 'w') {}
-    ~GroupDB() override
-    {
-        if (tgDataTbl* t = getDataTbl(4))
-            t->prePurge();
-    }
-    tgUInt2 getSchemaRev() const override { return 1; }
-    tgDataTbl* allocDataTbl(tgUInt4 slot, tgUInt4 key) override
-    {
-        tgDataTbl* t;
-        if (key == tgNullIndex)
-            t = new tgDatabaseTbl(this, tgType(static_cast<tgTypeEnum>(4)), slot);
-        else if (slot == 0)
-            t = new tgPropTbl(this);
-        else if (slot == 1)
-            t = new tgGroupTbl(this);
-        else if (slot == 2)
-            t = new tgGroupMemTbl(this);
-        else if (slot == objSlot)
-            t = new ObjTbl(this, objSlot, 90, objType);
-        else
-            t = new tgGroupDefDBTbl(this, slot);
-        setDataTblPtr(slot, t);
-        return t;
-    }
-    ObjTbl* objs() { return static_cast<ObjTbl*>(createDataTbl(objSlot)); }
+    GroupDB() : tgTestDB(benchKind()) {}
+    // Dropped without a purge: the definitions hand their references back.
+    ~GroupDB() override { prePurge(); }
+    OwnerTbl* objs() { return table<OwnerTbl>(objSlot); }
 };
-const tgUInt8 GroupDB::ids[5] = {12, 13, 14, 90, 38};
 
 void startUp()
 {
     static bool done = [] {
         tgInitBaseObservers(30);
         tgInitBaseDB();
-        tgObjectV::regObject(new ObjV, objType, objSlot, tgNullIndex);
+        tgObjectV::regObject(new ItemV(objType, tgcBlockDomain), objType, objSlot, tgNullIndex);
         tgDatabase::dtIndexMap[tgcWaferDBType][16] = 4;
         return true;
     }();
@@ -88,9 +78,9 @@ struct Setup {
     tgGroup* group = nullptr;
     Setup()
     {
-        ObjTbl* t = db->objs();
+        OwnerTbl* t = db->objs();
         for (tgUInt4 k = 0; k < numMembers; k++)
-            objs.push_back(t->create());
+            objs.push_back(t->getObject(t->create(), 0));
         group = tgGroup::create(db->getObject(), "g", tgcSetGroupType, 0, 1, tgcNeverGroupDeleteWhen);
     }
     std::vector<tgGroupMember*> fill()

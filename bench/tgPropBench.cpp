@@ -11,54 +11,53 @@
 
 #include "tgBaseInit.h"
 #include "tgBaseObservers.h"
-#include "tgBenchOwners.h"
-#include "tgDataTbl.h"
 #include "tgDatabase.h"
 #include "tgDatabaseTbl.h"
+#include "tgDataTbl.h"
 #include "tgIndexMemTbl.h"
 #include "tgObject.h"
 #include "tgProp.h"
 #include "tgPropTbl.h"
 #include "tgScalarProp.h"
+#include "tgTestKind.h"
+#include "tgTestTables.h"
 
 using namespace Tesselgrid_4;
+using namespace tgTest;
 
 namespace {
 
 constexpr tgUInt4 ownerType = 19;
 
-typedef tgBench::OwnerV<ownerType> OwnerV;
-using tgBench::OwnerTbl;
+// Slot 0 the property table, slot 1 the owners (one domain).
+const tgTestKind& benchKind()
+{
+    static const tgTestKind kind = tgTestKind(tgcWaferDBType)
+                                       .slot(12, tgTable<tgPropTbl>())
+                                       .slot(13, tgTable<OwnerTbl>(tgSlot, tgSlotID, ownerType, 1u))
+                                       .otherSlots(tgTable<OwnerTbl>(tgSlot, tgSlotID, ownerType, 1u));
+    return kind;
+}
 
-// Slot 0 the property table, slot 1 the owners.
-class PropDB : public tgDatabase {
+class PropDB : public tgTestDB {
 public:
-    static const tgUInt8 ids[2];
-    PropDB() : tgDatabase(2, 0, ids, tgcWaferDBType, 'w') {}
-    tgUInt2 getSchemaRev() const override { return 1; }
-    tgDataTbl* allocDataTbl(tgUInt4 slot, tgUInt4 key) override
-    {
-        tgDataTbl* t;
-        if (key == tgNullIndex)
-            t = new tgDatabaseTbl(this, tgType(static_cast<tgTypeEnum>(4)), slot);
-        else if (slot == 0)
-            t = new tgPropTbl(this);
-        else
-            t = new OwnerTbl(this, 1, 13, ownerType);
-        setDataTblPtr(slot, t);
-        return t;
-    }
-    tgPropTbl* props() { return static_cast<tgPropTbl*>(createDataTbl(0, 0)); }
-    OwnerTbl* owners() { return static_cast<OwnerTbl*>(createDataTbl(1, 1)); }
+    PropDB() : tgTestDB(benchKind()) {}
+    tgPropTbl* props() { return table<tgPropTbl>(0); }
+    OwnerTbl* owners() { return table<OwnerTbl>(1); }
 };
-const tgUInt8 PropDB::ids[2] = {12, 13};
+
+// A new owner's object.
+tgObject* newOwner(OwnerTbl* owners)
+{
+    return owners->getObject(owners->create(), 0);
+}
 
 void startUp()
 {
     static bool done = [] {
         tgInitBaseObservers(30);
         tgInitBaseDB();
-        tgObjectV::regObject(new OwnerV, ownerType, 1, tgNullIndex);
+        tgObjectV::regObject(new ItemV(ownerType, tgcBlockDomain), ownerType, 1, tgNullIndex);
         return true;
     }();
     (void)done;
@@ -86,10 +85,10 @@ void findBench(benchmark::State& state, bool hit)
     const tgString missing("absent");
     // The missing name is in the string table (another owner uses it), so a
     // miss walks the whole chain rather than stopping at the name lookup.
-    tgIntProp::create(owners->create(), missing, 0);
+    tgIntProp::create(newOwner(owners), missing, 0);
     std::vector<tgObject*> os;
     for (int k = 0; k < 64; k++) {
-        tgObject* o = owners->create();
+        tgObject* o = newOwner(owners);
         for (tgUInt4 p = 0; p < n; p++)
             tgIntProp::create(o, names[p], static_cast<int>(p));
         os.push_back(o);
@@ -136,7 +135,7 @@ void BM_PropCreateDestroyChurn(benchmark::State& state)
         OwnerTbl* owners = db.owners();
         std::vector<tgObject*> os;
         for (tgUInt4 k = 0; k < numOwners; k++)
-            os.push_back(owners->create());
+            os.push_back(newOwner(owners));
         std::vector<tgProp*> props(numProps);
         const tgUInt8 before = db.calcVMSize();
         state.ResumeTiming();

@@ -1,4 +1,4 @@
-// Test support for constraints: the database kind of tgConstraintTestDB.h,
+// Test support for constraints: the database kind of tgConstraintTestKind.h,
 // recorders of the constraint and parameter events and the fixture that
 // starts the base library.
 #pragma once
@@ -12,15 +12,26 @@
 #include "tgBaseInit.h"
 #include "tgBaseMsgTable.h"
 #include "tgBaseObservers.h"
+#include "tgConstraint.h"
 #include "tgConstraintColl.h"
 #include "tgConstraintDef.h"
-#include "tgConstraintTestDB.h"
+#include "tgConstraintDefDBTbl.h"
+#include "tgConstraintGroup.h"
+#include "tgConstraintGroupDef.h"
+#include "tgConstraintGroupHeader.h"
+#include "tgConstraintGroupMem.h"
+#include "tgConstraintParam.h"
+#include "tgConstraintParamDef.h"
+#include "tgConstraintTestKind.h"
+#include "tgDatabaseTbl.h"
 #include "tgException.h"
+#include "tgFeatureTbl.h"
 #include "tgFixtureTestUtil.h"
 #include "tgMsgMatchers.h"
 #include "tgObserver.h"
 #include "tgPagedTestUtil.h"
 #include "tgSimpleConstraint.h"
+#include "tgUndoMgr.h"
 
 namespace tgConstraintTest {
 

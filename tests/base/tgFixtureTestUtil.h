@@ -1,31 +1,16 @@
-// Helpers the fixtures of database objects share: undo switched on for a
-// database, and an observer that logs every event of an object kind by
-// name. (Fixtures forward to these, so the names stay their own and never
-// clash with other test helpers.)
+// Helpers the fixtures of database objects share: an observer that logs
+// every event of an object kind by name.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "tgBaseMsgTable.h"
 #include "tgBaseObservers.h"
-#include "tgDatabase.h"
-#include "tgException.h"
-#include "tgMsgMatchers.h"
 #include "tgObserver.h"
-#include "tgUndoMgr.h"
 
 namespace tgFixtureTest {
 
 using namespace Tesselgrid_4;
-
-// Gives db an undo manager, enabled for checkpoints after the change.
-inline tgUndoMgr* enableUndo(tgDatabase& db)
-{
-    db.setUndoMgr(new tgUndoMgr(&db));
-    db.getUndoMgr()->enable(1, tgcUndoModelPostCheckpoint);
-    return db.getUndoMgr();
-}
 
 // Logs each event of kind T by its name; modifications with their type
 // ("preModify2").

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "tgException.h"
-#include "tgTestDatabase.h"
+#include "tgTestKinds.h"
 
 using namespace Tesselgrid_4;
 using namespace tgTest;

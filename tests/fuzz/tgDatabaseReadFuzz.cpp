@@ -12,24 +12,12 @@
 #include <string>
 
 #include "tgException.h"
-#include "tgTestDatabase.h"
+#include "tgTestKinds.h"
 
 using namespace Tesselgrid_4;
 using namespace tgTest;
 
 namespace {
-
-// The test kind, opened without reading its tables at open whatever the
-// size of the file (the path that large files take).
-class LazyDB : public FileDB {
-public:
-    LazyDB() : FileDB('r') {}
-    void setUpRead(const tgString& fileName, int& readWhole, int& useReadCache) override
-    {
-        FileDB::setUpRead(fileName, readWhole, useReadCache);
-        readWhole = 0;
-    }
-};
 
 std::string& inputPath()
 {
@@ -134,6 +122,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     }
     readAll(new FileDB('r'));
-    readAll(new LazyDB());
+    // Opened without reading its tables at open whatever the size of the
+    // file (the path that large files take).
+    FileDB* lazy = new FileDB('r');
+    lazy->lazy = true;
+    readAll(lazy);
     return 0;
 }

@@ -29,7 +29,7 @@
 #include "tgSparseIndexTbl.h"
 #include "tgSparseVarArrayTbl.h"
 #include "tgSparseVarTbl.h"
-#include "tgTestDatabase.h"
+#include "tgTestKinds.h"
 #include "tgUndoMgr.h"
 #include "tgFixtureTestUtil.h"
 

@@ -21,7 +21,7 @@
 #include "tgMsgMatchers.h"
 #include "tgObserver.h"
 #include "tgPagedTestUtil.h"
-#include "tgTestDatabase.h"
+#include "tgTestKinds.h"
 
 using namespace Tesselgrid_4;
 using namespace tgTest;
@@ -32,22 +32,17 @@ namespace {
 constexpr tgUInt4 waferDB = tgcWaferDBType;
 const tgDomain none(tgcNoDomain);
 // One table of items (slot 0, data type 0).
-class ItemDB : public tgDatabase {
+const tgTestKind& itemKind()
+{
+    static const tgTestKind kind =
+        tgTestKind(waferDB).schemaRev(3).slot(12, tgTable<ItemTbl>(tgSlot)).otherSlots(tgTable<ItemTbl>(tgSlot));
+    return kind;
+}
+
+class ItemDB : public tgTestDB {
 public:
-    static const tgUInt8 ids[1];
-    explicit ItemDB(char mode = 'w') : tgDatabase(1, 0, ids, waferDB, mode) {}
-    tgUInt2 getSchemaRev() const override { return 3; }
-    tgDataTbl* allocDataTbl(tgUInt4 slot, tgUInt4 key) override
-    {
-        tgDataTbl* t;
-        if (key == tgNullIndex)
-            t = new tgDatabaseTbl(this, tgType(static_cast<tgTypeEnum>(dbObjectType)), slot);
-        else
-            t = new ItemTbl(this, slot);
-        setDataTblPtr(slot, t);
-        return t;
-    }
-    ItemTbl* items() { return static_cast<ItemTbl*>(createDataTbl(0, 0)); }
+    explicit ItemDB(char mode = 'w') : tgTestDB(itemKind(), mode) {}
+    ItemTbl* items() { return table<ItemTbl>(0); }
     tgObject* item(tgUInt4 i)
     {
         while (items()->getNumUsed() <= i)
@@ -55,7 +50,6 @@ public:
         return items()->getObject(i);
     }
 };
-const tgUInt8 ItemDB::ids[1] = {12};
 
 struct AppDefFileFixture : ::testing::Test {
     AppDefFileFixture()

@@ -16,7 +16,7 @@
 #include "tgMsgMatchers.h"
 #include "tgObserver.h"
 #include "tgObserverPolicyMgr.h"
-#include "tgTestDatabase.h"
+#include "tgTestKinds.h"
 
 using namespace Tesselgrid_4;
 using namespace tgTest;

@@ -20,7 +20,7 @@
 #include "tgMsgMatchers.h"
 #include "tgPagedTestUtil.h"
 #include "tgStringTbl.h"
-#include "tgTestDatabase.h"
+#include "tgTestKinds.h"
 #include "tgFixtureTestUtil.h"
 
 using namespace Tesselgrid_4;

@@ -30,7 +30,7 @@
 #include "tgObserver.h"
 #include "tgPagedTestUtil.h"
 #include "tgStringTbl.h"
-#include "tgTestDatabase.h"
+#include "tgTestKinds.h"
 #include "tgTypedAppDef.h"
 #include "tgUndoMgr.h"
 #include "tgFixtureTestUtil.h"
@@ -52,27 +52,21 @@ public:
 };
 
 // Slots 0 and 1: items (data types 0 and 1); slot 2: items that may page.
-class ValueDB : public tgDatabase {
+const tgTestKind& valueKind()
+{
+    static const tgTestKind kind = tgTestKind(waferDB)
+                                       .schemaRev(3, 4)
+                                       .slot(12, tgTable<ItemTbl>(tgSlot))
+                                       .slot(13, tgTable<ItemTbl>(tgSlot))
+                                       .slot(14, tgTable<PagingTbl>(tgSlot))
+                                       .otherSlots(tgTable<ItemTbl>(tgSlot));
+    return kind;
+}
+
+class ValueDB : public tgTestDB {
 public:
-    static const tgUInt8 ids[3];
-    explicit ValueDB(char mode = 'w') : tgDatabase(3, 0, ids, waferDB, mode) {}
-    tgUInt2 getSchemaRev() const override { return 3; }
-    tgUInt2 getZSchemaRev() const override { return 4; }
-    bool hasZSupport() const override { return true; }
-    bool isStringMinimizationAllowed() const override { return minimize; }
-    tgDataTbl* allocDataTbl(tgUInt4 slot, tgUInt4 key) override
-    {
-        tgDataTbl* t;
-        if (key == tgNullIndex)
-            t = new tgDatabaseTbl(this, tgType(static_cast<tgTypeEnum>(dbObjectType)), slot);
-        else if (slot == 2)
-            t = new PagingTbl(this, 2);
-        else
-            t = new ItemTbl(this, slot);
-        setDataTblPtr(slot, t);
-        return t;
-    }
-    ItemTbl* items(tgUInt4 slot = 0) { return static_cast<ItemTbl*>(createDataTbl(slot, slot)); }
+    explicit ValueDB(char mode = 'w') : tgTestDB(valueKind(), mode) {}
+    ItemTbl* items(tgUInt4 slot = 0) { return table<ItemTbl>(slot); }
     // Item i of a slot, made (with all below it) when missing.
     tgObject* item(tgUInt4 i, tgUInt4 slot = 0)
     {
@@ -80,9 +74,7 @@ public:
             items(slot)->create(0, tgInt4(items(slot)->getNumUsed()));
         return items(slot)->getObject(i);
     }
-    bool minimize = false;
 };
-inline const tgUInt8 ValueDB::ids[3] = {12, 13, 14};
 
 // Counts the notifications of every definition.
 class Counter : public tgVersionedObserver<tgAppDef, 0u> {
@@ -588,7 +580,7 @@ TEST_F(AppValueFixture, PointersFollowTheirTargets)
         db.save(tgString(path.c_str()));
     }
     ValueDB back('a');
-    back.minimize = true;
+    back.minimizeStrings = true;
     back.setExplicitMinimize(true);
     back.open(tgString(path.c_str()));
     // The strings were minimised while reading: the string nobody refers to

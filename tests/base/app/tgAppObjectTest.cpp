@@ -16,7 +16,7 @@
 #include "tgMsgMatchers.h"
 #include "tgPagedTestUtil.h"
 #include "tgStringTbl.h"
-#include "tgTestDatabase.h"
+#include "tgTestKinds.h"
 #include "tgUndoMgr.h"
 #include "tgFixtureTestUtil.h"
 
@@ -277,12 +277,6 @@ TEST_F(AppObjectFixture, TablesAndMapSurviveSaveAndRead)
 
 // String minimisation while reading moves the names' references: the map
 // follows, and so do the identifiers of the tables, which carry them.
-class MinimizingDB : public TestDB {
-public:
-    using TestDB::TestDB;
-    bool isStringMinimizationAllowed() const override { return true; }
-};
-
 TEST_F(AppObjectFixture, MinimisedStringsKeepTablesFound)
 {
     TempDir dir;
@@ -298,7 +292,8 @@ TEST_F(AppObjectFixture, MinimisedStringsKeepTablesFound)
     tgUInt8 before = 0;
     for (int round = 0; round < 2; round++) {
         SCOPED_TRACE(round);
-        MinimizingDB* db = new MinimizingDB('a');
+        TestDB* db = new TestDB('a');
+        db->minimizeStrings = true;
         db->setExplicitMinimize(true);
         db->open(tgString(path.c_str()));
         const tgAppObjectDefMap* m = db->getAppObjectDefMap();

@@ -27,7 +27,7 @@
 #include "tgPagedTestUtil.h"
 #include "tgSoftwareInfo.h"
 #include "tgStringTbl.h"
-#include "tgTestDatabase.h"
+#include "tgTestKinds.h"
 #include "tgUndoMgr.h"
 
 using namespace Tesselgrid_4;
@@ -248,30 +248,25 @@ public:
 // definition entry each row uses.
 typedef ColumnTbl<tgIndexMemTbl> UsersTbl;
 
-class DefDB : public tgDatabase {
+// Items in slots 0-6, the definitions in slot 7 and their users in slot 8.
+const tgTestKind& defKind()
+{
+    static const tgTestKind kind = [] {
+        tgTestKind k(tgcWaferDBType);
+        k.schemaRev(3);
+        for (tgUInt8 id : {12, 13, 14, 15, 16, 17, 18})
+            k.slot(id, tgTable<ItemTbl>(tgSlot));
+        return k.slot(19, tgTable<tgConstraintDefDBTbl>())
+            .slot(20, tgTable<UsersTbl>(tgSlot, tgSlotID))
+            .otherSlots(tgTable<ItemTbl>(tgSlot))
+            .purgeFirst({7});
+    }();
+    return kind;
+}
+
+class DefDB : public tgTestDB {
 public:
-    static const tgUInt8 ids[9];
-    explicit DefDB(char mode = 'w') : tgDatabase(9, 0, ids, tgcWaferDBType, mode) {}
-    tgUInt2 getSchemaRev() const override { return 3; }
-    tgDataTbl* allocDataTbl(tgUInt4 slot, tgUInt4 key) override
-    {
-        tgDataTbl* t;
-        if (key == tgNullIndex)
-            t = new tgDatabaseTbl(this, tgType(static_cast<tgTypeEnum>(dbObjectType)), slot);
-        else if (slot == 7)
-            t = new tgConstraintDefDBTbl(this);
-        else if (slot == 8)
-            t = new UsersTbl(this, slot, getSlotDataID(slot));
-        else
-            t = new ItemTbl(this, slot);
-        setDataTblPtr(slot, t);
-        return t;
-    }
-    void prePurge() override
-    {
-        if (tgDataTbl* t = getDataTbl(7))
-            t->prePurge();
-    }
+    explicit DefDB(char mode = 'w') : tgTestDB(defKind(), mode) {}
     tgConstraintDefDBTbl* defs() { return tgConstraintDefDBTbl::get(this, 1); }
     UsersTbl* users() { return static_cast<UsersTbl*>(createDataTbl(8, 8)); }
     // A row using definition d, as a constraint would.
@@ -297,9 +292,7 @@ public:
         for (tgUInt4 k = 0; k < n; k++)
             items->create(0, tgInt4(k * 2654435761u));
     }
-    tgUndoMgr* enableUndo() { return tgFixtureTest::enableUndo(*this); }
 };
-const tgUInt8 DefDB::ids[9] = {12, 13, 14, 15, 16, 17, 18, 19, 20};
 
 void destroyUsers(tgDataTbl* t, tgUInt4 def)
 {

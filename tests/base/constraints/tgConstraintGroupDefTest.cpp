@@ -17,7 +17,7 @@
 #include "tgMsgMatchers.h"
 #include "tgPagedTestUtil.h"
 #include "tgStringTbl.h"
-#include "tgTestDatabase.h"
+#include "tgTestKinds.h"
 #include "tgFixtureTestUtil.h"
 
 using namespace Tesselgrid_4;
@@ -56,28 +56,21 @@ public:
     tgIndexMemTbl freeList, def, owner, ownerTbl, domain;
 };
 
-class GroupDB : public tgDatabase {
+// The groups in slot 0 (and every slot but 1), the definitions in slot 1.
+const tgTestKind& groupKind()
+{
+    static const tgTestKind kind = tgTestKind(tgcWaferDBType)
+                                       .schemaRev(3)
+                                       .slot(21, tgTable<GroupsTbl>(tgSlot, tgSlotID))
+                                       .slot(39, tgTable<tgConstraintGroupDefDBTbl>(tgSlot))
+                                       .otherSlots(tgTable<GroupsTbl>(tgSlot, tgSlotID))
+                                       .purgeFirst({defSlot});
+    return kind;
+}
+
+class GroupDB : public tgTestDB {
 public:
-    static const tgUInt8 builtInIDs[2];
-    explicit GroupDB(char mode = 'w') : tgDatabase(2, 0, builtInIDs, tgcWaferDBType, mode) {}
-    tgUInt2 getSchemaRev() const override { return 3; }
-    tgDataTbl* allocDataTbl(tgUInt4 slot, tgUInt4 key) override
-    {
-        tgDataTbl* t;
-        if (key == tgNullIndex)
-            t = new tgDatabaseTbl(this, tgType(static_cast<tgTypeEnum>(dbObjectType)), slot);
-        else if (slot == defSlot)
-            t = new tgConstraintGroupDefDBTbl(this, slot);
-        else
-            t = new GroupsTbl(this, slot, getSlotDataID(slot));
-        setDataTblPtr(slot, t);
-        return t;
-    }
-    void prePurge() override
-    {
-        if (tgDataTbl* t = getDataTbl(defSlot))
-            t->prePurge();
-    }
+    explicit GroupDB(char mode = 'w') : tgTestDB(groupKind(), mode) {}
     tgConstraintGroupDefDBTbl* defs() { return tgConstraintGroupDefDBTbl::get(this, 1); }
     GroupsTbl* groups() { return static_cast<GroupsTbl*>(createDataTbl(groupSlot)); }
     // A group of definition entry d, with an owner or none.
@@ -101,7 +94,6 @@ public:
         g->free(i);
     }
 };
-const tgUInt8 GroupDB::builtInIDs[2] = {21, 39};
 
 std::vector<tgUInt4> rawTypes(const tgManagedTypeArray& a)
 {

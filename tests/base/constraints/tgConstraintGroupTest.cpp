@@ -100,7 +100,7 @@ TEST_F(CGroupFixture, CreateForOwner)
     EXPECT_EQ(owner(o1)->getConstraintGroup(), taper);
     EXPECT_EQ(taper->getOwner(), owner(o1));
     EXPECT_TRUE(owners->getFlags(o1) & tgDataTbl::hasConstraintsFlag);
-    EXPECT_EQ(owners->links, (std::vector<std::string>{"link " + OwnerTbl::key(o1, taper->getIndex())}));
+    EXPECT_EQ(owners->links, (std::vector<std::string>{"link " + LinkOwnerTbl::key(o1, taper->getIndex())}));
 
     tgConstraintGroupDef* mine = userDef("mine", {}, {});
     tgConstraintGroup* m1 = tgConstraintGroup::create(mine, owner(o1), 0, {});
@@ -242,8 +242,8 @@ TEST_F(CGroupFixture, MoveAllKeepsOwnersConsistent)
     EXPECT_EQ(modImp->getOwner(), owner(to, 2));
     EXPECT_EQ(modTaper->getOwner(), owner(from, 2));
     EXPECT_EQ(toTaper->getOwner(), owner(to, 2));
-    EXPECT_EQ(owners->links, (std::vector<std::string>{"unlink " + OwnerTbl::key(from, modImp->getIndex()),
-                                                        "link " + OwnerTbl::key(to, modImp->getIndex())}));
+    EXPECT_EQ(owners->links, (std::vector<std::string>{"unlink " + LinkOwnerTbl::key(from, modImp->getIndex()),
+                                                       "link " + LinkOwnerTbl::key(to, modImp->getIndex())}));
     EXPECT_TRUE(owners->getFlags(from) & tgDataTbl::hasConstraintsFlag);
     EXPECT_EQ(owner(from, 0)->getConstraintGroup(), blockImp);
     EXPECT_EQ(owner(to, 2)->getConstraintGroup(), modImp);
@@ -411,7 +411,7 @@ TEST_F(CGroupFixture, DataModelFeatures)
 TEST_F(CGroupFixture, CompactionRenumbersOwnersAndLists)
 {
     GroupDB* d = another(tgcWaferDBType);
-    OwnerTbl* ot = d->owners();
+    LinkOwnerTbl* ot = d->owners();
     tgConstraintGroupTbl* gt = d->groups();
     tgConstraintGroupMemTbl* mt = d->mems();
     tgConstraintGroupDefDBTbl* defs = d->defs();

@@ -21,7 +21,7 @@
 #include "tgPagedTestUtil.h"
 #include "tgSoftwareInfo.h"
 #include "tgStringTbl.h"
-#include "tgTestDatabase.h"
+#include "tgTestKinds.h"
 
 using namespace Tesselgrid_4;
 using namespace tgTest;
@@ -37,32 +37,25 @@ constexpr tgUInt4 defSlot = 5, paramSlot = 6, featureSlot = 7;
 // A wafer-kind database with the definition table in slot 5, parameters in
 // slot 6, a feature table in slot 7 and a text table in slot 0 that can
 // make the file large enough to be read table by table.
-class ParamDB : public tgDatabase {
+const tgTestKind& paramKind()
+{
+    static const tgTestKind kind = [] {
+        tgTestKind k(tgcWaferDBType);
+        k.schemaRev(3);
+        for (tgUInt8 id : {12, 13, 14, 15, 16})
+            k.slot(id, tgTable<TextTbl>(tgSlot, tgSlotID));
+        return k.slot(17, tgTable<tgConstraintParamDefDBTbl>())
+            .slot(18, tgTable<ParamsTbl>(tgSlot, tgSlotID))
+            .slot(19, tgTable<tgFeatureDBTbl>(tgSlot))
+            .otherSlots(tgTable<TextTbl>(tgSlot, tgSlotID))
+            .purgeFirst({defSlot});
+    }();
+    return kind;
+}
+
+class ParamDB : public tgTestDB {
 public:
-    static const tgUInt8 builtInIDs[8];
-    explicit ParamDB(char mode = 'w') : tgDatabase(8, 0, builtInIDs, tgcWaferDBType, mode) {}
-    tgUInt2 getSchemaRev() const override { return 3; }
-    tgDataTbl* allocDataTbl(tgUInt4 slot, tgUInt4 key) override
-    {
-        tgDataTbl* t;
-        if (key == tgNullIndex)
-            t = new tgDatabaseTbl(this, tgType(static_cast<tgTypeEnum>(dbObjectType)), slot);
-        else if (slot == defSlot)
-            t = new tgConstraintParamDefDBTbl(this);
-        else if (slot == paramSlot)
-            t = new ParamsTbl(this, slot, getSlotDataID(slot));
-        else if (slot == featureSlot)
-            t = new tgFeatureDBTbl(this, slot);
-        else
-            t = new TextTbl(this, slot, getSlotDataID(slot));
-        setDataTblPtr(slot, t);
-        return t;
-    }
-    void prePurge() override
-    {
-        if (tgDataTbl* t = getDataTbl(defSlot))
-            t->prePurge();
-    }
+    explicit ParamDB(char mode = 'w') : tgTestDB(paramKind(), mode) {}
     tgConstraintParamDefDBTbl* defs() { return tgConstraintParamDefDBTbl::get(this, 1); }
     ParamsTbl* params() { return static_cast<ParamsTbl*>(createDataTbl(paramSlot)); }
     // A parameter of session definition s.
@@ -90,7 +83,6 @@ public:
         t->postCreate(i, 1);
     }
 };
-const tgUInt8 ParamDB::builtInIDs[8] = {12, 13, 14, 15, 16, 17, 18, 19};
 
 void destroyParamsOf(tgDataTbl* t, tgUInt4 entry)
 {

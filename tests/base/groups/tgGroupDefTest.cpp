@@ -14,7 +14,7 @@
 #include "tgMsgMatchers.h"
 #include "tgPagedTestUtil.h"
 #include "tgStringTbl.h"
-#include "tgTestDatabase.h"
+#include "tgTestKinds.h"
 #include "tgFixtureTestUtil.h"
 
 using namespace Tesselgrid_4;
@@ -26,28 +26,21 @@ namespace {
 // Stand-in for the group table: column 771 holds the definition row.
 typedef ColumnTbl<tgIndexMemTbl> GroupsTbl;
 
-class GroupDB : public tgDatabase {
+// The groups in slot 0 (and every slot but 1), the definitions in slot 1.
+const tgTestKind& groupKind()
+{
+    static const tgTestKind kind = tgTestKind(tgcWaferDBType)
+                                       .schemaRev(3)
+                                       .slot(12, tgTable<GroupsTbl>(tgSlot, tgSlotID))
+                                       .slot(38, tgTable<tgGroupDefDBTbl>(tgSlot))
+                                       .otherSlots(tgTable<GroupsTbl>(tgSlot, tgSlotID))
+                                       .purgeFirst({1});
+    return kind;
+}
+
+class GroupDB : public tgTestDB {
 public:
-    static const tgUInt8 builtInIDs[2];
-    explicit GroupDB(char mode = 'w') : tgDatabase(2, 0, builtInIDs, tgcWaferDBType, mode) {}
-    tgUInt2 getSchemaRev() const override { return 3; }
-    tgDataTbl* allocDataTbl(tgUInt4 slot, tgUInt4 key) override
-    {
-        tgDataTbl* t;
-        if (key == tgNullIndex)
-            t = new tgDatabaseTbl(this, tgType(static_cast<tgTypeEnum>(dbObjectType)), slot);
-        else if (slot == 1)
-            t = new tgGroupDefDBTbl(this, slot);
-        else
-            t = new GroupsTbl(this, slot, getSlotDataID(slot));
-        setDataTblPtr(slot, t);
-        return t;
-    }
-    void prePurge() override
-    {
-        if (tgDataTbl* t = getDataTbl(1))
-            t->prePurge();
-    }
+    explicit GroupDB(char mode = 'w') : tgTestDB(groupKind(), mode) {}
     tgGroupDefDBTbl* defs() { return tgGroupDefDBTbl::get(this, 1); }
     GroupsTbl* groups() { return static_cast<GroupsTbl*>(createDataTbl(0, 0)); }
     // A group made under the copy of session definition s.
@@ -63,7 +56,6 @@ public:
     }
     tgUInt4 liveGroups() { return groups()->getNumUsed() - groups()->getNumDeleted(); }
 };
-const tgUInt8 GroupDB::builtInIDs[2] = {12, 38};
 
 void destroyGroupsUsing(tgDataTbl* t, tgUInt4 def)
 {

@@ -24,14 +24,14 @@
 #include "tgGroupMemTbl.h"
 #include "tgGroupMember.h"
 #include "tgGroupTbl.h"
-#include "tgGroupTestDB.h"
+#include "tgGroupTestKind.h"
 #include "tgMsgMatchers.h"
 #include "tgObserver.h"
 #include "tgPagedTestUtil.h"
 #include "tgPropTbl.h"
 #include "tgPropTestUtil.h"
 #include "tgStringTbl.h"
-#include "tgTestDatabase.h"
+#include "tgTestKinds.h"
 #include "tgUndoMgr.h"
 
 using namespace Tesselgrid_4;
@@ -121,7 +121,7 @@ struct GroupFixture : ::testing::Test {
             out.push_back(nameOf(g));
         return out;
     }
-    tgUndoMgr* enableUndo() { return tgFixtureTest::enableUndo(*db); }
+    tgUndoMgr* enableUndo() { return db->enableUndo(); }
     GroupDB* db;
     ObjTbl* objs;
 };
@@ -710,7 +710,7 @@ TEST_F(GroupFixture, OlderFilesGiveGroupsTheDefaultDefinition)
     const std::string path = dir.file("old.db");
     db->purge();
     db = new GroupDB('w');
-    db->legacy = true;
+    db->writeLegacyGroups();
     objs = db->objs();
     for (const char* n : {"a", "b", "c"})
         group(n);
@@ -883,7 +883,7 @@ TEST_F(GroupFixture, LinksOutsideTheTableAreACorruptedDatabase)
     const std::string path = dir.file("broken.db");
     db->purge();
     db = new GroupDB('w');
-    db->broken = true;
+    db->writeBrokenGroups();
     objs = db->objs();
     group("a");
     group("b");

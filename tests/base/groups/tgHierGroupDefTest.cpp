@@ -14,7 +14,7 @@
 #include "tgHierGroupDef.h"
 #include "tgMsgMatchers.h"
 #include "tgPagedTestUtil.h"
-#include "tgTestDatabase.h"
+#include "tgTestKinds.h"
 #include "tgFixtureTestUtil.h"
 
 using namespace Tesselgrid_4;
@@ -23,31 +23,23 @@ using tgPagedTest::TempDir;
 
 namespace {
 
-class HierDB : public tgDatabase {
+// Items in slot 0 (and every slot but 1), the definitions in slot 1.
+const tgTestKind& hierKind()
+{
+    static const tgTestKind kind = tgTestKind(tgcWaferDBType)
+                                       .schemaRev(3)
+                                       .slot(12, tgTable<ItemTbl>(tgSlot))
+                                       .slot(38, tgTable<tgGroupDefDBTbl>(tgSlot))
+                                       .otherSlots(tgTable<ItemTbl>(tgSlot))
+                                       .purgeFirst({1});
+    return kind;
+}
+
+class HierDB : public tgTestDB {
 public:
-    static const tgUInt8 builtInIDs[2];
-    explicit HierDB(char mode = 'w') : tgDatabase(2, 0, builtInIDs, tgcWaferDBType, mode) {}
-    tgUInt2 getSchemaRev() const override { return 3; }
-    tgDataTbl* allocDataTbl(tgUInt4 slot, tgUInt4 key) override
-    {
-        tgDataTbl* t;
-        if (key == tgNullIndex)
-            t = new tgDatabaseTbl(this, tgType(static_cast<tgTypeEnum>(dbObjectType)), slot);
-        else if (slot == 1)
-            t = new tgGroupDefDBTbl(this, slot);
-        else
-            t = new ItemTbl(this, slot);
-        setDataTblPtr(slot, t);
-        return t;
-    }
-    void prePurge() override
-    {
-        if (tgDataTbl* t = getDataTbl(1))
-            t->prePurge();
-    }
+    explicit HierDB(char mode = 'w') : tgTestDB(hierKind(), mode) {}
     tgGroupDefDBTbl* defs() { return tgGroupDefDBTbl::get(this, 1); }
 };
-const tgUInt8 HierDB::builtInIDs[2] = {12, 38};
 
 std::vector<tgUInt4> rawTypes(const tgGroupDef* d)
 {

@@ -12,7 +12,7 @@
 #include "tgLongPackedData.h"
 #include "tgMsgMatchers.h"
 #include "tgPackedTbl.h"
-#include "tgTestDatabase.h"
+#include "tgTestKinds.h"
 #include "tgUndoMgr.h"
 
 using namespace tgTest;

@@ -8,7 +8,7 @@
 #include "tgCollection.h"
 #include "tgException.h"
 #include "tgMsgMatchers.h"
-#include "tgTestDatabase.h"
+#include "tgTestKinds.h"
 
 using namespace Tesselgrid_4;
 using namespace tgTest;

@@ -5,10 +5,11 @@
 #include <vector>
 
 #include "tgBaseMsgTable.h"
+#include "tgDatabaseTbl.h"
 #include "tgException.h"
 #include "tgMsgMatchers.h"
 #include "tgObjectPage.h"
-#include "tgTestDatabase.h"
+#include "tgTestKinds.h"
 
 using namespace Tesselgrid_4;
 using namespace tgTest;

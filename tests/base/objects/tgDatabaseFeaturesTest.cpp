@@ -21,7 +21,8 @@
 #include "tgCompatibilityError.h"
 #include "tgDiskTOC.h"
 #include "tgException.h"
-#include "tgFeatureTestDB.h"
+#include "tgFeatureTbl.h"
+#include "tgFeatureTestKind.h"
 #include "tgLongMapFile.h"
 #include "tgLongMapMemoryLoc.h"
 #include "tgLongMapWindow.h"
@@ -399,7 +400,7 @@ std::vector<unsigned char> reversedHugeStrings()
     image.headerItems(0, 5, "REL5\0\0\0\0", 7);
     // The data-table map of the kind: eight built-in slots, then the two
     // listed apart.
-    const tgUInt8* builtIns = FeatureFileDB::builtInIDs;
+    const tgUInt8* builtIns = featureFileKind().getIDs();
     item(7, hs, [&] {
         w.u4(8);
         w.u4(10);

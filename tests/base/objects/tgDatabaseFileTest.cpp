@@ -25,7 +25,7 @@
 #include "tgMsgMatchers.h"
 #include "tgPagedTestUtil.h"
 #include "tgStringTbl.h"
-#include "tgTestDatabase.h"
+#include "tgTestKinds.h"
 
 using namespace Tesselgrid_4;
 using namespace tgTest;

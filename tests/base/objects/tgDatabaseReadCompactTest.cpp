@@ -19,7 +19,7 @@
 #include "tgPagedTestUtil.h"
 #include "tgStringMemTbl.h"
 #include "tgStringTbl.h"
-#include "tgTestDatabase.h"
+#include "tgTestKinds.h"
 
 using namespace Tesselgrid_4;
 using namespace tgTest;
@@ -84,18 +84,17 @@ public:
     RewriteProbe probe;
 };
 
+// The file kind with notes in slot 5.
+const tgTestKind& noteKind()
+{
+    static const tgTestKind kind = tgTestKind(fileKind()).table(5, tgTable<NoteTbl>(tgSlot, tgSlotID));
+    return kind;
+}
+
 class NoteDB : public FileDB {
 public:
-    explicit NoteDB(char mode, tgUInt4 dbType = tgcDesignDBType) : FileDB(mode, dbType) {}
-    tgDataTbl* allocDataTbl(tgUInt4 slot, tgUInt4 key) override
-    {
-        if (slot != 5 || key == tgNullIndex)
-            return FileDB::allocDataTbl(slot, key);
-        tgDataTbl* t = new NoteTbl(this, slot, getSlotDataID(slot));
-        setDataTblPtr(slot, t);
-        return t;
-    }
-    NoteTbl* notes() { return static_cast<NoteTbl*>(createDataTbl(5, 5)); }
+    explicit NoteDB(char mode, tgUInt4 dbType = tgcDesignDBType) : FileDB(noteKind(), mode, dbType) {}
+    NoteTbl* notes() { return table<NoteTbl>(5); }
 };
 
 // Every live note entry in index order, and the live item values.

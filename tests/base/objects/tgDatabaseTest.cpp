@@ -9,9 +9,10 @@
 
 #include "../common/TestTempDir.h"
 #include "tgBaseMsgTable.h"
+#include "tgDatabaseTbl.h"
 #include "tgException.h"
 #include "tgMsgMatchers.h"
-#include "tgTestDatabase.h"
+#include "tgTestKinds.h"
 
 using namespace Tesselgrid_4;
 using namespace tgTest;
@@ -112,17 +113,8 @@ TEST(tgDatabase, HandlesFindTheirDatabaseObject)
     EXPECT_TRUE(item->hasAssociate());
 
     // A database object without a type has no handle to give.
-    class Untyped : public TestDB {
-    public:
-        tgDataTbl* allocDataTbl(tgUInt4 slot, tgUInt4 key) override
-        {
-            if (key != tgNullIndex)
-                return TestDB::allocDataTbl(slot, key);
-            tgDataTbl* t = new tgDatabaseTbl(this, tgType(tgcUnknownType), slot);
-            setDataTblPtr(slot, t);
-            return t;
-        }
-    } untyped;
+    static const tgTestKind untypedKind = tgTestKind(testKind()).databaseObjectType(tgcUnknownType);
+    TestDB untyped(untypedKind, 'w');
     tgUInt4 j = untyped.items()->create(0, 0);
     EXPECT_THROW_MSG(untyped.items()->getObject(j)->getDatabase(), tgcNoDatabaseForObject);
 }

@@ -12,8 +12,8 @@
 #include "tgMsgMatchers.h"
 #include "tgPagedTestUtil.h"
 #include "tgStringTbl.h"
-#include "tgFeatureTestDB.h"
-#include "tgTestDatabase.h"
+#include "tgFeatureTestKind.h"
+#include "tgTestKinds.h"
 
 using namespace tgTest;
 

@@ -15,7 +15,7 @@
 #include "tgFlagsMemTbl.h"
 #include "tgMsgMatchers.h"
 #include "tgPagedTestUtil.h"
-#include "tgTestDatabase.h"
+#include "tgTestKinds.h"
 
 using namespace Tesselgrid_4;
 using namespace tgTest;

@@ -12,7 +12,7 @@
 #include "tgFeatureTbl.h"
 #include "tgMsgMatchers.h"
 #include "tgOperationTbl.h"
-#include "tgTestDatabase.h"
+#include "tgTestKinds.h"
 
 using namespace tgTest;
 

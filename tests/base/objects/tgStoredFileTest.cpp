@@ -39,7 +39,7 @@
 #include "tgFile.h"
 #include "tgGroup.h"
 #include "tgGroupMember.h"
-#include "tgGroupTestDB.h"
+#include "tgGroupTestKind.h"
 #include "tgHierProp.h"
 #include "tgIntRange.h"
 #include "tgIndexMemTbl.h"
@@ -58,7 +58,7 @@
 #include "tgSparseMemTbl.h"
 #include "tgStringTbl.h"
 #include "tgSubDataTbl.h"
-#include "tgTestDatabase.h"
+#include "tgTestKinds.h"
 #include "tgValueTestUtil.h"
 #include "tgVarArrayMemTbl.h"
 #include "tgVarMemTbl.h"
@@ -266,18 +266,6 @@ private:
 
 std::string fixtureDir() { return TG_BASE_FIXTURE_DIR; }
 
-// A kind that reads its file table by table on first use.
-template <class DB>
-class Lazy : public DB {
-public:
-    Lazy() : DB('r') {}
-    void setUpRead(const tgString& fileName, int& readWhole, int& useReadCache) override
-    {
-        DB::setUpRead(fileName, readWhole, useReadCache);
-        readWhole = 0;
-    }
-};
-
 // What a kind adds to the dump through its own interface.
 typedef std::function<void(tgDatabase&, std::ostream&)> ExtraDump;
 
@@ -285,7 +273,9 @@ typedef std::function<void(tgDatabase&, std::ostream&)> ExtraDump;
 template <class DB>
 std::string readBack(const std::string& path, bool lazy, const ExtraDump& extra = nullptr)
 {
-    tgDatabase* db = lazy ? static_cast<tgDatabase*>(new Lazy<DB>()) : new DB('r');
+    // Lazily: the file is read table by table on first use.
+    DB* db = new DB('r');
+    db->lazy = lazy;
     std::ostringstream out;
     try {
         db->open(tgString(path.c_str()));

@@ -25,7 +25,7 @@
 #include "tgStringMemTbl.h"
 #include "tgStringNameMemTbl.h"
 #include "tgStringTbl.h"
-#include "tgTestDatabase.h"
+#include "tgTestKinds.h"
 
 using namespace Tesselgrid_4;
 using namespace tgTest;
@@ -83,21 +83,20 @@ public:
     tgVarArrayMemTbl<tgStringRef> tags;
 };
 
-class MinDB : public tgDatabase {
+// Named items in both slots of the test kind and every other slot.
+const tgTestKind& minKind()
+{
+    static const tgTestKind kind = tgTestKind(tgcWaferDBType)
+                                       .slot(12, tgTable<NamedTbl>(tgSlot))
+                                       .slot(13, tgTable<NamedTbl>(tgSlot))
+                                       .otherSlots(tgTable<NamedTbl>(tgSlot));
+    return kind;
+}
+
+class MinDB : public tgTestDB {
 public:
-    MinDB(tgUInt4 type, char mode) : tgDatabase(2, 0, TestDB::builtInIDs, type, mode) {}
-    tgUInt2 getSchemaRev() const override { return 1; }
-    tgDataTbl* allocDataTbl(tgUInt4 slot, tgUInt4 key) override
-    {
-        tgDataTbl* t;
-        if (key == tgNullIndex)
-            t = new tgDatabaseTbl(this, tgType(static_cast<tgTypeEnum>(dbObjectType)), slot);
-        else
-            t = new NamedTbl(this, slot);
-        setDataTblPtr(slot, t);
-        return t;
-    }
-    NamedTbl* items() { return static_cast<NamedTbl*>(createDataTbl(0, 0)); }
+    MinDB(tgUInt4 type, char mode) : tgTestDB(minKind(), mode, type) {}
+    NamedTbl* items() { return table<NamedTbl>(0); }
 };
 
 // Everything the tables refer to, printed.

@@ -10,7 +10,7 @@
 #include "tgPagedTestUtil.h"
 #include "tgStaticVarMemory.h"
 #include "tgString.h"
-#include "tgTestDatabase.h"
+#include "tgTestKinds.h"
 #include "tgWriteCache.h"
 
 using namespace Tesselgrid_4;

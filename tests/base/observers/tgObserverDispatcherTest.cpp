@@ -5,7 +5,7 @@
 
 #include "tgBaseObservers.h"
 #include "tgObserverTestTypes.h"
-#include "tgTestDatabase.h"
+#include "tgTestKinds.h"
 
 using namespace tgTest;
 

@@ -12,7 +12,7 @@
 #include "tgMsgMatchers.h"
 #include "tgObserverPolicyMgr.h"
 #include "tgObserverTestTypes.h"
-#include "tgTestDatabase.h"
+#include "tgTestKinds.h"
 #include "tgUndoMgr.h"
 
 using namespace tgTest;

@@ -14,7 +14,7 @@
 #include "tgParamKeyData.h"
 #include "tgParamTbl.h"
 #include "tgStringTbl.h"
-#include "tgTestDatabase.h"
+#include "tgTestKinds.h"
 #include "tgUndoMgr.h"
 
 using namespace Tesselgrid_4;
@@ -46,18 +46,17 @@ public:
 
 constexpr tgUInt4 paramSlot = 5;
 
+// The file kind with the parameter table in slot 5.
+const tgTestKind& paramKind()
+{
+    static const tgTestKind kind = tgTestKind(fileKind()).table(paramSlot, tgTable<TestParamTbl>(tgSlot, tgSlotID));
+    return kind;
+}
+
 class ParamDB : public FileDB {
 public:
-    explicit ParamDB(char mode = 'w') : FileDB(mode) {}
-    tgDataTbl* allocDataTbl(tgUInt4 slot, tgUInt4 key) override
-    {
-        if (slot != paramSlot || key == tgNullIndex)
-            return FileDB::allocDataTbl(slot, key);
-        tgDataTbl* t = new TestParamTbl(this, slot, getSlotDataID(slot));
-        setDataTblPtr(slot, t);
-        return t;
-    }
-    TestParamTbl* params() { return static_cast<TestParamTbl*>(createDataTbl(paramSlot, paramSlot)); }
+    explicit ParamDB(char mode = 'w') : FileDB(paramKind(), mode, tgcWaferDBType) {}
+    TestParamTbl* params() { return table<TestParamTbl>(paramSlot); }
 };
 
 tgParam boolP(const char* n, int v)

@@ -31,7 +31,7 @@
 #include "tgScalarProp.h"
 #include "tgSession.h"
 #include "tgStringTbl.h"
-#include "tgTestDatabase.h"
+#include "tgTestKinds.h"
 #include "tgUndoMgr.h"
 
 using namespace tgTest;

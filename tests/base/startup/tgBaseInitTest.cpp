@@ -24,7 +24,7 @@
 #include "tgPagedTestUtil.h"
 #include "tgSession.h"
 #include "tgString.h"
-#include "tgTestDatabase.h"
+#include "tgTestKinds.h"
 #include "tgType.h"
 
 using namespace Tesselgrid_4;

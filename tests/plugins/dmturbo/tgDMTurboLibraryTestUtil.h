@@ -12,7 +12,6 @@
 #include "tgDMTurboLibServer.h"
 #include "tgDMTurboMsgTable.h"
 #include "tgDMTurboPlugInTestUtil.h"
-#include "tgMsgMatchers.h"
 
 namespace tgDMTurboTest {
 
