@@ -339,6 +339,12 @@ struct RevCase {
     tgUInt4 paramDefs;        // parameter definitions made at start-up
 };
 
+void PrintTo(const RevCase& c, std::ostream* os)
+{
+    *os << "data model " << c.rev << ": " << c.counts[0] << " simple, " << c.counts[1] << " layer, " << c.counts[2]
+        << " layer pair, " << c.counts[3] << " layer array definitions";
+}
+
 class ConstraintDefRegistration : public ::testing::TestWithParam<RevCase> {};
 
 TEST_P(ConstraintDefRegistration, RegistersTheRevisionsTypes)
@@ -871,6 +877,15 @@ struct FeatureCase {
     const char* uses;
     std::vector<tgUInt4> features;
 };
+
+void PrintTo(const FeatureCase& c, std::ostream* os)
+{
+    *os << "data model " << c.rev << ", " << (*c.uses ? c.uses : "nothing") << " in use: features";
+    for (tgUInt4 f : c.features)
+        *os << " " << f;
+    if (c.features.empty())
+        *os << " none";
+}
 
 class ConstraintDefFeatures : public ::testing::TestWithParam<FeatureCase> {};
 

@@ -641,13 +641,27 @@ std::string fileText(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-struct StoredFileTest : ::testing::TestWithParam<size_t> {};
+// A stored file names itself by its fixture's name.
+void PrintTo(const StoredFile* f, std::ostream* os)
+{
+    *os << f->name << ".db";
+}
+
+std::vector<const StoredFile*> eachStoredFile()
+{
+    std::vector<const StoredFile*> all;
+    for (const StoredFile& f : storedFiles())
+        all.push_back(&f);
+    return all;
+}
+
+struct StoredFileTest : ::testing::TestWithParam<const StoredFile*> {};
 
 }  // namespace
 
 TEST_P(StoredFileTest, ReadsBackAsKeptWholeAndLazily)
 {
-    const StoredFile& f = storedFiles()[GetParam()];
+    const StoredFile& f = *GetParam();
     f.setUp();
     const std::string path = fixtureDir() + "/" + f.name + ".db";
     const std::string expected = fileText(fixtureDir() + "/" + f.name + ".txt");
@@ -658,9 +672,9 @@ TEST_P(StoredFileTest, ReadsBackAsKeptWholeAndLazily)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, StoredFileTest, ::testing::Range<size_t>(0, storedFiles().size()),
-                         [](const ::testing::TestParamInfo<size_t>& info) {
-                             std::string n = storedFiles()[info.param].name;
+INSTANTIATE_TEST_SUITE_P(Files, StoredFileTest, ::testing::ValuesIn(eachStoredFile()),
+                         [](const ::testing::TestParamInfo<const StoredFile*>& info) {
+                             std::string n = info.param->name;
                              for (char& c : n)
                                  if (c == '-')
                                      c = '_';
