@@ -4,7 +4,9 @@
 // (item 258 of the objects' table); Reopen reads it back and touches the
 // values. Pointers point at objects of the same table (intra) or of a
 // second table (inter). The objects' table reports the bytes per object its
-// application values take ("bytesPerObject", from calcVMSize).
+// application values take ("bytesPerObject", from calcVMSize). Saves of
+// pointer values are also measured beside the save of integer values on as
+// many objects (xAnchor).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -17,6 +19,7 @@
 #include "tgAppPointerTbl.h"
 #include "tgBaseInit.h"
 #include "tgBaseObservers.h"
+#include "tgBenchAnchor.h"
 #include "tgBenchScratchDir.h"
 #include "tgSparseBitTbl.h"
 #include "tgSparseByteTbl.h"
@@ -248,6 +251,35 @@ void BM_AppDataSaveReopen(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * tgUInt8(numObjects));
     label(state, kind, percent);
 }
+
+// Argument 0: the pointer kind; argument 1: the density.
+void BM_AppPointerSaveVsInt(benchmark::State& state)
+{
+    startUp();
+    const tgUInt4 kind = tgUInt4(state.range(0));
+    const tgUInt4 percent = tgUInt4(state.range(1));
+    const std::string path = scratch.file(std::string("save-") + kindNames[kind]);
+    const std::string intPath = scratch.file("save-int");
+    std::unique_ptr<AppDB> db = makeDB(kind);
+    setAll(*db, kind, percent);
+    // The same tables (an inter-pointer database has the targets' table
+    // too), holding integer values.
+    std::unique_ptr<AppDB> ints = makeDB(kind);
+    setAll(*ints, tgcIntAppDefKind, percent);
+    tgBench::Anchored anchored(state);
+    for (auto _ : state)
+        anchored.run([&] { db->save(tgString(path.c_str())); }, [&] { ints->save(tgString(intPath.c_str())); });
+    state.SetItemsProcessed(state.iterations() * tgUInt8(numObjects) * percent / 100);
+    label(state, kind, percent);
+}
+BENCHMARK(BM_AppPointerSaveVsInt)
+    ->Args({tgcIntraPointerAppDefKind, 10})
+    ->Args({tgcIntraPointerAppDefKind, 100})
+    ->Args({tgcInterPointerAppDefKind, 10})
+    ->Args({tgcInterPointerAppDefKind, 100})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 void kindsAndDensities(benchmark::internal::Benchmark* b)
 {

@@ -3,7 +3,8 @@
 // column under replace-heavy churn, where every replacement that does not fit
 // in place is appended and the storage compacts once more than a fifth of it
 // is waste. The churn reports the compactions, the bytes they copied per
-// byte stored and the final waste ratio.
+// byte stored and the final waste ratio. Reading the index column is also
+// measured beside the same values in a plain array (xAnchor).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include "tgGenericLongIndexTbl.h"
 #include "tgIndexMemTbl.h"
 
+#include "tgBenchAnchor.h"
 #include "tgBenchLocks.h"
 
 using namespace Tesselgrid_4;
@@ -57,20 +59,31 @@ void BM_IndexColumnSetWidening(benchmark::State& state)
 }
 BENCHMARK(BM_IndexColumnSetWidening)->Arg(1 << 16)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 
+// An index column of n entries in a table of its own, holding values that
+// need cells of the given width, and the same values in a plain array.
+struct WidthColumn {
+    WidthColumn(tgUInt4 n, tgUInt4 width) : owner(&links, 2, 1), plain(n)
+    {
+        owner.addMemTbl(column, 2, 1, 1, 0);
+        owner.resize(n);
+        const tgUInt4 top = width == 1 ? 200 : width == 2 ? 60000 : width == 3 ? 16000000 : 0xF0000000u;
+        for (tgUInt4 i = 0; i < n; i++) {
+            plain[i] = (i * 2654435761u) % top;
+            column.set(i, plain[i]);
+        }
+    }
+    tgIndexMemTbl links;
+    tgBaseTbl owner;
+    tgIndexMemTbl column;
+    std::vector<tgUInt4> plain;
+};
+
 void BM_IndexColumnGet(benchmark::State& state)
 {
     stageLocks();
     const tgUInt4 n = tgUInt4(state.range(0));
-    const tgUInt4 width = tgUInt4(state.range(1));
-    tgIndexMemTbl links;
-    tgBaseTbl owner(&links, 2, 1);
-    tgIndexMemTbl column;
-    owner.addMemTbl(column, 2, 1, 1, 0);
-    owner.resize(n);
-    const tgUInt4 top = width == 1 ? 200 : width == 2 ? 60000 : width == 3 ? 16000000 : 0xF0000000u;
-    for (tgUInt4 i = 0; i < n; i++) {
-        column.set(i, (i * 2654435761u) % top);
-    }
+    WidthColumn wc(n, tgUInt4(state.range(1)));
+    const tgIndexMemTbl& column = wc.column;
     for (auto _ : state) {
         tgUInt8 sum = 0;
         for (tgUInt4 i = 0; i < n; i++) {
@@ -82,6 +95,47 @@ void BM_IndexColumnGet(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_IndexColumnGet)->Args({1 << 20, 1})->Args({1 << 20, 2})->Args({1 << 20, 3})->Args({1 << 20, 4});
+
+// The plain anchor: the values summed from an array, one value at a time as
+// the column's loop reads them (not vectorised, which no loop over single
+// reads of a column could be).
+__attribute__((noinline, optimize("no-tree-vectorize"))) tgUInt8 sumPlain(const std::vector<tgUInt4>& values)
+{
+    tgUInt8 sum = 0;
+    for (tgUInt4 v : values) {
+        sum += v;
+    }
+    return sum;
+}
+
+void BM_IndexColumnGetVsPlain(benchmark::State& state)
+{
+    stageLocks();
+    const tgUInt4 n = tgUInt4(state.range(0));
+    WidthColumn wc(n, tgUInt4(state.range(1)));
+    const tgIndexMemTbl& column = wc.column;
+    const std::vector<tgUInt4>& plain = wc.plain;
+    tgBench::Anchored anchored(state);
+    for (auto _ : state) {
+        anchored.run(
+            [&] {
+                tgUInt8 sum = 0;
+                for (tgUInt4 i = 0; i < n; i++) {
+                    sum += column.get(i);
+                }
+                benchmark::DoNotOptimize(sum);
+            },
+            [&] { benchmark::DoNotOptimize(sumPlain(plain)); });
+    }
+    state.counters["width"] = column.getWidth();
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_IndexColumnGetVsPlain)
+    ->Args({1 << 20, 1})
+    ->Args({1 << 20, 2})
+    ->Args({1 << 20, 3})
+    ->Args({1 << 20, 4})
+    ->UseManualTime();
 
 // Replaces random entries with arrays of random length; after each replace
 // the compaction check runs, as the variable-array column does on free.

@@ -3,7 +3,11 @@
 // (nothing but the header and the data-table map is read, so the time should
 // not grow with the file), opened with one table touched, and read fully;
 // beside a plain copy of a file of the same size. Each run reports the file
-// size ("bytes") and, where the whole file is read or copied, MB/s.
+// size ("bytes") and, where the whole file is read or copied, MB/s. The
+// full read of the plain file is also measured beside read() of the whole
+// file into memory already in place (xAnchor), the database dropped outside
+// the timing. Memory the databases free stays with the process
+// (tgBench::keepFreedMemory).
 // Every file is in the page cache: the figures are of the reader's work,
 // not of the disk.
 // Files go to a fresh directory under /tmp that is removed at exit.
@@ -13,12 +17,15 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "tgBenchAnchor.h"
 #include "tgBenchScratchDir.h"
 #include "tgFile.h"
 #include "tgStringTbl.h"
@@ -30,6 +37,7 @@ using namespace tgTest;
 namespace {
 
 const tgBench::ScratchDir scratch("tgDatabaseFileBench");
+const bool keptFreedMemory = (tgBench::keepFreedMemory(), true);
 
 tgUInt8 noise(tgUInt8 i)
 {
@@ -138,6 +146,27 @@ void BM_OpenFullRead(benchmark::State& state)
     setFileCounters(state, path, true);
 }
 
+void BM_OpenFullReadVsRead(benchmark::State& state)
+{
+    const tgUInt4 n = tgUInt4(state.range(0));
+    const std::string& path = dbFile(n, 0);
+    tgBench::FileReader plain(path);
+    tgBench::Anchored anchored(state);
+    for (auto _ : state) {
+        const double a = plain.timedRead(state);
+        // The database is dropped outside the timing.
+        std::unique_ptr<FileDB> db(new FileDB('r'));
+        anchored.add(tgBench::timed([&] {
+                         db->open(tgString(path.c_str()));
+                         db->fullRead();
+                     }),
+                     a);
+        if (db->isPartiallyLoaded() || db->items()->getNumUsed() != n)
+            state.SkipWithError("the database was not read fully");
+    }
+    setFileCounters(state, path, true);
+}
+
 // A plain copy of the file of the same entries and level: read and write
 // calls through a 1 MiB buffer, into the page cache.
 void BM_PlainCopy(benchmark::State& state)
@@ -196,5 +225,6 @@ void sizes(benchmark::internal::Benchmark* b)
 BENCHMARK(BM_LazyOpen)->Apply(sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OpenTouchOneTable)->Apply(sizes);
 BENCHMARK(BM_OpenFullRead)->Apply(sizes);
+BENCHMARK(BM_OpenFullReadVsRead)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_PlainCopy)->Apply(sizes);
 BENCHMARK(BM_CopyFile)->Apply(sizes);

@@ -1,6 +1,8 @@
 // A 1 GiB synthetic stream written and read back through mapped windows:
 // plainly and as compressed frames at zlib levels 1 and 6, beside the same
-// bytes moved with plain write/read calls and copied by tgFile::copyFile.
+// bytes moved with plain write/read calls and copied by tgFile::copyFile;
+// the copy is also measured beside copy_file_range and one fsync of the
+// same file (xAnchor).
 // Files go to a fresh directory under /tmp that is removed at exit.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -13,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "tgBenchAnchor.h"
 #include "tgFile.h"
 #include "tgLongMapBuffer.h"
 #include "tgLongMapFile.h"
@@ -152,6 +155,41 @@ void BM_CopyFile(benchmark::State& state) {
     report(state, streamSize);
 }
 
+// The plain stream, written with write calls when no earlier benchmark of
+// the run left it.
+void ensurePlainStream(benchmark::State& state) {
+    std::error_code ec;
+    if (std::filesystem::file_size(streamPath(0), ec) == streamSize && !ec) return;
+    int fd = ::open(streamPath(0).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    for (tgUInt8 n = 0; fd >= 0 && n < streamSize / sliceSize; ++n)
+        if (::write(fd, slice(n).data(), sliceSize) != static_cast<ssize_t>(sliceSize)) state.SkipWithError("write");
+    if (fd < 0) state.SkipWithError("open");
+    else ::close(fd);
+}
+
+// copy_file_range to the end, then one fsync.
+void copyFileRange(benchmark::State& state, const std::string& from, const std::string& to) {
+    const int in = ::open(from.c_str(), O_RDONLY);
+    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    ssize_t got = 1;
+    while (in >= 0 && out >= 0 && got > 0) got = ::copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
+    if (in < 0 || out < 0 || got < 0 || ::fsync(out) != 0) state.SkipWithError("copy_file_range");
+    if (in >= 0) ::close(in);
+    if (out >= 0) ::close(out);
+}
+
+void BM_CopyFileVsCopyFileRange(benchmark::State& state) {
+    ensurePlainStream(state);
+    const std::string from = streamPath(0), to = scratch.file("copy"), plainTo = scratch.file("plaincopy");
+    tgBench::Anchored anchored(state);
+    for (auto _ : state)
+        anchored.run([&] { tgFile::copyFile(tgString(from.c_str()), tgString(to.c_str())); },
+                     [&] { copyFileRange(state, from, plainTo); });
+    std::filesystem::remove(to);
+    std::filesystem::remove(plainTo);
+    report(state, streamSize);
+}
+
 }  // namespace
 
 BENCHMARK(BM_WindowWrite)->Arg(0)->Arg(1)->Arg(6)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -159,3 +197,4 @@ BENCHMARK(BM_WindowRead)->Arg(0)->Arg(1)->Arg(6)->Iterations(1)->Unit(benchmark:
 BENCHMARK(BM_BufferedWindowRead)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlainWriteRead)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CopyFile)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CopyFileVsCopyFileRange)->Iterations(3)->Unit(benchmark::kMillisecond)->UseManualTime();

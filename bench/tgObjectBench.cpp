@@ -1,13 +1,16 @@
 // Handles over one million entries spread across many object blocks: the
 // cost of decoding a handle (index and type), of asking its type through the
 // behaviour object, and of validating it against the block registry. Also
-// the page churn of building and dropping page tables.
+// the page churn of building and dropping page tables. Decoding and
+// iteration are also measured beside plain objects in an array (xAnchor).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <vector>
 
+#include "tgBenchAnchor.h"
 #include "tgCollection.h"
 #include "tgDatabase.h"
 #include "tgDatabaseTbl.h"
@@ -61,6 +64,49 @@ Handles& handles()
     static Handles h;
     return h;
 }
+
+// What a handle stands for, as a plain object.
+struct PlainObject {
+    tgUInt4 index;
+    tgUInt2 type;
+};
+
+// As many plain objects, reached through pointers in a shuffled order.
+struct PlainObjects {
+    PlainObjects() : objects(numHandles)
+    {
+        for (tgUInt4 i = 0; i < numHandles; i++) {
+            objects[i] = PlainObject{i / 64, 166};
+            pointers.push_back(&objects[i]);
+        }
+        std::shuffle(pointers.begin(), pointers.end(), std::mt19937(7));
+    }
+    std::vector<PlainObject> objects;
+    std::vector<const PlainObject*> pointers;
+};
+
+void BM_HandleDecodeVsPlain(benchmark::State& state)
+{
+    const std::vector<const tgObject*>& hs = handles().handles;
+    const PlainObjects plain;
+    tgBench::Anchored anchored(state);
+    for (auto _ : state)
+        anchored.run(
+            [&] {
+                tgUInt8 sum = 0;
+                for (const tgObject* h : hs)
+                    sum += h->getIndex() + h->getTypeNumber();
+                benchmark::DoNotOptimize(sum);
+            },
+            [&] {
+                tgUInt8 sum = 0;
+                for (const PlainObject* p : plain.pointers)
+                    sum += p->index + p->type;
+                benchmark::DoNotOptimize(sum);
+            });
+    state.SetItemsProcessed(state.iterations() * hs.size());
+}
+BENCHMARK(BM_HandleDecodeVsPlain)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_HandleDecode(benchmark::State& state)
 {
@@ -201,6 +247,43 @@ void BM_Iterate(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * numHandles);
 }
 BENCHMARK(BM_Iterate)->Arg(0)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
+
+// The same walk beside plain objects in an array with a flag word each,
+// the same entries marked deleted.
+void BM_IterateVsPlain(benchmark::State& state)
+{
+    BenchDB db;
+    BenchTbl* t = db.tbl();
+    for (tgUInt4 i = 0; i < numHandles; i++)
+        t->create(i);
+    std::vector<PlainObject> objects(numHandles);
+    std::vector<tgUInt2> flags(numHandles, 0);
+    std::vector<tgUInt4> order(numHandles);
+    for (tgUInt4 i = 0; i < numHandles; i++)
+        order[i] = i;
+    std::shuffle(order.begin(), order.end(), std::mt19937(11));
+    const tgUInt4 toDelete = static_cast<tgUInt4>(numHandles * state.range(0) / 100);
+    for (tgUInt4 k = 0; k < toDelete; k++) {
+        t->destroy(order[k]);
+        flags[order[k]] = tgDataTbl::deletedFlag;
+    }
+    tgBaseCollection c(db.getObject(), 0);
+    tgBench::Anchored anchored(state);
+    for (auto _ : state)
+        anchored.run(
+            [&] {
+                tgBaseIter it(c);
+                while (tgObject* o = it.getNext())
+                    benchmark::DoNotOptimize(o);
+            },
+            [&] {
+                for (tgUInt4 i = 0; i < numHandles; i++)
+                    if (!(flags[i] & tgDataTbl::deletedFlag))
+                        benchmark::DoNotOptimize(&objects[i]);
+            });
+    state.SetItemsProcessed(state.iterations() * numHandles);
+}
+BENCHMARK(BM_IterateVsPlain)->Arg(0)->Arg(10)->Arg(50)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // One page table of 10^6 entries built and dropped: 9804 pages taken from
 // and given back to the free page list (blocks kept on the empty list).

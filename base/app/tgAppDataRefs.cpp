@@ -229,10 +229,54 @@ tgMemberTbl* tgAppDataTbl::replaceFirstRefTbl(tgMemberTbl* tbl)
     return old;
 }
 
+bool tgAppDataTbl::hasNonPersistentPointers() const
+{
+    for (tgUInt4 s = firstValueSlot; s < numMemTbls; s++) {
+        const tgSparseMemTbl* t = getSparseMemTbl(s);
+        if (t && t->holdsData() && !t->isPersistent() &&
+            (dynamic_cast<const tgAppIntraPointerTbl*>(t) || dynamic_cast<const tgAppInterPointerTbl*>(t))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool tgAppDataTbl::keepsEveryRef() const
+{
+    // Runs of references from one source table share its tables.
+    tgUInt4 lastTbl = tgNullIndex;
+    const tgDataTbl* sources = nullptr;
+    for (tgUInt4 e = 0; e < refTbl->getNumUsed(); e++) {
+        if (refTbl->isDeletedRef(e)) {
+            continue;
+        }
+        const tgUInt4 st = refTbl->getSourceTbl(e);
+        if (st != lastTbl) {
+            lastTbl = st;
+            const tgAppDataTbl* data = getOtherAppDataTbl(st, 0);
+            sources = data ? data->getOwnerTbl() : nullptr;
+            if (!sources || data->hasNonPersistentPointers()) {
+                return false;
+            }
+        }
+        if (!sources->isLive(refTbl->getSource(e))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 tgAppRefTbl* tgAppDataTbl::createPersistentAppRefTbl()
 {
     if (!refTbl) {
         return nullptr;
+    }
+    // The usual case, found in one pass over the references in table
+    // order: every source is alive and holds persistent pointer values
+    // only, so no reference counts as non-persistent and the table is
+    // written as it is.
+    if (keepsEveryRef()) {
+        return refTbl;
     }
     const tgDataTbl* owner = getOwnerTbl();
     const tgUInt4 n = owner ? owner->getNumUsed() : 1;

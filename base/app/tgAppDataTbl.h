@@ -136,6 +136,12 @@ public:
     // The references to write (see the source); slot 1 is arranged to match
     // until replaceFirstRefTbl puts the embedded table back.
     tgAppRefTbl* createPersistentAppRefTbl();
+    // Whether the table holds pointer values of a non-persistent
+    // definition.
+    bool hasNonPersistentPointers() const;
+    // Whether every live reference has a live source whose table holds no
+    // non-persistent pointer values (the file then keeps every reference).
+    bool keepsEveryRef() const;
     tgMemberTbl* replaceFirstRefTbl(tgMemberTbl* tbl);
     // The head of target's list, 0xFFFFFFFF for none.
     tgUInt4 getFirstRef(tgUInt4 target) const { return firstRefTbl.get(target); }

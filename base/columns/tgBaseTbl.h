@@ -103,6 +103,8 @@ public:
     void setId(tgUInt8 newId) { id = newId; }
     tgUInt4 getSize() const { return size; }
     tgUInt4 getNumUsed() const { return numUsed; }
+    // Where the used-entry count lives (for walks that read it in line).
+    const tgUInt4* getNumUsedField() const { return &numUsed; }
     tgUInt4 getNumDeleted() const { return numDeleted; }
     tgUInt4 getFirstDeleted() const { return firstDeleted; }
     // Derived tables count the entries they free before pushDeleted.

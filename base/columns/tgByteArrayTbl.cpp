@@ -192,14 +192,46 @@ void tgByteArrayTbl::read(tgLongMapMemoryLoc& loc, tgUInt4 count)
     offsets.read(loc, count);
     lengths.read(loc, count);
     storage.read(loc);
-    // Every entry must name bytes the storage holds, in one block.
-    for (tgUInt4 e = 0; e < count; e++) {
-        const tgUInt4 off = offsets.get(e);
-        const tgUInt4 len = lengths.get(e);
-        if ((off == tgNullIndex) != (len == tgNullIndex) || (off != tgNullIndex && !storage.isContiguous(off, len))) {
-            throw tgError(tgcCorruptedBaseTbl);
+    // Every entry must name bytes the storage holds, in one block: bytes
+    // within one storage page need no more than the bounds, bytes that
+    // cross pages ask the storage.
+    const tgUInt8 used = storage.getUsed();
+    const bool valid = allEntries(count, [&](tgUInt4 off, tgUInt4 len) {
+        if (off == tgNullIndex || len == tgNullIndex) {
+            return off == len;
+        }
+        return tgUInt8(off) + len <= used &&
+               (len <= 1 || (off >> tgByteTbl::pageShift) == ((off + len - 1) >> tgByteTbl::pageShift) ||
+                storage.isContiguous(off, len));
+    });
+    if (!valid) {
+        throw tgError(tgcCorruptedBaseTbl);
+    }
+}
+
+template <class F>
+bool tgByteArrayTbl::allEntries(tgUInt4 count, F&& test) const
+{
+    // The offsets and lengths are decoded a run at a time.
+    tgUInt4 off[256], len[256];
+    for (tgUInt4 e = 0; e < count; e += 256) {
+        const tgUInt4 n = count - e < 256 ? count - e : 256;
+        offsets.get(e, n, off);
+        lengths.get(e, n, len);
+        for (tgUInt4 k = 0; k < n; k++) {
+            if (!test(off[k], len[k])) {
+                return false;
+            }
         }
     }
+    return true;
+}
+
+bool tgByteArrayTbl::allEndInNul(tgUInt4 count) const
+{
+    return allEntries(count, [&](tgUInt4 off, tgUInt4 len) {
+        return off == tgNullIndex || (len != 0 && storage.getPtr(off)[len - 1] == 0);
+    });
 }
 
 tgUInt8 tgByteArrayTbl::calcDiskSize(tgUInt4 count) const

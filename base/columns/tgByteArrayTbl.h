@@ -52,6 +52,9 @@ public:
     tgUInt4 getOffset(tgUInt4 entry) const { return offsets.get(entry); }
     tgUInt4 getSize() const { return offsets.getSize(); }
     const tgPackedTbl& getStorage() const { return storage; }
+    // Whether every entry below count that has bytes ends in a NUL byte
+    // (texts handed out as C strings).
+    bool allEndInNul(tgUInt4 count) const;
 
     // Count: the owner's number of entries. Reading refuses offsets and
     // lengths that do not name bytes of the storage (base error 254).
@@ -61,6 +64,10 @@ public:
     tgUInt8 calcVMSize() const;
 
 private:
+    // Whether test(offset, length) holds for every entry below count.
+    template <class F>
+    bool allEntries(tgUInt4 count, F&& test) const;
+
     // Appends length bytes of room and records them for the entry.
     tgUInt4 appendRoom(tgUInt4 entry, tgUInt4 length);
 

@@ -83,6 +83,13 @@ void tgGenericIndexTbl<T>::makeCells(T size, tgUInt4 w)
 }
 
 template <class T>
+void tgGenericIndexTbl<T>::makeUnsetCells(T size, tgUInt4 w)
+{
+    this->width = w;
+    this->resizeUnset(size);
+}
+
+template <class T>
 tgUInt4 tgGenericIndexTbl<T>::widthFor(V v)
 {
     return v <= maxValues[1] ? 1 : v <= maxValues[2] ? 2 : v <= maxValues[3] ? 3 : 4;
@@ -124,6 +131,55 @@ tgUInt4 tgGenericIndexTbl<T>::addDelta(T i, int d)
 }
 
 template <class T>
+T tgGenericIndexTbl<T>::find(V v, T i, T n) const
+{
+    const V none = V(~V(0));
+    if (this->width == 0 || (v != none && v > maxValues[this->width])) {
+        // Every entry is none, or none holds a value that wide.
+        return v == none && this->width == 0 && i < n ? i : n;
+    }
+    while (i < n) {
+        const tgUInt4 o = tgUInt4(i & 0x3FF);
+        const tgUInt4 cells = n - i < this->pageSize - o ? tgUInt4(n - i) : this->pageSize - o;
+        // Cells hold value + 1, none as 0.
+        const tgUInt4 k = findRawRun(this->pages[i >> 10] + o * this->width, this->width, cells, V(v + 1));
+        if (k < cells) {
+            return i + k;
+        }
+        i += cells;
+    }
+    return n;
+}
+
+template <class T>
+T tgGenericIndexTbl<T>::replace(V from, V to, T n)
+{
+    const V none = V(~V(0));
+    // A value wider than the cells is in no entry (none is in every width).
+    if (n == 0 || from == to || (from != none && (this->width == 0 || from > maxValues[this->width]))) {
+        return 0;
+    }
+    if (this->width == 0 || (to != none && to > maxValues[this->width])) {
+        // Widen only when some entry holds from.
+        T i = 0;
+        while (i < n && get(i) != from) {
+            i++;
+        }
+        if (i == n) {
+            return 0;
+        }
+        reconfig(to);
+    }
+    T replaced = 0;
+    for (T i = 0; i < n; i += this->pageSize) {
+        const tgUInt4 cells = n - i < this->pageSize ? tgUInt4(n - i) : this->pageSize;
+        // Cells hold value + 1, none as 0.
+        replaced += replaceRawRun(this->pages[i >> 10], this->width, cells, V(from + 1), V(to + 1));
+    }
+    return replaced;
+}
+
+template <class T>
 void tgGenericIndexTbl<T>::reconfig(V v)
 {
     const tgUInt4 w = widthFor(v);
@@ -155,10 +211,10 @@ void tgGenericIndexTbl<T>::setWidth(tgUInt4 w)
         return;
     }
     tgGenericIndexTbl fresh;
-    fresh.makeCells(size, w);
-    const Getter oldGet = getN[this->width];
-    for (T i = 0; i < size; i++) {
-        storeValue(cellAt(fresh.pages, i, w), w, oldGet(this->pages, i));
+    fresh.makeUnsetCells(size, w);
+    for (T i = 0; i < size; i += this->pageSize) {
+        const tgUInt4 n = size - i < this->pageSize ? tgUInt4(size - i) : this->pageSize;
+        recodeRun(this->pages[i >> 10], this->width, fresh.pages[i >> 10], w, n);
     }
     // The old pages leave with the temporary.
     std::swap(this->pages, fresh.pages);
@@ -179,10 +235,10 @@ void tgGenericIndexTbl<T>::write(tgLongMapMemoryLoc& loc, T n)
     if (this->width == 3) {
         // Three-byte cells never reach a file.
         tgGenericIndexTbl wide;
-        wide.setWidth(4);
-        wide.resize(n);
-        for (T i = 0; i < n; i++) {
-            wide.storeCell(i, 4, get(i));
+        wide.makeUnsetCells(n, 4);
+        for (T i = 0; i < n; i += this->pageSize) {
+            const tgUInt4 cells = n - i < this->pageSize ? tgUInt4(n - i) : this->pageSize;
+            recodeRun(this->pages[i >> 10], 3, wide.pages[i >> 10], 4, cells);
         }
         wide.write(loc, n);
         return;
@@ -231,34 +287,33 @@ void tgGenericIndexTbl<T>::doRead(tgLongMapMemoryLoc& loc, T n)
         throw tgError(tgcCorruptedBaseTbl);
     }
     if (!this->pages && size) {
+        // Every cell is read or cleared below.
         tgGenericIndexTbl fresh;
-        fresh.makeCells(size, w);
+        fresh.makeUnsetCells(size, w);
         std::swap(this->pages, fresh.pages);
         std::swap(this->pageCapacity, fresh.pageCapacity);
     }
-    tgGenericBaseArray<T>::read(loc, n);
-    if (w > 1 && loc.swap()) {
-        swapCells(this->pages, n, w);
-    }
+    // Each page is put in native order and its cells or-ed together while
+    // it is in the cache.
+    const bool swapped = w > 1 && loc.swap();
+    tgUInt8 bits = 0;
+    this->readPages(loc, n, [&](unsigned char* page, tgUInt4 cells) {
+        if (swapped) {
+            swapCells(&page, cells, w);
+        }
+        bits |= orRawRun(page, w, cells);
+    });
     this->setMem(0, n);
-    narrowAfterRead(n);
+    narrowTo(bits);
 }
 
 template <class T>
-void tgGenericIndexTbl<T>::narrowAfterRead(T n)
+void tgGenericIndexTbl<T>::narrowTo(tgUInt8 bits)
 {
-    const tgUInt4 w = this->width;
-    tgUInt4 needed = 1;
-    for (T i = 0; i < n && needed < w; i++) {
-        const V v = get(i);
-        if (v != V(~V(0))) {
-            const tgUInt4 vw = widthFor(v);
-            if (vw > needed) {
-                needed = vw;
-            }
-        }
-    }
-    if (needed < w) {
+    // Cells hold value + 1 (none is 0); the or of them has the highest bit
+    // of the largest, and the widths end at whole bytes.
+    const tgUInt4 needed = bits ? widthFor(V(bits - 1)) : 1;
+    if (needed < this->width) {
         setWidth(needed);
     }
 }

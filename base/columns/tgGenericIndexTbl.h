@@ -10,6 +10,7 @@
 
 #include "tgGenericBaseArray.h"
 #include "tgGenericLongIndexTbl.h"
+#include "tgIndexCells.h"
 #include "tgTypes.h"
 
 namespace Tesselgrid_4 {
@@ -39,7 +40,7 @@ public:
     ~tgGenericIndexTbl() override {}
 
     // The value of entry i, or none; i below the size unless the width is 0.
-    V get(T i) const { return getN[this->width](this->pages, i); }
+    V get(T i) const { return tgIndexCellPvt::loadCell<V>(this->pages, i, this->width); }
     V operator[](T i) const { return get(i); }
 
     // Stores v in entry i, widening every cell first when v does not fit.
@@ -56,6 +57,27 @@ public:
     V addDelta(T i, int d);
     V incr(T i) { return addDelta(i, 1); }
     V decr(T i) { return addDelta(i, -1); }
+
+    // The values of entries i to i + n - 1 into out: one decoding loop per
+    // page instead of a test of the width per entry.
+    void get(T i, tgUInt4 n, V* out) const
+    {
+        while (n) {
+            const tgUInt4 o = tgUInt4(i & 0x3FF);
+            const tgUInt4 cells = n < this->pageSize - o ? n : this->pageSize - o;
+            tgIndexCellPvt::loadRun<V>(this->width ? this->pages[i >> 10] + o * this->width : nullptr, this->width,
+                                       cells, out);
+            i += cells;
+            out += cells;
+            n -= cells;
+        }
+    }
+    // The first entry from i on, below n, that holds v (none counts as a
+    // value); n when there is none. A scan of the cells.
+    T find(V v, T i, T n) const;
+    // Entries 0 to n - 1 that hold from get to (none counts as a value);
+    // the number changed. One pass over the cells when to fits their width.
+    T replace(V from, V to, T n);
 
     // Re-encodes the cells in the narrowest width that holds v.
     void reconfig(V v);
@@ -89,10 +111,12 @@ protected:
     // Stores v + 1 at the current width.
     void setCell(T i, V v) { storeCell(i, this->width, v); }
     void storeCell(T i, tgUInt4 w, V v);
-    // On an empty table: size cells of width w, all none.
+    // On an empty table: size cells of width w, all none / not set.
     void makeCells(T size, tgUInt4 w);
-    // After reading: the narrowest width that holds the values read.
-    void narrowAfterRead(T n);
+    void makeUnsetCells(T size, tgUInt4 w);
+    // After reading: the narrowest width that holds the values read, given
+    // the bitwise or of their cells.
+    void narrowTo(tgUInt8 bits);
 };
 
 // An index table with a count of entries in use and a file form that

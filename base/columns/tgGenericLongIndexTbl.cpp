@@ -161,9 +161,9 @@ void tgGenericLongIndexTbl<T>::setWidth(tgUInt4 w)
     tgGenericLongIndexTbl<T> fresh;
     fresh.width = w;
     fresh.resize(size);
-    const Getter oldGet = getN[this->width];
-    for (T i = 0; i < size; i++) {
-        storeValue(cellAt(fresh.pages, i, w), w, oldGet(this->pages, i));
+    for (T i = 0; i < size; i += this->pageSize) {
+        const tgUInt4 n = size - i < this->pageSize ? tgUInt4(size - i) : this->pageSize;
+        recodeRun(this->pages[i >> 10], this->width, fresh.pages[i >> 10], w, n);
     }
     std::swap(this->pages, fresh.pages);
     std::swap(this->pageCapacity, fresh.pageCapacity);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "tgGenericBaseArray.h"
+#include "tgIndexCells.h"
 #include "tgTypes.h"
 
 namespace Tesselgrid_4 {
@@ -32,7 +33,7 @@ public:
     }
     ~tgGenericLongIndexTbl() override {}
 
-    tgUInt8 get(T i) const { return getN[this->width](this->pages, i); }
+    tgUInt8 get(T i) const { return tgIndexCellPvt::loadCell<tgUInt8>(this->pages, i, this->width); }
     tgUInt8 operator[](T i) const { return get(i); }
 
     void set(T i, tgUInt8 v);

@@ -12,11 +12,7 @@ void tgObjTypeMemTbl::write(tgLongMapMemoryLoc& loc)
     }
     const tgUInt4 n = getCheckedCount(tbl.getSize());
     tgGenericIndexTbl<unsigned int> copy(tbl);
-    for (tgUInt4 i = 0; i < n; i++) {
-        if (copy.get(i) == defaultType) {
-            copy.set(i, tgNullIndex);
-        }
-    }
+    copy.replace(defaultType, tgNullIndex, n);
     copy.write(loc, n);
 }
 
@@ -26,12 +22,7 @@ void tgObjTypeMemTbl::read(tgLongMapMemoryLoc& loc)
     if (!holdsData()) {
         return;
     }
-    const tgUInt4 n = getOwnerCount();
-    for (tgUInt4 i = 0; i < n; i++) {
-        if (tbl.get(i) == tgNullIndex) {
-            tbl.set(i, defaultType);
-        }
-    }
+    tbl.replace(tgNullIndex, defaultType, getOwnerCount());
 }
 
 void tgIndexMemHashTbl::hashValue(tgUInt4 value, tgUInt4& slot, tgUInt4& step) const

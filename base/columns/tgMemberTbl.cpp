@@ -94,6 +94,11 @@ void tgMemberTbl::write(tgLongMapMemoryLoc& loc)
 
 void tgMemberTbl::read(tgLongMapMemoryLoc& loc)
 {
+    readState(loc, true);
+}
+
+void tgMemberTbl::readState(tgLongMapMemoryLoc& loc, bool sizeStorage)
+{
     const tgUInt4 kept = state & (mutableBit | staticBit);
     state = loc.readUInt4();
     if (state & holdsDataBit) {
@@ -105,7 +110,9 @@ void tgMemberTbl::read(tgLongMapMemoryLoc& loc)
         if (need && need > loc.getReadableSize()) {
             throw tgError(tgcCorruptedBaseTbl);
         }
-        resize(getOwnerSize());
+        if (sizeStorage) {
+            resize(getOwnerSize());
+        }
     } else if (kept & staticBit) {
         throw tgError(tgcCorruptedBaseDatabase, "Invalid member table state");
     }

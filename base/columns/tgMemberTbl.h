@@ -82,6 +82,10 @@ public:
     bool isStatic() const { return (state & staticBit) != 0; }
 
 protected:
+    // The state word of read(), with its checks; a column that holds data
+    // then has its storage sized for the owner (sizeStorage), or sizes it
+    // itself (a column that reads every cell and need not clear them first).
+    void readState(tgLongMapMemoryLoc& loc, bool sizeStorage);
     // The owner's allocated entries, and its entries in use (those written
     // and read); 0 without an owner.
     tgUInt4 getOwnerSize() const;

@@ -74,7 +74,7 @@ tgUInt8 tgStringOffsetBaseHashTbl<T>::probe(const char* text, tgUInt4 h1, tgUInt
             if (firstDeleted == tgNullIndex) {
                 firstDeleted = pr.slot;
             }
-        } else if (compare(s, text)) {
+        } else if (tgStringOffsetBaseHashTbl<T>::compare(s, text)) {
             slot = pr.slot;
             return s;
         }

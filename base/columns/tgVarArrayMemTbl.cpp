@@ -47,11 +47,8 @@ void tgVarMemTbl<tgString>::read(tgLongMapMemoryLoc& loc)
     const tgUInt4 n = getOwnerCount();
     tgVarArrayMemIO::read(bytes, loc, n, 1);
     // Texts are handed out as C strings: each must end in its NUL.
-    for (tgUInt4 e = 0; e < n; e++) {
-        const unsigned char* p = bytes.get(e);
-        if (p && (bytes.getLength(e) == 0 || p[bytes.getLength(e) - 1] != 0)) {
-            throw tgError(tgcCorruptedBaseTbl);
-        }
+    if (!bytes.allEndInNul(n)) {
+        throw tgError(tgcCorruptedBaseTbl);
     }
 }
 

@@ -25,9 +25,20 @@ public:
     void resize(tgUInt4 n) override { values.resize(n); }
     void read(tgLongMapMemoryLoc& loc) override
     {
-        tgMemberTbl::read(loc);
+        readState(loc, false);
         if (holdsData()) {
-            values.read(loc, getCheckedCount(values.getSize()));
+            // The cells read are not cleared first; those beyond them are,
+            // and all of them when the read fails.
+            values.resizeUnset(getOwnerSize());
+            tgUInt4 n = 0;
+            try {
+                n = getCheckedCount(values.getSize());
+                values.read(loc, n);
+            } catch (...) {
+                values.setMem(0, 0);
+                throw;
+            }
+            values.setMem(0, n);
         }
     }
     void write(tgLongMapMemoryLoc& loc) override

@@ -412,13 +412,17 @@ public:
 
     // The database's table: loaded, or made when create is set or it is in
     // the file; null when the kind has no slot for it or none exists.
-    static tgObjectDefDBTbl<T>* get(tgDatabase* db, int create)
+    static tgObjectDefDBTbl<T>* get(tgDatabase* db, int create) { return getAs<tgObjectDefDBTbl<T>>(db, create); }
+    // The same as the class D of the kind's table (null when the table is
+    // of another class).
+    template <class D>
+    static D* getAs(tgDatabase* db, int create)
     {
         const tgUInt4 slot = Traits::dbSlot(db);
         if (slot == tgNullIndex || slot >= db->getNumSlots())
             return nullptr;
-        tgDataTbl* t = create ? db->createDataTbl(slot) : db->findDataTbl(slot);
-        return dynamic_cast<tgObjectDefDBTbl<T>*>(t);
+        tgDataTbl* t = db->getDataTbl(slot);
+        return tgDataTblAs<D>(t ? t : create ? db->createDataTbl(slot) : db->findDataTbl(slot));
     }
 
     bool isLinked() const { return (this->getTblFlags() & linkedTblFlag) != 0; }

@@ -193,7 +193,7 @@ public:
     // the file; null for a database kind without one.
     static tgGroupDefDBTbl* get(tgDatabase* db, int create)
     {
-        return static_cast<tgGroupDefDBTbl*>(tgObjectDefDBTbl<tgGroupDef>::get(db, create));
+        return tgObjectDefDBTbl<tgGroupDef>::getAs<tgGroupDefDBTbl>(db, create);
     }
 
     tgUInt4 getDataType() const override { return tgObjectDefTraits<tgGroupDef>::defDataType; }

@@ -26,17 +26,19 @@ struct MemKey {
     tgUInt4 group;
 };
 
+// Keys mixed over all their bits, neighbouring objects of one table (and
+// group) staying together (tgKeyMix::mixRow).
 void hashKey(const MemKey& k, bool withGroup, tgUInt4 size, tgUInt4& slot, tgUInt4& step)
 {
-    tgUInt4 h1, h2;
-    tgBaseHashTbl::hashBytes(tgUInt8(k.object) | (tgUInt8(k.objectTable) << 32), 8, h1, h2);
-    h1 ^= tgBaseHashTbl::hashArray[k.domain & 0xFF];
+    tgUInt8 rest = (tgUInt8(k.objectTable) << 2) | (k.domain & 3);
     if (withGroup) {
+        // Table, domain and group in the 42 bits mixRow takes.
         tgUInt4 g1, g2;
-        tgBaseHashTbl::hashBytes(k.group, 4, g1, g2);
-        h1 ^= g1 * 31u;
-        h2 += g2;
+        tgKeyMix::mix((rest << 32) ^ k.group, g1, g2);
+        rest = ((tgUInt8(g2) << 32) | g1) >> 22;
     }
+    tgUInt4 h1, h2;
+    tgKeyMix::mixRow(k.object, rest, h1, h2);
     tgSTPHashPolicy::endHash(h1, h2, size, slot, step);
 }
 
@@ -216,7 +218,8 @@ tgGroupMemTbl* tgGroupMemTbl::get(tgDatabase* db, int create)
     const tgUInt4 slot = tgDatabase::dtIndexMap[db->getType()][memDataType];
     if (slot >= db->getNumSlots())
         return nullptr;
-    return dynamic_cast<tgGroupMemTbl*>(create ? db->createDataTbl(slot) : db->findDataTbl(slot));
+    tgDataTbl* t = db->getDataTbl(slot);
+    return tgDataTblAs<tgGroupMemTbl>(t ? t : create ? db->createDataTbl(slot) : db->findDataTbl(slot));
 }
 
 // Owners are named by slot as properties name them.
@@ -256,7 +259,11 @@ void tgGroupMemTbl::initHashTbl() const
 {
     if (hashTbl)
         return;
-    hashTbl = new tgGroupMemHashTbl(*this, 32);
+    // Sized for the heads it will hold, so that filling it never regrows it.
+    tgUInt4 heads = 0;
+    for (tgUInt4 m = 0; m < numUsed; m++)
+        heads += !isDeleted(m) && isHead(m);
+    hashTbl = new tgGroupMemHashTbl(*this, tgKeyMix::slotsFor(heads));
     for (tgUInt4 m = 0; m < numUsed; m++)
         if (!isDeleted(m) && isHead(m))
             hashTbl->add(m);
@@ -276,11 +283,18 @@ tgSetGroupMemHashTbl* tgGroupMemTbl::getSetIndex()
 {
     if (setIndex)
         return setIndex;
-    setIndex = new tgSetGroupMemHashTbl(*this, 32);
     tgGroupTbl* gt = tgGroupTbl::get(database, 0);
+    const auto inSet = [&](tgUInt4 m) { return !isDeleted(m) && gt->isLive(getGroup(m)) && gt->isSet(getGroup(m)); };
+    // Sized for the memberships it will hold, so that filling it never
+    // regrows it.
+    tgUInt4 n = 0;
     if (gt)
         for (tgUInt4 m = 0; m < numUsed; m++)
-            if (!isDeleted(m) && gt->isLive(getGroup(m)) && gt->isSet(getGroup(m)))
+            n += inSet(m);
+    setIndex = new tgSetGroupMemHashTbl(*this, tgKeyMix::slotsFor(n));
+    if (gt)
+        for (tgUInt4 m = 0; m < numUsed; m++)
+            if (inSet(m))
                 setIndex->add(m);
     return setIndex;
 }

@@ -98,7 +98,8 @@ tgGroupTbl* tgGroupTbl::get(tgDatabase* db, int create)
     const tgUInt4 slot = tgDatabase::dtIndexMap[db->getType()][groupDataType];
     if (slot >= db->getNumSlots())
         return nullptr;
-    return dynamic_cast<tgGroupTbl*>(create ? db->createDataTbl(slot) : db->findDataTbl(slot));
+    tgDataTbl* t = db->getDataTbl(slot);
+    return tgDataTblAs<tgGroupTbl>(t ? t : create ? db->createDataTbl(slot) : db->findDataTbl(slot));
 }
 
 void tgGroupTbl::destroyUsingDefHook(tgDataTbl* t, tgUInt4 defEntry)

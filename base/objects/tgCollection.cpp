@@ -106,8 +106,15 @@ bool tgBaseCollection::includes(const tgObject* obj) const
 
 // ---------------------------------------------------------------- tgBaseIter
 
+namespace {
+
+// Counts of a walk that has no run: the in-line step never starts.
+const tgUInt4 noEntries = 0;
+
+}  // namespace
+
 tgBaseIter::tgBaseIter(const tgBaseCollection& c)
-    : collTbl(nullptr), currentTbl(nullptr), secondTbl(c.getSecondTbl()), kind(c.getKind()), domain(c.getDomain()),
+    : used(&noEntries), flagPages(nullptr), runBase(0), runEnd(0), collTbl(nullptr), currentTbl(nullptr), secondTbl(c.getSecondTbl()), kind(c.getKind()), domain(c.getDomain()),
       slot(c.getSlot()), ownerDomain(c.getOwnerDomain()), ownerDataType(c.getOwnerDataType()),
       ownerIndex(c.getOwnerIndex()), secondIndex(c.getSecondIndex()), extra(c.getExtra()), flags(c.getFlags()),
       position(tgNullIndex), cursor(tgNullIndex)
@@ -116,6 +123,8 @@ tgBaseIter::tgBaseIter(const tgBaseCollection& c)
         case tgcTblCollType:
         case tgcDomainTblCollType:
             collTbl = currentTbl = c.getTbl();
+            used = collTbl->getNumUsedField();
+            flagPages = collTbl->getFlagWordTbl().getValues().getPageTableField();
             break;
         case tgcOwnerCollType:
             collTbl = c.getTbl();
@@ -135,16 +144,23 @@ tgObject* tgBaseIter::handleOf(tgDataTbl* t, tgUInt4 i) const
     return t->getObject(i, k);
 }
 
-tgObject* tgBaseIter::getNext()
+tgObject* tgBaseIter::advance()
 {
     switch (kind) {
         case tgcTblCollType:
         case tgcDomainTblCollType: {
-            tgUInt4 used = collTbl->getNumUsed();
-            for (tgUInt4 i = position + 1; i < used; i++) {
+            const tgUInt4 n = collTbl->getNumUsed();
+            for (tgUInt4 i = position + 1; i < n; i++) {
                 position = i;
-                if (!collTbl->isDeleted(i))
-                    return handleOf(collTbl, i);
+                if (collTbl->isDeleted(i))
+                    continue;
+                tgObject* h = handleOf(collTbl, i);
+                // Handles of one object page are consecutive slot bytes,
+                // and object pages never move.
+                const tgUInt4 first = i - i % tgObjectPageBase::numSlots;
+                runBase = h->getAddress() - i;
+                runEnd = first + tgObjectPageBase::numSlots;
+                return h;
             }
             return nullptr;
         }
@@ -168,6 +184,7 @@ tgObject* tgBaseIter::getNext()
 
 void tgBaseIter::reset()
 {
+    runEnd = 0;
     switch (kind) {
         case tgcTblCollType:
         case tgcDomainTblCollType:

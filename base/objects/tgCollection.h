@@ -5,6 +5,8 @@
 // empty. They own nothing and must not outlive their database.
 #pragma once
 
+#include <cstdint>
+
 #include "tgDomain.h"
 #include "tgTypes.h"
 
@@ -71,8 +73,28 @@ class tgBaseIter {
 public:
     explicit tgBaseIter(const tgBaseCollection& c);
 
-    // The next object, null at the end (and from then on).
-    tgObject* getNext();
+    // The next object, null at the end (and from then on). A walk over a
+    // table's entries steps through one object page at a time in line
+    // (the flag word read as the table holds it now, so that entries
+    // deleted or made during the walk are seen); the rest is advance().
+    tgObject* getNext()
+    {
+        tgUInt4 i = position + 1;
+        // Within the run, the used entries and the page of flag words of i.
+        tgUInt4 end = runEnd < *used ? runEnd : *used;
+        end = end < ((i | 0x3FF) + 1) ? end : (i | 0x3FF) + 1;
+        if (i < end) {
+            const tgUInt2* words = reinterpret_cast<const tgUInt2*>((*flagPages)[i >> 10]);
+            while (i < end && (words[i & 0x3FF] & 0x8000))
+                i++;
+            if (i < end) {
+                position = i;
+                return reinterpret_cast<tgObject*>(runBase + i);
+            }
+            position = i - 1;
+        }
+        return advance();
+    }
     void reset();
 
     // For tables that define their own walks.
@@ -96,6 +118,17 @@ public:
 
 private:
     tgObject* handleOf(tgDataTbl* t, tgUInt4 i) const;
+    // The next object the long way; for a table walk it then opens the run
+    // of the returned entry's object page.
+    tgObject* advance();
+
+    // The run: entries below runEnd share one object page, the handle of
+    // entry i being runBase + i; used points at the table's used-entry
+    // count and flagPages at the page table of its flag words.
+    const tgUInt4* used;
+    unsigned char* const* const* flagPages;
+    uintptr_t runBase;
+    tgUInt4 runEnd;
 
     tgDataTbl* collTbl;
     tgDataTbl* currentTbl;

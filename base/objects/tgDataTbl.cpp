@@ -1,4 +1,5 @@
 #include "tgDataTbl.h"
+#include "tgDataTblPvt.h"
 
 #include <algorithm>
 
@@ -21,6 +22,27 @@
 #include "tgUndoMgr.h"
 
 namespace Tesselgrid_4 {
+
+namespace {
+
+// Whether any of the first n flag words has a bit of mask: the words are
+// or-ed a page at a time (a loop that vectorises), not tested one by one.
+bool anyFlag(const tgFlagsMemTbl<tgUInt2>& words, tgUInt4 n, tgUInt2 mask)
+{
+    const tgGenericPagedArray<tgUInt2>& values = words.getValues();
+    for (tgUInt4 i = 0; i < n; i += 1024) {
+        const tgUInt2* page = &values[i];
+        const tgUInt4 cells = n - i < 1024 ? n - i : 1024;
+        tgUInt2 bits = 0;
+        for (tgUInt4 k = 0; k < cells; k++)
+            bits |= page[k];
+        if (bits & mask)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
 
 tgDataTbl::tgDataTbl(tgDatabase* db, tgUInt4 dataType, tgType type, tgUInt8 id, tgIndexBaseMemTbl* freeList,
                      tgUInt4 numMemTbls, tgDomain domain, tgUInt4 numObjectPageTbls, tgUInt4 numSubTbls)
@@ -344,9 +366,7 @@ void tgDataTbl::fillPageTbl(tgObjectPageTbl* pageTbl, tgType t)
 {
     tgUInt4 tn = static_cast<tgUInt4>(static_cast<tgTypeEnum>(t));
     tgUInt1 b = tn ? static_cast<tgUInt1>(tn - pageTbl->getTypeBase()) : 0;
-    for (tgUInt4 i = 0; i < numUsed; i++)
-        if (!isDeleted(i))
-            pageTbl->setSlot(i, b);
+    fillSlots(pageTbl, [b](tgUInt4) { return b; });
 }
 
 void tgDataTbl::initObjectPageTbl(tgObjectPageTbl* pageTbl) { fillPageTbl(pageTbl, type); }
@@ -496,14 +516,8 @@ void tgDataTbl::postRead()
             }
         }
     }
-    if (!(tblFlags & watchedTblFlag)) {
-        for (tgUInt4 i = 0; i < numUsed; i++) {
-            if (getFlags(i) & watchedFlag) {
-                tblFlags |= watchedTblFlag;
-                break;
-            }
-        }
-    }
+    if (!(tblFlags & watchedTblFlag) && anyFlag(flagWords, numUsed, watchedFlag))
+        tblFlags |= watchedTblFlag;
     if (appDataTbl)
         appDataTbl->postRead(this);
 }

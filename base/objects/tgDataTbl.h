@@ -7,6 +7,8 @@
 // of the database); observers and undo are the derived tables' business.
 #pragma once
 
+#include <typeinfo>
+
 #include "tgBaseTbl.h"
 #include "tgDomain.h"
 #include "tgFlagsDataTbl.h"
@@ -261,6 +263,10 @@ public:
     tgObject* getObject(tgUInt4 i, tgUInt4 k = 0);
     // Writes the slot byte of entry i in every existing page table.
     void setSlotBytes(tgUInt4 i, tgUInt1 b);
+    // Writes byteOf(i) into the slot byte of every live entry i of page
+    // table pageTbl: its pages made first, then filled a page at a time.
+    template <class F>
+    void fillSlots(tgObjectPageTbl* pageTbl, F&& byteOf);
 
     void postCreate(tgUInt4 i, int markModified);
     void preModify(tgUInt4 i);
@@ -332,5 +338,19 @@ private:
     // waste (file size / used x deleted) above the threshold.
     bool exceedsWasteThreshold() const;
 };
+
+// t as a table of class T, null for a table of another class. The tables
+// the kinds look up on every call are objects of exactly their class: the
+// class's one description is compared first, and a cast is searched for
+// only when it differs.
+template <class T>
+T* tgDataTblAs(tgDataTbl* t)
+{
+    if (!t)
+        return nullptr;
+    if (&typeid(*t) == &typeid(T))
+        return static_cast<T*>(t);
+    return dynamic_cast<T*>(t);
+}
 
 }  // namespace Tesselgrid_4

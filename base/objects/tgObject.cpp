@@ -81,7 +81,10 @@ bool tgObject::isWafer() const { return kindV(this)->isWafer(); }
 
 bool tgObject::hasProp() const
 {
-    getPageDatabase()->findDataTbl(0);
+    // The property table is loaded first when it is only in the file.
+    tgDatabase* db = getPageDatabase();
+    if (!db->getDataTbl(0))
+        db->findDataTbl(0);
     return (getDataTbl()->getFlags(getIndex()) & tgDataTbl::hasPropsFlag) != 0;
 }
 

@@ -54,10 +54,12 @@ public:
     }
 
 private:
+    // Block addresses end in sixteen zero bits: the bits above them are
+    // mixed, all of them.
     static void hashAddress(tgUInt8 addr, tgUInt4 size, tgUInt4& slot, tgUInt4& step)
     {
         tgUInt4 h1, h2;
-        hashBytes(addr & 0xFFFFFFFFu, 4, h1, h2);
+        tgKeyMix::mix(addr >> 16, h1, h2);
         tgSTPHashPolicy::endHash(h1, h2, size, slot, step);
     }
 };

@@ -3,6 +3,7 @@
 #include "tgAppProp.h"
 #include "tgBaseObservers.h"
 #include "tgByteArrayTbl.h"
+#include "tgDataTblPvt.h"
 #include "tgDatabase.h"
 #include "tgDefragmentMap.h"
 #include "tgDiskTOC.h"
@@ -44,25 +45,34 @@ tgPropHashTbl::~tgPropHashTbl() {}
 
 void tgPropHashTbl::hash(tgUInt4 p, tgUInt4& slot, tgUInt4& step) const
 {
-    tgUInt4 h1, h2;
-    hashBytes(keyOf(tbl.getOwner(p), tbl.getOwnerTbl(p), domainOf(tbl.getPropDomain(p))), 4, h1, h2);
-    tgSTPHashPolicy::endHash(h1, h2, size, slot, step);
+    hashKey(tbl.getOwner(p), tbl.getOwnerTbl(p), domainOf(tbl.getPropDomain(p)), size, slot, step);
 }
 
 bool tgPropHashTbl::compare(tgUInt4 p, const void* key) const
 {
     const HeadKey* k = static_cast<const HeadKey*>(key);
-    return tbl.getOwner(p) == k->owner && tbl.getOwnerTbl(p) == k->ownerTbl &&
-           domainOf(tbl.getPropDomain(p)) == k->domain;
+    return hasKey(p, k->owner, k->ownerTbl, k->domain);
+}
+
+bool tgPropHashTbl::hasKey(tgUInt4 p, tgUInt4 owner, tgUInt4 ownerTbl, tgUInt4 domain) const
+{
+    return tbl.getOwner(p) == owner && tbl.getOwnerTbl(p) == ownerTbl && domainOf(tbl.getPropDomain(p)) == domain;
 }
 
 tgUInt4 tgPropHashTbl::find(tgUInt4 owner, tgUInt4 ownerTbl, tgUInt4 domain) const
 {
-    HeadKey key{owner, ownerTbl, domain};
-    tgUInt4 h1, h2, slot, step;
-    hashBytes(keyOf(owner, ownerTbl, domain), 4, h1, h2);
-    tgSTPHashPolicy::endHash(h1, h2, size, slot, step);
-    return lookup(slot, step, &key);
+    // The probe of lookup() with the key compared directly.
+    tgUInt4 slot, step;
+    hashKey(owner, ownerTbl, domain, size, slot, step);
+    Probe pr(slot, step, size);
+    for (;;) {
+        const tgUInt4 e = slots[pr.slot];
+        if (e == tgHashMarks<tgUInt4>::empty())
+            return tgNullIndex;
+        if (e != tgHashMarks<tgUInt4>::deleted() && hasKey(e, owner, ownerTbl, domain))
+            return e;
+        pr.next();
+    }
 }
 
 void tgPropHashTbl::removeHead(tgUInt4 p)
@@ -127,17 +137,23 @@ tgPropTbl::~tgPropTbl() { delete hashTbl; }
 
 tgPropTbl* tgPropTbl::get(tgDatabase* db)
 {
-    tgUInt4 slot = tgDatabase::dtIndexMap[db->getType()][propDataType];
-    return dynamic_cast<tgPropTbl*>(db->createDataTbl(slot));
+    const tgUInt4 slot = tgDatabase::dtIndexMap[db->getType()][propDataType];
+    tgDataTbl* t = db->getDataTbl(slot);
+    return tgDataTblAs<tgPropTbl>(t ? t : db->createDataTbl(slot));
 }
 
 tgPropTbl* tgPropTbl::findTbl(tgDatabase* db)
 {
-    tgUInt4 slot = tgDatabase::dtIndexMap[db->getType()][propDataType];
-    return dynamic_cast<tgPropTbl*>(db->findDataTbl(slot));
+    const tgUInt4 slot = tgDatabase::dtIndexMap[db->getType()][propDataType];
+    tgDataTbl* t = db->getDataTbl(slot);
+    return tgDataTblAs<tgPropTbl>(t ? t : db->findDataTbl(slot));
 }
 
-tgStringTbl* tgPropTbl::getStrings() const { return database->createStringTbl(); }
+tgStringTbl* tgPropTbl::getStrings() const
+{
+    tgStringTbl* s = database->getStringTbl();
+    return s ? s : database->createStringTbl();
+}
 
 tgPropSubTbl* tgPropTbl::getPropSubTbl(tgUInt4 subtype)
 {
@@ -239,10 +255,17 @@ void tgPropTbl::initHashTbl()
 {
     if (hashTbl)
         return;
-    hashTbl = new tgPropHashTbl(*this, 32);
+    // Sized for the heads it will hold, so that filling it never regrows it.
+    const auto isLiveHead = [](tgUInt2 f) { return (f & (deletedFlag | headFlag)) == headFlag; };
+    tgUInt4 heads = 0;
     for (tgUInt4 p = 0; p < numUsed; p++)
-        if (!isDeleted(p) && isHead(p))
-            hashTbl->add(p);
+        heads += isLiveHead(getFlags(p));
+    hashTbl = new tgPropHashTbl(*this, tgKeyMix::slotsFor(heads));
+    for (tgUInt4 p = 0; p < numUsed; p++) {
+        const tgUInt2 f = getFlags(p);
+        if (isLiveHead(f))
+            hashTbl->addNew(p, getOwner(p), getOwnerTbl(p), (f & domainMask) >> domainShift);
+    }
 }
 
 void tgPropTbl::resetLookup()
@@ -250,12 +273,17 @@ void tgPropTbl::resetLookup()
     delete hashTbl;
     hashTbl = nullptr;
     lastHead = tgNullIndex;
-    initHashTbl();
+    // The next look-up builds it again (a read that only renumbers owners
+    // leaves it to the first look-up); under the threaded models, whose
+    // readers must not build it, it is rebuilt at once.
+    if (!singleThreaded())
+        initHashTbl();
 }
 
 tgUInt4 tgPropTbl::findFirst(tgUInt4 owner, tgUInt4 ownerTbl, tgDomain domain)
 {
-    tgSessionData::get();
+    if (!tgSessionData::sData)
+        tgSessionData::get();
     const bool single = singleThreaded();
     const tgUInt4 d = domainOf(domain);
     if (single && lastHead != tgNullIndex && isLive(lastHead) && isHead(lastHead) && getOwner(lastHead) == owner &&
@@ -595,8 +623,9 @@ void tgPropTbl::readData(const tgDiskTOC& toc, const tgLongMapMemoryLoc& loc)
 void tgPropTbl::upgrade()
 {
     const tgUInt4 own = database->getDatabaseTblSlot();
-    for (tgUInt4 p = 0; p < numUsed; p++)
-        if (!isDeleted(p) && getOwnerTbl(p) == own)
+    const tgGenericIndexTbl<unsigned int>& tbls = ownerTblCol.getTbl();
+    for (tgUInt4 p = tbls.find(own, 0, numUsed); p < numUsed; p = tbls.find(own, p + 1, numUsed))
+        if (!isDeleted(p))
             ownerCol.set(p, 0);
     resetLookup();
 }
@@ -645,9 +674,8 @@ tgUInt8 tgPropTbl::calcVMSize() const
 
 void tgPropTbl::initObjectPageTbl(tgObjectPageTbl* pageTbl)
 {
-    for (tgUInt4 p = 0; p < numUsed; p++)
-        if (!isDeleted(p))
-            pageTbl->setSlot(p, static_cast<tgUInt1>(tgcFirstPropType + getSubType(p) - pageTbl->getTypeBase()));
+    const tgUInt4 base = tgcFirstPropType - pageTbl->getTypeBase();
+    fillSlots(pageTbl, [&](tgUInt4 p) { return static_cast<tgUInt1>(base + getSubType(p)); });
 }
 
 void tgPropTbl::validateObjectPageTbl(tgUInt4 k)

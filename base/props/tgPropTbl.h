@@ -27,6 +27,9 @@ class tgUndoData;
 class tgUndoMgr;
 
 // Look-up index of the chain heads, keyed by owner, owner table and domain.
+// The key is mixed over all its bits, owners next to each other staying
+// next to each other (tgKeyMix::mixRow); the index is sized for the heads
+// it is built with.
 class __attribute__((visibility("default"))) tgPropHashTbl : public tgHashTbl<tgUInt4, tgSTPHashPolicy> {
 public:
     tgPropHashTbl(const tgPropTbl& tbl, tgUInt4 n) : tgHashTbl(n), tbl(tbl) {}
@@ -34,12 +37,30 @@ public:
     void hash(tgUInt4 prop, tgUInt4& slot, tgUInt4& step) const override;
     bool compare(tgUInt4 prop, const void* key) const override;
     tgUInt4 find(tgUInt4 owner, tgUInt4 ownerTbl, tgUInt4 domain) const;
+    // Whether head p has this key.
+    bool hasKey(tgUInt4 p, tgUInt4 owner, tgUInt4 ownerTbl, tgUInt4 domain) const;
     // Removes prop; the index shrinks back to 32 slots when it empties.
     void removeHead(tgUInt4 prop);
 
-    static tgUInt4 keyOf(tgUInt4 owner, tgUInt4 ownerTbl, tgUInt4 domain)
+    // Adds prop, a head not in the index, with its key: the build of the
+    // index from the table, which sized the index to hold every head.
+    void addNew(tgUInt4 prop, tgUInt4 owner, tgUInt4 ownerTbl, tgUInt4 domain)
     {
-        return owner | (domain << 24) | (ownerTbl << 26);
+        tgUInt4 slot, step;
+        hashKey(owner, ownerTbl, domain, size, slot, step);
+        Probe pr(slot, step, size);
+        while (slots[pr.slot] != tgHashMarks<tgUInt4>::empty())
+            pr.next();
+        slots[pr.slot] = prop;
+        count++;
+    }
+
+    // Start slot and probe step of a key in an index of size slots.
+    static void hashKey(tgUInt4 owner, tgUInt4 ownerTbl, tgUInt4 domain, tgUInt4 size, tgUInt4& slot, tgUInt4& step)
+    {
+        tgUInt4 h1, h2;
+        tgKeyMix::mixRow(owner, (tgUInt8(ownerTbl) << 2) | domain, h1, h2);
+        tgSTPHashPolicy::endHash(h1, h2, size, slot, step);
     }
 
 private:
@@ -150,7 +171,8 @@ public:
     void initHashTbl();
     const tgPropHashTbl* getHashTbl() const { return hashTbl; }
     tgUInt4 getLastHead() const { return lastHead; }
-    // Rebuilds the look-up index from the head flags and empties the cache;
+    // Drops the look-up index (rebuilt from the head flags by the next
+    // look-up, at once under the threaded models) and empties the cache;
     // after anything that renumbers owners, owner tables or properties.
     void resetLookup();
 

@@ -12,11 +12,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "tgDir.h"
 #include "tgException.h"
-#include "tgLongMapFile.h"
-#include "tgLongMapWindow.h"
+#include "tgMemory.h"
 #include "tgProcessUtil.h"
 
 namespace Tesselgrid_4 {
@@ -24,7 +24,8 @@ namespace Tesselgrid_4 {
 namespace {
 
 constexpr tgUInt4 maxPathLength = 4095;
-constexpr tgUInt8 copyChunk = 1048576;
+// The buffer of copies made with read and write calls.
+constexpr tgUInt8 copyBufferSize = 8 << 20;
 
 // The system text of the current errno, as an OS error formats it.
 tgString osText() {
@@ -258,25 +259,69 @@ time_t tgFile::getLastWriteTime() const { return fileInfo(fd, path).st_mtime; }
 
 time_t tgFile::getCreateTime() const { return fileInfo(fd, path).st_ctime; }
 
+namespace {
+
+// Copies n bytes from in at offset done by read and write calls through a
+// large buffer (for file systems, or kernels, that copy_file_range does not
+// serve); the bytes copied.
+tgUInt8 copyByReads(int in, int out, tgUInt8 done, tgUInt8 total, const tgString& from, const tgString& to) {
+    std::unique_ptr<unsigned char, void (*)(void*)> buffer(
+        static_cast<unsigned char*>(tgMemory::get(copyBufferSize)), tgMemory::free);
+    while (done < total) {
+        const size_t want = static_cast<size_t>(std::min<tgUInt8>(copyBufferSize, total - done));
+        const ssize_t got = ::pread(in, buffer.get(), want, static_cast<off_t>(done));
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            throw tgError(183, (const char*)from, (const char*)osText());
+        }
+        if (got == 0) break;
+        for (ssize_t put = 0; put < got;) {
+            const ssize_t n = ::pwrite(out, buffer.get() + put, size_t(got - put), static_cast<off_t>(done + put));
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                throw tgError(184, (const char*)to, (const char*)osText());
+            }
+            put += n;
+        }
+        done += static_cast<tgUInt8>(got);
+    }
+    return done;
+}
+
+}  // namespace
+
 void tgFile::copyFile(const tgString& from, const tgString& to) {
-    tgLongMapFile source(from);
-    tgLongMapFile target(to);
+    tgFile source(from);
+    tgFile target(to);
     source.open('r');
     target.open('w');
-    tgUInt8 total = source.getSize();
-    target.setSize(total);
-    {
-        tgLongMapWindow in(source);
-        tgLongMapWindow out(target);
-        for (tgUInt8 done = 0; done < total;) {
-            tgUInt8 n = std::min(copyChunk, total - done);
-            tgUInt8 pin = in.move(n, done, 0);
-            tgUInt8 pout = out.move(n, done, 0);
-            std::memcpy(out.getRegion() + pout, in.getRegion() + pin, n);
-            done += n;
+    const tgUInt8 total = source.getSize();
+    // The kernel copies between the files (or shares their blocks) without
+    // the bytes passing through this process; a file system it does not
+    // serve gets read and write calls instead.
+    tgUInt8 done = 0;
+    bool kernelCopy = true;
+    while (done < total && kernelCopy) {
+        loff_t in = static_cast<loff_t>(done), out = static_cast<loff_t>(done);
+        const ssize_t n = ::copy_file_range(source.fd, &in, target.fd, &out,
+                                            static_cast<size_t>(std::min<tgUInt8>(total - done, 1ull << 30)), 0);
+        if (n > 0) {
+            done += static_cast<tgUInt8>(n);
+        } else if (n == 0) {
+            break;
+        } else if (errno == EINTR) {
+            continue;
+        } else if (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP || errno == EBADF ||
+                   errno == ETXTBSY) {
+            kernelCopy = false;
+        } else {
+            throw tgError(184, (const char*)to, (const char*)osText());
         }
-        out.unmap();
     }
+    if (!kernelCopy) done = copyByReads(source.fd, target.fd, done, total, from, to);
+    if (done < total) throw tgError(183, (const char*)from, "The file became shorter while it was copied");
+    // One flush for the whole copy.
+    if (::fsync(target.fd) != 0) throw tgError(184, (const char*)to, (const char*)osText());
     source.close();
     target.close();
 }

@@ -77,7 +77,10 @@ public:
     // 'r', 'w', 'a', or 'u' before the first open.
     char getMode() const { return mode; }
 
-    // Copies a file through two mapped windows in chunks of at most 1 MiB.
+    // Copies a file: in the kernel (copy_file_range) where the file system
+    // allows, else by large read and write calls; the copy is flushed to
+    // disk once, at the end. Errors: 181 (open), 185 (size), 183 (read, or
+    // a source that shrinks during the copy), 184 (write or flush).
     static void copyFile(const tgString& from, const tgString& to);
 
 protected:

@@ -252,6 +252,16 @@ void tgGenericBaseArray<T>::resizeLastPage(tgUInt4 cells)
 template <class T>
 void tgGenericBaseArray<T>::resize(T n)
 {
+    const T oldSize = getSize();
+    resizeUnset(n);
+    if (n > oldSize) {
+        setMem(0, oldSize);
+    }
+}
+
+template <class T>
+void tgGenericBaseArray<T>::resizeUnset(T n)
+{
     const T P = n >> 10;
     const tgUInt4 C = tgUInt4(n & 0x3FF);
     if (width == 0) {
@@ -259,7 +269,6 @@ void tgGenericBaseArray<T>::resize(T n)
         lastPageCells = C;
         return;
     }
-    const T oldSize = getSize();
     if (P == lastPage) {
         resizeLastPage(C);
     } else if (P > lastPage) {
@@ -275,9 +284,6 @@ void tgGenericBaseArray<T>::resize(T n)
         resizePageArray(P + 1);
         lastPageCells = pageSize;
         resizeLastPage(C);
-    }
-    if (n > oldSize) {
-        setMem(0, oldSize);
     }
 }
 
@@ -317,23 +323,25 @@ void tgGenericBaseArray<T>::write(tgLongMapMemoryLoc& loc, T n)
     loc.offset += ((bytes + 3) & ~tgUInt8(3)) - bytes;
 }
 
+void tgThrowCorruptedBaseTbl()
+{
+    throw tgError(tgcCorruptedBaseTbl);
+}
+
+void tgReadLocBytes(tgLongMapMemoryLoc& loc, unsigned char* to, tgUInt8 n)
+{
+    loc.readBytes(to, n);
+}
+
+void tgSkipLocBytes(tgLongMapMemoryLoc& loc, tgUInt8 n)
+{
+    loc.offset += n;
+}
+
 template <class T>
 void tgGenericBaseArray<T>::read(tgLongMapMemoryLoc& loc, T n)
 {
-    if (n == 0 || width == 0) {
-        return;
-    }
-    if (n > getSize() || !pages) {
-        // A count from a damaged file must not reach past the cells.
-        throw tgError(tgcCorruptedBaseTbl);
-    }
-    const T last = (n - 1) >> 10;
-    for (T p = 0; p < last; p++) {
-        loc.readBytes(pages[p], tgUInt8(pageSize) * width);
-    }
-    const tgUInt8 bytes = tgUInt8(((n - 1) & 0x3FF) + 1) * width;
-    loc.readBytes(pages[last], bytes);
-    loc.offset += ((bytes + 3) & ~tgUInt8(3)) - bytes;
+    readPages(loc, n, [](unsigned char*, tgUInt4) {});
 }
 
 template class tgGenericBaseArray<unsigned int>;

@@ -59,9 +59,14 @@ public:
     // The page table, for owners that read cells through their own accessors.
     unsigned char** getPages() { return pages; }
     unsigned char* const* getPages() const { return pages; }
+    // Where the page table pointer lives (it changes as the array grows).
+    unsigned char* const* const* getPageTableField() const { return &pages; }
 
     // Sets the size to n cells; new cells read as zero bytes.
     void resize(T n);
+    // The same leaving the new cells unset, for owners that write every one
+    // of them straight away (a read, a re-encoding).
+    void resizeUnset(T n);
     // Sets every byte of the cells from cell from to the end to fill.
     void setMem(unsigned char fill, T from);
 
@@ -77,6 +82,10 @@ public:
     void resizeLastPage(tgUInt4 cells);
 
 protected:
+    // The disk form of the first n cells read page by page (as read);
+    // onPage(page, cells) follows each page's bytes while they are hot.
+    template <class F>
+    void readPages(tgLongMapMemoryLoc& loc, T n, F&& onPage);
     // Copies the cells of another array of the same width and sizes.
     void copyCells(const tgGenericBaseArray& other);
     // Gives back every page and the page table; sizes stay.
@@ -88,6 +97,35 @@ protected:
     tgUInt4 lastPageCells;
     T pageCapacity;
 };
+
+// Reading needs the location's interface and the corruption error: their
+// declarations come with the source files that read.
+void tgThrowCorruptedBaseTbl();
+void tgReadLocBytes(tgLongMapMemoryLoc& loc, unsigned char* to, tgUInt8 n);
+void tgSkipLocBytes(tgLongMapMemoryLoc& loc, tgUInt8 n);
+
+template <class T>
+template <class F>
+void tgGenericBaseArray<T>::readPages(tgLongMapMemoryLoc& loc, T n, F&& onPage)
+{
+    if (n == 0 || width == 0) {
+        return;
+    }
+    if (n > getSize() || !pages) {
+        // A count from a damaged file must not reach past the cells.
+        tgThrowCorruptedBaseTbl();
+    }
+    const T last = (n - 1) >> 10;
+    for (T p = 0; p < last; p++) {
+        tgReadLocBytes(loc, pages[p], tgUInt8(pageSize) * width);
+        onPage(pages[p], pageSize);
+    }
+    const tgUInt4 cells = tgUInt4((n - 1) & 0x3FF) + 1;
+    const tgUInt8 bytes = tgUInt8(cells) * width;
+    tgReadLocBytes(loc, pages[last], bytes);
+    onPage(pages[last], cells);
+    tgSkipLocBytes(loc, ((bytes + 3) & ~tgUInt8(3)) - bytes);
+}
 
 extern template class tgGenericBaseArray<unsigned int>;
 extern template class tgGenericBaseArray<unsigned long long>;
@@ -123,8 +161,9 @@ class tgGenericPagedArray : public tgGenericBaseArray<T> {
 public:
     explicit tgGenericPagedArray(T n = 0) : tgGenericBaseArray<T>(n, tgUInt4(sizeof(V))) {}
 
-    V& operator[](T i) { return *reinterpret_cast<V*>(this->get(i)); }
-    const V& operator[](T i) const { return *reinterpret_cast<const V*>(this->get(i)); }
+    // The cells are whole values: a page is an array of them.
+    V& operator[](T i) { return reinterpret_cast<V*>(this->pages[i >> 10])[i & 0x3FF]; }
+    const V& operator[](T i) const { return reinterpret_cast<const V*>(this->pages[i >> 10])[i & 0x3FF]; }
 
     void read(tgLongMapMemoryLoc& loc, T n) override
     {

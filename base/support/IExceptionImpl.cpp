@@ -27,4 +27,17 @@ void IExceptionImpl::format(va_list& args)
     msg.vformat(getFormatString(), args);
 }
 
+void IExceptionImpl::formatArgs(int first, ...)
+{
+    va_list args;
+    va_start(args, first);
+    try {
+        format(args);
+    } catch (...) {
+        va_end(args);
+        throw;
+    }
+    va_end(args);
+}
+
 }  // namespace Tesselgrid_4

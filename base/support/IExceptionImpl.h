@@ -36,6 +36,9 @@ protected:
     IExceptionImpl(const IExceptionImpl& other) = default;
 
     void format(va_list& args);
+    // format() over the arguments that follow first (which is not one of
+    // them): what the printf-style constructors of derived kinds call.
+    void formatArgs(int first, ...);
 
     tgString msg;
     tgUInt4 msgId;

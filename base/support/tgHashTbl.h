@@ -41,6 +41,57 @@ public:
     }
 };
 
+// Integer keys mixed over all their bits, for the indexes that tables build
+// over their rows when they are read or first searched. Hash values never
+// reach a file, so the mixing is free to change.
+struct tgKeyMix {
+    // h1 and h2 from every bit of key (the finaliser of a well-known 64-bit
+    // hash: two multiplications, every output bit depending on every input
+    // bit).
+    static void mix(tgUInt8 key, tgUInt4& h1, tgUInt4& h2)
+    {
+        key ^= key >> 33;
+        key *= 0xFF51AFD7ED558CCDull;
+        key ^= key >> 33;
+        key *= 0xC4CEB9FE1A85EC53ull;
+        key ^= key >> 33;
+        h1 = tgUInt4(key);
+        h2 = tgUInt4(key >> 32);
+    }
+    // The key of a row of some table (rest: which table, domain and the
+    // like, below 2^42): the row without its low ten bits is mixed with
+    // rest and the low ten bits are added to the start slot. Rows far apart
+    // or of other tables land anywhere, while an index filled (or searched)
+    // in row order walks its slots in runs of 1024, which the processor
+    // streams in, rather than missing the cache on every row.
+    static void mixRow(tgUInt4 row, tgUInt8 rest, tgUInt4& h1, tgUInt4& h2)
+    {
+        mix((rest << 22) ^ (row >> 10), h1, h2);
+        h1 += row & 1023;
+    }
+    // Slot and probe step for the row keys above: the step is a small odd
+    // number (1 to 31), so that a collision probes slots in the same or the
+    // next cache lines, which a run of rows has just brought in, rather
+    // than a slot far away; with a power-of-two size an odd step still
+    // visits every slot.
+    static void endRow(tgUInt4 h1, tgUInt4 h2, tgUInt4 size, tgUInt4& slot, tgUInt4& step)
+    {
+        slot = h1 & (size - 1);
+        step = 2 * (h2 & 15) + 1;
+    }
+    // Slots for an index that is to hold n elements: a power of two, at
+    // least 32, above 2n, so that adding them all never grows it (it grows
+    // when more than half its slots are taken).
+    static tgUInt4 slotsFor(tgUInt8 n)
+    {
+        tgUInt8 s = 32;
+        while (s <= 2 * n && s < 0x80000000ull) {
+            s <<= 1;
+        }
+        return tgUInt4(s);
+    }
+};
+
 // Double hashing with one of sixteen odd prime steps: with a power-of-two
 // size every cycle visits every slot.
 struct tgSTPHashPolicy {

@@ -23,8 +23,12 @@ public:
     static tgLibDefList* find(const tgString& path);
     // The list of path, loaded or created as mode ('r', 'a', 'w') needs.
     static tgLibDefList* get(const tgString& path, char mode);
-    // Reads the default file (or path) and opens the libraries it defines.
+    // Reads the default file and opens the libraries it defines; when there
+    // is no readable default file the load-warning observers hear of it and
+    // the result is null.
     static tgLibDefList* openLibs();
+    // Reads the file at path and opens the libraries it defines; null when
+    // the plug-in built no list.
     static tgLibDefList* openLibs(const tgString& path);
     static tgLibDefList* getTopList();
     static void getDefaultPath(tgString& path);
@@ -35,12 +39,16 @@ public:
     void getFullPath(tgString& path) const;
     char getMode() const;
     tgCollection<tgLibDefListMem, tgLibDefList> getMembers() const;
+    // Opens the libraries the list defines, following included lists.
+    void open();
+    // 3070 for a list obtained read-only; a list in mode 'w' turns to 'a'.
     void save();
+    // Writes the list to path; its own path and mode stay.
     void saveAs(const tgString& path);
     void destroy();
 };
 
-class tgLibDefListMem : public tgSessionObject {
+class __attribute__((visibility("default"))) tgLibDefListMem : public tgSessionObject {
 public:
     tgLibDefList* getList() const;
     void moveAfter(tgLibDefListMem* other);
@@ -52,14 +60,17 @@ public:
 class __attribute__((visibility("default"))) tgLibDef : public tgLibDefListMem {
 public:
     // Placed before `before` (at the end when null); 3065 when the list
-    // has a definition of that name.
+    // has a definition of that name, 3064 when before is in another list.
+    // An empty write path means none.
     static tgLibDef* create(tgLibDefList* list, const tgScalarName& libName, const tgString& libPath,
                             const tgString& writePath, tgLibMode mode, const tgDMAttrArray* attrs,
                             tgLibDefListMem* before);
     static tgLibDef* find(const tgLibDefList* list, const tgScalarName& libName);
 
     void getLibName(tgScalarName& name) const;
+    // Asked of the library-definition plug-in when it supplies paths.
     void getLibPath(tgString& path) const;
+    // The write path, or the path when none is set.
     void getLibWritePath(tgString& path) const;
     tgLibMode getLibMode() const;
     void getLibAttributes(tgDMAttrArray& attrs) const;

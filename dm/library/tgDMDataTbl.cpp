@@ -4,7 +4,7 @@
 #include "SPtr.h"
 #include "tgCellTbl.h"
 #include "tgCellViewTbl.h"
-#include "tgDMData.h"
+#include "tgDMDataDB.h"
 #include "tgDMDatabaseFile.h"
 #include "tgDMIObject.h"
 #include "tgDMError.h"

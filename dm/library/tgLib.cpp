@@ -91,7 +91,13 @@ tgUInt8 tgLib::calcVMSize() const { return dataOf(this)->calcVMSize(); }
 
 bool tgLib::isDataCompressed() const { return dataOf(this)->getCompressionLevel() != 0; }
 
-int tgLib::getDataCompressionLevel() const { return dataOf(this)->getCompressionLevel(); }
+int tgLib::getDataCompressionLevel() const
+{
+    const int level = dataOf(this)->getCompressionLevel();
+    if (level == 0)
+        throw tgDMError(tgcDataCompressionDisabled);
+    return level >= 1 && level <= 9 ? level : 1;
+}
 
 // ---------------------------------------------------------------- need access
 

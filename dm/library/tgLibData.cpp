@@ -6,7 +6,8 @@
 #include "tgCellTbl.h"
 #include "tgCellViewTbl.h"
 #include "tgDMAttr.h"
-#include "tgDMData.h"
+#include "DataCompression.h"
+#include "tgDMDataDB.h"
 #include "tgDMError.h"
 #include "tgDMFileTbl.h"
 #include "tgDMIObject.h"
@@ -53,6 +54,22 @@ namespace {
 
 // The installed library dispatcher (none before start-up).
 tgObserverDispatcher<tgLib>* libDispatcher() { return tgObserverDispatcher<tgLib>::ptr(); }
+
+// The level stored with a library being opened. Reading it needs the
+// library's read access, which a storage system may refuse while another
+// process holds access that shuts readers out; the library then opens with
+// the level off, as though the level had been set after this open, and
+// refreshDataCompressionLevel reads it once access is to be had.
+int readStoredCompressionLevel(const tgLib* lib)
+{
+    try {
+        return DataCompression::getLevel(lib);
+    } catch (const tgDMError& e) {
+        if (e.getMsgId() != tgcNoReadAccessForDMData)
+            throw;
+        return 0;
+    }
+}
 
 // Deletes a link unless released (a failed create or open).
 struct LinkGuard {
@@ -179,6 +196,7 @@ tgLibData* tgLibData::open(const tgScalarName& name, const tgString& path, const
     try {
         db->checkForMVFS();
         db->link->libPostOpen();
+        db->compressionLevel = readStoredCompressionLevel(db->getLib());
     } catch (...) {
         delete db;
         throw;

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "tgDMData.h"
+#include "tgDMDataDB.h"
 #include "tgLibData.h"
 #include "tgDMTblUtil.h"
 #include "tgNativeNS.h"

@@ -1,6 +1,7 @@
 #include "tgViewTypeTbl.h"
 
 #include "tgDMError.h"
+#include "tgDMSessionTbl.h"
 #include "tgDMObservers.h"
 #include "tgObserverDispatcher.h"
 #include "tgString.h"
@@ -23,24 +24,9 @@ tgViewTypeTbl::tgViewTypeTbl(tgSessionData* session)
 
 tgViewTypeTbl::~tgViewTypeTbl() {}
 
-void tgViewTypeTbl::initialize()
-{
-    tgSessionData* session = tgSessionData::get();
-    if (session->getDataTbl(sessionSlot))
-        return;
-    tgViewTypeTbl* t = new tgViewTypeTbl(session);
-    if (tgSessionData::threadUseModel == tgcMultipleWritersThreadUseModel)
-        t->initDynamicData();
-    session->setDataTblPtr(sessionSlot, t);
-}
+void tgViewTypeTbl::initialize() { tgDMSessionTbl<tgViewTypeTbl>(); }
 
-tgViewTypeTbl* tgViewTypeTbl::get()
-{
-    tgSessionData* session = tgSessionData::get();
-    if (!session->getDataTbl(sessionSlot))
-        initialize();
-    return static_cast<tgViewTypeTbl*>(session->getDataTbl(sessionSlot));
-}
+tgViewTypeTbl* tgViewTypeTbl::get() { return tgDMSessionTbl<tgViewTypeTbl>(); }
 
 tgUInt4 tgViewTypeTbl::create(tgUInt8 nameRef, int notify)
 {

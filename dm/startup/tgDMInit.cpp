@@ -5,11 +5,14 @@
 #include "tgCellTbl.h"
 #include "tgCellViewTbl.h"
 #include "tgDMData.h"
+#include "tgDMDataDB.h"
 #include "tgDMFileTbl.h"
 #include "tgDMObservers.h"
 #include "tgLib.h"
 #include "tgLibData.h"
 #include "tgLibDefList.h"
+#include "tgLibDefListMemTbl.h"
+#include "tgLibDefListTbl.h"
 #include "tgSoftwareInfo.h"
 #include "tgString.h"
 #include "tgType.h"
@@ -45,7 +48,7 @@ const DMTypeReg dmTypes[] = {
     {tgcCellViewType, tgLibData::cellViewSlot, makeV<tgCellViewV>},
     {tgcDMFileType, tgLibData::fileSlot, makeV<tgDMFileV>},
     {tgcViewTypeType, tgViewTypeTbl::sessionSlot, makeV<tgViewTypeV>},
-    {tgcLibDefListType, 12, makeV<tgLibDefListV>},
+    {tgcLibDefListType, tgLibDefListTbl::sessionSlot, makeV<tgLibDefListV>},
     {tgcLibDefType, tgNullIndex, makeV<tgLibDefV>},
     {tgcLibDefListRefType, tgNullIndex, makeV<tgLibDefListRefV>},
     {tgcLibDMDataType, tgNullIndex, makeV<tgLibDMDataV>},
@@ -101,9 +104,13 @@ void tgInitDMDB()
     for (const DMTypeReg& r : dmTypes)
         tgObjectV::regObject(r.make(), r.type, r.dataTblIndex, tgNullIndex);
     tgViewTypeTbl::initialize();
+    tgLibDefListTbl::initialize();
+    tgLibDefListMemTbl::initialize();
     tgLibData::initBaseDataTbls();
     tgLibData::initObservers();
+    tgLibData::initAppDefs();
     tgDMDataDB::initBaseDataTbls();
+    tgDMDataDB::initObservers();
     tgInitDMValidators();
 }
 

@@ -1,6 +1,7 @@
 #include "tgDMMsgs.h"
 
 #include "tgBaseMsgs.h"
+#include "tgMsgTextTable.h"
 #include "tgString.h"
 
 namespace Tesselgrid_4 {
@@ -29,39 +30,27 @@ constexpr bool identifiersInOrder()
 }
 static_assert(identifiersInOrder(), "library-management message identifiers out of order");
 
-struct DMMsgTable {
-    tgString* entries;
-    DMMsgTable() : entries(new tgString[tgDMMsgsCount])
-    {
-        for (tgUInt4 i = 0; i < tgDMMsgsCount; i++)
-            entries[i] = dmMsgTexts[i];
-    }
-    ~DMMsgTable() { delete[] entries; }
-    DMMsgTable(const DMMsgTable&) = delete;
-    DMMsgTable& operator=(const DMMsgTable&) = delete;
-};
-
-const DMMsgTable& table()
+const tgMsgTextTable& table()
 {
-    static const DMMsgTable instance;
+    static const tgMsgTextTable instance(dmMsgTexts, tgDMMsgsCount);
     return instance;
 }
 
 // Made when the library loads, as the other tables of the library are.
-[[maybe_unused]] const DMMsgTable& loadTimeTable = table();
+[[maybe_unused]] const tgMsgTextTable& loadTimeTable = table();
 
 }  // namespace
 
 const tgString* tgDMMsgs()
 {
-    return table().entries;
+    return table().get();
 }
 
 const tgString& tgGetDMMsg(tgUInt4 msgId)
 {
     if (msgId < tgDMMsgsFirst || msgId >= tgcDMMsgsUpperBound)
         return tgUnknownMsgFormat(msgId);
-    return table().entries[msgId - tgDMMsgsFirst];
+    return table().get()[msgId - tgDMMsgsFirst];
 }
 
 }  // namespace Tesselgrid_4

@@ -167,6 +167,70 @@ TEST_F(tgGenericIndexTblTest, WriteAndReadBack)
     }
 }
 
+// A read narrows the cells to the width its largest value needs, at each
+// boundary (the cells are written four bytes wide whatever they held).
+TEST_F(tgGenericIndexTblTest, ReadNarrowsToTheLargestValue)
+{
+    struct Case {
+        tgUInt4 largest, width;
+    };
+    const Case cases[] = {{254, 1}, {255, 2}, {65534, 2}, {65535, 3}, {16777214, 3}, {16777215, 4}};
+    for (const Case& c : cases) {
+        TempDir dir;
+        const std::string path = dir.file("index");
+        IndexTbl t;
+        t.resize(2500);
+        for (tgUInt4 i = 0; i < 2500; i += 7) {
+            t.set(i, i % 200);
+        }
+        t.set(2048, c.largest);
+        writeFile(path, 0, [&](tgLongMapMemoryLoc& loc) { t.write(loc, 2500); });
+        IndexTbl back;
+        back.resize(2500);
+        readFile(path, 0, [&](tgLongMapMemoryLoc& loc) { back.read(loc, 2500); });
+        EXPECT_EQ(back.getWidth(), c.width) << c.largest;
+        for (tgUInt4 i = 0; i < 2500; i++) {
+            ASSERT_EQ(back.get(i), t.get(i)) << c.largest << " " << i;
+        }
+    }
+}
+
+// Finding and replacing a value over the cells: none counts as a value, a
+// replacement that does not fit widens the cells first, a value wider than
+// the cells is in no entry.
+TEST_F(tgGenericIndexTblTest, FindAndReplaceValues)
+{
+    IndexTbl t;
+    t.resize(3000);
+    EXPECT_EQ(t.find(kNull, 5, 3000), 5u);
+    EXPECT_EQ(t.find(7, 0, 3000), 3000u);
+    for (tgUInt4 i = 0; i < 3000; i += 10) {
+        t.set(i, 7);
+    }
+    EXPECT_EQ(t.find(7, 11, 3000), 20u);
+    EXPECT_EQ(t.find(7, 2991, 3000), 3000u);
+    EXPECT_EQ(t.find(kNull, 0, 3000), 1u);
+    EXPECT_EQ(t.find(70000, 0, 3000), 3000u);
+    EXPECT_EQ(t.replace(70000, 1, 3000), 0u);
+    // Only entries below n change.
+    EXPECT_EQ(t.replace(7, 300, 1500), 150u);
+    EXPECT_EQ(t.getWidth(), 2u);
+    EXPECT_EQ(t.get(1490), 300u);
+    EXPECT_EQ(t.get(1500), 7u);
+    EXPECT_EQ(t.replace(kNull, 70000, 3000), 2700u);
+    EXPECT_EQ(t.getWidth(), 3u);
+    EXPECT_EQ(t.get(1), 70000u);
+    EXPECT_EQ(t.get(2990), 7u);
+    EXPECT_EQ(t.replace(70000, kNull, 3000), 2700u);
+    EXPECT_EQ(t.get(2999), kNull);
+    EXPECT_EQ(t.get(0), 300u);
+    // A table without cells: none becomes a value in every entry.
+    IndexTbl none;
+    none.resize(40);
+    EXPECT_EQ(none.replace(kNull, 3, 40), 40u);
+    EXPECT_EQ(none.get(39), 3u);
+}
+
 TEST_F(tgGenericIndexTblTest, EmptyAndNoneTables)
 {
     TempDir dir;

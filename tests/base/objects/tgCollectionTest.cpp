@@ -69,6 +69,43 @@ TEST(tgCollection, TableWalkSkipsDeletedEntries)
     EXPECT_EQ(first, t->getObject(0, 1));
 }
 
+// A walk over more than one page of flag words and many object pages while
+// the table changes: entries deleted ahead are skipped, an entry made again
+// ahead is returned, entries reused behind the walk are not, and entries
+// made as the table grows (its flag words moving) are returned.
+TEST(tgCollection, TableWalkFollowsChangesAcrossPages)
+{
+    TestDB db;
+    ItemTbl* t = db.items();
+    for (int i = 0; i < 2100; i++)
+        t->create(0, i);
+    tgBaseCollection c(db.getObject(), 0);
+    tgBaseIter it(c);
+    std::vector<tgUInt4> seen;
+    while (tgObject* o = it.getNext()) {
+        const tgUInt4 i = o->getIndex();
+        seen.push_back(i);
+        ASSERT_EQ(o, t->getObject(i));
+        if (i == 100) {
+            t->destroy(101);
+            t->destroy(1030);
+        } else if (i == 1500) {
+            t->destroy(2000);
+            EXPECT_EQ(t->create(0, 0), 2000u);
+        } else if (i == 2099) {
+            // The first two reuse 1030 and 101, behind the walk.
+            for (int k = 0; k < 3000; k++)
+                t->create(0, 0);
+        }
+    }
+    std::vector<tgUInt4> expected;
+    for (tgUInt4 i = 0; i < 5098; i++)
+        if (i != 101 && i != 1030)
+            expected.push_back(i);
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(it.getNext(), nullptr);
+}
+
 TEST(tgCollection, MissingTableIsEmpty)
 {
     TestDB db;

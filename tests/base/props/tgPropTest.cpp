@@ -362,6 +362,43 @@ TEST_F(PropFixture, LookupFollowsRenumberedOwners)
         EXPECT_EQ(pt->find(map[k], 1, tgDomain(tgcBlockDomain), "x", 0), props[k]->getIndex());
 }
 
+// Properties of thousands of owners in three domains (keys of neighbouring
+// owners and of one owner in several domains side by side), saved and
+// opened again: the read leaves the look-up index to the first look-up,
+// which builds it at once for every head, and every property is found.
+TEST_F(PropFixture, LookupIndexOverManyOwnersIsBuiltAtTheFirstLookUp)
+{
+    TempDir dir;
+    const std::string path = dir.file("many.db");
+    const tgUInt4 n = 3000;
+    for (tgUInt4 k = 0; k < n; k++) {
+        const tgUInt4 i = owners->create();
+        tgIntProp::create(owner(i, k % 3), "a", int(k));
+        if (k % 2)
+            tgIntProp::create(owner(i, (k + 1) % 3), "b", int(k));
+    }
+    db.save(tgString(path.c_str()));
+
+    PropDB back('r');
+    back.open(tgString(path.c_str()));
+    OwnerTbl* o = back.owners();
+    tgPropTbl* pt = back.props();
+    EXPECT_EQ(pt->getHashTbl(), nullptr);
+    for (tgUInt4 k = 0; k < n; k++) {
+        auto* a = static_cast<tgIntProp*>(tgProp::find(o->getObject(k, k % 3), "a", 0));
+        ASSERT_NE(a, nullptr) << k;
+        EXPECT_EQ(a->getValue(), int(k));
+        tgProp* b = tgProp::find(o->getObject(k, (k + 1) % 3), "b", 0);
+        EXPECT_EQ(b != nullptr, k % 2 == 1) << k;
+        EXPECT_EQ(tgProp::find(o->getObject(k, (k + 2) % 3), "a", 0), nullptr) << k;
+    }
+    const tgPropHashTbl* h = pt->getHashTbl();
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(h->getCount(), n + n / 2);
+    // Built for all its heads at once: at most half full.
+    EXPECT_GE(h->getSize(), 2 * h->getCount());
+}
+
 // Creation notifies begin, post and end; destruction begin, pre and end.
 TEST_F(PropFixture, CreateAndDestroyNotifications)
 {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -143,4 +144,31 @@ TEST(tgFileTest, CopyFile) {
         EXPECT_TRUE(TestTempDir::read(to) == content) << content.size();
     }
     EXPECT_THROW_MSG(tgFile::copyFile(tgString((dir.path() + "/no").c_str()), tgString("x")), tgcFileOpenFailed);
+    // A target that cannot be made is refused before anything is copied.
+    const std::string from = dir.write("from", big);
+    EXPECT_THROW_MSG(tgFile::copyFile(tgString(from.c_str()), tgString((dir.path() + "/no/to").c_str())),
+                     tgcFileOpenFailed);
+}
+
+// A copy between file systems (a memory file system and the test's
+// directory): the kernel may refuse to copy across them, and the copy is
+// then made with read and write calls; either way it is identical, and a
+// longer target is cut to the source's size.
+TEST(tgFileTest, CopyFileAcrossFileSystems) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory("/dev/shm", ec)) GTEST_SKIP() << "no /dev/shm";
+    TestTempDir dir;
+    const std::string from = "/dev/shm/tgFileTest." + std::to_string(::getpid());
+    std::string content(9 * 1048576 + 5, '\0');
+    for (size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>(i * 7 + (i >> 16));
+    {
+        FILE* f = std::fopen(from.c_str(), "wb");
+        ASSERT_TRUE(f);
+        ASSERT_EQ(std::fwrite(content.data(), 1, content.size(), f), content.size());
+        std::fclose(f);
+    }
+    const std::string to = dir.write("to", std::string(content.size() + 100, 'x'));
+    tgFile::copyFile(tgString(from.c_str()), tgString(to.c_str()));
+    std::filesystem::remove(from, ec);
+    EXPECT_TRUE(TestTempDir::read(to) == content);
 }

@@ -245,6 +245,28 @@ TEST_F(LibFixture, AccessControlOfThePlugInDecidesGrants)
     EXPECT_EQ(tgLibAccessLevelEnum(lib->getAccessLevel()), tgcNoLibAccessLevel);
 }
 
+TEST_F(LibFixture, ALibraryWhoseReadersAreShutOutOpensWithoutItsStoredLevel)
+{
+    tgLib* lib = createLib("mylib", tgFake::accessSystem);
+    ASSERT_TRUE(lib->getAccess(tgcWriteLibAccess));
+    lib->setDataCompressionLevel(6);
+    lib->releaseAccess();
+    lib->close();
+    writeFile(dir / "mylib/.tglib", description(tgFake::accessSystem));
+    // Another process holds access that shuts readers out: the library
+    // opens all the same, its level read as off until it is refreshed.
+    tgFake::Store& st = tgFake::store(dir / "mylib");
+    st.refuseAccess = true;
+    lib = openLib(dir / "mylib");
+    ASSERT_NE(lib, nullptr);
+    EXPECT_FALSE(lib->isDataCompressed());
+    EXPECT_EQ(raised([&] { lib->refreshDataCompressionLevel(); }).text,
+              "Cannot obtain read access for library mylib to access DMData.");
+    st.refuseAccess = false;
+    lib->refreshDataCompressionLevel();
+    EXPECT_EQ(lib->getDataCompressionLevel(), 6);
+}
+
 TEST_F(LibFixture, QueriesNeedAccessAndAttributesNeedWriteAccess)
 {
     tgLib* lib = createLib();

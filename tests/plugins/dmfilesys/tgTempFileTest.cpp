@@ -61,9 +61,14 @@ TEST_F(TempTest, NamedAfterFileHostProcessAndTime)
     EXPECT_EQ(info.st_size, 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 
+    // Within the same second the next free letter is taken; a call that
+    // lands in the next second starts again at 'a'.
     std::string second = temp(file.get(), true);
-    EXPECT_EQ(second.substr(0, second.size() - 1), first.substr(0, first.size() - 1));
-    EXPECT_EQ(second.back(), 'b');
+    if (second.substr(0, second.size() - 1) == first.substr(0, first.size() - 1)) {
+        EXPECT_EQ(second.back(), 'b');
+    } else {
+        EXPECT_TRUE(std::regex_match(second, pattern)) << second;
+    }
 
     // Not a library file: the name starts with the host.
     std::string plain = temp(cellView.get(), true);

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 #include <sys/wait.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include "IException.h"
@@ -53,8 +54,13 @@ public:
         ::close(m_fds[1]);
     }
     void post() { (void)!write(m_fds[1], "x", 1); }
+    // Both processes hold both ends, so a peer that dies never ends the
+    // read: the wait gives up after a minute instead of hanging the test.
     bool wait()
     {
+        pollfd p{m_fds[0], POLLIN, 0};
+        if (poll(&p, 1, 60000) != 1)
+            return false;
         char c;
         return read(m_fds[0], &c, 1) == 1;
     }
