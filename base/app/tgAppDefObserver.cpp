@@ -180,6 +180,7 @@ bool tgConflictObserver<tgAppDef, 0u>::notifyConflictObservers(const tgString& n
             if (static_cast<tgConflictObserver*>(obs)->onConflict(name, type))
                 answer = true;
         } catch (...) {
+            tgPassThreadCancel();
             tgObserverWalkPvt::exceptionPolicy(obs, "onConflict", nullptr);
         }
     }

@@ -55,6 +55,11 @@ public:
     static constexpr tgUInt4 noOverwriteCheckFlag = 1u << 3;
     static constexpr tgUInt4 appDefConflictFlag = 1u << 5;
     static constexpr tgUInt4 notifyingFlag = 1u << 11;
+    // Set while the database's library creates or rewrites objects on its
+    // own (an upgrade of data read from an older revision, for instance):
+    // its tables send no notification then, and the dispatchers hold back
+    // the ones that the definition-conflict flag holds back.
+    static constexpr tgUInt4 notifySuspendedFlag = 1u << 12;
 
     static constexpr tgUInt8 onDiskBit = 1;
     static constexpr tgUInt8 slotFlagBits = 3;

@@ -273,7 +273,26 @@ tgFeaturePolicyTbl* tgBaseFeatureTbl::readPolicyTbl()
     tgUInt4 slot = database ? mappedSlot(database, policyKind) : tgNullIndex;
     if (slot == tgNullIndex)
         return ownPolicies;
-    return static_cast<tgFeaturePolicyTbl*>(database->findDataTbl(slot));
+    tgFeaturePolicyTbl* pt = static_cast<tgFeaturePolicyTbl*>(database->findDataTbl(slot));
+    if (pt)
+        checkPolicyChains(pt);
+    return pt;
+}
+
+void tgBaseFeatureTbl::checkPolicyChains(const tgFeaturePolicyTbl* pt) const
+{
+    // Every chain read from a file must end within the policy table, through
+    // live policies, each visited at most once.
+    const tgUInt4 n = pt->getNumUsed();
+    for (tgUInt4 e = 0; e < numUsed; e++) {
+        if (isDeleted(e))
+            continue;
+        tgUInt4 steps = 0;
+        for (tgUInt4 p = firstPolicy.get(e); p != tgNullIndex; p = pt->getNext(p)) {
+            if (p >= n || pt->isDeleted(p) || ++steps > n)
+                database->throwCorruptedDBError("feature policy chain");
+        }
+    }
 }
 
 void tgBaseFeatureTbl::addPolicy(tgUInt4 e, const tgPolicy& policy)

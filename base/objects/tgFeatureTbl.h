@@ -177,6 +177,9 @@ public:
     // the database's file when it is there. Null otherwise.
     const tgFeaturePolicyTbl* findPolicyTbl() const;
     tgFeaturePolicyTbl* readPolicyTbl();
+    // Base error 131 when a policy chain leaves the policy table, passes a
+    // deleted policy or comes back on itself.
+    void checkPolicyChains(const tgFeaturePolicyTbl* policies) const;
     // The table the names live in: the database's string table (made on
     // demand), or a table of its own for a table without a database.
     tgStringTbl* getStringTbl() const;

@@ -1,5 +1,7 @@
 #include "tgBaseObserver.h"
 
+#include <cxxabi.h>
+
 #include <map>
 #include <memory>
 #include <mutex>
@@ -31,6 +33,18 @@ ListRegistry& listRegistry()
 }
 
 }  // namespace
+
+// The cancellation is caught by reference only to be thrown on: the
+// unwinder hands no object to bind, which the null check would report.
+__attribute__((no_sanitize("null"))) void tgPassThreadCancel()
+{
+    try {
+        throw;
+    } catch (abi::__forced_unwind&) {
+        throw;
+    } catch (...) {
+    }
+}
 
 tgBaseObserver::~tgBaseObserver() {}
 
@@ -94,8 +108,9 @@ tgObserverList& tgObserverList::get(const char* key)
     return *l;
 }
 
-tgObserverWalk::tgObserverWalk(tgObserverList& list)
-    : list(list), current(nullptr), resume(nullptr), started(false), currentRemoved(false), outer(tl_walks)
+tgObserverWalk::tgObserverWalk(tgObserverList& list, bool successorFirst)
+    : list(list), current(nullptr), resume(nullptr), started(false), currentRemoved(false),
+      successorFirst(successorFirst), outer(tl_walks)
 {
     tl_walks = this;
 }
@@ -116,6 +131,12 @@ tgBaseObserver* tgObserverWalk::next()
         resume = nullptr;
     } else if (current) {
         current = current->next;
+    }
+    // The successor taken now is where the walk resumes, as if the observer
+    // had left the list; remove() moves it on when it leaves itself.
+    if (successorFirst && current) {
+        currentRemoved = true;
+        resume = current->next;
     }
     return current ? current->owner : nullptr;
 }

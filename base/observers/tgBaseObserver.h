@@ -28,6 +28,12 @@ namespace Tesselgrid_4 {
 class tgDatabase;
 class tgObject;
 
+// Cancelling a thread unwinds its stack with an exception that must reach
+// the thread's start: a catch-all around a callback that swallowed it would
+// end the process. Every catch-all around a callback calls this first; it
+// throws the cancellation on and returns for any other exception.
+__attribute__((visibility("default"))) void tgPassThreadCancel();
+
 class __attribute__((visibility("default"))) tgBaseObserver {
 public:
     virtual ~tgBaseObserver();
@@ -78,10 +84,14 @@ private:
 };
 
 // Walks one list in order; next() returns each observer in turn (null at the
-// end), reading the successor only when asked.
+// end), reading the successor only when asked. A walk made with
+// successorFirst takes each observer's successor as soon as it returns the
+// observer, so that observers joining the list directly behind it during its
+// callback are not called in this walk; a taken successor that leaves the
+// list meanwhile is passed over as well.
 class __attribute__((visibility("default"))) tgObserverWalk {
 public:
-    explicit tgObserverWalk(tgObserverList& list);
+    explicit tgObserverWalk(tgObserverList& list, bool successorFirst = false);
     ~tgObserverWalk();
     tgObserverWalk(const tgObserverWalk&) = delete;
     tgObserverWalk& operator=(const tgObserverWalk&) = delete;
@@ -96,6 +106,7 @@ private:
     tgObserverNode* resume;
     bool started;
     bool currentRemoved;
+    bool successorFirst;
     tgObserverWalk* outer;
 };
 
@@ -140,6 +151,7 @@ void tgNotifyObservers(tgObserverList& list, const tgObject* object, bool checkD
         try {
             call(static_cast<O*>(obs));
         } catch (...) {
+            tgPassThreadCancel();
             tgObserverWalkPvt::exceptionPolicy(obs, name, object);
         }
         if (db && tgObserverWalkPvt::changedInUndo(db, stamp))

@@ -41,9 +41,12 @@ enum tgObserverKindEnum { tgcObjectObserverKind, tgcDefObserverKind, tgcAppDefOb
 template <class T>
 struct tgObserverTraits;
 
-// The process-wide registration list owned by class Owner.
+// The process-wide registration list owned by class Owner. Each shared
+// object keeps its own cached reference (hidden, so that the empty-list test
+// on every notification needs no call through the procedure linkage table);
+// the list itself is the one of the registry.
 template <class Owner>
-tgObserverList& tgObserverListOf()
+__attribute__((visibility("hidden"))) inline tgObserverList& tgObserverListOf()
 {
     static tgObserverList& l = tgObserverList::get(typeid(Owner*).name());
     return l;

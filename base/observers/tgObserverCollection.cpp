@@ -4,11 +4,14 @@ namespace Tesselgrid_4 {
 
 namespace {
 
+// Counted first, then filled: the fill stops at the count taken, so a list
+// that grows in between (observers made on another thread, against the
+// rules) never makes the snapshot reallocate or overrun.
 tgArray<tgBaseObserver*>* snapshot(const tgObserverList* list)
 {
     tgUInt4 n = list ? list->getCount() : 0;
     tgArray<tgBaseObserver*>* a = new tgArray<tgBaseObserver*>(n);
-    for (tgObserverNode* at = list ? list->getHead() : nullptr; at; at = at->next)
+    for (tgObserverNode* at = list ? list->getHead() : nullptr; at && a->getNumElements() < n; at = at->next)
         a->append(at->owner);
     return a;
 }

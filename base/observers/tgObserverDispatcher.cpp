@@ -7,6 +7,7 @@
 
 #include "tgDataTbl.h"
 #include "tgDatabase.h"
+#include "tgException.h"
 #include "tgSoftwareInfo.h"
 
 namespace Tesselgrid_4 {
@@ -54,10 +55,27 @@ tgObject* tgObserverDispatchPvt::getObject(tgDataTbl* tbl, tgUInt4 index)
     return tbl->getObject(index);
 }
 
+tgObject* tgObserverDispatchPvt::getObject(tgDataTbl* tbl, tgUInt4 index, tgDomainEnum d)
+{
+    const tgUInt4 n = tbl->getNumObjectPageTbls();
+    tgUInt4 k = 0;
+    if (d != tgcNoDomain && n > 1) {
+        const tgUInt4 first = static_cast<tgDomainEnum>(tbl->getDomain());
+        if (d < first || d - first >= n)
+            throw tgError(tgcInternalError, "the table serves the handle's domain", "tgObserverDispatcher.cpp",
+                          __LINE__);
+        k = d - first;
+    }
+    if (n == 0 || index >= tbl->getNumUsed() || tbl->isDeletedEntry(index))
+        throw tgError(tgcInternalError, "a live entry of a table with handles", "tgObserverDispatcher.cpp",
+                      __LINE__);
+    return tbl->getObject(index, k);
+}
+
 bool tgObserverDispatchPvt::hasConflict(const tgDataTbl* tbl)
 {
     const tgDatabase* db = tbl->getDatabase();
-    return db && (db->getFlags2() & tgDatabase::appDefConflictFlag) != 0;
+    return db && (db->getFlags2() & (tgDatabase::appDefConflictFlag | tgDatabase::notifySuspendedFlag)) != 0;
 }
 
 bool tgObserverDispatchPvt::isUnversioned(unsigned revision)

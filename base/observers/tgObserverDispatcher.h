@@ -17,9 +17,11 @@
 // event to each installed dispatcher in installation order.
 #pragma once
 
+#include <type_traits>
 #include <typeinfo>
 
 #include "tgArray.h"
+#include "tgDomain.h"
 #include "tgObserver.h"
 #include "tgType.h"
 #include "tgTypes.h"
@@ -43,7 +45,15 @@ public:
     static void* getInstance(const char* classKey, void* (*make)());
 
     static tgObject* getObject(tgDataTbl* tbl, tgUInt4 index);
-    // The table's database carries the conflict flag.
+    // The handle of entry index in domain d of a table that may serve several
+    // consecutive domains: d none takes the table's first page table; any
+    // other domain takes the first page table of a table that keeps one,
+    // else the page table of d. A domain the table does not serve, or an
+    // index that is not a live entry, is a caller's error (base error 132):
+    // no handle of another object or outside the table's pages is made.
+    static tgObject* getObject(tgDataTbl* tbl, tgUInt4 index, tgDomainEnum d);
+    // Notifications of the table's database are held back: it resolves a
+    // definition conflict, or it has suspended its notifications.
     static bool hasConflict(const tgDataTbl* tbl);
     // The revision's product revision is below 22.
     static bool isUnversioned(unsigned revision);
@@ -63,6 +73,31 @@ inline T* tgObserverHandle(tgDataTbl* tbl, tgUInt4 index)
     return reinterpret_cast<T*>(tgObserverDispatchPvt::getObject(tbl, index));
 }
 
+// The domains in which an object kind's dispatcher makes the object's handle
+// and its owner's (begin-create, end-destroy): the traits' objectDomain and
+// ownerDomain where they say, else the table's first page table.
+template <class T, class = void>
+struct tgObserverHandleDomains {
+    static constexpr tgDomainEnum object = tgcNoDomain;
+    static constexpr tgDomainEnum owner = tgcNoDomain;
+};
+template <class T>
+struct tgObserverHandleDomains<T, std::void_t<decltype(tgObserverTraits<T>::objectDomain)>> {
+    static constexpr tgDomainEnum object = tgObserverTraits<T>::objectDomain;
+    static constexpr tgDomainEnum owner = tgObserverTraits<T>::ownerDomain;
+};
+
+template <class T>
+inline T* tgObserverObjectHandle(tgDataTbl* tbl, tgUInt4 index)
+{
+    return reinterpret_cast<T*>(tgObserverDispatchPvt::getObject(tbl, index, tgObserverHandleDomains<T>::object));
+}
+template <class T>
+inline tgObject* tgObserverOwnerHandle(tgDataTbl* tbl, tgUInt4 index)
+{
+    return tgObserverDispatchPvt::getObject(tbl, index, tgObserverHandleDomains<T>::owner);
+}
+
 template <class T, tgObserverKindEnum K = tgObserverTraits<T>::kind>
 class tgObserverDispatcher;
 template <class T, tgObserverKindEnum K = tgObserverTraits<T>::kind>
@@ -70,7 +105,7 @@ class tgMixedObserverDispatcher;
 
 // The single instance of dispatcher class D of type T.
 template <class T, class D>
-D* tgObserverDispatcherInstance()
+__attribute__((visibility("hidden"))) inline D* tgObserverDispatcherInstance()
 {
     static D* inst = static_cast<D*>(static_cast<tgObserverDispatcher<T>*>(
         tgObserverDispatchPvt::getInstance(typeid(D*).name(), []() -> void* {
@@ -85,7 +120,7 @@ class tgObserverDispatcherSlot {
 public:
     // The dispatcher installed for T, null before start-up.
     static I* ptr() { return static_cast<I*>(slot().ptr); }
-    static tgObserverDispatchPvt::Slot& slot()
+    __attribute__((visibility("hidden"))) static tgObserverDispatchPvt::Slot& slot()
     {
         static tgObserverDispatchPvt::Slot& s = tgObserverDispatchPvt::getSlot(typeid(T*).name());
         return s;
@@ -174,13 +209,13 @@ public:
     {
         if (Std::first().isEmpty())
             return;
-        Std::notifyPostCreateObservers(tgObserverHandle<T>(tbl, index));
+        Std::notifyPostCreateObservers(tgObserverObjectHandle<T>(tbl, index));
     }
     void dispatchPreDestroyObservers(tgDataTbl* tbl, unsigned index) override
     {
         if (Std::first().isEmpty())
             return;
-        Std::notifyPreDestroyObservers(tgObserverHandle<T>(tbl, index));
+        Std::notifyPreDestroyObservers(tgObserverObjectHandle<T>(tbl, index));
     }
 };
 
@@ -198,41 +233,41 @@ public:
     {
         if (generation == 0) {
             if (!Std::first().isEmpty())
-                Std::notifyPreModifyObservers(tgObserverHandle<T>(tbl, index), modType);
+                Std::notifyPreModifyObservers(tgObserverObjectHandle<T>(tbl, index), modType);
         } else if (generation == 1) {
             if (!Observer::first().isEmpty())
-                Observer::notifyPreModifyObservers(tgObserverHandle<T>(tbl, index), modType);
+                Observer::notifyPreModifyObservers(tgObserverObjectHandle<T>(tbl, index), modType);
         }
     }
     void dispatchPostModifyObservers(tgDataTbl* tbl, unsigned index, M modType, unsigned generation) override
     {
         if (generation == 0) {
             if (!Std::first().isEmpty() && !tgObserverDispatchPvt::hasConflict(tbl))
-                Std::notifyPostModifyObservers(tgObserverHandle<T>(tbl, index), modType);
+                Std::notifyPostModifyObservers(tgObserverObjectHandle<T>(tbl, index), modType);
         } else if (generation == 1) {
             if (!Observer::first().isEmpty())
-                Observer::notifyPostModifyObservers(tgObserverHandle<T>(tbl, index), modType);
+                Observer::notifyPostModifyObservers(tgObserverObjectHandle<T>(tbl, index), modType);
         }
     }
     void dispatchBeginCreateObservers(tgDataTbl* tbl, unsigned index, unsigned timeStamp) override
     {
         if (!Observer::first().isEmpty())
-            Observer::notifyBeginCreateObservers(tgObserverDispatchPvt::getObject(tbl, index), timeStamp);
+            Observer::notifyBeginCreateObservers(tgObserverOwnerHandle<T>(tbl, index), timeStamp);
     }
     void dispatchEndCreateObservers(tgDataTbl* tbl, unsigned index, unsigned timeStamp) override
     {
         if (!Observer::first().isEmpty() && !tgObserverDispatchPvt::hasConflict(tbl))
-            Observer::notifyEndCreateObservers(tgObserverHandle<T>(tbl, index), timeStamp);
+            Observer::notifyEndCreateObservers(tgObserverObjectHandle<T>(tbl, index), timeStamp);
     }
     void dispatchBeginDestroyObservers(tgDataTbl* tbl, unsigned index, unsigned timeStamp) override
     {
         if (!Observer::first().isEmpty() && !tgObserverDispatchPvt::hasConflict(tbl))
-            Observer::notifyBeginDestroyObservers(tgObserverHandle<T>(tbl, index), timeStamp);
+            Observer::notifyBeginDestroyObservers(tgObserverObjectHandle<T>(tbl, index), timeStamp);
     }
     void dispatchEndDestroyObservers(tgDataTbl* tbl, unsigned index, unsigned timeStamp) override
     {
         if (!Observer::first().isEmpty())
-            Observer::notifyEndDestroyObservers(tgObserverDispatchPvt::getObject(tbl, index), timeStamp);
+            Observer::notifyEndDestroyObservers(tgObserverOwnerHandle<T>(tbl, index), timeStamp);
     }
 };
 

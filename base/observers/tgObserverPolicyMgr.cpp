@@ -119,6 +119,7 @@ void tgPolicyViolationObserver<0u>::notifyModifyInUndoObserver(const tgBaseObser
         try {
             s_obs->onModifyInUndo(observer, callbackName, object);
         } catch (...) {
+            tgPassThreadCancel();
         }
     }
 }
@@ -130,6 +131,7 @@ void tgPolicyViolationObserver<0u>::notifyExceptionObserver(const tgBaseObserver
         try {
             s_obs->onException(observer, callbackName, object);
         } catch (...) {
+            tgPassThreadCancel();
         }
     }
 }
@@ -154,6 +156,7 @@ void tgPolicyViolationObserver<1u>::notifyPurgeInNotify(const tgBaseObserver* ob
         try {
             s_obs->onPurgeInNotify(observer, callbackName, object);
         } catch (...) {
+            tgPassThreadCancel();
         }
     }
 }

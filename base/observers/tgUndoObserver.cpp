@@ -14,6 +14,11 @@ tgUndoObserver::tgUndoObserver(tgUInt4 priority, int enabled, tgObserverList& fi
 
 tgUndoObserver::~tgUndoObserver() {}
 
+tgObject* tgUndoObserver::getDatabaseObject(tgDatabase* database)
+{
+    return database->getObject();
+}
+
 void tgUndoObserver::removeObserver(tgObserverList& first, tgUndoObserver* observer)
 {
     first.remove(&observer->node);
@@ -33,6 +38,7 @@ void tgUndoObserver::notify(tgDatabase* database, tgObserverList& first, const c
         try {
             call(obs);
         } catch (...) {
+            tgPassThreadCancel();
             tgObserverPolicyMgr::enforceExceptionPolicy(obs, name, database->getObject(), 1);
         }
     }

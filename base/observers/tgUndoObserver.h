@@ -6,6 +6,7 @@
 #pragma once
 
 #include "tgBaseObserver.h"
+#include "tgObserver.h"
 #include "tgType.h"
 #include "tgTypes.h"
 
@@ -39,11 +40,59 @@ public:
     static void notifyUnsetCpObservers(tgDatabase* database, tgObserverList& first);
     static void notifyStackOverflowObservers(tgDatabase* database, tgObserverList& first);
 
+    // The handle of the database object.
+    static tgObject* getDatabaseObject(tgDatabase* database);
+
 private:
     template <class F>
     static void notify(tgDatabase* database, tgObserverList& first, const char* name, F call);
 
     tgObserverNode node;
+};
+
+// The private part of a database library's public undo observer of
+// generation G (0: start and end of undo and redo; 1: also setting and
+// unsetting a checkpoint; 2: also the overflow of a stack). It is what is
+// registered, in the list of its class Self, for databases of type DB, and
+// it forwards each event of its generation to its owner with the handle of
+// the database object, a handle of class H.
+template <class Self, class Owner, class H, tgDBTypeEnum DB, unsigned G>
+class tgUndoObserverPvtOf : public tgUndoObserver {
+public:
+    tgUndoObserverPvtOf(tgUInt4 priority, int enabled, Owner* owner)
+        : tgUndoObserver(priority, enabled, first()), owner(owner)
+    {
+    }
+    ~tgUndoObserverPvtOf() override { removeObserver(first(), this); }
+
+    static tgObserverList& first() { return tgObserverListOf<Self>(); }
+    Owner* getOwner() const { return owner; }
+
+    void onStartUndo(tgDatabase* db) override { owner->onStartUndo(handle(db)); }
+    void onEndUndo(tgDatabase* db) override { owner->onEndUndo(handle(db)); }
+    void onStartRedo(tgDatabase* db) override { owner->onStartRedo(handle(db)); }
+    void onEndRedo(tgDatabase* db) override { owner->onEndRedo(handle(db)); }
+    void onSetCp(tgDatabase* db, unsigned checkpoint) override
+    {
+        if constexpr (G >= 1)
+            owner->onSetCp(handle(db), checkpoint);
+    }
+    void onUnsetCp(tgDatabase* db) override
+    {
+        if constexpr (G >= 1)
+            owner->onUnsetCp(handle(db));
+    }
+    void onStackOverflow(tgDatabase* db) override
+    {
+        if constexpr (G >= 2)
+            owner->onStackOverflow(handle(db));
+    }
+    tgDBType getDBType() const override { return DB; }
+
+private:
+    static H* handle(tgDatabase* db) { return reinterpret_cast<H*>(getDatabaseObject(db)); }
+
+    Owner* owner;
 };
 
 }  // namespace Tesselgrid_4

@@ -140,6 +140,12 @@ public:
     // definition moved.
     bool isMarkedForReopen() const { return markedForReopen; }
     void setMarkedForReopen(bool on) { markedForReopen = on; }
+    // The open technology database that serves the library (its own, or
+    // one reached through its attachment), as a database registry index;
+    // 0xFFFFFFFF for none. Kept by the technology library; it counts
+    // nothing and goes with the library.
+    tgUInt4 getTechDataIndex() const { return techDataIndex; }
+    void setTechDataIndex(tgUInt4 index) { techDataIndex = index; }
 
     // ---- tgDatabase
     tgUInt2 getSchemaRev() const override { return 0; }
@@ -194,6 +200,7 @@ private:
     tgInt4 onMVFS;
     bool markedForReopen;
     tgUInt4 cacheOnlyDepth;
+    tgUInt4 techDataIndex = tgNullIndex;
 };
 
 typedef tgArray<tgLibData*> tgLibDataArray;

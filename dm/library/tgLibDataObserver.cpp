@@ -14,6 +14,7 @@ void tgLibDataObserver::notifyPreCloseObservers(tgLibData* libData)
         try {
             static_cast<tgLibDataObserver*>(obs)->onPreClose(libData);
         } catch (...) {
+            tgPassThreadCancel();
             if (!lib)
                 lib = libData->getObject();
             tgObserverWalkPvt::exceptionPolicy(obs, "onPreClose", lib);

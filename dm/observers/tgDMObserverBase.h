@@ -61,6 +61,7 @@ void tgNotifyDMDataObservers(tgObserverList& list, const tgObject* object, bool 
         try {
             call(static_cast<O*>(obs));
         } catch (...) {
+            tgPassThreadCancel();
             if (mark)
                 tgDMNotifyMark::anyExceptionPolicy(obs, name, object);
             else
@@ -84,6 +85,7 @@ bool tgNotifyBoolObservers(tgObserverList& list, const tgObject* object, const c
             if (!call(static_cast<O*>(obs)))
                 result = false;
         } catch (...) {
+            tgPassThreadCancel();
             tgObserverWalkPvt::exceptionPolicy(obs, name, object);
         }
     }

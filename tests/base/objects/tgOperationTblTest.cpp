@@ -178,4 +178,31 @@ TEST_F(OperationFixture, StrongestActionWinsAndEqualActionsCombine)
     EXPECT_NE(tgFeatureTbl::get()->find(9003), tgNullIndex);
 }
 
+TEST_F(OperationFixture, PolicyChainsLeavingTheTableOrLoopingAreCorrupted)
+{
+    const tgUInt4 e = feature(9004, {policy(4, 0, 2), policy(4, 0, 1)});
+    tgFeaturePolicyTbl* policies = features->getPolicyTbl();
+    const tgUInt4 first = features->getFirstPolicy(e);
+    const tgUInt4 second = policies->getNext(first);
+    auto initId = [&] {
+        tgOperationTbl t(&db);
+        try {
+            t.init(features);
+        } catch (const tgError& err) {
+            return err.getMsgId();
+        }
+        return 0u;
+    };
+    // A chain past the table's end.
+    features->firstPolicy.set(e, policies->getNumUsed() + 5);
+    EXPECT_EQ(initId(), 131u);
+    // A chain coming back on itself.
+    features->firstPolicy.set(e, first);
+    policies->next.set(second, first);
+    EXPECT_EQ(initId(), 131u);
+    // The chain mended.
+    policies->next.set(second, tgNullIndex);
+    EXPECT_EQ(initId(), 0u);
+}
+
 }  // namespace

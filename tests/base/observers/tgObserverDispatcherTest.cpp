@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "tgBaseObservers.h"
+#include "tgException.h"
 #include "tgObserverTestTypes.h"
 #include "tgTestKinds.h"
 
@@ -90,6 +91,45 @@ TEST_F(DispatchFixture, ConflictFlagSilencesTheTestedEvents)
     d->dispatchPreModifyObservers(tbl, a, tgcTestNameMod, 0);
     d->dispatchPreModifyObservers(tbl, a, tgcTestNameMod, 1);
     EXPECT_EQ(log, (std::vector<std::string>{"g1:postModify2", "g1:preModify2", "g0:preModify", "g1:preModify2"}));
+}
+
+TEST_F(DispatchFixture, HandlesOfEntriesThatAreNotLiveAreRefusedWhenSomeoneListens)
+{
+    ThingDispatcher* d = ThingDispatcher::ptr();
+    tbl->destroy(b);
+    const tgUInt4 beyond = tbl->getNumUsed() + 5;
+    // Nobody listens: nothing is looked at.
+    d->dispatchPostCreateObservers(tbl, beyond);
+    std::vector<std::string> log;
+    ThingRecorder g1(log, "g1", 0);
+    for (tgUInt4 bad : {b, beyond}) {
+        for (int op = 0; op < 2; op++) {
+            try {
+                if (op == 0)
+                    d->dispatchPostCreateObservers(tbl, bad);
+                else
+                    d->dispatchEndDestroyObservers(tbl, bad, 1);
+                ADD_FAILURE() << "entry " << bad << " accepted";
+            } catch (const tgException& e) {
+                EXPECT_EQ(e.getMsgId(), tgUInt4(tgcInternalError));
+            }
+        }
+    }
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(DispatchFixture, SuspendedNotificationsAreHeldBackLikeConflicts)
+{
+    std::vector<std::string> log;
+    ThingRecorder g1(log, "g1", 0);
+    db.setFlags2(db.getFlags2() | tgDatabase::notifySuspendedFlag);
+    ThingDispatcher* d = ThingDispatcher::ptr();
+    d->dispatchPostModifyObservers(tbl, a, tgcTestNameMod, 0);
+    d->dispatchEndCreateObservers(tbl, a, 1);
+    d->dispatchBeginDestroyObservers(tbl, a, 1);
+    EXPECT_TRUE(log.empty());
+    d->dispatchPostCreateObservers(tbl, a);
+    EXPECT_EQ(log, std::vector<std::string>{"g1:postCreate"});
 }
 
 namespace {

@@ -1,6 +1,8 @@
 // Registration lists, notify walks and observer collections.
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -96,6 +98,69 @@ TEST(tgObserverTest, CallbacksMayChangeTheListTheyAreCalledFrom)
         ThingStdObserver::notifyPostCreateObservers(nullptr);
         EXPECT_EQ(log, k.expected) << k.what;
     }
+}
+
+TEST(tgObserverTest, SuccessorFirstWalkSkipsObserversJoiningBehindTheCalledOne)
+{
+    // a (1), b (2), c (3); a's callback acts on the list while a walk that
+    // took b beforehand runs.
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<std::string>&, std::unique_ptr<Actor>&, std::unique_ptr<Actor>&,
+                           std::unique_ptr<Actor>&)>
+            action;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"construct directly behind", [](auto& log, auto&, auto&, auto& n) { n.reset(new Actor(log, "n", 1)); },
+         {"a", "b", "c"}},
+        {"destroy the taken successor", [](auto&, auto&, auto& b, auto&) { b.reset(); }, {"a", "c"}},
+        {"destroy self and the taken successor", [](auto&, auto& a, auto& b, auto&) { a.reset(); b.reset(); },
+         {"a", "c"}},
+    };
+    for (const Case& k : cases) {
+        std::vector<std::string> log;
+        std::unique_ptr<Actor> a(new Actor(log, "a", 1)), b(new Actor(log, "b", 2)), c(new Actor(log, "c", 3)), n;
+        a->action = [&] { k.action(log, a, b, n); };
+        tgObserverWalk walk(ThingStdObserver::first(), true);
+        while (tgBaseObserver* o = walk.next())
+            static_cast<ThingStdObserver*>(o)->onPostCreate(nullptr);
+        EXPECT_EQ(log, k.expected) << k.what;
+    }
+}
+
+namespace {
+
+// Cancels the thread from inside a callback of a notify walk.
+class Canceller : public ThingStdObserver {
+public:
+    Canceller() : ThingStdObserver(0, 1) {}
+    void onPostCreate(tgTestThing*) override
+    {
+        pthread_cancel(pthread_self());
+        pthread_testcancel();
+        reached = true;
+    }
+    bool reached = false;
+};
+
+void* notifyOnThread(void*)
+{
+    ThingStdObserver::notifyPostCreateObservers(nullptr);
+    return nullptr;
+}
+
+}  // namespace
+
+TEST(tgObserverTest, ThreadCancelledInCallbackEndsTheThreadNotTheProcess)
+{
+    Canceller canceller;
+    pthread_t t;
+    ASSERT_EQ(pthread_create(&t, nullptr, notifyOnThread, nullptr), 0);
+    void* result = nullptr;
+    ASSERT_EQ(pthread_join(t, &result), 0);
+    EXPECT_EQ(result, PTHREAD_CANCELED);
+    EXPECT_FALSE(canceller.reached);
 }
 
 TEST(tgObserverTest, DisabledObserverIsListedButNotCalledUntilEnabled)

@@ -1,0 +1,46 @@
+// What the sources of the technology database share and nobody else sees:
+// library access of one step, the library's technology file, its name as
+// messages show it, and the registrations of the tables of later
+// subsystems.
+#pragma once
+#include <vector>
+
+#include "tgDMEnums.h"
+#include "tgString.h"
+#include "tgTechData.h"
+
+namespace Tesselgrid_4 {
+
+class tgDMFileTbl;
+class tgLibData;
+
+// Library access (2051, 2052, 2053 when refused), given back on every way
+// out; release gives it back early.
+class tgTechAccessScope {
+public:
+    tgTechAccessScope(tgLibData* lib, tgLibAccess access);
+    ~tgTechAccessScope() { release(); }
+    tgTechAccessScope(const tgTechAccessScope&) = delete;
+    tgTechAccessScope& operator=(const tgTechAccessScope&) = delete;
+    void release();
+
+private:
+    tgLibData* lib;
+};
+
+// The library's file table (made when missing) and its "techDB" entry
+// (0xFFFFFFFF when none).
+tgDMFileTbl* tgTechFilesOf(tgLibData* lib);
+tgUInt4 tgTechFileOf(tgLibData* lib);
+// The library's name in the native name space.
+tgString tgTechLibText(const tgLibData* lib);
+
+struct tgTechHeaderOpsRow {
+    tgUInt4 slot;
+    tgTechData::ObjectHeaderOps ops;
+};
+// In registration order.
+std::vector<tgTechHeaderOpsRow>& tgTechHeaderOpsRows();
+extern tgTechData::GraphCacheOps tgTechGraphCacheOps[tgTechData::numBuiltInSlots];
+
+}  // namespace Tesselgrid_4

@@ -1,0 +1,132 @@
+#include "tgPurposeTbl.h"
+
+#include "tgDiskTOC.h"
+#include "tgLongMapMemoryLoc.h"
+#include "tgStringTbl.h"
+#include "tgTechData.h"
+
+namespace Tesselgrid_4 {
+
+const char* const tgPurposeTbl::reservedNames[tgPurposeTbl::numReserved] = {
+    "drawing", "fill", "slot", "OPCSerif", "OPCAntiSerif", "annotation", "gapFill", "redundant",
+    "tgAny", "tgNo",   "tgFillOPC", "tgCustomFill"};
+
+namespace {
+
+// Reserved types 0 to 7 keep their type in the flag word.
+constexpr tgUInt4 numTypedReserved = 8;
+
+}  // namespace
+
+tgPurposeTbl::tgPurposeTbl(tgTechData* db)
+    : tgNamedTechDataTbl(db, dataType, tgType(tgcPurposeType), tableID, names, cache, 2, 1, 0), names(db),
+      cache(*this)
+{
+    names.setStringTbl(db->createStringTbl());
+    addMemTbl(numbers, numberID, 1, 1, 0);
+    addMemTbl(names, nameID, 1, 1, 0);
+    addMemTbl(reservedCounts, reservedCountID, 1, 1, 0);
+    flagWords.defineFlags(numberID, 0, 3);
+    flagWords.defineFlags(nameID, 3, 1);
+}
+
+tgPurposeTbl::~tgPurposeTbl() {}
+
+tgDataTbl* tgPurposeTbl::make(tgTechData* db, tgUInt4 slot, bool isNew)
+{
+    tgPurposeTbl* t = new tgPurposeTbl(db);
+    db->setDataTblPtr(slot, t);
+    if (isNew)
+        t->initReserved();
+    return t;
+}
+
+tgUInt4 tgPurposeTbl::create(tgUInt4 number, tgStringRef name)
+{
+    const tgUInt4 i = alloc();
+    numbers.set(i, number + numberOffset);
+    names.set(i, name.getValue());
+    reservedCounts.set(i, 0);
+    setSlotBytes(i, 1);
+    tgNamedTechDataTbl::postCreate(i, 1);
+    return i;
+}
+
+void tgPurposeTbl::createReserved(tgUInt4 type)
+{
+    const tgUInt4 i = create(~type, getTechData()->createStringTbl()->add(reservedNames[type]));
+    const tgUInt2 flags = getFlags(i);
+    setFlags(i, type < numTypedReserved ? static_cast<tgUInt2>((flags & ~reservedTypeMask) | type | reservedFlag)
+                                        : static_cast<tgUInt2>(flags | reservedFlag));
+}
+
+void tgPurposeTbl::initReserved()
+{
+    if (getNumUsed() != getNumDeleted())
+        return;
+    for (tgUInt4 type = 0; type < numReserved; type++)
+        createReserved(type);
+}
+
+tgUInt4 tgPurposeTbl::getReserved(tgUInt4 type) const
+{
+    for (tgUInt4 i = 0; i < getNumUsed(); i++)
+        if (isLive(i) && isReserved(i) && ~getNumber(i) == type)
+            return i;
+    return tgNullIndex;
+}
+
+void tgPurposeTbl::getName(tgUInt4 i, tgString& name) const
+{
+    name = getTechData()->createStringTbl()->getText(names.get(i));
+}
+
+void tgPurposeTbl::destroy(tgUInt4 i)
+{
+    tgNamedTechDataTbl::preDestroy(i, 1);
+    free(i);
+}
+
+void tgPurposeTbl::writeData(tgLongMapMemoryLoc& loc, tgDiskTOC& toc, tgUInt8 sectionStart)
+{
+    tgNamedTechDataTbl::writeData(loc, toc, sectionStart);
+    // Every reserved purpose stays in the table: the reader keeps them as
+    // stored.
+    loc.align(4);
+    toc.startData(numberOffsetID, loc.offset - sectionStart);
+    loc.writeUInt4(numberOffset);
+    toc.endData(numberOffsetID, loc.offset - sectionStart);
+}
+
+void tgPurposeTbl::readData(const tgDiskTOC& toc, const tgLongMapMemoryLoc& loc)
+{
+    tgNamedTechDataTbl::readData(toc, loc);
+    const tgUInt4 pos = toc.find(numberOffsetID);
+    offsetItemRead = pos != tgNullIndex && toc.getOffset(pos) != ~tgUInt8(0);
+}
+
+void tgPurposeTbl::postRead()
+{
+    tgNamedTechDataTbl::postRead();
+    if (offsetItemRead)
+        return;
+    // A file that set the newer reserved purposes aside: they come back, and
+    // a user purpose that took a number of the reserved range goes.
+    bool present[numReserved] = {};
+    for (tgUInt4 i = 0; i < getNumUsed(); i++) {
+        if (!isLive(i))
+            continue;
+        const tgUInt4 type = ~getNumber(i);
+        if (isReserved(i)) {
+            if (type < numReserved)
+                present[type] = true;
+        } else if (getNumber(i) > 0xFFFFFFF3u) {
+            destroy(i);
+        }
+    }
+    for (tgUInt4 type = 0; type < numReserved; type++)
+        if (!present[type])
+            createReserved(type);
+}
+
+}  // namespace Tesselgrid_4

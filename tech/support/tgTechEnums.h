@@ -1,0 +1,131 @@
+// The small enumerations of technology databases: the clearance measure,
+// user units and antenna model wrappers (each value with a fixed name;
+// construction from a name by an exact, case-sensitive search in value
+// order, an unknown name raising the wrapper's tgTechError), and the kinds
+// of change of a technology database reported to its observers.
+#pragma once
+#include "tgTechMsgs.h"
+#include "tgTypes.h"
+
+namespace Tesselgrid_4 {
+
+class tgString;
+
+// A table of names made from C texts, kept for the process.
+class __attribute__((visibility("default"))) tgTechNameTable {
+public:
+    tgTechNameTable(const char* const* texts, tgUInt4 count);
+    ~tgTechNameTable();
+    tgTechNameTable(const tgTechNameTable&) = delete;
+    tgTechNameTable& operator=(const tgTechNameTable&) = delete;
+
+    // The name of value i; an empty text for a value beyond the table.
+    const tgString& get(tgUInt4 i) const;
+    // The value of name (the first equal entry); tgTechError errorId when
+    // there is none.
+    tgUInt4 find(const tgString& name, tgUInt4 errorId) const;
+    tgUInt4 getCount() const { return count; }
+
+private:
+    tgString* names;
+    tgUInt4 count;
+};
+
+// The wrapper shape: Names supplies texts[] and the identifier of an
+// unknown name (errorId).
+template <class E, class Names>
+class tgTechNamedEnum {
+public:
+    tgTechNamedEnum(E v) : value(v) {}
+    explicit tgTechNamedEnum(const tgString& name) : value(static_cast<E>(table().find(name, Names::errorId))) {}
+
+    operator E() const { return value; }
+    const tgString& getName() const { return table().get(static_cast<tgUInt4>(value)); }
+
+    static const tgTechNameTable& table()
+    {
+        static const tgTechNameTable t(Names::texts, sizeof(Names::texts) / sizeof(Names::texts[0]));
+        return t;
+    }
+
+private:
+    E value;
+};
+
+enum tgClearanceMeasureEnum : tgUInt4 { tgcEuclidianClearanceMeasure = 0, tgcMaxXYClearanceMeasure = 1 };
+
+struct tgClearanceMeasureNames {
+    static constexpr const char* texts[] = {"euclidian", "maxXY"};
+    static constexpr tgUInt4 errorId = tgcInvalidClearanceMeasureTypeName;
+};
+
+class tgClearanceMeasure : public tgTechNamedEnum<tgClearanceMeasureEnum, tgClearanceMeasureNames> {
+public:
+    using tgTechNamedEnum::tgTechNamedEnum;
+};
+
+enum tgUserUnitsTypeEnum : tgUInt4 {
+    tgcMicron = 0,
+    tgcMillimeter = 1,
+    tgcCentimeter = 2,
+    tgcMeter = 3,
+    tgcMil = 4,
+    tgcInch = 5,
+    tgcNanometer = 6
+};
+
+struct tgUserUnitsTypeNames {
+    static constexpr const char* texts[] = {"micron", "millimeter", "centimeter", "meter", "mil", "inch", "nanometer"};
+    static constexpr tgUInt4 errorId = tgcInvalidUserUnitsTypeName;
+};
+
+class tgUserUnitsType : public tgTechNamedEnum<tgUserUnitsTypeEnum, tgUserUnitsTypeNames> {
+public:
+    using tgTechNamedEnum::tgTechNamedEnum;
+};
+
+enum tgAntennaModelEnum : tgUInt4 {
+    tgcDefaultAntennaModel = 0,
+    tgcSecondAntennaModel = 1,
+    tgcThirdAntennaModel = 2,
+    tgcFourthAntennaModel = 3
+};
+
+struct tgAntennaModelNames {
+    static constexpr const char* texts[] = {"defaultAntennaModel", "secondAntennaModel", "thirdAntennaModel",
+                                            "fourthAntennaModel"};
+    static constexpr tgUInt4 errorId = tgcInvalidAntennaModelName;
+};
+
+class tgAntennaModel : public tgTechNamedEnum<tgAntennaModelEnum, tgAntennaModelNames> {
+public:
+    using tgTechNamedEnum::tgTechNamedEnum;
+};
+
+// What changed in a technology database, as its observers hear it before
+// and after the change (value 3 is not used).
+enum tgTechModTypeEnum : tgUInt4 {
+    tgcSetDBUPerUUTechModType = 0,
+    tgcSetUserUnitsTechModType = 1,
+    tgcSetClearanceMeasureTechModType = 2,
+    tgcSetDefaultManufacturingGridTechModType = 4,
+    tgcSetDefaultConstraintGroupTechModType = 5,
+    tgcSetFoundryConstraintGroupTechModType = 6,
+    tgcSetRefsTechModType = 7,
+    tgcSetGateGroundedTechModType = 8,
+    tgcUnsetDBUPerUUTechModType = 9,
+    tgcUnsetUserUnitsTechModType = 10,
+    tgcUnsetClearanceMeasureTechModType = 11,
+    tgcUnsetDefaultManufacturingGridTechModType = 12,
+    tgcUnsetGateGroundedTechModType = 13,
+    tgcUnsetRefsTechModType = 14,
+    tgcSetProcessFamilyTechModType = 15,
+    tgcUnsetProcessFamilyTechModType = 16,
+    tgcAddRefTechModType = 17,
+    tgcRemoveRefTechModType = 18
+};
+
+// Changes of a technology header, as the header observers hear them.
+enum tgTechHeaderModTypeEnum : int { tgcBindTechHeaderModType = 2, tgcUnbindTechHeaderModType = 3 };
+
+}  // namespace Tesselgrid_4
