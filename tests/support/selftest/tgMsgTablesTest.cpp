@@ -26,6 +26,14 @@
 #include "tgDMTurboMsgTable.h"
 #define TG_TEST_HAVE_DMTURBO 1
 #endif
+#if __has_include("tgLibDefError.h")
+#include "tgLibDefMsgTable.h"
+#define TG_TEST_HAVE_LIBDEF 1
+#endif
+#if __has_include("tgTechMsgs.h")
+#include "tgTechMsgTable.h"
+#define TG_TEST_HAVE_TECH 1
+#endif
 
 using namespace tgTest;
 
@@ -44,6 +52,12 @@ std::vector<const tgMsgTable*> tables()
 #endif
 #ifdef TG_TEST_HAVE_DMTURBO
     all.push_back(&tgMsgTableOf<tgDMTurbo::tgDMTurboMsgIds>::get());
+#endif
+#ifdef TG_TEST_HAVE_LIBDEF
+    all.push_back(&tgMsgTableOf<tgNativeLibDefPI::tgLibDefMsgIds>::get());
+#endif
+#ifdef TG_TEST_HAVE_TECH
+    all.push_back(&tgMsgTableOf<Tesselgrid_4::tgTechMsgIds>::get());
 #endif
     return all;
 }
