@@ -34,25 +34,6 @@ inline tgScalarName name(const char* text)
     return tgScalarName(ns, text);
 }
 
-// The identifier and text of the library exception fn raises (0 and "" when
-// it raises none).
-struct Raised {
-    unsigned id = 0;
-    std::string text;
-};
-
-inline Raised raised(const std::function<void()>& fn)
-{
-    try {
-        fn();
-    } catch (const tgException& e) {
-        return {e.getMsgId(), e.getMsg().getData()};
-    } catch (const tgCommon::IException& e) {
-        return {e.getMsgId(), e.getMsg() ? e.getMsg() : ""};
-    }
-    return {};
-}
-
 // Runs check in a child process; true when it answered true. The child
 // shares nothing with the test but what it inherited.
 inline bool inChild(const std::function<bool()>& check)

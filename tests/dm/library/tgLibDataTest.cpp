@@ -260,8 +260,8 @@ TEST_F(LibFixture, ALibraryWhoseReadersAreShutOutOpensWithoutItsStoredLevel)
     lib = openLib(dir / "mylib");
     ASSERT_NE(lib, nullptr);
     EXPECT_FALSE(lib->isDataCompressed());
-    EXPECT_EQ(raised([&] { lib->refreshDataCompressionLevel(); }).text,
-              "Cannot obtain read access for library mylib to access DMData.");
+    EXPECT_THROW_MSG(lib->refreshDataCompressionLevel(), tgcNoReadAccessForDMData,
+                     "Cannot obtain read access for library mylib to access DMData.");
     st.refuseAccess = false;
     lib->refreshDataCompressionLevel();
     EXPECT_EQ(lib->getDataCompressionLevel(), 6);
