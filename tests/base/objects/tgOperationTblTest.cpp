@@ -184,25 +184,20 @@ TEST_F(OperationFixture, PolicyChainsLeavingTheTableOrLoopingAreCorrupted)
     tgFeaturePolicyTbl* policies = features->getPolicyTbl();
     const tgUInt4 first = features->getFirstPolicy(e);
     const tgUInt4 second = policies->getNext(first);
-    auto initId = [&] {
+    auto init = [&] {
         tgOperationTbl t(&db);
-        try {
-            t.init(features);
-        } catch (const tgError& err) {
-            return err.getMsgId();
-        }
-        return 0u;
+        t.init(features);
     };
     // A chain past the table's end.
     features->firstPolicy.set(e, policies->getNumUsed() + 5);
-    EXPECT_EQ(initId(), 131u);
+    EXPECT_THROW_MSG(init(), tgcCorruptedDatabase);
     // A chain coming back on itself.
     features->firstPolicy.set(e, first);
     policies->next.set(second, first);
-    EXPECT_EQ(initId(), 131u);
+    EXPECT_THROW_MSG(init(), tgcCorruptedDatabase);
     // The chain mended.
     policies->next.set(second, tgNullIndex);
-    EXPECT_EQ(initId(), 0u);
+    EXPECT_THROW_MSG(init(), tgNoError);
 }
 
 }  // namespace

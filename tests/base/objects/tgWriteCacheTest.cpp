@@ -37,18 +37,17 @@ public:
     int postWrites = 0;
 };
 
+// The file kind with its items written elsewhere.
+const tgTestKind& elsewhereKind()
+{
+    static const tgTestKind kind = tgTestKind(fileKind()).table(0, tgTable<ElsewhereTbl>(tgSlot));
+    return kind;
+}
+
 class ElsewhereDB : public FileDB {
 public:
-    using FileDB::FileDB;
-    tgDataTbl* allocDataTbl(tgUInt4 slot, tgUInt4 key) override
-    {
-        if (slot != 0 || key == tgNullIndex)
-            return FileDB::allocDataTbl(slot, key);
-        tgDataTbl* t = new ElsewhereTbl(this, 0);
-        setDataTblPtr(slot, t);
-        return t;
-    }
-    ElsewhereTbl* elsewhere() { return static_cast<ElsewhereTbl*>(items()); }
+    explicit ElsewhereDB(char mode) : FileDB(elsewhereKind(), mode, tgcWaferDBType) {}
+    ElsewhereTbl* elsewhere() { return table<ElsewhereTbl>(0); }
 };
 
 struct Snapshot {
