@@ -83,29 +83,11 @@ tgUInt8 noise(tgUInt8 i)
 // compression cannot shrink much.
 void fill(FileDB& db, tgUInt4 n, bool random)
 {
-    ItemTbl* items = db.items();
-    auto* longs = db.tbl<LongIndexTbl>(1);
-    auto* bits = db.tbl<BitTbl>(2);
-    auto* words = db.tbl<WordsTbl>(3);
-    auto* doubles = db.tbl<DoubleTbl>(4);
-    auto* texts = db.tbl<TextTbl>(5);
-    for (tgUInt4 i = 0; i < n; i++) {
+    fillColumns(db, n, [random](tgUInt4 i) {
         const tgUInt8 v = random ? noise(i) : i;
-        items->create(i % 3, tgInt4(v));
-        if (i % 5 == 0)
-            items->setFlags(i, items->getFlags(i) | tgDataTbl::hasPropsFlag);
-        longs->column.set(longs->alloc(), v % 7 ? v : tgNullIndex8);
-        bits->column.set(bits->alloc(), v % 3 == 1);
-        const tgUInt4 w[3] = {tgUInt4(v), 0x01020304u, tgUInt4(v >> 32)};
-        words->column.set(words->alloc(), w, i % 4);
-        doubles->column[doubles->alloc()] = double(v) * 0.5;
-        const tgUInt4 t = texts->alloc();
-        if (i % 2)
-            texts->column.set(t, tgString(i % 4 == 1 ? "net" : "a longer text value"));
-    }
-    if (n > 3)
-        items->destroy(2);
-    db.createStringTbl()->add("stored string");
+        return tgColumnRow{v, i % 5 == 0, v % 7 ? v : tgNullIndex8, v % 3 == 1,
+                           {tgUInt4(v), 0x01020304u, tgUInt4(v >> 32)}, double(v) * 0.5};
+    });
 }
 
 // fill, then a save at path.

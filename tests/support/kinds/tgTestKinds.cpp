@@ -42,7 +42,14 @@ tgAppDataTbl* AppDB::appData(tgUInt4 slot)
     return items(slot)->createAppDataTbl();
 }
 
-void fillColumns(FileDB& db, tgUInt4 n)
+tgColumnRow tgPlainColumnRow(tgUInt4 i)
+{
+    const tgUInt8 v = tgUInt8(i) * 0x9E3779B97F4A7C15ull;
+    return {v, i % 5 == 0, v % 7 ? v : tgNullIndex8, v % 3 == 1, {tgUInt4(v), 0x01020304u, tgUInt4(v >> 32)},
+            double(i) * 0.5};
+}
+
+void fillColumns(FileDB& db, tgUInt4 n, const std::function<tgColumnRow(tgUInt4 i)>& row)
 {
     ItemTbl* items = db.items();
     auto* longs = db.tbl<LongIndexTbl>(1);
@@ -51,15 +58,14 @@ void fillColumns(FileDB& db, tgUInt4 n)
     auto* doubles = db.tbl<DoubleTbl>(4);
     auto* texts = db.tbl<TextTbl>(5);
     for (tgUInt4 i = 0; i < n; i++) {
-        const tgUInt8 v = tgUInt8(i) * 0x9E3779B97F4A7C15ull;
-        items->create(i % 3, tgInt4(v));
-        if (i % 5 == 0)
+        const tgColumnRow r = row(i);
+        items->create(i % 3, tgInt4(r.value));
+        if (r.props)
             items->setFlags(i, items->getFlags(i) | tgDataTbl::hasPropsFlag);
-        longs->column.set(longs->alloc(), v % 7 ? v : tgNullIndex8);
-        bits->column.set(bits->alloc(), v % 3 == 1);
-        const tgUInt4 w[3] = {tgUInt4(v), 0x01020304u, tgUInt4(v >> 32)};
-        words->column.set(words->alloc(), w, i % 4);
-        doubles->column[doubles->alloc()] = double(i) * 0.5;
+        longs->column.set(longs->alloc(), r.longIndex);
+        bits->column.set(bits->alloc(), r.bit);
+        words->column.set(words->alloc(), r.words, i % 4);
+        doubles->column[doubles->alloc()] = r.real;
         const tgUInt4 t = texts->alloc();
         if (i % 2)
             texts->column.set(t, tgString(i % 4 == 1 ? "net" : "a longer text value"));

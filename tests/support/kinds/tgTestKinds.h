@@ -9,6 +9,8 @@
 // 5 as well.
 #pragma once
 
+#include <functional>
+
 #include "tgTestKind.h"
 #include "tgTestTables.h"
 
@@ -52,10 +54,24 @@ public:
     tgAppDataTbl* appData(tgUInt4 slot = 0);
 };
 
+// What fillColumns writes in entry i of the tables of the file kind.
+struct tgColumnRow {
+    tgUInt8 value;      // the item's (of kind i % 3)
+    bool props;         // the item carries the properties flag
+    tgUInt8 longIndex;  // tgNullIndex8 for none
+    bool bit;
+    tgUInt4 words[3];  // the first i % 4 of them are stored
+    double real;
+};
+
+// The rows of the plain fill: values spread over 64 bits, every fifth item
+// with the properties flag, some null indices.
+tgColumnRow tgPlainColumnRow(tgUInt4 i);
+
 // Fills every table of the file kind with n entries of varied content:
-// items of each kind (some with the properties flag, entry 2 destroyed when
-// there are more than three), long indices with nulls, bits, word arrays of
-// 0-3 fields, doubles, texts (some absent), and one stored string.
-void fillColumns(FileDB& db, tgUInt4 n);
+// items of each kind, long indices, bits, word arrays of 0-3 fields,
+// doubles (from row), texts (some absent), entry 2 destroyed when there are
+// more than three, and one stored string.
+void fillColumns(FileDB& db, tgUInt4 n, const std::function<tgColumnRow(tgUInt4 i)>& row = tgPlainColumnRow);
 
 }  // namespace tgTest
