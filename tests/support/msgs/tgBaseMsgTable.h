@@ -36,17 +36,32 @@ inline bool tgTranslateLibraryException(const std::exception_ptr& e, tgThrown& o
     return false;
 }
 
-template <>
-struct tgMsgTableOf<Tesselgrid_4::tgBaseMsgIds> {
-    static const tgMsgTable& get()
-    {
-        static const tgMsgTable table("libtgBase", tgMsgCarrier::library, {TG_BASE_MSG_TABLE(TG_TEST_MSG_ROW)},
-                                      tgTranslateLibraryException,
-                                      [](uint32_t id) { return std::string(Tesselgrid_4::tgBaseMsgs()[id].getData()); });
-        return table;
-    }
-};
+// The text a library holds for id as it runs: row id - First of the table
+// Texts gives.
+template <const Tesselgrid_4::tgString* (*Texts)(), uint32_t First>
+std::string tgLibraryText(uint32_t id)
+{
+    const char* text = Texts()[id - First].getData();
+    return text ? text : "";
+}
 
-TG_TEST_KNOWN_MSG_TABLE(Tesselgrid_4::tgBaseMsgIds, base)
+// Declares the table of a library's message enumeration Enum: the
+// library's name, the carrier of its exceptions and their translator, its
+// message list (X-macro) and the texts it holds as it runs (Texts, indexed
+// from First); tag names the table's registration.
+#define TG_TEST_LIBRARY_MSG_TABLE(Enum, library, carrier, translate, LIST, Texts, First, tag)   \
+    template <>                                                                                 \
+    struct tgMsgTableOf<Enum> {                                                                 \
+        static const tgMsgTable& get()                                                          \
+        {                                                                                       \
+            static const tgMsgTable table(library, carrier, {LIST(TG_TEST_MSG_ROW)}, translate, \
+                                          tgLibraryText<Texts, First>);                         \
+            return table;                                                                       \
+        }                                                                                       \
+    };                                                                                          \
+    TG_TEST_KNOWN_MSG_TABLE(Enum, tag)
+
+TG_TEST_LIBRARY_MSG_TABLE(Tesselgrid_4::tgBaseMsgIds, "libtgBase", tgMsgCarrier::library, tgTranslateLibraryException,
+                          TG_BASE_MSG_TABLE, Tesselgrid_4::tgBaseMsgs, 0, base)
 
 }  // namespace tgTest

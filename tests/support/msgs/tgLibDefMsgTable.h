@@ -8,19 +8,8 @@
 
 namespace tgTest {
 
-template <>
-struct tgMsgTableOf<tgNativeLibDefPI::tgLibDefMsgIds> {
-    static const tgMsgTable& get()
-    {
-        static const tgMsgTable table(
-            "libtgLibDef", tgMsgCarrier::component, {TG_LIBDEF_MSG_TABLE(TG_TEST_MSG_ROW)},
-            tgTranslateComponentException, [](uint32_t id) {
-                return std::string(tgNativeLibDefPI::tgLibDefMsgs()[id - tgNativeLibDefPI::tgLibDefMsgsFirst].getData());
-            });
-        return table;
-    }
-};
-
-TG_TEST_KNOWN_MSG_TABLE(tgNativeLibDefPI::tgLibDefMsgIds, libdef)
+TG_TEST_LIBRARY_MSG_TABLE(tgNativeLibDefPI::tgLibDefMsgIds, "libtgLibDef", tgMsgCarrier::component,
+                          tgTranslateComponentException, TG_LIBDEF_MSG_TABLE, tgNativeLibDefPI::tgLibDefMsgs,
+                          tgNativeLibDefPI::tgLibDefMsgsFirst, libdef)
 
 }  // namespace tgTest

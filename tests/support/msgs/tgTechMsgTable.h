@@ -7,19 +7,7 @@
 
 namespace tgTest {
 
-template <>
-struct tgMsgTableOf<Tesselgrid_4::tgTechMsgIds> {
-    static const tgMsgTable& get()
-    {
-        static const tgMsgTable table("libtgTech", tgMsgCarrier::library, {TG_TECH_MSG_TABLE(TG_TEST_MSG_ROW)},
-                                      tgTranslateLibraryException, [](uint32_t id) {
-                                          return std::string(
-                                              Tesselgrid_4::tgTechMsgs()[id - Tesselgrid_4::tgTechMsgsFirst].getData());
-                                      });
-        return table;
-    }
-};
-
-TG_TEST_KNOWN_MSG_TABLE(Tesselgrid_4::tgTechMsgIds, tech)
+TG_TEST_LIBRARY_MSG_TABLE(Tesselgrid_4::tgTechMsgIds, "libtgTech", tgMsgCarrier::library, tgTranslateLibraryException,
+                          TG_TECH_MSG_TABLE, Tesselgrid_4::tgTechMsgs, Tesselgrid_4::tgTechMsgsFirst, tech)
 
 }  // namespace tgTest
