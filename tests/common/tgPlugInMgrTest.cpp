@@ -282,7 +282,7 @@ TEST_F(PlugInMgr, ManyRegistrationsAndRevokes)
         if (i % 2)
             EXPECT_EQ("Local", create(id.c_str()));
         else
-            EXPECT_THROW(create(id.c_str()), tgPlugInError);
+            EXPECT_THROW_MSG(create(id.c_str()), IBase::cPlugInFileNotFound);
     }
 }
 

@@ -221,8 +221,8 @@ TEST(tgSparseDataTbl, MemberKeysThatDoNotFitUndoRecordsAreRefused)
 {
     Parent p(10);
     tgSparseIndexTbl a(0), b(0);
-    EXPECT_THROW(p.sp->addMemTbl(a, 800, 0xFFFF, 1), tgException);
-    EXPECT_THROW(p.sp->addMemTbl(a, 800, 0, 1), tgException);
+    EXPECT_THROW_MSG(p.sp->addMemTbl(a, 800, 0xFFFF, 1), tgcInternalError);
+    EXPECT_THROW_MSG(p.sp->addMemTbl(a, 800, 0, 1), tgcInternalError);
     p.sp->addMemTbl(b, 801, tgSparseDataTbl::maxMemberKey, 1);
     EXPECT_EQ(b.getMemberKey(), 0xFFFEu);
 }

@@ -5,8 +5,10 @@
 
 #include <string>
 
+#include "tgBaseMsgTable.h"
 #include "tgDatabase.h"
 #include "tgException.h"
+#include "tgMsgMatchers.h"
 #include "tgPagedTestUtil.h"
 #include "tgStaticVarMemory.h"
 #include "tgString.h"
@@ -121,7 +123,7 @@ TEST(tgWriteCache, ParasiticTableLooksEmptyToTheWriterOnly)
     for (tgInt4 i = 0; i < 12; i++)
         t->create(0, i);
     const Snapshot before = snapshot(t);
-    EXPECT_THROW(db.save(tgString("/nonexistent-dir/x.db")), tgException);
+    EXPECT_THROW_MSG(db.save(tgString("/nonexistent-dir/x.db")), tgcFileNotWritable);
     expectSame(snapshot(t), before);
 }
 

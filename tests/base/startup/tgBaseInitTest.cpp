@@ -22,6 +22,7 @@
 #include "tgMsgMatchers.h"
 #include "tgObject.h"
 #include "tgPagedTestUtil.h"
+#include "tgPlugInStatusTable.h"
 #include "tgSession.h"
 #include "tgString.h"
 #include "tgTestKinds.h"
@@ -85,10 +86,10 @@ TEST(tgBaseInit, FailedStartUpCanBeRetried)
     tgLockSetMgr::get()->setLockSystemName("tgNoSuchLockSystem");
     // The lock system cannot be made: the start-up fails, and says so again
     // when asked again.
-    EXPECT_ANY_THROW(tgBaseInit(5, 520));
+    EXPECT_THROW_MSG(tgBaseInit(5, 520), tgCommon::IBase::cPlugInFileNotFound);
     EXPECT_FALSE(tgIsBaseDBInitialized());
     EXPECT_THROW_MSG(tgSession::get(), tgcNotInitialized);
-    EXPECT_ANY_THROW(tgInitBaseDB());
+    EXPECT_THROW_MSG(tgInitBaseDB(), tgCommon::IBase::cPlugInFileNotFound);
     EXPECT_FALSE(tgIsBaseDBInitialized());
     // Once the lock system can be made, the next call completes it.
     tgLockSetMgr::get()->setLockSystemName("tgLockSystem");

@@ -97,8 +97,7 @@ TEST(tgSocket, LoopbackServerClientExchange)
     // The peer closes: 0 bytes; then writing raises instead of a signal.
     client.close();
     EXPECT_EQ(tgSocket::recvMsg(conn, sizeof(buffer), buffer), 0);
-    EXPECT_THROW(
-        for (int i = 0; i < 100; ++i) tgSocket::sendMsg(conn, 5, "again"), tgSocketError);
+    EXPECT_THROW_MSG(for (int i = 0; i < 100; ++i) tgSocket::sendMsg(conn, 5, "again"), tgcSocketError);
     tgSocket::close(conn);
 }
 
@@ -139,8 +138,8 @@ TEST(tgSocket, AddressesAndHostName)
     EXPECT_EQ(socket.getAddress().sin_addr.s_addr, htonl(0x7F000002));
     socket.setAddress("localhost");
     EXPECT_EQ(socket.getAddress().sin_addr.s_addr, htonl(0x7F000001));
-    EXPECT_THROW(socket.setAddress("no.such.host.invalid"), tgSocketError);
-    EXPECT_THROW(tgServerSocket(0, "no.such.host.invalid"), tgSocketError);
+    EXPECT_THROW_MSG(socket.setAddress("no.such.host.invalid"), tgcSocketError);
+    EXPECT_THROW_MSG(tgServerSocket(0, "no.such.host.invalid"), tgcSocketError);
 
     tgString name("unchanged");
     tgSocket::getHostName(name);

@@ -140,7 +140,7 @@ TEST(tgMemory, FailureInsideTheFiguresBecomesBadAlloc)
     EXPECT_THROW(tgMemory::get(failingSize), std::bad_alloc);
     // The path stays usable afterwards.
     tgMemoryInfo::setLibMemoryFunc([]() -> tgUInt8 { return 5 * MiB; });
-    EXPECT_THROW(tgMemory::get(failingSize), tgMemoryError);
+    EXPECT_THROW_MSG(tgMemory::get(failingSize), tgcMemoryAllocFailed);
 }
 
 // Before the base start-up there is no prepared error and no reserve; a

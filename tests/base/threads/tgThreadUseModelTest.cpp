@@ -37,7 +37,7 @@ TEST(tgThreadUseModel, Names)
             EXPECT_EQ(std::string((const char*)e.getMsg()), std::string("Invalid tgThreadUseModel name: '") + c.name + "'.");
         }
     }
-    EXPECT_THROW(tgThreadUseModel(static_cast<tgThreadUseModelEnum>(3)).getName(), tgError);
+    EXPECT_THROW_MSG(tgThreadUseModel(static_cast<tgThreadUseModelEnum>(3)).getName(), tgcInternalError);
 }
 
 TEST(tgThreadUseModel, ResourceTypes)

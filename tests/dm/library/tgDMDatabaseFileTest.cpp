@@ -10,6 +10,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include "tgBaseMsgTable.h"
 #include "tgDMError.h"
 #include "tgDMLibFixture.h"
 #include "tgDMMsgTable.h"
@@ -316,7 +317,7 @@ TEST_F(DBFileTest, AnOpenThatFailsTakesItsReferenceBack)
 {
     BlobDB* d = make();
     d->refs = 1;
-    EXPECT_THROW(BlobDB::addOpenReference(d->refs, [] { throw tgError(3, "x"); }), tgError);
+    EXPECT_THROW_MSG(BlobDB::addOpenReference(d->refs, [] { throw tgError(3, "x"); }), tgcFileNotWritable);
     EXPECT_EQ(d->refs, 1u);
     BlobDB::addOpenReference(d->refs, [] {});
     EXPECT_EQ(d->refs, 2u);
