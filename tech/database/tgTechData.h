@@ -70,6 +70,11 @@ public:
     static constexpr tgUInt8 attrSetItem = 273;
     static constexpr tgUInt8 hierDesignUnitsItem = 274;
     static constexpr tgUInt8 processFamilyItem = 275;
+    // Every item above: what the reader accepts beside the base items.
+    static constexpr tgUInt8 headerItems[] = {designUnitsItem,      manufacturingGridItem, defaultGroupItem,
+                                              foundryGroupItem,     gateGroundedItem,      defaultGroupNameItem,
+                                              foundryGroupNameItem, attrSetItem,           hierDesignUnitsItem,
+                                              processFamilyItem};
 
     // ---- the tables the later subsystems bring
     // Makes the table of one slot for db; isNew: the slot has no table in
@@ -302,6 +307,7 @@ protected:
     void readData(const tgDiskTOC& diskTOC, const tgLongMapMemoryLoc& loc) override;
 
 private:
+    bool isOwnHeaderItem(tgUInt8 id) const override;
     tgTechData(tgLibData* lib, const tgString& path, char mode);
     // The steps every open, revert and recovery ends with.
     void postOpen();

@@ -264,7 +264,8 @@ TEST(tgLongMapBufferTest, DamagedFramesRaiseErrorsNotCrashes) {
              w.raw(bad.data(), bad.size());
          },
          tgcCorruptedBaseTbl},
-        {"frame header cut by the end of the file", [&](tgReversedWriter& w) { w.u4(4096); }, tgcUnableToMapWindow},
+        // Damage like the others: the lengths are checked before they are read.
+        {"frame header cut by the end of the file", [&](tgReversedWriter& w) { w.u4(4096); }, tgcCorruptedBaseTbl},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

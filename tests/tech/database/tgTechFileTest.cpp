@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 #include "tgConstraintGroup.h"
 #include "tgConstraintGroupDef.h"
@@ -56,11 +57,19 @@ struct TOC {
         const tgUInt4 i = find(id);
         return i == tgNullIndex ? 0 : word(8 + 16 + 8 * size_t(2 * count + i));
     }
-    // Renames an item so that readers no longer find it.
-    void rename(tgUInt8 id, tgUInt8 to)
+    // Takes an item out of the table of contents, as in a file written
+    // before the item existed (its bytes stay where they are).
+    void drop(tgUInt8 id)
     {
         const tgUInt4 i = find(id);
-        std::memcpy(bytes.data() + idAt(i), &to, 8);
+        std::vector<tgUInt8> words;
+        for (tgUInt4 column = 0; column < 3; column++)
+            for (tgUInt4 k = 0; k < count; k++)
+                if (k != i)
+                    words.push_back(word(idAt(column * count + k)));
+        count--;
+        std::memcpy(bytes.data() + 8 + 12, &count, 4);
+        std::memcpy(bytes.data() + idAt(0), words.data(), 8 * words.size());
     }
     std::string bytes;
     tgUInt4 count = 0;
@@ -139,7 +148,7 @@ TEST_F(tgTechFile, AFileWithoutSetFlagsCountsEverythingAsSet)
     t->save();
     t->purge();
     TOC toc(slurp(techFile("lib")));
-    toc.rename(273, 0x7777);
+    toc.drop(273);
     spill(techFile("lib"), toc.bytes);
     tgTech* r = tgTech::open(name("lib"), 'r');
     EXPECT_EQ(tgClearanceMeasureEnum(r->getClearanceMeasure(1)), tgcMaxXYClearanceMeasure);
