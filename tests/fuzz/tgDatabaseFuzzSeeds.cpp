@@ -14,6 +14,7 @@
 #include "tgName.h"
 #include "tgNameTbl.h"
 #include "tgNativeNS.h"
+#include "tgStringTbl.h"
 #include "tgTestKinds.h"
 
 using namespace Tesselgrid_4;
