@@ -196,7 +196,7 @@ TEST_F(tgTechLife, ASaveAfterTheLockWasLostAndTheFileRewrittenIsRefused)
     lib->releaseAccess();
     ASSERT_TRUE(other.run());
     const auto before = std::filesystem::last_write_time(techFile("lib"));
-    EXPECT_EQ(raisedText([&] { t->save(); }), "Tech database on disk is newer than the database in memory.");
+    EXPECT_THROW_MSG(t->save(), tgcDatabaseNewerOnDisk, "Tech database on disk is newer than the database in memory.");
     EXPECT_EQ(std::filesystem::last_write_time(techFile("lib")), before);
     t->purge();
     EXPECT_EQ(tgTech::open(name("lib"), 'r')->getDefaultManufacturingGrid(), 9u);
