@@ -26,7 +26,7 @@
 #include "tgSparseIndexTbl.h"
 #include "tgSparseVarArrayTbl.h"
 #include "tgSparseVarTbl.h"
-#include "tgTestDatabase.h"
+#include "tgTestKinds.h"
 
 using namespace Tesselgrid_4;
 using namespace tgTest;
@@ -38,18 +38,16 @@ constexpr tgUInt4 numObjects = 1000000;
 const tgBench::ScratchDir scratch("tgAppDataBench");
 
 // Objects in slots 0 and 5.
+const tgTestKind& benchKind()
+{
+    static const tgTestKind kind = tgTestKind(fileKind()).table(5, tgTable<ItemTbl>(tgSlot));
+    return kind;
+}
+
 class AppDB : public FileDB {
 public:
-    explicit AppDB(char mode = 'w') : FileDB(mode) {}
-    tgDataTbl* allocDataTbl(tgUInt4 slot, tgUInt4 key) override
-    {
-        if (key == tgNullIndex || slot != 5)
-            return FileDB::allocDataTbl(slot, key);
-        tgDataTbl* t = new ItemTbl(this, slot);
-        setDataTblPtr(slot, t);
-        return t;
-    }
-    ItemTbl* objects(tgUInt4 slot = 0) { return static_cast<ItemTbl*>(createDataTbl(slot, slot)); }
+    explicit AppDB(char mode = 'w') : FileDB(benchKind(), mode, tgcWaferDBType) {}
+    ItemTbl* objects(tgUInt4 slot = 0) { return table<ItemTbl>(slot); }
 };
 
 const char* const kindNames[tgcNumAppDefKinds] = {"int",  "float", "string", "intra",  "inter", "data",

@@ -7,38 +7,29 @@
 #include "tgBaseObservers.h"
 #include "tgBenchOwners.h"
 #include "tgDatabase.h"
-#include "tgDatabaseTbl.h"
 #include "tgPropTbl.h"
+#include "tgTestKind.h"
 
 namespace tgBench {
 
 constexpr tgUInt4 propOwnerType = 19;
 
-class PropDB : public tgDatabase {
-public:
-    explicit PropDB(char mode = 'w') : tgDatabase(2, 0, ids(), tgcWaferDBType, mode) {}
-    tgUInt2 getSchemaRev() const override { return 1; }
-    tgDataTbl* allocDataTbl(tgUInt4 slot, tgUInt4 key) override
-    {
-        tgDataTbl* t;
-        if (key == tgNullIndex)
-            t = new tgDatabaseTbl(this, tgType(static_cast<tgTypeEnum>(4)), slot);
-        else if (slot == 0)
-            t = new tgPropTbl(this);
-        else
-            t = new OwnerTbl(this, 1, 13, propOwnerType);
-        setDataTblPtr(slot, t);
-        return t;
-    }
-    tgPropTbl* props() { return static_cast<tgPropTbl*>(createDataTbl(0, 0)); }
-    OwnerTbl* owners() { return static_cast<OwnerTbl*>(createDataTbl(1, 1)); }
+// Slot 0 the property table, slot 1 (and every other) the owners.
+inline const tgTest::tgTestKind& propKind()
+{
+    static const tgTest::tgTestKind kind =
+        tgTest::tgTestKind(tgcWaferDBType)
+            .slot(12, tgTest::tgTable<tgPropTbl>())
+            .slot(13, tgTest::tgTable<OwnerTbl>(tgTest::tgSlot, tgTest::tgSlotID, propOwnerType))
+            .otherSlots(tgTest::tgTable<OwnerTbl>(tgTest::tgSlot, tgTest::tgSlotID, propOwnerType));
+    return kind;
+}
 
-private:
-    static const tgUInt8* ids()
-    {
-        static const tgUInt8 values[2] = {12, 13};
-        return values;
-    }
+class PropDB : public tgTest::tgTestDB {
+public:
+    explicit PropDB(char mode = 'w') : tgTestDB(propKind(), mode) {}
+    tgPropTbl* props() { return table<tgPropTbl>(0); }
+    OwnerTbl* owners() { return table<OwnerTbl>(1); }
 };
 
 // Base start-up and the owners' kind, once per process.

@@ -20,7 +20,10 @@
 #include "tgBenchLocks.h"
 #include "tgConstraintColl.h"
 #include "tgConstraintDef.h"
-#include "tgConstraintTestDB.h"
+#include "tgConstraintDefDBTbl.h"
+#include "tgConstraintGroup.h"
+#include "tgConstraintParamDef.h"
+#include "tgConstraintTestKind.h"
 #include "tgSimpleConstraint.h"
 
 using namespace Tesselgrid_4;

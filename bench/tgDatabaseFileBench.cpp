@@ -29,7 +29,7 @@
 #include "tgBenchScratchDir.h"
 #include "tgFile.h"
 #include "tgStringTbl.h"
-#include "tgTestDatabase.h"
+#include "tgTestKinds.h"
 
 using namespace Tesselgrid_4;
 using namespace tgTest;
@@ -51,25 +51,11 @@ tgUInt8 noise(tgUInt8 i)
 // part, so that compression has something to do but not everything.
 void fill(FileDB& db, tgUInt4 n)
 {
-    ItemTbl* items = db.items();
-    auto* longs = db.tbl<LongIndexTbl>(1);
-    auto* bits = db.tbl<BitTbl>(2);
-    auto* words = db.tbl<WordsTbl>(3);
-    auto* doubles = db.tbl<DoubleTbl>(4);
-    auto* texts = db.tbl<TextTbl>(5);
-    for (tgUInt4 i = 0; i < n; i++) {
+    fillColumns(db, n, [](tgUInt4 i) {
         const tgUInt8 v = i + (noise(i) & 0xFFF);
-        items->create(i % 3, tgInt4(v));
-        longs->column.set(longs->alloc(), v % 7 ? v << 20 : tgNullIndex8);
-        bits->column.set(bits->alloc(), noise(i) & 1);
-        const tgUInt4 w[3] = {tgUInt4(v), tgUInt4(i), tgUInt4(noise(i))};
-        words->column.set(words->alloc(), w, i % 4);
-        doubles->column[doubles->alloc()] = double(v) * 0.25;
-        const tgUInt4 t = texts->alloc();
-        if (i % 2)
-            texts->column.set(t, tgString(i % 4 == 1 ? "net" : "a longer text value"));
-    }
-    db.createStringTbl()->add("stored string");
+        return tgColumnRow{v, false, v % 7 ? v << 20 : tgNullIndex8, (noise(i) & 1) != 0,
+                           {tgUInt4(v), tgUInt4(i), tgUInt4(noise(i))}, double(v) * 0.25};
+    });
 }
 
 // The file of n entries at a level, written on first use.

@@ -11,47 +11,29 @@
 #include <memory>
 #include <vector>
 
-#include "tgDataTbl.h"
 #include "tgDatabase.h"
-#include "tgDatabaseTbl.h"
 #include "tgDesignObservers.h"
-#include "tgIndexMemTbl.h"
+#include "tgTestKind.h"
+#include "tgTestTables.h"
 
 using namespace Tesselgrid_4;
 
 namespace {
 
-class BenchTbl : public tgDataTbl {
-public:
-    BenchTbl(tgDatabase* db, tgUInt4 numPageTbls)
-        : tgDataTbl(db, 0, tgType(static_cast<tgTypeEnum>(19)), 12, &freeList, 1, tgDomain(tgcBlockDomain),
-                    numPageTbls, 0)
-    {
-        addMemTbl(freeList, 770, 1, 1, 0);
-    }
-    tgUInt4 make()
-    {
-        tgUInt4 i = alloc();
-        setSlotBytes(i, 1);
-        postCreate(i, 1);
-        return i;
-    }
-    tgIndexMemTbl freeList;
-};
+// A design-type database whose one table serves the block, occurrence and
+// module domains (three object page tables, as a design's net table).
+const tgTest::tgTestKind& benchKind()
+{
+    using namespace tgTest;
+    static const tgTestKind kind =
+        tgTestKind(tgcDesignDBType).slot(12, tgTable<OwnerTbl>(tgSlot, tgSlotID, itemType, 3u));
+    return kind;
+}
 
-class BenchDB : public tgDatabase {
+class BenchDB : public tgTest::tgTestDB {
 public:
-    static constexpr tgUInt8 ids[1] = {12};
-    BenchDB() : tgDatabase(1, 0, ids, tgcDesignDBType, 'w') {}
-    tgUInt2 getSchemaRev() const override { return 1; }
-    tgDataTbl* allocDataTbl(tgUInt4 slot, tgUInt4 key) override
-    {
-        tgDataTbl* t = key == tgNullIndex
-                           ? static_cast<tgDataTbl*>(new tgDatabaseTbl(this, tgType(static_cast<tgTypeEnum>(4)), slot))
-                           : new BenchTbl(this, 3);
-        setDataTblPtr(slot, t);
-        return t;
-    }
+    BenchDB() : tgTestDB(benchKind()) {}
+    tgTest::OwnerTbl* items() { return table<tgTest::OwnerTbl>(0); }
 };
 
 template <class T>
@@ -95,8 +77,8 @@ void postModify(benchmark::State& state)
     if (state.range(1))
         Foreign<T>::installIt();
     BenchDB db;
-    BenchTbl* tbl = static_cast<BenchTbl*>(db.createDataTbl(0, 0));
-    tgUInt4 index = tbl->make();
+    tgTest::OwnerTbl* tbl = db.items();
+    tgUInt4 index = tbl->create();
     std::vector<std::unique_ptr<tgBaseObserver>> observers;
     for (int k = 0; k < state.range(0); k++) {
         if (k % 2)

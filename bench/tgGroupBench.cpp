@@ -29,6 +29,7 @@
 #include "tgIndexMemTbl.h"
 #include "tgObject.h"
 #include "tgPropTbl.h"
+#include "tgTestKind.h"
 
 using namespace Tesselgrid_4;
 
@@ -42,37 +43,28 @@ constexpr tgUInt4 numRemoved = 10000;
 typedef tgBench::OwnerV<objType> ObjV;
 typedef tgBench::OwnerTbl ObjTbl;
 
-class GroupDB : public tgDatabase {
+// Properties, groups, members, the objects and the group definitions.
+const tgTest::tgTestKind& benchKind()
+{
+    using namespace tgTest;
+    static const tgTestKind kind = tgTestKind(tgcWaferDBType)
+                                       .slot(12, tgTable<tgPropTbl>())
+                                       .slot(13, tgTable<tgGroupTbl>())
+                                       .slot(14, tgTable<tgGroupMemTbl>())
+                                       .slot(90, tgTable<ObjTbl>(tgSlot, tgSlotID, objType))
+                                       .slot(38, tgTable<tgGroupDefDBTbl>(tgSlot))
+                                       .otherSlots(tgTable<tgGroupDefDBTbl>(tgSlot))
+                                       .purgeFirst({4});
+    return kind;
+}
+
+class GroupDB : public tgTest::tgTestDB {
 public:
-    static const tgUInt8 ids[5];
-    GroupDB() : tgDatabase(5, 0, ids, tgcWaferDBType, 'w') {}
-    ~GroupDB() override
-    {
-        if (tgDataTbl* t = getDataTbl(4))
-            t->prePurge();
-    }
-    tgUInt2 getSchemaRev() const override { return 1; }
-    tgDataTbl* allocDataTbl(tgUInt4 slot, tgUInt4 key) override
-    {
-        tgDataTbl* t;
-        if (key == tgNullIndex)
-            t = new tgDatabaseTbl(this, tgType(static_cast<tgTypeEnum>(4)), slot);
-        else if (slot == 0)
-            t = new tgPropTbl(this);
-        else if (slot == 1)
-            t = new tgGroupTbl(this);
-        else if (slot == 2)
-            t = new tgGroupMemTbl(this);
-        else if (slot == objSlot)
-            t = new ObjTbl(this, objSlot, 90, objType);
-        else
-            t = new tgGroupDefDBTbl(this, slot);
-        setDataTblPtr(slot, t);
-        return t;
-    }
-    ObjTbl* objs() { return static_cast<ObjTbl*>(createDataTbl(objSlot)); }
+    GroupDB() : tgTestDB(benchKind()) {}
+    // Dropped without a purge: the definitions hand their references back.
+    ~GroupDB() override { prePurge(); }
+    ObjTbl* objs() { return table<ObjTbl>(objSlot); }
 };
-const tgUInt8 GroupDB::ids[5] = {12, 13, 14, 90, 38};
 
 void startUp()
 {

@@ -12,15 +12,19 @@
 
 #include "tgBenchAnchor.h"
 #include "tgCollection.h"
-#include "tgDataTbl.h"
 #include "tgDatabase.h"
 #include "tgDatabaseTbl.h"
+#include "tgDataTbl.h"
 #include "tgIndexMemTbl.h"
 #include "tgObject.h"
 #include "tgObjectPage.h"
+#include "tgTestKind.h"
 #include "tgVarMemTbl.h"
 
 using namespace Tesselgrid_4;
+using tgTest::tgTable;
+using tgTest::tgTestDB;
+using tgTest::tgTestKind;
 
 namespace {
 
@@ -179,21 +183,21 @@ public:
     tgVarMemTbl<tgUInt8> e;
 };
 
-class BenchDB : public tgDatabase {
+// One table of six columns; the database object is a wafer.
+const tgTestKind& benchKind()
+{
+    static const tgTestKind kind = tgTestKind(tgcWaferDBType)
+                                       .slot(12, tgTable<BenchTbl>())
+                                       .otherSlots(tgTable<BenchTbl>())
+                                       .databaseObjectType(tgcWaferType);
+    return kind;
+}
+
+class BenchDB : public tgTestDB {
 public:
-    static const tgUInt8 ids[1];
-    BenchDB() : tgDatabase(1, 0, ids, tgcWaferDBType, 'w') {}
-    tgUInt2 getSchemaRev() const override { return 1; }
-    tgDataTbl* allocDataTbl(tgUInt4 slot, tgUInt4 key) override
-    {
-        tgDataTbl* t = key == tgNullIndex ? static_cast<tgDataTbl*>(new tgDatabaseTbl(this, tgType(tgcWaferType), slot))
-                                          : new BenchTbl(this);
-        setDataTblPtr(slot, t);
-        return t;
-    }
-    BenchTbl* tbl() { return static_cast<BenchTbl*>(createDataTbl(0, 0)); }
+    BenchDB() : tgTestDB(benchKind()) {}
+    BenchTbl* tbl() { return table<BenchTbl>(0); }
 };
-const tgUInt8 BenchDB::ids[1] = {12};
 
 // Create 10^6 entries (with their handles), then destroy them all and
 // create them again, reusing the freed entries.

@@ -6,13 +6,17 @@
 #include <memory>
 #include <vector>
 
-#include "tgDataTbl.h"
 #include "tgDatabase.h"
 #include "tgDatabaseTbl.h"
+#include "tgDataTbl.h"
 #include "tgIndexMemTbl.h"
 #include "tgObserverDispatcher.h"
+#include "tgTestKind.h"
 
 using namespace Tesselgrid_4;
+using tgTest::tgTable;
+using tgTest::tgTestDB;
+using tgTest::tgTestKind;
 
 namespace {
 
@@ -48,21 +52,18 @@ public:
     tgIndexMemTbl freeList;
 };
 
-class BenchDB : public tgDatabase {
+// One table of things.
+const tgTestKind& benchKind()
+{
+    static const tgTestKind kind =
+        tgTestKind(tgcWaferDBType).slot(12, tgTable<BenchTbl>()).otherSlots(tgTable<BenchTbl>());
+    return kind;
+}
+
+class BenchDB : public tgTestDB {
 public:
-    static const tgUInt8 ids[1];
-    BenchDB() : tgDatabase(1, 0, ids, tgcWaferDBType, 'w') {}
-    tgUInt2 getSchemaRev() const override { return 1; }
-    tgDataTbl* allocDataTbl(tgUInt4 slot, tgUInt4 key) override
-    {
-        tgDataTbl* t = key == tgNullIndex
-                           ? static_cast<tgDataTbl*>(new tgDatabaseTbl(this, tgType(static_cast<tgTypeEnum>(4)), slot))
-                           : new BenchTbl(this);
-        setDataTblPtr(slot, t);
-        return t;
-    }
+    BenchDB() : tgTestDB(benchKind()) {}
 };
-const tgUInt8 BenchDB::ids[1] = {12};
 
 class Counter : public tgVersionedObserver<BenchThing, 0u> {
 public:

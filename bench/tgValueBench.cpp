@@ -18,46 +18,50 @@
 #include "tg2DTblValue.h"
 #include "tgBaseInit.h"
 #include "tgBaseObservers.h"
-#include "tgBenchOwners.h"
 #include "tgBenchLocks.h"
-#include "tgDataTbl.h"
 #include "tgDatabase.h"
 #include "tgDatabaseTbl.h"
+#include "tgDataTbl.h"
 #include "tgIndexMemTbl.h"
 #include "tgIntRangeArray2DTblValue.h"
 #include "tgScalarValue.h"
 #include "tgStringTbl.h"
 #include "tgStringValueHashTbl.h"
+#include "tgTestKind.h"
+#include "tgTestTables.h"
 #include "tgUndoMgr.h"
 #include "tgValueTbl.h"
 
 using namespace Tesselgrid_4;
+using namespace tgTest;
 
 namespace {
 
 constexpr tgUInt4 numValues = 1000000;
 constexpr tgUInt4 numTexts = 10000;
 
-// Slot 4 the value table.
-class ValueDB : public tgDatabase {
+// Slot 4 the value table, owners (one domain) in the others.
+const tgTestKind& benchKind()
+{
+    static const tgTestKind kind = [] {
+        const tgTableMaker owners = [](tgDatabase* db, tgUInt4 slot, tgUInt8) -> tgDataTbl* {
+            return new OwnerTbl(db, slot, 12 + slot, itemType, 1);
+        };
+        return tgTestKind(tgcWaferDBType)
+            .slot(12, owners)
+            .slot(13, owners)
+            .slot(14, owners)
+            .slot(15, owners)
+            .slot(16, tgTable<tgValueTbl>())
+            .otherSlots(owners);
+    }();
+    return kind;
+}
+
+class ValueDB : public tgTestDB {
 public:
-    static const tgUInt8 ids[5];
-    explicit ValueDB(char mode = 'w') : tgDatabase(5, 0, ids, tgcWaferDBType, mode) {}
-    tgUInt2 getSchemaRev() const override { return 1; }
-    tgDataTbl* allocDataTbl(tgUInt4 slot, tgUInt4 key) override
-    {
-        tgDataTbl* t;
-        if (key == tgNullIndex)
-            t = new tgDatabaseTbl(this, tgType(static_cast<tgTypeEnum>(4)), slot);
-        else if (slot == 4)
-            t = new tgValueTbl(this);
-        else
-            t = new tgBench::OwnerTbl(this, slot, 12 + slot, 19);
-        setDataTblPtr(slot, t);
-        return t;
-    }
+    explicit ValueDB(char mode = 'w') : tgTestDB(benchKind(), mode) {}
 };
-const tgUInt8 ValueDB::ids[5] = {12, 13, 14, 15, 16};
 
 void init()
 {

@@ -1,9 +1,6 @@
-// Test support for constraint groups: a database kind (of any database type)
-// with owners in three domains (slot 0), a table that refuses constraint
-// groups (slot 1), a stand-in constraint table (slot 8), the group, member
-// and header tables (slots 9-11), the group definition table (slot 12) and
-// a feature table (slot 13).
-// Its header table binds headers by name in the databases listed in refs.
+// Test support for constraint groups: a recorder of the dispatched events,
+// and a fixture over databases of the constraint-group kind
+// (tgCGroupTestKind.h).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,6 +10,7 @@
 #include <vector>
 
 #include "tgBaseInit.h"
+#include "tgBaseMsgTable.h"
 #include "tgBaseObservers.h"
 #include "tgConstraintGroup.h"
 #include "tgConstraintGroupDef.h"
@@ -22,173 +20,14 @@
 #include "tgException.h"
 #include "tgFeatureTbl.h"
 #include "tgFixtureTestUtil.h"
+#include "tgMsgMatchers.h"
 #include "tgObserverDispatcher.h"
-#include "tgTestDatabase.h"
+#include "tgCGroupTestKind.h"
 #include "tgUndoMgr.h"
 
 namespace tgCGroupTest {
 
 using namespace tgTest;
-
-constexpr tgUInt4 modType = itemType + 46;  // module-domain counterpart
-constexpr tgUInt4 constraintType = 212;     // SimpleConstraint
-constexpr tgUInt4 ownerSlot = 0, noGroupSlot = 1, constraintSlot = 8, defSlot = 12, featureSlot = 13;
-
-// Owners in three domains (block, occurrence, module), one page table each.
-class OwnerTbl : public tgDataTbl {
-public:
-    OwnerTbl(tgDatabase* db, tgUInt4 slot)
-        : tgDataTbl(db, slot, tgType(static_cast<tgTypeEnum>(itemType)), 100, &freeList, 1,
-                    tgDomain(tgcBlockDomain), 3, 0)
-    {
-        addMemTbl(freeList, 770, 1, 1, 0);
-    }
-    tgUInt4 create()
-    {
-        tgUInt4 i = alloc();
-        setSlotBytes(i, 1);
-        postCreate(i, 1);
-        return i;
-    }
-    void destroy(tgUInt4 i) override
-    {
-        preDestroy(i, 1);
-        free(i);
-    }
-    void linkConstraintGroup(tgUInt4 o, tgUInt4 g) override { links.push_back("link " + key(o, g)); }
-    void unlinkConstraintGroup(tgUInt4 o, tgUInt4 g) override { links.push_back("unlink " + key(o, g)); }
-    static std::string key(tgUInt4 o, tgUInt4 g) { return std::to_string(o) + "/" + std::to_string(g); }
-    tgIndexMemTbl freeList;
-    std::vector<std::string> links;
-};
-
-class NoGroupTbl : public ItemTbl {
-public:
-    using ItemTbl::ItemTbl;
-    bool allowConstraint() const override { return false; }
-};
-
-// Constraints: a session definition index and a hard flag each.
-class ConstraintTbl : public tgDataTbl, public tgConstraintGroupConstraintInfo {
-public:
-    explicit ConstraintTbl(tgDatabase* db)
-        : tgDataTbl(db, 8, tgType(static_cast<tgTypeEnum>(constraintType)), 20, &freeList, 3,
-                    tgDomain(tgcNoDomain), 1, 0)
-    {
-        addMemTbl(freeList, 770, 1, 1, 0);
-        addMemTbl(def, 771, 1, 1, 0);
-        addMemTbl(hard, 772, 1, 1, 0);
-    }
-    tgUInt4 create(tgUInt4 sessionDef, bool isHard)
-    {
-        tgUInt4 i = alloc();
-        def.set(i, sessionDef);
-        hard.set(i, isHard ? 1 : 0);
-        setSlotBytes(i, 1);
-        postCreate(i, 1);
-        return i;
-    }
-    void destroy(tgUInt4 i) override
-    {
-        tgConstraintGroupMemTbl::destroyMembersOf(database, i, 8);
-        preDestroy(i, 1);
-        free(i);
-    }
-    tgUInt4 getGroupConstraintSessionDef(tgUInt4 c) const override { return def.get(c); }
-    bool isGroupConstraintHard(tgUInt4 c) const override { return hard.get(c) != 0; }
-    tgConstraint* handle(tgUInt4 i) { return reinterpret_cast<tgConstraint*>(getObject(i)); }
-    tgIndexMemTbl freeList, def, hard;
-};
-
-class GroupDB;
-
-// Binds a header to the group of its name in the first listed database
-// that has one.
-class HeaderTbl : public tgConstraintGroupHeaderTbl {
-public:
-    using tgConstraintGroupHeaderTbl::tgConstraintGroupHeaderTbl;
-    void bind(tgUInt4 h) override;
-    tgUInt4 binds = 0;
-};
-
-class GroupDB : public tgDatabase {
-public:
-    static const tgUInt8 ids[14];
-    explicit GroupDB(char mode = 'w', tgUInt4 dbType = tgcWaferDBType) : tgDatabase(14, 0, ids, dbType, mode)
-    {
-        tgDatabase::dtIndexMap[dbType][17] = defSlot;
-        tgDatabase::dtIndexMap[dbType][12] = featureSlot;
-    }
-    tgUInt2 getSchemaRev() const override { return 1; }
-    tgDataTbl* allocDataTbl(tgUInt4 slot, tgUInt4 key) override
-    {
-        tgDataTbl* t;
-        if (key == tgNullIndex)
-            t = new tgDatabaseTbl(this, tgType(static_cast<tgTypeEnum>(dbObjectType)), slot);
-        else if (slot == ownerSlot)
-            t = new OwnerTbl(this, slot);
-        else if (slot == noGroupSlot)
-            t = new NoGroupTbl(this, slot);
-        else if (slot == constraintSlot)
-            t = new ConstraintTbl(this);
-        else if (slot == 9)
-            t = new tgConstraintGroupTbl(this);
-        else if (slot == 10)
-            t = new tgConstraintGroupMemTbl(this);
-        else if (slot == 11)
-            t = new HeaderTbl(this);
-        else if (slot == defSlot)
-            t = new tgConstraintGroupDefDBTbl(this, slot);
-        else if (slot == featureSlot)
-            t = new tgFeatureDBTbl(this, slot);
-        else
-            t = new ItemTbl(this, slot);
-        setDataTblPtr(slot, t);
-        return t;
-    }
-    void prePurge() override
-    {
-        if (tgDataTbl* t = getDataTbl(defSlot))
-            t->prePurge();
-    }
-    // Reads table by table, whatever the file's size.
-    void setUpRead(const tgString& fileName, int& readWhole, int& useReadCache) override
-    {
-        tgDatabase::setUpRead(fileName, readWhole, useReadCache);
-        if (lazy)
-            readWhole = 0;
-    }
-    OwnerTbl* owners() { return static_cast<OwnerTbl*>(createDataTbl(ownerSlot, ownerSlot)); }
-    NoGroupTbl* noGroups() { return static_cast<NoGroupTbl*>(createDataTbl(noGroupSlot, noGroupSlot)); }
-    ConstraintTbl* constraints() { return static_cast<ConstraintTbl*>(createDataTbl(constraintSlot, constraintSlot)); }
-    tgConstraintGroupTbl* groups() { return tgConstraintGroupTbl::get(this); }
-    tgConstraintGroupMemTbl* mems() { return tgConstraintGroupMemTbl::get(this); }
-    HeaderTbl* headers() { return static_cast<HeaderTbl*>(tgConstraintGroupHeaderTbl::get(this)); }
-    tgConstraintGroupDefDBTbl* defs() { return tgConstraintGroupDefDBTbl::get(this, 1); }
-    tgUndoMgr* enableUndo() { return tgFixtureTest::enableUndo(*this); }
-
-    std::vector<GroupDB*> refs;
-    bool lazy = false;
-};
-inline const tgUInt8 GroupDB::ids[14] = {100, 101, 102, 103, 104, 105, 106, 107, 20, 21, 22, 24, 39, 26};
-
-inline void HeaderTbl::bind(tgUInt4 h)
-{
-    binds++;
-    tgString name;
-    getName(h, name);
-    for (GroupDB* db : static_cast<GroupDB*>(database)->refs) {
-        tgUInt4 index;
-        tgConstraintGroupTbl* table;
-        tgConstraintGroupTbl::find(db, name, index, table, 1);
-        if (index != tgNullIndex) {
-            bindRaw(h, index, table);
-            return;
-        }
-    }
-}
-
-using tgFixtureTest::errorOf;
 
 // Stands as the dispatcher of T's events while it lives and logs each with
 // the index it names ("postCreate 3"); with withModType, modifications carry
@@ -288,7 +127,7 @@ struct CGroupFixture : ::testing::Test {
     }
     GroupDB* db;
     tgObject* dbObj;
-    OwnerTbl* owners;
+    LinkOwnerTbl* owners;
     std::vector<GroupDB*> extra;
 };
 

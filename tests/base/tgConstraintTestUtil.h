@@ -1,4 +1,4 @@
-// Test support for constraints: the database kind of tgConstraintTestDB.h,
+// Test support for constraints: the database kind of tgConstraintTestKind.h,
 // recorders of the constraint and parameter events and the fixture that
 // starts the base library.
 #pragma once
@@ -10,15 +10,28 @@
 #include <vector>
 
 #include "tgBaseInit.h"
+#include "tgBaseMsgTable.h"
 #include "tgBaseObservers.h"
+#include "tgConstraint.h"
 #include "tgConstraintColl.h"
 #include "tgConstraintDef.h"
-#include "tgConstraintTestDB.h"
+#include "tgConstraintDefDBTbl.h"
+#include "tgConstraintGroup.h"
+#include "tgConstraintGroupDef.h"
+#include "tgConstraintGroupHeader.h"
+#include "tgConstraintGroupMem.h"
+#include "tgConstraintParam.h"
+#include "tgConstraintParamDef.h"
+#include "tgConstraintTestKind.h"
+#include "tgDatabaseTbl.h"
 #include "tgException.h"
+#include "tgFeatureTbl.h"
 #include "tgFixtureTestUtil.h"
+#include "tgMsgMatchers.h"
 #include "tgObserver.h"
 #include "tgPagedTestUtil.h"
 #include "tgSimpleConstraint.h"
+#include "tgUndoMgr.h"
 
 namespace tgConstraintTest {
 
@@ -39,10 +52,6 @@ struct ConstraintFixture : ::testing::Test {
         tgDatabase::dtIndexMap[tgcTechDBType][12] = featureSlot;
         tgDatabase::dtIndexMap[tgcDesignDBType][17] = groupDefSlot;
         tgDatabase::dtIndexMap[tgcTechDBType][17] = groupDefSlot;
-    }
-    static tgUInt4 errorOf(const std::function<void()>& fn, std::string* text = nullptr)
-    {
-        return text ? tgFixtureTest::errorOf(fn, text) : tgFixtureTest::errorOf(fn);
     }
     // A built-in simple definition that takes integers in designs.
     static tgSimpleConstraintDef* pitchDef() { return tgSimpleConstraintDef::get(tgcHorizontalPlacementGridPitch); }

@@ -8,8 +8,10 @@
 #include <functional>
 #include <vector>
 
+#include "tgBaseMsgTable.h"
 #include "tgException.h"
 #include "tgLongMapStorage.h"
+#include "tgMsgMatchers.h"
 
 namespace tgTestStorage {
 
@@ -58,7 +60,7 @@ public:
         auto* self = const_cast<tgFakeStorage*>(this);
         ++self->finalReports;
         self->reportedSize = size;
-        throw tgError(176, "fake", "final");
+        throw tgError(tgcUnableToMapFile, "fake", "final");
     }
 
     tgUInt8 fullSize;

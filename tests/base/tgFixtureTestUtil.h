@@ -1,53 +1,16 @@
-// Helpers the fixtures of database objects share: the message id a call
-// fails with, undo switched on for a database, and an observer that logs
-// every event of an object kind by name. (Fixtures forward to these, so the
-// names stay their own and never clash with other test helpers.)
+// Helpers the fixtures of database objects share: an observer that logs
+// every event of an object kind by name.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "tgBaseObservers.h"
-#include "tgDatabase.h"
-#include "tgException.h"
 #include "tgObserver.h"
-#include "tgUndoMgr.h"
 
 namespace tgFixtureTest {
 
 using namespace Tesselgrid_4;
-
-// The message id fn fails with; 0 when it returns.
-inline tgUInt4 errorOf(const std::function<void()>& fn)
-{
-    try {
-        fn();
-    } catch (const tgException& e) {
-        return e.getMsgId();
-    }
-    return 0;
-}
-
-// The same, with the message text in *text (when it fails).
-inline tgUInt4 errorOf(const std::function<void()>& fn, std::string* text)
-{
-    try {
-        fn();
-    } catch (const tgException& e) {
-        *text = e.getMsg().getData();
-        return e.getMsgId();
-    }
-    return 0;
-}
-
-// Gives db an undo manager, enabled for checkpoints after the change.
-inline tgUndoMgr* enableUndo(tgDatabase& db)
-{
-    db.setUndoMgr(new tgUndoMgr(&db));
-    db.getUndoMgr()->enable(1, tgcUndoModelPostCheckpoint);
-    return db.getUndoMgr();
-}
 
 // Logs each event of kind T by its name; modifications with their type
 // ("preModify2").

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "tgBaseMsgTable.h"
+#include "tgMsgMatchers.h"
 #include "tgName.h"
 #include "tgNameRecordTestUtil.h"
 #include "tgNameSpace.h"
@@ -42,7 +44,7 @@ inline std::pair<std::string, int> readMember(const tgNameSpace& ns, const std::
 // throws id with message ("" when only the identifier is checked).
 struct MemberError {
     const char* text;
-    unsigned id;
+    tgTest::tgMsg id;
     std::string message;
 };
 
@@ -52,7 +54,11 @@ template <size_t N>
 void expectMemberErrors(const tgNameSpace& ns, const MemberError (&cases)[N], unsigned spare = 0)
 {
     for (const MemberError& c : cases) {
-        tgNameTestUtil::expectError([&] { readMember(ns, c.text, spare); }, c.id, c.message, c.text);
+        if (c.message.empty()) {
+            EXPECT_THROW_MSG(readMember(ns, c.text, spare), c.id) << c.text;
+        } else {
+            EXPECT_THROW_MSG(readMember(ns, c.text, spare), c.id, c.message) << c.text;
+        }
     }
 }
 

@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "tgBaseMsgTable.h"
 #include "tgColumnTestUtil.h"
 #include "tgException.h"
+#include "tgMsgMatchers.h"
 #include "tgName.h"
 #include "tgNameTbl.h"
 #include "tgNativeNS.h"
@@ -78,17 +80,6 @@ inline tgUInt8 writeSection(tgBaseTbl& owner, const std::string& path, int level
 inline void readSection(tgBaseTbl& owner, const std::string& path, int level, int swap = 0)
 {
     withReadLoc(path, level, 0, swap, [&](tgLongMapMemoryLoc& loc) { owner.read(loc); });
-}
-
-template <class F>
-void expectError(F&& f, tgUInt4 id)
-{
-    try {
-        f();
-        ADD_FAILURE() << "expected error " << id;
-    } catch (const tgError& e) {
-        EXPECT_EQ(e.getMsgId(), id);
-    }
 }
 
 }  // namespace tgNameColumnTest

@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "tgBaseMsgTable.h"
 #include "tgException.h"
+#include "tgMsgMatchers.h"
 #include "tgName.h"
 #include "tgNameSpace.h"
 
@@ -113,21 +115,6 @@ private:
     std::vector<uint64_t> words;
 };
 
-// Runs f and expects a tgError with the given identifier and text.
-template <class F>
-void expectError(F&& f, unsigned id, const std::string& text, const std::string& context = "")
-{
-    try {
-        f();
-        ADD_FAILURE() << context << ": expected error " << id;
-    } catch (const tgError& e) {
-        EXPECT_EQ(e.getMsgId(), id) << context << ": " << e.getMsg().getData();
-        if (!text.empty()) {
-            EXPECT_EQ(std::string(e.getMsg().getData()), text) << context;
-        }
-    }
-}
-
 inline std::string str(const tgString& s)
 {
     return std::string(s.getData());
@@ -194,8 +181,8 @@ inline void readAs(const tgNameSpace& ns, Reader reader, const char* text)
 struct ReadError {
     Reader reader;
     const char* text;
-    unsigned id;
-    std::string message;
+    tgTest::tgMsg id;
+    std::string message;  // "" when only the message is checked
 };
 
 // Checks every row of a table of reader errors, reading with ns.
@@ -203,7 +190,11 @@ template <size_t N>
 void expectReadErrors(const tgNameSpace& ns, const ReadError (&cases)[N])
 {
     for (const ReadError& c : cases) {
-        expectError([&] { readAs(ns, c.reader, c.text); }, c.id, c.message, c.text);
+        if (c.message.empty()) {
+            EXPECT_THROW_MSG(readAs(ns, c.reader, c.text), c.id) << c.text;
+        } else {
+            EXPECT_THROW_MSG(readAs(ns, c.reader, c.text), c.id, c.message) << c.text;
+        }
     }
 }
 

@@ -1,7 +1,6 @@
-// Test support for the property tables: a wafer-kind database whose slot 0
-// is the property table, owners in three domains, a table that refuses
-// properties, an observer that logs every property event, and a fixture
-// with undo.
+// Test support for the property tables: an observer that logs every
+// property event, and a fixture with undo over a database of the property
+// kind (tgPropTestKind.h).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,78 +10,21 @@
 #include <vector>
 
 #include "tgBaseInit.h"
+#include "tgBaseMsgTable.h"
 #include "tgBaseObservers.h"
 #include "tgDatabaseTbl.h"
 #include "tgException.h"
 #include "tgFixtureTestUtil.h"
+#include "tgMsgMatchers.h"
 #include "tgObserver.h"
 #include "tgProp.h"
 #include "tgPropTbl.h"
-#include "tgTestDatabase.h"
+#include "tgPropTestKind.h"
 #include "tgUndoMgr.h"
 
 namespace tgPropTest {
 
 using namespace tgTest;
-
-constexpr tgUInt4 modType = itemType + 46;  // module-domain counterpart
-
-// Owners in three domains (block, occurrence, module), one page table each;
-// id is the table's identifier in files.
-class OwnerTbl : public tgDataTbl {
-public:
-    OwnerTbl(tgDatabase* db, tgUInt4 slot, tgUInt8 id = 13)
-        : tgDataTbl(db, slot, tgType(static_cast<tgTypeEnum>(itemType)), id, &freeList, 1, tgDomain(tgcBlockDomain),
-                    3, 0)
-    {
-        addMemTbl(freeList, 770, 1, 1, 0);
-    }
-    tgUInt4 create()
-    {
-        tgUInt4 i = alloc();
-        setSlotBytes(i, 1);
-        postCreate(i, 1);
-        return i;
-    }
-    void destroy(tgUInt4 i) override
-    {
-        preDestroy(i, 1);
-        free(i);
-    }
-    tgIndexMemTbl freeList;
-};
-
-// A table whose objects cannot carry properties.
-class NoPropTbl : public ItemTbl {
-public:
-    using ItemTbl::ItemTbl;
-    bool allowProp() const override { return false; }
-};
-
-class PropDB : public tgDatabase {
-public:
-    static const tgUInt8 ids[3];
-    explicit PropDB(char mode = 'w') : tgDatabase(3, 0, ids, tgcWaferDBType, mode) {}
-    tgUInt2 getSchemaRev() const override { return 1; }
-    tgDataTbl* allocDataTbl(tgUInt4 slot, tgUInt4 key) override
-    {
-        tgDataTbl* t;
-        if (key == tgNullIndex)
-            t = new tgDatabaseTbl(this, tgType(static_cast<tgTypeEnum>(dbObjectType)), slot);
-        else if (slot == 0)
-            t = new tgPropTbl(this);
-        else if (slot == 1)
-            t = new OwnerTbl(this, 1);
-        else
-            t = new NoPropTbl(this, slot);
-        setDataTblPtr(slot, t);
-        return t;
-    }
-    tgPropTbl* props() { return static_cast<tgPropTbl*>(createDataTbl(0, 0)); }
-    OwnerTbl* owners() { return static_cast<OwnerTbl*>(createDataTbl(1, 1)); }
-    NoPropTbl* noProps() { return static_cast<NoPropTbl*>(createDataTbl(2, 2)); }
-};
-inline const tgUInt8 PropDB::ids[3] = {12, 13, 14};
 
 typedef tgFixtureTest::EventRecorder<tgProp> Recorder;
 
@@ -110,8 +52,7 @@ struct PropFixture : ::testing::Test {
         }
         return out;
     }
-    tgUndoMgr* enableUndo() { return tgFixtureTest::enableUndo(db); }
-    static tgUInt4 errorOf(const std::function<void()>& fn) { return tgFixtureTest::errorOf(fn); }
+    tgUndoMgr* enableUndo() { return db.enableUndo(); }
     PropDB db;
     OwnerTbl* owners;
 };

@@ -12,12 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "tgBaseMsgTable.h"
 #include "tgColumnTestUtil.h"
 #include "tgException.h"
 #include "tgLongMapFile.h"
+#include "tgMsgMatchers.h"
 #include "tgSparseDataTbl.h"
 #include "tgSparseMemTbl.h"
-#include "tgTestDatabase.h"
+#include "tgTestKinds.h"
 #include "tgUndoMgr.h"
 
 namespace tgSparseTest {
@@ -40,17 +42,17 @@ public:
     tgSparseDataTbl* sparse = nullptr;
 };
 
+// The test kind with the sparse item table in slot 0.
+inline const tgTestKind& sparseKind()
+{
+    static const tgTestKind kind = tgTestKind(testKind()).table(0, tgTable<SparseItemTbl>(tgSlot));
+    return kind;
+}
+
 class SparseDB : public TestDB {
 public:
-    tgDataTbl* allocDataTbl(tgUInt4 slot, tgUInt4 key) override
-    {
-        if (slot != 0 || key == tgNullIndex)
-            return TestDB::allocDataTbl(slot, key);
-        SparseItemTbl* t = new SparseItemTbl(this, 0);
-        setDataTblPtr(slot, t);
-        return t;
-    }
-    SparseItemTbl* items() { return static_cast<SparseItemTbl*>(createDataTbl(0, 0)); }
+    SparseDB() : TestDB(sparseKind(), 'w') {}
+    SparseItemTbl* items() { return table<SparseItemTbl>(0); }
 };
 
 // A parent of n live entries (its size cut to exactly rightSize when that
@@ -85,20 +87,6 @@ struct Parent {
         return db.getUndoMgr();
     }
 };
-
-// The message id of the error f throws, or 0xFFFFFFFF.
-template <class F>
-tgUInt4 errorId(F&& f, std::string* text = nullptr)
-{
-    try {
-        f();
-    } catch (const tgException& e) {
-        if (text)
-            *text = (const char*)e.getMsg();
-        return e.getMsgId();
-    }
-    return tgNullIndex;
-}
 
 inline std::string tempPath(const char* name)
 {

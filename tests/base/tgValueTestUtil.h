@@ -1,6 +1,6 @@
-// Test support for values: a wafer-kind database whose slot 4 is the value
-// table (slots 0-3 plain item tables), an observer that logs every value
-// event, and a fixture with undo.
+// Test support for values: an observer that logs every value event, a
+// fixture with undo over a database of the value kind (tgValueTestKind.h),
+// and a file round trip read both ways.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,90 +11,22 @@
 #include <vector>
 
 #include "tgBaseInit.h"
+#include "tgBaseMsgTable.h"
 #include "tgBaseObservers.h"
 #include "tgDatabaseTbl.h"
 #include "tgException.h"
 #include "tgFixtureTestUtil.h"
+#include "tgMsgMatchers.h"
 #include "tgObserver.h"
 #include "tgScalarValue.h"
-#include "tgTestDatabase.h"
 #include "tgUndoMgr.h"
 #include "tgValue.h"
 #include "tgValueTbl.h"
+#include "tgValueTestKind.h"
 
 namespace tgValueTest {
 
 using namespace tgTest;
-
-class ValueDB : public tgDatabase {
-public:
-    static const tgUInt8 ids[5];
-    explicit ValueDB(char mode = 'w', tgUInt4 slots = 5, const tgUInt8* slotIDs = ids)
-        : tgDatabase(slots, 0, slotIDs, tgcWaferDBType, mode)
-    {
-    }
-    tgUInt2 getSchemaRev() const override { return 1; }
-    tgDataTbl* allocDataTbl(tgUInt4 slot, tgUInt4 key) override
-    {
-        tgDataTbl* t;
-        if (key == tgNullIndex)
-            t = new tgDatabaseTbl(this, tgType(static_cast<tgTypeEnum>(dbObjectType)), slot);
-        else if (slot == tgValueTbl::valueDataType)
-            t = new tgValueTbl(this);
-        else
-            t = new ItemTbl(this, slot);
-        setDataTblPtr(slot, t);
-        return t;
-    }
-    void getDataTypeName(tgUInt4 slot, tgString& name) const override
-    {
-        name = slot == tgValueTbl::valueDataType ? "Value" : "Item";
-    }
-    tgValueTbl* values() { return static_cast<tgValueTbl*>(createDataTbl(4, 4)); }
-    ItemTbl* items() { return static_cast<ItemTbl*>(createDataTbl(0, 0)); }
-};
-inline const tgUInt8 ValueDB::ids[5] = {12, 13, 14, 15, 16};
-
-// Slot 8 holds owners of one value each, as constraints do.
-class HolderTbl : public tgDataTbl, public tgValueOwnerTbl {
-public:
-    HolderTbl(tgDatabase* db, tgUInt4 slot)
-        : tgDataTbl(db, slot, tgType(static_cast<tgTypeEnum>(itemType)), 12 + slot, &freeList, 2,
-                    tgDomain(tgcBlockDomain), 1, 0)
-    {
-        addMemTbl(freeList, 770, 1, 1, 0);
-        addMemTbl(value, 771, 1, 1, 0);
-    }
-    // A new holder owning v.
-    tgUInt4 create(tgValue* v)
-    {
-        tgUInt4 i = alloc();
-        setSlotBytes(i, 1);
-        value.set(i, v->getIndex());
-        v->getValueTbl()->takeOwnership(v->getIndex(), getDataType(), i);
-        postCreate(i, 1);
-        return i;
-    }
-    tgUInt4 getOwnedValue(tgUInt4 i) const override { return value.get(i); }
-    tgIndexMemTbl freeList;
-    tgIndexMemTbl value;
-};
-
-class HolderDB : public ValueDB {
-public:
-    static const tgUInt8 ids[9];
-    explicit HolderDB(char mode = 'w') : ValueDB(mode, 9, ids) {}
-    tgDataTbl* allocDataTbl(tgUInt4 slot, tgUInt4 key) override
-    {
-        if (slot != tgValueTbl::constraintDataType || key == tgNullIndex)
-            return ValueDB::allocDataTbl(slot, key);
-        tgDataTbl* t = new HolderTbl(this, slot);
-        setDataTblPtr(slot, t);
-        return t;
-    }
-    HolderTbl* holders() { return static_cast<HolderTbl*>(createDataTbl(8, 8)); }
-};
-inline const tgUInt8 HolderDB::ids[9] = {12, 13, 14, 15, 16, 17, 18, 19, 20};
 
 typedef tgFixtureTest::EventRecorder<tgValue> Recorder;
 
@@ -107,8 +39,7 @@ struct ValueFixture : ::testing::Test {
         db.values();
     }
     tgObject* top() { return db.getObject(); }
-    tgUndoMgr* enableUndo(tgDatabase& d) { return tgFixtureTest::enableUndo(d); }
-    static tgUInt4 errorOf(const std::function<void()>& fn) { return tgFixtureTest::errorOf(fn); }
+    tgUndoMgr* enableUndo(tgDatabase& d) { return tgEnableUndo(d); }
     ValueDB db;
 };
 

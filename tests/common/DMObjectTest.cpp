@@ -14,6 +14,8 @@
 #include "ILocking.h"
 #include "IPlugInMessage.h"
 #include "IVersionControl.h"
+#include "tgMsgMatchers.h"
+#include "tgPlugInStatusTable.h"
 #include "Value.h"
 #include "tgPlugInError.h"
 
@@ -298,22 +300,13 @@ TEST(DMObjectTest, RefusedFilesHoldNothing)
 {
     SPtr<ICell> cell(new Cell("c", nullptr));
     SPtr<IBase> notAnIter(new PlainComponent);
-    try {
-        DMFile file(cell.get(), "f", nullptr, false, false, notAnIter.get(), false, false);
-        FAIL() << "followers without IID_IDMFileIter accepted";
-    } catch (const tgCommon::tgPlugInError& e) {
-        EXPECT_EQ(e.getStatus(), IBase::cNoInterface);
-        EXPECT_STREQ(e.getMsg(), "No Interface");
-    }
+    EXPECT_THROW_MSG(DMFile file(cell.get(), "f", nullptr, false, false, notAnIter.get(), false, false),
+                     IBase::cNoInterface, "No Interface");
 
     // A leader of another class cannot be told that it leads.
     SPtr<IDMFile> foreign(new FakeFile);
-    try {
-        DMFile file(cell.get(), "f", foreign.get(), false, false, nullptr, false, false);
-        FAIL() << "foreign leader accepted";
-    } catch (const tgCommon::tgPlugInError& e) {
-        EXPECT_EQ(e.getStatus(), IBase::cInvalidArgument);
-    }
+    EXPECT_THROW_MSG(DMFile file(cell.get(), "f", foreign.get(), false, false, nullptr, false, false),
+                     IBase::cInvalidArgument);
     EXPECT_EQ(countOf(cell.get()), 1u);
     EXPECT_EQ(countOf(notAnIter.get()), 1u);
 }

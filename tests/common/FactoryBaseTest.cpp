@@ -8,7 +8,9 @@
 #include "Guid.h"
 #include "ISecureStringCopy.h"
 #include "PlugInBase.h"
+#include "tgMsgMatchers.h"
 #include "tgPlugInError.h"
+#include "tgPlugInStatusTable.h"
 
 using namespace tgCommon;
 
@@ -193,8 +195,8 @@ TEST(tgPlugInError, CaughtThroughTheBoundaryInterface)
     try {
         throw tgPlugInError(IBase::cNotFound, "abc");
     } catch (const IException& e) {
-        EXPECT_EQ(3u, e.getMsgId());
-        EXPECT_STREQ("Not Found: abc", e.getMsg());
+        EXPECT_MSG(e, IBase::cNotFound, "Not Found: abc");
+        EXPECT_EQ(e.getMsgId(), static_cast<uint32_t>(IBase::cNotFound));
     }
 }
 

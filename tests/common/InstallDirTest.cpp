@@ -4,8 +4,10 @@
 #include <string>
 
 #include "InstallDir.h"
+#include "tgMsgMatchers.h"
 #include "tgPlugInError.h"
 #include "tgPlugInMgr.h"
+#include "tgPlugInStatusTable.h"
 
 using namespace tgCommon;
 
@@ -63,16 +65,8 @@ TEST(InstallDir, UnusablePathsThrowPlugInError)
          "cannot be found."},
     };
     for (const Case& c : cases) {
-        try {
-            if (c.binDir)
-                Paths::binDirOf(c.path);
-            else
-                Paths::libDirOf(c.path);
-            ADD_FAILURE() << "no error for " << c.path;
-        } catch (const tgPlugInError& e) {
-            EXPECT_EQ(IBase::cNotFound, e.getStatus());
-            EXPECT_STREQ(c.expect, e.getMsg());
-        }
+        EXPECT_THROW_MSG(c.binDir ? Paths::binDirOf(c.path) : Paths::libDirOf(c.path), IBase::cNotFound, c.expect)
+            << c.path;
     }
 }
 

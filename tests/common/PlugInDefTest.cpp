@@ -6,7 +6,8 @@
 
 #include "PlugInDef.h"
 #include "SharedLib.h"
-#include "TestErrors.h"
+#include "tgMsgMatchers.h"
+#include "tgPlugInStatusTable.h"
 #include "TestTempDir.h"
 #include "tgPlugInMgr.h"
 
@@ -90,14 +91,14 @@ TEST(PlugInDef, FileErrors)
     TestTempDir dir;
     setenv("TG_PLUGIN_PATH", dir.path().c_str(), 1);
     std::string noLib = dir.write("NoLib.plg", "<plugin directory=\"x\" Lib=\"y\"/>");
-    expectPlugInError([] { PlugInDef("NoLib").load(); }, 10,
-                      "Error in Plug-in Registration File: The plug-in file \"" + noLib +
-                          "\" does not specify the 'lib' attribute.");
+    EXPECT_THROW_MSG(
+        PlugInDef("NoLib").load(), IBase::cPlugInFileError,
+        "Error in Plug-in Registration File: The plug-in file \"" + noLib + "\" does not specify the 'lib' attribute.");
     std::string bad = dir.write("Bad.plg", "<plugin lib=\"a\" = />");
-    expectPlugInError([] { PlugInDef("Bad").load(); }, 10, "Error in Plug-in Registration File: " + bad);
-    expectPlugInError([] { PlugInDef("Missing").load(); }, 11,
-                      "Plug-in Registration File Not Found: Plug-in file 'Missing.plg', using plug-in search path '" +
-                          dir.path() + "'.");
+    EXPECT_THROW_MSG(PlugInDef("Bad").load(), IBase::cPlugInFileError, "Error in Plug-in Registration File: " + bad);
+    EXPECT_THROW_MSG(PlugInDef("Missing").load(), IBase::cPlugInFileNotFound,
+                     "Plug-in Registration File Not Found: Plug-in file 'Missing.plg', using plug-in search path '" +
+                         dir.path() + "'.");
 }
 
 TEST(PlugInDef, MissingFileWithoutSearchPath)
@@ -106,8 +107,8 @@ TEST(PlugInDef, MissingFileWithoutSearchPath)
     EXPECT_STREQ("", tgPlugInMgr::getPlugInMgr()->getPlugInSearchPath());
     PlugInDef def("NoSuchClass");
     EXPECT_EQ(std::string(TG_STAGE_PLUGIN_DIR) + "/NoSuchClass.plg", def.getPlugInFile());
-    expectPlugInError([&] { def.load(); }, 11,
-                      "Plug-in Registration File Not Found: Plug-in file " TG_STAGE_PLUGIN_DIR "/NoSuchClass.plg");
+    EXPECT_THROW_MSG(def.load(), IBase::cPlugInFileNotFound,
+                     "Plug-in Registration File Not Found: Plug-in file " TG_STAGE_PLUGIN_DIR "/NoSuchClass.plg");
 }
 
 TEST(PlugInDef, SearchOrder)
@@ -139,9 +140,9 @@ TEST(PlugInDef, SearchOrder)
         PlugInDef::findPlugInFile(c.classId, file);
         EXPECT_EQ(c.file, file) << c.classId;
     }
-    expectPlugInError([] { PlugInDef("Nowhere").load(); }, 11,
-                      "Plug-in Registration File Not Found: Plug-in file 'Nowhere.plg', using plug-in search path '" +
-                          path + "'.");
+    EXPECT_THROW_MSG(
+        PlugInDef("Nowhere").load(), IBase::cPlugInFileNotFound,
+        "Plug-in Registration File Not Found: Plug-in file 'Nowhere.plg', using plug-in search path '" + path + "'.");
 }
 
 // The search path is read once per process.
@@ -171,13 +172,13 @@ TEST(SharedLib, NamesAndPaths)
 TEST(SharedLib, OpenSymbolClose)
 {
     TestLib lib("tgTestNoEntry", TG_TEST_ARTIFACT_DIR "/plugins/libtgTestNoEntry.so");
-    expectPlugInError([&] { lib.getSymbol("x"); }, 3, "Not Found: The shared library is not open\n");
-    expectPlugInError([&] { lib.close(); }, 3, "Not Found: The shared library is not open\n");
+    EXPECT_THROW_MSG(lib.getSymbol("x"), IBase::cNotFound, "Not Found: The shared library is not open\n");
+    EXPECT_THROW_MSG(lib.close(), IBase::cNotFound, "Not Found: The shared library is not open\n");
     lib.open();
     EXPECT_NE(nullptr, lib.getSymbol("tgTestNoEntryLiveObjects"));
     EXPECT_EQ(nullptr, lib.getSymbol("getClassObject"));
     EXPECT_EQ(0, lib.close());
-    expectPlugInError([&] { lib.close(); }, 3, "Not Found: The shared library is not open\n");
+    EXPECT_THROW_MSG(lib.close(), IBase::cNotFound, "Not Found: The shared library is not open\n");
 }
 
 TEST(SharedLib, LoadFailure)
@@ -185,20 +186,16 @@ TEST(SharedLib, LoadFailure)
     TestTempDir dir;
     std::string path = dir.path() + "/libnothere.so";
     TestLib lib("nothere", path);
-    try {
-        lib.open();
-        ADD_FAILURE();
-    } catch (const tgPlugInError& e) {
-        EXPECT_EQ(IBase::cSharedLibNotFound, e.getStatus());
-        std::string prefix = "Shared Library Not Found: Error loading library '" + path + "'. ";
-        EXPECT_EQ(prefix, std::string(e.getMsg()).substr(0, prefix.size()));
-        EXPECT_NE(std::string::npos, std::string(e.getMsg()).find("No such file")) << e.getMsg();
-    }
+    EXPECT_THROW_MSG(
+        lib.open(), IBase::cSharedLibNotFound,
+        ::testing::AllOf(::testing::StartsWith("Shared Library Not Found: Error loading library '" + path + "'. "),
+                         ::testing::HasSubstr("No such file")));
     // A file that is no library.
     std::string junk = dir.write("libjunk.so", "not a library");
     TestLib bad("junk", junk);
-    expectPlugInError([&] { bad.open(); }, 4, std::string("Shared Library Not Found: Error loading library '") + junk +
-                                                  "'. " + junk + ": file too short");
+    EXPECT_THROW_MSG(
+        bad.open(), IBase::cSharedLibNotFound,
+        std::string("Shared Library Not Found: Error loading library '") + junk + "'. " + junk + ": file too short");
 }
 
 }  // namespace

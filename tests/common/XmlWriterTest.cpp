@@ -5,6 +5,8 @@
 #include <string>
 
 #include "TestTempDir.h"
+#include "tgMsgMatchers.h"
+#include "tgPlugInStatusTable.h"
 #include "XmlWriter.h"
 #include "tgPlugInError.h"
 
@@ -79,13 +81,7 @@ TEST(XmlWriter, OpenFailure)
 {
     TestTempDir dir;
     std::string file = dir.path() + "/no/such/dir.xml";
-    try {
-        XmlWriter w(file.c_str());
-        ADD_FAILURE();
-    } catch (const tgPlugInError& e) {
-        EXPECT_EQ(IBase::cFail, e.getStatus());
-        EXPECT_EQ("Fail: Error opening XML output file '" + file + "'.", e.getMsg());
-    }
+    EXPECT_THROW_MSG(XmlWriter w(file.c_str()), IBase::cFail, "Fail: Error opening XML output file '" + file + "'.");
 }
 
 // A write that failed is reported when the file is closed, not lost.
@@ -95,13 +91,7 @@ TEST(XmlWriter, WriteFailureIsReportedAtClose)
     w.open("/dev/full");
     w.beginOpenTag("a");
     w.closeTag("a");
-    try {
-        w.close();
-        ADD_FAILURE() << "no error for a full device";
-    } catch (const tgPlugInError& e) {
-        EXPECT_EQ(IBase::cFail, e.getStatus());
-        EXPECT_STREQ("Fail: Error writing XML output file.", e.getMsg());
-    }
+    EXPECT_THROW_MSG(w.close(), IBase::cFail, "Fail: Error writing XML output file.");
     w.close();  // nothing open any more: nothing to report
 }
 

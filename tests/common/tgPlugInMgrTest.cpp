@@ -12,7 +12,8 @@
 #include "PlugInBase.h"
 #include "PlugInDef.h"
 #include "SharedLib.h"
-#include "TestErrors.h"
+#include "tgMsgMatchers.h"
+#include "tgPlugInStatusTable.h"
 #include "TestTempDir.h"
 #include "plugins/TestPlugIn.h"
 #include "tgPlugInMgr.h"
@@ -112,9 +113,9 @@ TEST_F(PlugInMgr, TreatAsChainLoadsTheLastLibraryAndCachesUnderTheRequestedId)
     std::filesystem::remove(dir.path() + "/ChainB.plg");
     std::filesystem::remove(dir.path() + "/TestC.plg");
     EXPECT_EQ("TestC", create("ChainA")) << "cached under ChainA";
-    expectPlugInError([] { create("ChainB"); }, 11,
-                      "Plug-in Registration File Not Found: Plug-in file 'ChainB.plg', using plug-in search path '" +
-                          dir.path() + "'.");
+    EXPECT_THROW_MSG(create("ChainB"), IBase::cPlugInFileNotFound,
+                     "Plug-in Registration File Not Found: Plug-in file 'ChainB.plg', using plug-in search path '" +
+                         dir.path() + "'.");
 }
 
 TEST_F(PlugInMgr, TwoIdsRedirectedToOneClassShareOneFactory)
@@ -142,9 +143,9 @@ TEST_F(PlugInMgr, FirstDirectoryOnThePathWins)
 
 TEST_F(PlugInMgr, FailedLookupCachesNothing)
 {
-    expectPlugInError([] { create("Later"); }, 11,
-                      "Plug-in Registration File Not Found: Plug-in file 'Later.plg', using plug-in search path '" +
-                          dir.path() + "'.");
+    EXPECT_THROW_MSG(create("Later"), IBase::cPlugInFileNotFound,
+                     "Plug-in Registration File Not Found: Plug-in file 'Later.plg', using plug-in search path '" +
+                         dir.path() + "'.");
     plg("Later", "treatAs=\"TestA\"");
     plg("TestA", lib("tgTestPlugA"));
     EXPECT_EQ("TestA", create("Later"));
@@ -160,30 +161,28 @@ TEST_F(PlugInMgr, LibraryErrors)
     std::string escape = plg("Escape", "lib=\"../plugins/tgTestPlugA\" directory=\"" + kPlugInLibDir + "\"");
     std::string slashTreat = plg("SlashTreat", "treatAs=\"../x/TestA\"");
 
-    expectPlugInError([] { create("NoEntry"); }, 5,
-                      "Symbol Not Found: Shared library 'libtgTestNoEntry.so' does not contain the \"getClassObject\" symbol.");
-    expectPlugInError([] { create("NoFactory"); }, 1,
-                      "Fail: Library 'libtgTestNoFactory.so' could not create an instance of the factory for class ID 'NoFactory'.");
-    try {
-        create("NotThere");
-        ADD_FAILURE();
-    } catch (const tgPlugInError& e) {
-        EXPECT_EQ(IBase::cSharedLibNotFound, e.getStatus());
-        std::string prefix = "Shared Library Not Found: Error loading library '" + kPlugInLibDir + "/libtgNotThere.so'. ";
-        EXPECT_EQ(prefix, std::string(e.getMsg()).substr(0, prefix.size()));
-    }
-    expectPlugInError([] { create("Cycle1"); }, 10,
-                      "Error in Plug-in Registration File: The plug-in file \"" + dir.path() +
-                          "/Cycle2.plg\" redirects with the 'treatAs' attribute to class ID 'Cycle1', which has already "
-                          "been visited.");
+    EXPECT_THROW_MSG(
+        create("NoEntry"), IBase::cSymbolNotFound,
+        "Symbol Not Found: Shared library 'libtgTestNoEntry.so' does not contain the \"getClassObject\" symbol.");
+    EXPECT_THROW_MSG(
+        create("NoFactory"), IBase::cFail,
+        "Fail: Library 'libtgTestNoFactory.so' could not create an instance of the factory for class ID 'NoFactory'.");
+    EXPECT_THROW_MSG(create("NotThere"), IBase::cSharedLibNotFound,
+                     ::testing::StartsWith("Shared Library Not Found: Error loading library '" + kPlugInLibDir +
+                                           "/libtgNotThere.so'. "));
+    EXPECT_THROW_MSG(create("Cycle1"), IBase::cPlugInFileError,
+                     "Error in Plug-in Registration File: The plug-in file \"" + dir.path() +
+                         "/Cycle2.plg\" redirects with the 'treatAs' attribute to class ID 'Cycle1', which has already "
+                         "been visited.");
     // A library base name never names a directory: that is what "directory"
     // is for.
-    expectPlugInError([] { create("Escape"); }, 10,
-                      "Error in Plug-in Registration File: The plug-in file \"" + escape +
-                          "\" specifies the 'lib' attribute '../plugins/tgTestPlugA', which is not a library base name.");
-    expectPlugInError([] { create("SlashTreat"); }, 10,
-                      "Error in Plug-in Registration File: The plug-in file \"" + slashTreat +
-                          "\" specifies the 'treatAs' attribute '../x/TestA', which is not a class ID.");
+    EXPECT_THROW_MSG(
+        create("Escape"), IBase::cPlugInFileError,
+        "Error in Plug-in Registration File: The plug-in file \"" + escape +
+            "\" specifies the 'lib' attribute '../plugins/tgTestPlugA', which is not a library base name.");
+    EXPECT_THROW_MSG(create("SlashTreat"), IBase::cPlugInFileError,
+                     "Error in Plug-in Registration File: The plug-in file \"" + slashTreat +
+                         "\" specifies the 'treatAs' attribute '../x/TestA', which is not a class ID.");
 }
 
 // Attribute values longer than a path are refused with the description-file
@@ -193,22 +192,17 @@ TEST_F(PlugInMgr, OverlongAttributesAreRefused)
 {
     const std::string longest(PlugInParser::maxAttrLength, 'a');
     std::string file = plg("Long", "lib=\"" + longest + "\"");
-    try {
-        create("Long");
-        ADD_FAILURE();
-    } catch (const tgPlugInError& e) {
-        EXPECT_EQ(IBase::cSharedLibNotFound, e.getStatus());
-    }
+    EXPECT_THROW_MSG(create("Long"), IBase::cSharedLibNotFound);
     for (size_t n : {size_t(PlugInParser::maxAttrLength) + 1, size_t(9) << 20}) {
         file = plg("Long", "directory=\"/x\" lib=\"" + std::string(n, 'a') + "\"");
-        expectPlugInError([] { create("Long"); }, IBase::cPlugInFileError,
-                          "Error in Plug-in Registration File: The plug-in file \"" + file + "\" has a 'lib' attribute of " +
-                              std::to_string(n) + " bytes; at most 4096 are allowed.");
+        EXPECT_THROW_MSG(create("Long"), IBase::cPlugInFileError,
+                         "Error in Plug-in Registration File: The plug-in file \"" + file +
+                             "\" has a 'lib' attribute of " + std::to_string(n) + " bytes; at most 4096 are allowed.");
     }
     file = plg("Long", "lib=\"a\" daemonStarter=\"" + std::string(5000, '/') + "\"");
-    expectPlugInError([] { create("Long"); }, IBase::cPlugInFileError,
-                      "Error in Plug-in Registration File: The plug-in file \"" + file +
-                          "\" has a 'daemonStarter' attribute of 5000 bytes; at most 4096 are allowed.");
+    EXPECT_THROW_MSG(create("Long"), IBase::cPlugInFileError,
+                     "Error in Plug-in Registration File: The plug-in file \"" + file +
+                         "\" has a 'daemonStarter' attribute of 5000 bytes; at most 4096 are allowed.");
 }
 
 TEST_F(PlugInMgr, InterfaceErrors)
@@ -216,22 +210,22 @@ TEST_F(PlugInMgr, InterfaceErrors)
     plg("TestA", lib("tgTestPlugA"));
     plg("Unserved", lib("tgTestPlugA"));
     // The library has no factory named Unserved.
-    expectPlugInError([] { factory("Unserved"); }, 1,
-                      "Fail: Library 'libtgTestPlugA.so' does not support the interface for class ID 'Unserved'.");
+    EXPECT_THROW_MSG(factory("Unserved"), IBase::cFail,
+                     "Fail: Library 'libtgTestPlugA.so' does not support the interface for class ID 'Unserved'.");
     // First lookup with an interface the factory does not have.
     void* out = reinterpret_cast<void*>(0x1);
-    expectPlugInError([&] { mgr().getClassFactory("TestA", IID_IString, &out); }, 1,
-                      "Fail: Library 'libtgTestPlugA.so' does not support the interface for class ID 'TestA'.");
+    EXPECT_THROW_MSG(mgr().getClassFactory("TestA", IID_IString, &out), IBase::cFail,
+                     "Fail: Library 'libtgTestPlugA.so' does not support the interface for class ID 'TestA'.");
     EXPECT_EQ(nullptr, out);
     // Cached factory, wrong interface.
     factory("TestA")->release();
     out = reinterpret_cast<void*>(0x1);
-    expectPlugInError([&] { mgr().getClassFactory("TestA", IID_IString, &out); }, 2,
-                      "No Interface: Factory for class ID 'TestA' does not match the required interface.");
+    EXPECT_THROW_MSG(mgr().getClassFactory("TestA", IID_IString, &out), IBase::cNoInterface,
+                     "No Interface: Factory for class ID 'TestA' does not match the required interface.");
     EXPECT_EQ(nullptr, out);
     // The component does not offer the requested interface.
-    expectPlugInError([&] { mgr().createInstance("TestA", nullptr, IID_IString, &out); }, 2,
-                      "No Interface: Could not create a new 'TestA' plug-in instance.");
+    EXPECT_THROW_MSG(mgr().createInstance("TestA", nullptr, IID_IString, &out), IBase::cNoInterface,
+                     "No Interface: Could not create a new 'TestA' plug-in instance.");
     EXPECT_EQ(0, liveObjects("tgTestPlugA"));
     EXPECT_EQ(0u, extraRefs("TestA")) << "the factory reference is given back on failure";
 }
@@ -240,11 +234,11 @@ TEST_F(PlugInMgr, IncompatibleComponentIsRefusedAndReleased)
 {
     plg("TestIncompat", lib("tgTestIncompat"));
     plg("TestThrows", lib("tgTestThrows"));
-    expectPlugInError([] { create("TestIncompat"); }, 12,
-                      "The Tesselgrid version is not compatible with this Plug-in: Plug-in 'TestIncompat' requires a "
-                      "newer version of TG.");
-    expectPlugInError([] { create("TestThrows"); }, 12,
-                      "The Tesselgrid version is not compatible with this Plug-in: Plug-in TestThrows error 7: m");
+    EXPECT_THROW_MSG(create("TestIncompat"), IBase::cIncompatible,
+                     "The Tesselgrid version is not compatible with this Plug-in: Plug-in 'TestIncompat' requires a "
+                     "newer version of TG.");
+    EXPECT_THROW_MSG(create("TestThrows"), IBase::cIncompatible,
+                     "The Tesselgrid version is not compatible with this Plug-in: Plug-in TestThrows error 7: m");
     EXPECT_EQ(0, liveObjects("tgTestIncompat"));
     EXPECT_EQ(0, liveObjects("tgTestThrows"));
     EXPECT_EQ(0u, extraRefs("TestIncompat"));
@@ -261,15 +255,15 @@ TEST_F(PlugInMgr, RegisteredFactories)
     static Factory<Local> local;
     tgPlugInMgr::registerFactory("LocalClass", &local);
     EXPECT_EQ("Local", create("LocalClass")) << "served without a description file";
-    expectPlugInError([] { tgPlugInMgr::registerFactory("LocalClass", &local); }, 1,
-                      "Fail: A factory for classId 'LocalClass' is already registered.");
+    EXPECT_THROW_MSG(tgPlugInMgr::registerFactory("LocalClass", &local), IBase::cFail,
+                     "Fail: A factory for classId 'LocalClass' is already registered.");
     tgPlugInMgr::revokeFactory("LocalClass");
-    expectPlugInError([] { tgPlugInMgr::revokeFactory("LocalClass"); }, 1,
-                      "Fail: No factory for classId 'LocalClass' is registered");
+    EXPECT_THROW_MSG(tgPlugInMgr::revokeFactory("LocalClass"), IBase::cFail,
+                     "Fail: No factory for classId 'LocalClass' is registered");
     // After the revoke the description file is searched again.
-    expectPlugInError([] { create("LocalClass"); }, 11,
-                      "Plug-in Registration File Not Found: Plug-in file 'LocalClass.plg', using plug-in search path '" +
-                          dir.path() + "'.");
+    EXPECT_THROW_MSG(create("LocalClass"), IBase::cPlugInFileNotFound,
+                     "Plug-in Registration File Not Found: Plug-in file 'LocalClass.plg', using plug-in search path '" +
+                         dir.path() + "'.");
     // A registered factory wins over a description file.
     plg("TestA", lib("tgTestPlugA"));
     tgPlugInMgr::registerFactory("TestA", &local);
@@ -288,7 +282,7 @@ TEST_F(PlugInMgr, ManyRegistrationsAndRevokes)
         if (i % 2)
             EXPECT_EQ("Local", create(id.c_str()));
         else
-            EXPECT_THROW(create(id.c_str()), tgPlugInError);
+            EXPECT_THROW_MSG(create(id.c_str()), IBase::cPlugInFileNotFound);
     }
 }
 

@@ -11,10 +11,9 @@
 
 #include "tgDataTbl.h"
 #include "tgDatabase.h"
-#include "tgDatabaseTbl.h"
-#include "tgException.h"
 #include "tgIndexMemTbl.h"
 #include "tgObject.h"
+#include "tgTestKind.h"
 #include "tgUndoMgr.h"
 
 namespace tgDesignTest {
@@ -48,40 +47,27 @@ public:
     tgIndexMemTbl freeList;
 };
 
-class TestDesignDB : public tgDatabase {
-public:
-    static constexpr tgUInt8 builtInIDs[2] = {12, 13};
-
-    explicit TestDesignDB(tgUInt4 type = tgcDesignDBType) : tgDatabase(2, 0, builtInIDs, type, 'w') {}
-
-    tgUInt2 getSchemaRev() const override { return 1; }
-    tgDataTbl* allocDataTbl(tgUInt4 slot, tgUInt4 key) override
-    {
-        tgDataTbl* t;
-        if (key == tgNullIndex)
-            t = new tgDatabaseTbl(this, tgType(static_cast<tgTypeEnum>(4)), slot);
-        else
-            t = new ItemTbl(this, slot, slot == 0 ? 3 : 1);
-        setDataTblPtr(slot, t);
-        return t;
-    }
-    // Three object page tables: block, occurrence, module.
-    ItemTbl* domains() { return static_cast<ItemTbl*>(createDataTbl(0, 0)); }
-    // One object page table.
-    ItemTbl* single() { return static_cast<ItemTbl*>(createDataTbl(1, 1)); }
-};
-
-// The message identifier of what f throws (0 when it returns).
-template <class F>
-tgUInt4 errorId(F f)
+// The test kind: the items of three domains in slot 0, of one in slot 1
+// and in every other slot.
+inline const tgTest::tgTestKind& designTestKind()
 {
-    try {
-        f();
-    } catch (const tgException& e) {
-        return e.getMsgId();
-    }
-    return 0;
+    using namespace tgTest;
+    static const tgTestKind kind = tgTestKind(tgcDesignDBType)
+                                       .slot(12, tgTable<ItemTbl>(tgSlot, 3u))
+                                       .slot(13, tgTable<ItemTbl>(tgSlot, 1u))
+                                       .otherSlots(tgTable<ItemTbl>(tgSlot, 1u));
+    return kind;
 }
+
+class TestDesignDB : public tgTest::tgTestDB {
+public:
+    explicit TestDesignDB(tgUInt4 type = tgcDesignDBType) : tgTestDB(designTestKind(), 'w', type) {}
+
+    // Three object page tables: block, occurrence, module.
+    ItemTbl* domains() { return table<ItemTbl>(0); }
+    // One object page table.
+    ItemTbl* single() { return table<ItemTbl>(1); }
+};
 
 // Undo manager of a test database whose replay runs an action, so that
 // notifications can be raised while an undo is under way.

@@ -10,11 +10,12 @@
 
 #include "tgBaseInit.h"
 #include "tgException.h"
-#include "tgFeatureTestDB.h"
+#include "tgFeatureTestKind.h"
 #include "tgName.h"
 #include "tgNameTbl.h"
 #include "tgNativeNS.h"
-#include "tgTestDatabase.h"
+#include "tgStringTbl.h"
+#include "tgTestKinds.h"
 
 using namespace Tesselgrid_4;
 using namespace tgTest;

@@ -17,26 +17,21 @@
 
 #include "tgBaseInit.h"
 #include "tgException.h"
-#include "tgFeatureTestDB.h"
-#include "tgTestDatabase.h"
+#include "tgFeatureTestKind.h"
+#include "tgTestKinds.h"
 
 using namespace Tesselgrid_4;
 using namespace tgTest;
 
 namespace {
 
-// A kind opened without reading its tables at open whatever the size of the
-// file (the path that large files take).
-template <class Kind>
-class Lazy : public Kind {
-public:
-    using Kind::Kind;
-    void setUpRead(const tgString& fileName, int& readWhole, int& useReadCache) override
-    {
-        Kind::setUpRead(fileName, readWhole, useReadCache);
-        readWhole = 0;
-    }
-};
+// A database opened without reading its tables at open whatever the size
+// of the file (the path that large files take).
+FileDB* lazily(FileDB* db)
+{
+    db->lazy = true;
+    return db;
+}
 
 std::string& inputPath()
 {
@@ -148,8 +143,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     }
     readAll(new FileDB('r'));
-    readAll(new Lazy<FileDB>('r'));
+    readAll(lazily(new FileDB('r')));
     readAll(new FeatureFileDB('r', tgcWaferDBType));
-    readAll(new Lazy<FeatureFileDB>('r', tgcWaferDBType));
+    readAll(lazily(new FeatureFileDB('r', tgcWaferDBType)));
     return 0;
 }

@@ -1,7 +1,7 @@
 // What the technology tests share: start-up, libraries of the file-system
-// back end in a private directory, names, the identifier of the exception a
-// call raises, an observer that writes every technology event into a log,
-// and helpers that run a step in another process.
+// back end in a private directory, names, the failure matcher with the
+// message tables the tests name, an observer that writes every technology
+// event into a log, and helpers that run a step in another process.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,9 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "tgDMMsgTable.h"
 #include "tgDatabase.h"
 #include "tgException.h"
 #include "tgLib.h"
+#include "tgMsgMatchers.h"
 #include "tgName.h"
 #include "tgNativeNS.h"
 #include "tgSession.h"
@@ -24,39 +26,22 @@
 #include "tgTechData.h"
 #include "tgTechHeader.h"
 #include "tgTechInit.h"
+#include "tgTechMsgTable.h"
 #include "tgTechObserver.h"
 #include "tgViewTypeTbl.h"
 
 namespace tgTechTest {
 
 using namespace Tesselgrid_4;
+using tgTest::IsMsg;
+using tgTest::tgCatch;
+using tgTest::tgNoError;
+using tgTest::tgThrown;
 
 inline tgScalarName name(const char* text)
 {
     static const tgNativeNS ns;
     return tgScalarName(ns, text);
-}
-
-// The message identifier of the exception fn raises, 0 for none.
-inline unsigned raised(const std::function<void()>& fn)
-{
-    try {
-        fn();
-    } catch (const tgException& e) {
-        return e.getMsgId();
-    }
-    return 0;
-}
-
-// The text of the exception fn raises, empty for none.
-inline std::string raisedText(const std::function<void()>& fn)
-{
-    try {
-        fn();
-    } catch (const tgException& e) {
-        return e.getMsg().getData();
-    }
-    return "";
 }
 
 // A fresh directory, removed with everything in it when the object goes.

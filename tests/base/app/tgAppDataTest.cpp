@@ -18,6 +18,7 @@
 #include "tgAppRefTbl.h"
 #include "tgAvatarRefTbl.h"
 #include "tgBaseInit.h"
+#include "tgBaseMsgTable.h"
 #include "tgBaseObservers.h"
 #include "tgBaseTbl.h"
 #include "tgDiskTOC.h"
@@ -26,6 +27,7 @@
 #include "tgLongMapWindow.h"
 #include "tgMemory.h"
 #include "tgLongPackedData.h"
+#include "tgMsgMatchers.h"
 #include "tgPackedTbl.h"
 #include "tgPagedTestUtil.h"
 #include "tgSparseBitTbl.h"
@@ -33,7 +35,7 @@
 #include "tgSparseIndexTbl.h"
 #include "tgSparseVarArrayTbl.h"
 #include "tgSparseVarTbl.h"
-#include "tgTestDatabase.h"
+#include "tgTestKinds.h"
 #include "tgUndoMgr.h"
 #include "tgFixtureTestUtil.h"
 
@@ -83,7 +85,6 @@ struct AppDataFixture : ::testing::Test {
         db.getUndoMgr()->enable(1, tgcUndoModelPostCheckpoint);
         return db.getUndoMgr();
     }
-    static tgUInt4 errorOf(const std::function<void()>& fn) { return tgFixtureTest::errorOf(fn); }
     // The references in target's list (source object, source table).
     static std::vector<std::pair<tgUInt4, tgUInt4>> refs(tgAppDataTbl* a, tgUInt4 target)
     {
@@ -332,13 +333,13 @@ TEST_F(AppDataFixture, ValuesOfALazilyOpenedFileAreReadWithTheirTable)
     AppDB back('r');
     back.open(tgString(path.c_str()));
     EXPECT_TRUE(back.isPartiallyLoaded());
-    try {
-        tgSparseIndexTbl* t = table<tgSparseIndexTbl>(back, d);
-        for (tgUInt4 i = 0; i < 60000; i++)
-            ASSERT_EQ(t->get(i), i % 3 ? 0u : i + 1) << i;
-    } catch (const tgException& e) {
-        FAIL() << e.getMsgId() << " " << (const char*)e.getMsg();
-    }
+    ASSERT_THROW_MSG(
+        {
+            tgSparseIndexTbl* t = table<tgSparseIndexTbl>(back, d);
+            for (tgUInt4 i = 0; i < 60000; i++)
+                ASSERT_EQ(t->get(i), i % 3 ? 0u : i + 1) << i;
+        },
+        tgNoError);
 }
 
 TEST_F(KindFixture, EveryKindPackedAndUnpacked)
@@ -663,11 +664,12 @@ TEST_F(AppDataFixture, DefinitionCountBeyondTheBlockIsRefused)
         out.write(bytes.data(), std::streamsize(bytes.size()));
     }
     AppDB back('r');
-    EXPECT_EQ(errorOf([&] {
-                  back.open(tgString(path.c_str()));
-                  back.items();
-              }),
-              tgUInt4(tgcCorruptedDatabase));
+    EXPECT_THROW_MSG(
+        {
+            back.open(tgString(path.c_str()));
+            back.items();
+        },
+        tgcCorruptedDatabase);
 }
 
 }  // namespace
@@ -746,11 +748,11 @@ TEST_F(AppDataFixture, CompressedDefinitionsEndWithTheirItem)
     refusedBig = false;
     tgMemory::setFailHook(refuseAbove16MiB);
     AppDB back('r');
-    const tgUInt4 id = tgFixtureTest::errorOf([&] {
+    const tgTest::tgThrown thrown = tgTest::tgCatch([&] {
         back.open(tgString(path.c_str()));
         back.items(0);
     });
     tgMemory::setFailHook(nullptr);
-    EXPECT_EQ(id, tgUInt4(tgcCorruptedDatabase));
+    EXPECT_THAT(thrown, tgTest::IsMsg(tgcCorruptedDatabase));
     EXPECT_FALSE(refusedBig);
 }

@@ -13,13 +13,15 @@
 #include "tgAppDef.h"
 #include "tgAppDefObserver.h"
 #include "tgBaseInit.h"
+#include "tgBaseMsgTable.h"
 #include "tgBaseObservers.h"
 #include "tgDatabaseTbl.h"
 #include "tgException.h"
 #include "tgFixtureTestUtil.h"
+#include "tgMsgMatchers.h"
 #include "tgObserver.h"
 #include "tgPagedTestUtil.h"
-#include "tgTestDatabase.h"
+#include "tgTestKinds.h"
 
 using namespace Tesselgrid_4;
 using namespace tgTest;
@@ -29,25 +31,18 @@ namespace {
 
 constexpr tgUInt4 waferDB = tgcWaferDBType;
 const tgDomain none(tgcNoDomain);
-using tgFixtureTest::errorOf;
-
 // One table of items (slot 0, data type 0).
-class ItemDB : public tgDatabase {
+const tgTestKind& itemKind()
+{
+    static const tgTestKind kind =
+        tgTestKind(waferDB).schemaRev(3).slot(12, tgTable<ItemTbl>(tgSlot)).otherSlots(tgTable<ItemTbl>(tgSlot));
+    return kind;
+}
+
+class ItemDB : public tgTestDB {
 public:
-    static const tgUInt8 ids[1];
-    explicit ItemDB(char mode = 'w') : tgDatabase(1, 0, ids, waferDB, mode) {}
-    tgUInt2 getSchemaRev() const override { return 3; }
-    tgDataTbl* allocDataTbl(tgUInt4 slot, tgUInt4 key) override
-    {
-        tgDataTbl* t;
-        if (key == tgNullIndex)
-            t = new tgDatabaseTbl(this, tgType(static_cast<tgTypeEnum>(dbObjectType)), slot);
-        else
-            t = new ItemTbl(this, slot);
-        setDataTblPtr(slot, t);
-        return t;
-    }
-    ItemTbl* items() { return static_cast<ItemTbl*>(createDataTbl(0, 0)); }
+    explicit ItemDB(char mode = 'w') : tgTestDB(itemKind(), mode) {}
+    ItemTbl* items() { return table<ItemTbl>(0); }
     tgObject* item(tgUInt4 i)
     {
         while (items()->getNumUsed() <= i)
@@ -55,7 +50,6 @@ public:
         return items()->getObject(i);
     }
 };
-const tgUInt8 ItemDB::ids[1] = {12};
 
 struct AppDefFileFixture : ::testing::Test {
     AppDefFileFixture()
@@ -156,25 +150,19 @@ TEST_F(AppDefFileFixture, ConflictingDefinitionRecordsAreSkippedOrStopTheOpen)
         Answer* no = c.observers >= 1 ? new Answer(0) : nullptr;
         Answer* yes = c.observers >= 2 ? new Answer(1) : nullptr;
         ItemDB* back = new ItemDB('r');
-        std::string text;
-        tgUInt4 id = 0;
-        try {
+        const tgTest::tgThrown thrown = tgTest::tgCatch([&] {
             back->open(tgString(path.c_str()));
             back->items();
-        } catch (const tgException& e) {
-            id = e.getMsgId();
-            text = (const char*)e.getMsg();
-        }
+        });
         if (c.opens) {
-            EXPECT_EQ(id, 0u) << text;
+            EXPECT_THAT(thrown, tgTest::IsMsg(tgTest::tgNoError));
             // The conflicting values are passed over; the others are read.
             EXPECT_EQ(width->getInt(back->item(2)), 5);
             EXPECT_EQ(height->getInt(back->item(2)), 3);
         } else {
-            EXPECT_EQ(id, static_cast<tgUInt4>(tgcAppDefConflict));
-            EXPECT_NE(text.find("was not opened to prevent the loss of data due to an appDef conflict."),
-                      std::string::npos)
-                << text;
+            EXPECT_THAT(thrown,
+                        tgTest::IsMsg(tgcAppDefConflict, ::testing::HasSubstr("was not opened to prevent the loss "
+                                                                              "of data due to an appDef conflict.")));
         }
         if (no) {
             EXPECT_EQ(no->calls, 1);
@@ -192,13 +180,7 @@ TEST_F(AppDefFileFixture, RemoveNeedsADatabaseObject)
     ItemDB db;
     tgAppDef* num = tgAppDef::getInt("num", waferDB, 0, none, 1, 0);
     num->setInt(db.item(1), 3);
-    std::string text;
-    try {
-        num->remove(db.item(1));
-    } catch (const tgException& e) {
-        text = std::to_string(e.getMsgId()) + " " + (const char*)e.getMsg();
-    }
-    EXPECT_EQ(text, "137 Invalid database object.");
+    EXPECT_THROW_MSG(num->remove(db.item(1)), tgcInvalidDatabase, "Invalid database object.");
     EXPECT_EQ(num->getInt(db.item(1)), 3);
 }
 

@@ -10,11 +10,13 @@
 #include "tgAppDefObserver.h"
 #include "tgAppDefTbl.h"
 #include "tgBaseInit.h"
+#include "tgBaseMsgTable.h"
 #include "tgBaseObservers.h"
 #include "tgException.h"
+#include "tgMsgMatchers.h"
 #include "tgObserver.h"
 #include "tgObserverPolicyMgr.h"
-#include "tgTestDatabase.h"
+#include "tgTestKinds.h"
 
 using namespace Tesselgrid_4;
 using namespace tgTest;
@@ -107,13 +109,7 @@ TEST_F(AppDefObserverFixture, OwnObserversComeBeforeThoseOfAllDefinitions)
 
 TEST_F(AppDefObserverFixture, NullDefinitionIsRefused)
 {
-    try {
-        Watcher w(nullptr, 0, "x");
-        FAIL();
-    } catch (const tgException& e) {
-        EXPECT_EQ(e.getMsgId(), tgcInvalidAppDef);
-        EXPECT_NE(std::string((const char*)e.getMsg()).find("NULL"), std::string::npos);
-    }
+    EXPECT_THROW_MSG(Watcher w(nullptr, 0, "x"), tgcInvalidAppDef, ::testing::HasSubstr("NULL"));
 }
 
 class Decider : public tgConflictObserver<tgAppDef, 0u> {

@@ -14,11 +14,13 @@
 #include "tgAppDefTbl.h"
 #include "tgAppObjectDef.h"
 #include "tgBaseInit.h"
+#include "tgBaseMsgTable.h"
 #include "tgBaseObservers.h"
 #include "tgException.h"
+#include "tgMsgMatchers.h"
 #include "tgPagedTestUtil.h"
 #include "tgStringTbl.h"
-#include "tgTestDatabase.h"
+#include "tgTestKinds.h"
 #include "tgFixtureTestUtil.h"
 
 using namespace Tesselgrid_4;
@@ -26,8 +28,6 @@ using namespace tgTest;
 using tgPagedTest::TempDir;
 
 namespace {
-
-using tgFixtureTest::errorOf;
 
 const tgDomain none(tgcNoDomain);
 const tgDomain block(tgcBlockDomain);
@@ -67,14 +67,14 @@ TEST_F(AppDefFixture, FindOrCreateFollowsTheConflictRules)
     };
     for (const Case& c : refused) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(errorOf(c.call), tgcAppDefExists);
+        EXPECT_THROW_MSG(c.call(), tgcAppDefExists);
     }
     // Persistent and non-undoable is refused first, whether or not the
     // definition exists.
-    EXPECT_EQ(errorOf([&] { tgAppDef::getAppDef<237>("width", 0, 26, block, 0, 1, 0, 0, &five, nullptr); }),
-              tgcInvalidFlagCombination);
-    EXPECT_EQ(errorOf([&] { tgAppDef::getAppDef<237>("fresh", 0, 26, block, 0, 1, 0, 0, &five, nullptr); }),
-              tgcInvalidFlagCombination);
+    EXPECT_THROW_MSG(tgAppDef::getAppDef<237>("width", 0, 26, block, 0, 1, 0, 0, &five, nullptr),
+                     tgcInvalidFlagCombination);
+    EXPECT_THROW_MSG(tgAppDef::getAppDef<237>("fresh", 0, 26, block, 0, 1, 0, 0, &five, nullptr),
+                     tgcInvalidFlagCombination);
     EXPECT_EQ(tgAppDef::find("fresh", 0, 26, block), nullptr);
 
     // Another database type, data type or application object definition
@@ -93,16 +93,15 @@ TEST_F(AppDefFixture, BadApplicationObjectDefinitionsAreRefused)
     tgAppObjectDef* net = tgAppObjectDef::get("net");
     tgAppDef* d = tgAppDef::getInt("w", 0, 26, none, 0, 0);
     const tgAppObjectDef* notDef = reinterpret_cast<const tgAppObjectDef*>(d);
-    EXPECT_EQ(errorOf([&] { tgAppDef::getInt("w", 0, 26, none, 0, 0, notDef); }), tgcInvalidAppObjectDef);
-    EXPECT_EQ(errorOf([&] { tgAppDef::find("w", 0, 26, none, notDef); }), tgcInvalidAppObjectDef);
+    EXPECT_THROW_MSG(tgAppDef::getInt("w", 0, 26, none, 0, 0, notDef), tgcInvalidAppObjectDef);
+    EXPECT_THROW_MSG(tgAppDef::find("w", 0, 26, none, notDef), tgcInvalidAppObjectDef);
     // Objects of no application object definition cannot carry values: a
     // request for them has nothing to count its map index in.
     const tgUInt4 rows = tbl->getNumRows();
-    EXPECT_EQ(errorOf([&] { tgAppDef::getInt("w", 0, 0xFFFFFFFE, none, 0, 0); }), tgcInvalidAppObjectDef);
-    EXPECT_EQ(errorOf([&] { tbl->create(tgcIntAppDefKind, "w", 0, 0xFFFFFFFE, none, tgNullIndex, 0, 1); }),
-              tgcInvalidAppObjectDef);
-    EXPECT_EQ(errorOf([&] { tbl->create(tgcIntAppDefKind, "w", 0, 0xFFFFFFFE, none, 7, 0, 1); }),
-              tgcInvalidAppObjectDef);
+    EXPECT_THROW_MSG(tgAppDef::getInt("w", 0, 0xFFFFFFFE, none, 0, 0), tgcInvalidAppObjectDef);
+    EXPECT_THROW_MSG(tbl->create(tgcIntAppDefKind, "w", 0, 0xFFFFFFFE, none, tgNullIndex, 0, 1),
+                     tgcInvalidAppObjectDef);
+    EXPECT_THROW_MSG(tbl->create(tgcIntAppDefKind, "w", 0, 0xFFFFFFFE, none, 7, 0, 1), tgcInvalidAppObjectDef);
     EXPECT_EQ(tbl->getNumRows(), rows);
     tgAppDef* bound = tgAppDef::getInt("w", 0, 26, none, 0, 0, net);
     EXPECT_TRUE(tbl->isBound(bound->getRow()));
@@ -154,16 +153,16 @@ TEST_F(AppDefFixture, DefaultsAndFlagsOfEveryKind)
     // The same defaults find the same definitions again; a time outside
     // 0..2^32-1 never matches, a NaN double never does.
     EXPECT_EQ(tgAppDef::getTime("t", 0, 26, none, 1, 4294967295L), t);
-    EXPECT_EQ(errorOf([] { tgAppDef::getTime("t", 0, 26, none, 1, -1); }), tgcAppDefExists);
+    EXPECT_THROW_MSG(tgAppDef::getTime("t", 0, 26, none, 1, -1), tgcAppDefExists);
     EXPECT_EQ(tgAppDef::getData("d", 0, 26, none, 1, 3, bytes), dt);
-    EXPECT_EQ(errorOf([&] { tgAppDef::getData("d", 0, 26, none, 1, 2, bytes); }), tgcAppDefExists);
+    EXPECT_THROW_MSG(tgAppDef::getData("d", 0, 26, none, 1, 2, bytes), tgcAppDefExists);
     EXPECT_EQ(tgAppDef::getVarData("ve", 0, 26, none, 1, 0, nullptr), ve);
     EXPECT_EQ(tgAppDef::getString("s", 0, 26, none, 1, "text"), s);
     EXPECT_EQ(tgAppDef::getBoolean("b", 0, 26, none, 1, 1), b);
-    EXPECT_EQ(errorOf([] { tgAppDef::getBoolean("b", 0, 26, none, 1, 2); }), tgcAppDefExists);
+    EXPECT_THROW_MSG(tgAppDef::getBoolean("b", 0, 26, none, 1, 2), tgcAppDefExists);
     tgAppDef* nan = tgAppDef::getDouble("nan", 0, 26, none, 1, std::nan(""));
     EXPECT_TRUE(std::isnan(nan->getDoubleDefault()));
-    EXPECT_EQ(errorOf([] { tgAppDef::getDouble("nan", 0, 26, none, 1, std::nan("")); }), tgcAppDefExists);
+    EXPECT_THROW_MSG(tgAppDef::getDouble("nan", 0, 26, none, 1, std::nan("")), tgcAppDefExists);
     tgString name;
     x->getName(name);
     EXPECT_STREQ(name.getData(), "x");
@@ -328,7 +327,7 @@ TEST_F(RecordFixture, ConflictsAreSkippedOrStopTheOpen)
     EXPECT_EQ(read(1), std::vector<tgUInt4>{tgNullIndex});
     {
         Decider no(0), yes(1), off(1, 0);
-        EXPECT_EQ(errorOf([&] { read(1); }), tgcAppDefConflict);
+        EXPECT_THROW_MSG(read(1), tgcAppDefConflict);
         EXPECT_EQ(no.calls, 1);
         EXPECT_EQ(yes.calls, 1);
         EXPECT_EQ(off.calls, 0);
@@ -380,10 +379,10 @@ TEST_F(RecordFixture, DamagedRecordsAreRefusedOrSkipped)
     tgAppDef* v = tgAppDef::getVarData("v", 0, 26, none, 1, 2, bytes);
     const tgUInt8 end = write({v->getRow()})[0];
     patchUInt4(20, 0x7FFFFFF0u);
-    EXPECT_EQ(errorOf([&] { read(1, 0, end); }), tgcCorruptedDatabase);
+    EXPECT_THROW_MSG(read(1, 0, end), tgcCorruptedDatabase);
     tgAppDef* s = tgAppDef::getString("str", 0, 26, none, 1, "abcdefg");
     const tgUInt8 send = write({s->getRow()})[0];
-    EXPECT_EQ(errorOf([&] { read(1, 0, send - 4); }), tgcCorruptedDatabase);
+    EXPECT_THROW_MSG(read(1, 0, send - 4), tgcCorruptedDatabase);
 }
 
 }  // namespace

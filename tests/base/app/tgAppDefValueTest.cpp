@@ -21,14 +21,16 @@
 #include "tgAppPointerTbl.h"
 #include "tgAppRefTbl.h"
 #include "tgBaseInit.h"
+#include "tgBaseMsgTable.h"
 #include "tgBaseObservers.h"
 #include "tgDatabaseTbl.h"
 #include "tgDiskTOC.h"
 #include "tgException.h"
+#include "tgMsgMatchers.h"
 #include "tgObserver.h"
 #include "tgPagedTestUtil.h"
 #include "tgStringTbl.h"
-#include "tgTestDatabase.h"
+#include "tgTestKinds.h"
 #include "tgTypedAppDef.h"
 #include "tgUndoMgr.h"
 #include "tgFixtureTestUtil.h"
@@ -50,27 +52,21 @@ public:
 };
 
 // Slots 0 and 1: items (data types 0 and 1); slot 2: items that may page.
-class ValueDB : public tgDatabase {
+const tgTestKind& valueKind()
+{
+    static const tgTestKind kind = tgTestKind(waferDB)
+                                       .schemaRev(3, 4)
+                                       .slot(12, tgTable<ItemTbl>(tgSlot))
+                                       .slot(13, tgTable<ItemTbl>(tgSlot))
+                                       .slot(14, tgTable<PagingTbl>(tgSlot))
+                                       .otherSlots(tgTable<ItemTbl>(tgSlot));
+    return kind;
+}
+
+class ValueDB : public tgTestDB {
 public:
-    static const tgUInt8 ids[3];
-    explicit ValueDB(char mode = 'w') : tgDatabase(3, 0, ids, waferDB, mode) {}
-    tgUInt2 getSchemaRev() const override { return 3; }
-    tgUInt2 getZSchemaRev() const override { return 4; }
-    bool hasZSupport() const override { return true; }
-    bool isStringMinimizationAllowed() const override { return minimize; }
-    tgDataTbl* allocDataTbl(tgUInt4 slot, tgUInt4 key) override
-    {
-        tgDataTbl* t;
-        if (key == tgNullIndex)
-            t = new tgDatabaseTbl(this, tgType(static_cast<tgTypeEnum>(dbObjectType)), slot);
-        else if (slot == 2)
-            t = new PagingTbl(this, 2);
-        else
-            t = new ItemTbl(this, slot);
-        setDataTblPtr(slot, t);
-        return t;
-    }
-    ItemTbl* items(tgUInt4 slot = 0) { return static_cast<ItemTbl*>(createDataTbl(slot, slot)); }
+    explicit ValueDB(char mode = 'w') : tgTestDB(valueKind(), mode) {}
+    ItemTbl* items(tgUInt4 slot = 0) { return table<ItemTbl>(slot); }
     // Item i of a slot, made (with all below it) when missing.
     tgObject* item(tgUInt4 i, tgUInt4 slot = 0)
     {
@@ -78,11 +74,7 @@ public:
             items(slot)->create(0, tgInt4(items(slot)->getNumUsed()));
         return items(slot)->getObject(i);
     }
-    bool minimize = false;
 };
-inline const tgUInt8 ValueDB::ids[3] = {12, 13, 14};
-
-using tgFixtureTest::errorOf;
 
 // Counts the notifications of every definition.
 class Counter : public tgVersionedObserver<tgAppDef, 0u> {
@@ -439,7 +431,7 @@ TEST_F(AppValueFixture, RefusedRequestsChangeNothingAndNotifyNobody)
     struct Case {
         const char* name;
         std::function<void()> call;
-        tgUInt4 id;
+        tgTest::tgMsg error;
     } cases[] = {
         {"setter on a handle that is no definition", [&] { notADef->setInt(o, 1); }, tgcInvalidAppDef},
         {"destroy on a handle that is no definition", [&] { notADef->destroy(o); }, tgcInvalidAppDef},
@@ -468,7 +460,7 @@ TEST_F(AppValueFixture, RefusedRequestsChangeNothingAndNotifyNobody)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(errorOf(c.call), c.id);
+        EXPECT_THROW_MSG(c.call(), c.error);
     }
     EXPECT_EQ(counter.pre + counter.post, 0);
     EXPECT_FALSE(o->hasAppDef());
@@ -560,7 +552,7 @@ TEST_F(AppValueFixture, CollectionsListTheDefinitionsInUse)
     EXPECT_TRUE(occ.includes(c));
     EXPECT_FALSE(occ.includes(b));
     EXPECT_TRUE((tgCollection<tgAppDef, tgObject>(db.getObject(), 7, none).isEmpty()));
-    EXPECT_EQ(errorOf([&] { tgCollection<tgAppDef, tgObject>(o, 0, none); }), tgcInvalidDatabase);
+    EXPECT_THROW_MSG(([&] { tgCollection<tgAppDef, tgObject>(o, 0, none); })(), tgcInvalidDatabase);
 }
 
 TEST_F(AppValueFixture, PointersFollowTheirTargets)
@@ -588,7 +580,7 @@ TEST_F(AppValueFixture, PointersFollowTheirTargets)
         db.save(tgString(path.c_str()));
     }
     ValueDB back('a');
-    back.minimize = true;
+    back.minimizeStrings = true;
     back.setExplicitMinimize(true);
     back.open(tgString(path.c_str()));
     // The strings were minimised while reading: the string nobody refers to
@@ -635,8 +627,8 @@ TEST_F(AppValueFixture, DefinitionsAreFoundInUseAndRemoved)
     EXPECT_FALSE(design->isUsedIn(db.getObject()));
     EXPECT_TRUE(db.getObject()->hasAppDef());
     EXPECT_TRUE(obj->hasAppDef());
-    EXPECT_EQ(errorOf([&] { num->isUsedIn(o); }), tgcInvalidDatabase);
-    EXPECT_EQ(errorOf([&] { reinterpret_cast<tgAppDef*>(o)->remove(db.getObject()); }), tgcInvalidAppDef);
+    EXPECT_THROW_MSG(num->isUsedIn(o), tgcInvalidDatabase);
+    EXPECT_THROW_MSG(reinterpret_cast<tgAppDef*>(o)->remove(db.getObject()), tgcInvalidAppDef);
 
     for (tgAppDef* d : {num, onDb, bound}) {
         d->remove(db.getObject());
@@ -946,7 +938,7 @@ TEST_F(AppValueFixture, TypedDefinitionsForwardToTheirKinds)
     EXPECT_EQ(tgIntAppDef<Item>::find("width"), width);
     EXPECT_EQ(tgFloatAppDef<Item>::find("width"), nullptr);
     EXPECT_EQ(tgIntAppDef<Item>::find("height"), nullptr);
-    EXPECT_EQ(errorOf([] { tgIntAppDef<Item>::get("width", 1, 4); }), tgcAppDefExists);
+    EXPECT_THROW_MSG(tgIntAppDef<Item>::get("width", 1, 4), tgcAppDefExists);
     EXPECT_EQ(width->getDefault(), 4);
     EXPECT_EQ(width->get(o), 4);
     width->set(o, 9);
@@ -981,7 +973,7 @@ TEST_F(AppValueFixture, TypedDefinitionsForwardToTheirKinds)
     tgAppObject* n = tgAppObject::create(db.getObject(), net);
     flag->set(n, 1);
     EXPECT_EQ(flag->get(n), 1);
-    EXPECT_EQ(errorOf([] { tgBooleanAppDef<tgAppObject>::get("other", nullptr); }), tgcInvalidAppObjectDef);
+    EXPECT_THROW_MSG(tgBooleanAppDef<tgAppObject>::get("other", nullptr), tgcInvalidAppObjectDef);
 }
 
 // ---------------------------------------------------------------- repair
@@ -1100,8 +1092,7 @@ TEST_F(AppRepairFixture, FileWithoutTheMarkIsRepairedAtOpen)
     for (char mode : {'r', 'a'}) {
         SCOPED_TRACE(mode);
         ValueDB back(mode);
-        const tgUInt4 id = errorOf([&] { back.open(tgString(path.c_str())); });
-        ASSERT_EQ(id, 0u);
+        ASSERT_THROW_MSG(back.open(tgString(path.c_str())), tgTest::tgNoError);
         EXPECT_TRUE(back.hasDamagedAppData());
         if (mode == 'a') {
             back.save(tgString(again.c_str()));
@@ -1158,7 +1149,7 @@ TEST_F(AppRepairFixture, SwappedTableNumbersAreRepairedAtOpen)
         db.save(tgString(path.c_str()));
     }
     ValueDB back('r');
-    ASSERT_EQ(errorOf([&] { back.open(tgString(path.c_str())); }), 0u);
+    ASSERT_THROW_MSG(back.open(tgString(path.c_str())), tgTest::tgNoError);
     tgAppObjectTbl* pins = back.getAppObjectTbl(pin->getDefIndex(), 0);
     tgAppObjectTbl* nets = back.getAppObjectTbl(net->getDefIndex(), 0);
     EXPECT_EQ(toPin->getInter(back.item(4)), pins->getObject(1));
@@ -1190,7 +1181,7 @@ TEST_F(AppRepairFixture, UnresolvablePointersAreReported)
         db.save(tgString(path.c_str()));
     }
     ValueDB back('r');
-    EXPECT_EQ(errorOf([&] { back.open(tgString(path.c_str())); }), tgcInconsistentAppData);
+    EXPECT_THROW_MSG(back.open(tgString(path.c_str())), tgcInconsistentAppData);
 }
 
 TEST(AppDataRepairFromFiles, DefinitionsOnlyReadFromFilesKeepTheFileReadable)

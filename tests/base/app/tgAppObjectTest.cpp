@@ -10,11 +10,13 @@
 #include "tgAppObject.h"
 #include "tgAppObjectDef.h"
 #include "tgBaseInit.h"
+#include "tgBaseMsgTable.h"
 #include "tgBaseObservers.h"
 #include "tgException.h"
+#include "tgMsgMatchers.h"
 #include "tgPagedTestUtil.h"
 #include "tgStringTbl.h"
-#include "tgTestDatabase.h"
+#include "tgTestKinds.h"
 #include "tgUndoMgr.h"
 #include "tgFixtureTestUtil.h"
 
@@ -23,18 +25,6 @@ using namespace tgTest;
 using tgPagedTest::TempDir;
 
 namespace {
-
-using tgFixtureTest::errorOf;
-
-std::string textOf(const std::function<void()>& fn)
-{
-    try {
-        fn();
-    } catch (const tgException& e) {
-        return (const char*)e.getMsg();
-    }
-    return "";
-}
 
 struct AppObjectFixture : ::testing::Test {
     AppObjectFixture()
@@ -73,7 +63,7 @@ TEST(tgAppObjectDef, NothingToFindBeforeStartUp)
     ASSERT_FALSE(tgIsBaseDBInitialized()) << "needs a process of its own";
     EXPECT_EQ(tgAppObjectDefTbl::findTbl(), nullptr);
     EXPECT_EQ(tgAppObjectDef::find(tgString("x")), nullptr);
-    EXPECT_EQ(errorOf([] { tgAppObjectDefTbl::get(); }), 228u);
+    EXPECT_THROW_MSG(tgAppObjectDefTbl::get(), tgcNotInitialized);
 }
 
 TEST_F(AppObjectFixture, DefinitionsAreFoundByName)
@@ -168,17 +158,14 @@ TEST_F(AppObjectFixture, BadHandlesAreRefused)
     tgAppObject* a = tgAppObject::create(db->getObject(), net);
     tgObject* item = db->items()->getObject(db->items()->create(0, 1));
 
-    EXPECT_EQ(errorOf([&] { net->remove(item); }), tgcInvalidDatabase);
-    EXPECT_EQ(errorOf([&] { net->isUsedIn(a); }), tgcInvalidDatabase);
-    EXPECT_EQ(errorOf([&] { tgAppObject::create(db->getObject(), reinterpret_cast<tgAppObjectDef*>(a)); }),
-              tgcInvalidAppObjectDef);
-    EXPECT_NE(textOf([&] { tgAppObject::create(db->getObject(), reinterpret_cast<tgAppObjectDef*>(a)); })
-                  .find("invalid Tesselgrid"),
-              std::string::npos);
-    EXPECT_EQ(errorOf([&] { tgAppObject::create(item, net); }), tgcInvalidDatabase);
-    EXPECT_EQ(errorOf([&] { reinterpret_cast<tgAppObject*>(item)->destroy(); }), tgcInvalidAppObject);
+    EXPECT_THROW_MSG(net->remove(item), tgcInvalidDatabase);
+    EXPECT_THROW_MSG(net->isUsedIn(a), tgcInvalidDatabase);
+    EXPECT_THROW_MSG(tgAppObject::create(db->getObject(), reinterpret_cast<tgAppObjectDef*>(a)), tgcInvalidAppObjectDef,
+                     ::testing::HasSubstr("invalid Tesselgrid"));
+    EXPECT_THROW_MSG(tgAppObject::create(item, net), tgcInvalidDatabase);
+    EXPECT_THROW_MSG(reinterpret_cast<tgAppObject*>(item)->destroy(), tgcInvalidAppObject);
     a->destroy();
-    EXPECT_EQ(errorOf([&] { a->destroy(); }), tgcInvalidAppObject);
+    EXPECT_THROW_MSG(a->destroy(), tgcInvalidAppObject);
     db->purge();
 }
 
@@ -290,12 +277,6 @@ TEST_F(AppObjectFixture, TablesAndMapSurviveSaveAndRead)
 
 // String minimisation while reading moves the names' references: the map
 // follows, and so do the identifiers of the tables, which carry them.
-class MinimizingDB : public TestDB {
-public:
-    using TestDB::TestDB;
-    bool isStringMinimizationAllowed() const override { return true; }
-};
-
 TEST_F(AppObjectFixture, MinimisedStringsKeepTablesFound)
 {
     TempDir dir;
@@ -311,7 +292,8 @@ TEST_F(AppObjectFixture, MinimisedStringsKeepTablesFound)
     tgUInt8 before = 0;
     for (int round = 0; round < 2; round++) {
         SCOPED_TRACE(round);
-        MinimizingDB* db = new MinimizingDB('a');
+        TestDB* db = new TestDB('a');
+        db->minimizeStrings = true;
         db->setExplicitMinimize(true);
         db->open(tgString(path.c_str()));
         const tgAppObjectDefMap* m = db->getAppObjectDefMap();
@@ -375,9 +357,8 @@ TEST_F(AppObjectFixture, DamagedMapCountIsRefused)
     TestDB* db = new TestDB;
     {
         tgAppObjectDefMap map(db);
-        EXPECT_EQ(
-            errorOf([&] { tgPagedTest::readFile(path, 0, [&](tgLongMapMemoryLoc& loc) { map.read(loc, 12); }); }),
-            tgcCorruptedDatabase);
+        EXPECT_THROW_MSG(tgPagedTest::readFile(path, 0, [&](tgLongMapMemoryLoc& loc) { map.read(loc, 12); }),
+                         tgcCorruptedDatabase);
         EXPECT_EQ(map.getCount(), 0u);
     }
     db->purge();

@@ -4,11 +4,13 @@
 #include <vector>
 
 #include "tgBaseMsgs.h"
+#include "tgBaseMsgTable.h"
 #include "tgBaseTbl.h"
 #include "tgColumnTestUtil.h"
 #include "tgException.h"
 #include "tgIndexMemTbl.h"
 #include "tgLongIndexMemTbl.h"
+#include "tgMsgMatchers.h"
 
 using namespace Tesselgrid_4;
 using namespace tgColumnTest;
@@ -261,14 +263,10 @@ TEST_F(tgBaseTblTest, DamagedSectionsAreRefused)
         Owner back;
         tgIndexMemTbl a;
         back.tbl.addMemTbl(a, 11, 1, 1, 0);
-        try {
-            withReadLoc(path, 0, 0, 0, [&](tgLongMapMemoryLoc& loc) { back.tbl.read(loc); });
-            ADD_FAILURE() << c.what;
-        } catch (const tgError& e) {
-            EXPECT_EQ(e.getMsgId(), 254u) << c.what;
-            EXPECT_STREQ(e.getMsg().getData(),
-                         "Corrupted database encountered: unable to read any more data into an tgBaseTbl.");
-        }
+        EXPECT_THROW_MSG(withReadLoc(path, 0, 0, 0, [&](tgLongMapMemoryLoc& loc) { back.tbl.read(loc); }),
+                         tgcCorruptedBaseTbl,
+                         "Corrupted database encountered: unable to read any more data into an tgBaseTbl.")
+            << c.what;
     }
 }
 

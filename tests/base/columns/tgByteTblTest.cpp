@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "tgBaseMsgs.h"
+#include "tgBaseMsgTable.h"
 #include "tgByteArrayTbl.h"
 #include "tgByteTbl.h"
 #include "tgColumnTestUtil.h"
 #include "tgException.h"
+#include "tgMsgMatchers.h"
 #include "tgPackedTbl.h"
 
 using namespace Tesselgrid_4;
@@ -221,12 +223,9 @@ TEST_F(tgByteTblTest, DamagedByteTablesAreRefused)
         const std::string path = dir.file("damaged");
         writeBytes(path, image.data());
         tgByteTbl back;
-        try {
-            withReadLoc(path, 0, 0, 0, [&](tgLongMapMemoryLoc& loc) { back.read(loc); });
-            ADD_FAILURE() << c.what;
-        } catch (const tgError& e) {
-            EXPECT_EQ(e.getMsgId(), 254u) << c.what;
-        }
+        EXPECT_THROW_MSG(withReadLoc(path, 0, 0, 0, [&](tgLongMapMemoryLoc& loc) { back.read(loc); }),
+                         tgcCorruptedBaseTbl)
+            << c.what;
     }
 }
 
@@ -360,12 +359,7 @@ TEST_F(tgByteTblTest, ByteArrayRefusesOffsetsOutsideItsStorage)
     writeBytes(path, image.data());
     tgByteArrayTbl t;
     t.resize(1);
-    try {
-        withReadLoc(path, 0, 0, 0, [&](tgLongMapMemoryLoc& loc) { t.read(loc, 1); });
-        FAIL() << "no error";
-    } catch (const tgError& e) {
-        EXPECT_EQ(e.getMsgId(), 254u);
-    }
+    EXPECT_THROW_MSG(withReadLoc(path, 0, 0, 0, [&](tgLongMapMemoryLoc& loc) { t.read(loc, 1); }), tgcCorruptedBaseTbl);
 }
 
 }  // namespace

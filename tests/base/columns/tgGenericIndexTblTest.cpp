@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "tgBaseMsgs.h"
+#include "tgBaseMsgTable.h"
 #include "tgException.h"
 #include "tgGenericIndexTbl.h"
+#include "tgMsgMatchers.h"
 #include "tgPagedTestUtil.h"
 
 using namespace Tesselgrid_4;
@@ -291,12 +293,7 @@ TEST_F(tgGenericIndexTblTest, ABadWidthWordIsACorruptedTable)
     writeBytes(path, {3, 0, 0, 0, 1, 2, 3, 4});
     IndexTbl t;
     t.resize(1);
-    try {
-        readFile(path, 0, [&](tgLongMapMemoryLoc& loc) { t.read(loc, 1); });
-        FAIL() << "no error";
-    } catch (const tgException& e) {
-        EXPECT_EQ(e.getMsgId(), tgUInt4(tgcCorruptedBaseTbl));
-    }
+    EXPECT_THROW_MSG(readFile(path, 0, [&](tgLongMapMemoryLoc& loc) { t.read(loc, 1); }), tgcCorruptedBaseTbl);
     EXPECT_EQ(t.get(0), kNull);
 }
 
@@ -424,12 +421,8 @@ TEST_F(tgIndexArrayTest, LongArrayAndDamagedArrays)
         image.zeros(16);
         image.save(bad);
         tgIndexArray t;
-        try {
-            readFile(bad, 0, [&](tgLongMapMemoryLoc& loc) { t.read(loc); });
-            ADD_FAILURE() << c.what << " accepted";
-        } catch (const tgException& e) {
-            EXPECT_EQ(e.getMsgId(), tgUInt4(tgcCorruptedBaseTbl)) << c.what;
-        }
+        EXPECT_THROW_MSG(readFile(bad, 0, [&](tgLongMapMemoryLoc& loc) { t.read(loc); }), tgcCorruptedBaseTbl)
+            << c.what;
         EXPECT_EQ(t.getSize(), 0u);
     }
 }

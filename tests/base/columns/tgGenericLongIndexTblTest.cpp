@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "tgBaseMsgs.h"
+#include "tgBaseMsgTable.h"
 #include "tgException.h"
 #include "tgGenericLongIndexTbl.h"
+#include "tgMsgMatchers.h"
 #include "tgPagedTestUtil.h"
 
 using namespace Tesselgrid_4;
@@ -142,12 +144,7 @@ TEST_F(tgGenericLongIndexTblTest, RefusesWidthWordsThatAreNoCellWidth)
         writeBytes(path, image.data());
         LongTbl t;
         t.resize(2);
-        try {
-            readFile(path, 0, [&](tgLongMapMemoryLoc& loc) { t.read(loc, 2); });
-            FAIL() << w;
-        } catch (const tgError& e) {
-            EXPECT_EQ(e.getMsgId(), 254u);
-        }
+        EXPECT_THROW_MSG(readFile(path, 0, [&](tgLongMapMemoryLoc& loc) { t.read(loc, 2); }), tgcCorruptedBaseTbl) << w;
     }
 }
 

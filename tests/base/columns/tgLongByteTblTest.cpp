@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "tgBaseMsgs.h"
+#include "tgBaseMsgTable.h"
 #include "tgException.h"
 #include "tgLongByteTbl.h"
+#include "tgMsgMatchers.h"
 #include "tgPagedTestUtil.h"
 
 using namespace Tesselgrid_4;
@@ -334,12 +336,9 @@ TEST_F(tgLongByteTblTest, DamagedHeadersAreCorruptedTables)
             image.save(path);
 
             tgLongByteTbl t;
-            try {
-                readFile(path, 0, [&](tgLongMapMemoryLoc& loc) { t.read(loc, wide); });
-                ADD_FAILURE() << c.what << " accepted";
-            } catch (const tgException& e) {
-                EXPECT_EQ(e.getMsgId(), tgUInt4(tgcCorruptedBaseTbl)) << c.what;
-            }
+            EXPECT_THROW_MSG(readFile(path, 0, [&](tgLongMapMemoryLoc& loc) { t.read(loc, wide); }),
+                             tgcCorruptedBaseTbl)
+                << c.what;
             EXPECT_EQ(t.getUsedSize(), 0u) << c.what;
             EXPECT_EQ(t.getCapacity(), 0u) << c.what;
             add(t, pattern(20, 2));
@@ -427,12 +426,7 @@ TEST_F(tgLongByteTblTest, PackedTableWritesAndReadsItsUnit)
     image.u4(0);  // unit
     image.save(path);
     tgLongPackedTbl bad;
-    try {
-        readFile(path, 0, [&](tgLongMapMemoryLoc& loc) { bad.read(loc, 0); });
-        ADD_FAILURE() << "unit 0 accepted";
-    } catch (const tgException& e) {
-        EXPECT_EQ(e.getMsgId(), tgUInt4(tgcCorruptedBaseTbl));
-    }
+    EXPECT_THROW_MSG(readFile(path, 0, [&](tgLongMapMemoryLoc& loc) { bad.read(loc, 0); }), tgcCorruptedBaseTbl);
     EXPECT_EQ(bad.getUsedSize(), 0u);
 }
 

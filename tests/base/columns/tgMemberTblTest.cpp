@@ -5,12 +5,14 @@
 #include <vector>
 
 #include "tgBaseMsgs.h"
+#include "tgBaseMsgTable.h"
 #include "tgBitMemTbl.h"
 #include "tgColumnTestUtil.h"
 #include "tgException.h"
 #include "tgIndexMemTbl.h"
 #include "tgLongIndexMemTbl.h"
 #include "tgMemberTbl.h"
+#include "tgMsgMatchers.h"
 
 using namespace Tesselgrid_4;
 using namespace tgColumnTest;
@@ -89,13 +91,7 @@ TEST_F(tgMemberTblTest, StaticMemberRefusesAStoredStateWithoutData)
     Owner owner;
     tgIndexMemTbl staticTbl;
     owner.tbl.addMemTbl(staticTbl, 5, 1, 1, 0);
-    try {
-        readFrom(staticTbl, word(0x80000000u));
-        FAIL() << "no error";
-    } catch (const tgError& e) {
-        EXPECT_EQ(e.getMsgId(), 253u);
-        EXPECT_STREQ(e.getMsg().getData(), "Invalid member table state. ");
-    }
+    EXPECT_THROW_MSG(readFrom(staticTbl, word(0x80000000u)), tgcCorruptedBaseDatabase, "Invalid member table state. ");
     EXPECT_EQ(staticTbl.getState(), 0x80000000u);  // already replaced
 
     tgIndexMemTbl plain;
@@ -202,12 +198,7 @@ TEST_F(tgMemberTblTest, BitColumnRefusesALengthBeyondTheFile)
     image.u4(0x40000000u);
     image.u4(0x7FFFFFF0u);
     tgBitMemTbl b;
-    try {
-        readFrom(b, image.data());
-        FAIL() << "no error";
-    } catch (const tgError& e) {
-        EXPECT_EQ(e.getMsgId(), 254u);
-    }
+    EXPECT_THROW_MSG(readFrom(b, image.data()), tgcCorruptedBaseTbl);
 }
 
 TEST_F(tgMemberTblTest, ObjectTypeColumnStoresItsDefaultAsNone)
@@ -264,12 +255,7 @@ TEST_F(tgMemberTblTest, IndexColumnRefusesACountBeyondItsCells)
     tgIndexMemTbl m;
     owner.tbl.addMemTbl(m, 3, 1, 1, 0);
     m.resize(2);
-    try {
-        written(m);
-        FAIL() << "no error";
-    } catch (const tgError& e) {
-        EXPECT_EQ(e.getMsgId(), 254u);
-    }
+    EXPECT_THROW_MSG(written(m), tgcCorruptedBaseTbl);
 }
 
 TEST_F(tgMemberTblTest, IndexHashFindsEntriesByValue)
@@ -313,12 +299,7 @@ TEST_F(tgMemberTblTest, IndexColumnsRefuseWidthWordsThatAreNoCellWidth)
         tgLongIndexMemTbl wide;
         tgMemberTbl& m = c.isLong ? static_cast<tgMemberTbl&>(wide) : narrow;
         owner.tbl.addMemTbl(m, 3, 1, 1, 0);
-        try {
-            readFrom(m, image.data());
-            ADD_FAILURE() << c.isLong << " " << c.width;
-        } catch (const tgError& e) {
-            EXPECT_EQ(e.getMsgId(), 254u);
-        }
+        EXPECT_THROW_MSG(readFrom(m, image.data()), tgcCorruptedBaseTbl) << c.isLong << " " << c.width;
     }
 }
 

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "tgBaseMsgs.h"
+#include "tgBaseMsgTable.h"
+#include "tgMsgMatchers.h"
 #include "tgNameColumnTestUtil.h"
 #include "tgNameMemTbl.h"
 #include "tgStringNameMemTbl.h"
@@ -238,14 +240,14 @@ TEST_F(tgNameMemTblTest, NamesOfEntries)
     tgVectorBitName vb;
     m.col.getName(3, vb);
     EXPECT_EQ(vb.getIndex(), 4u);
-    expectError([&] { m.col.getName(2, n); }, tgcInvalidNameTblIndex);
-    expectError([&] { m.col.getName(7, vb); }, tgcInvalidNameTblIndex);
+    EXPECT_THROW_MSG(m.col.getName(2, n), tgcInvalidNameTblIndex);
+    EXPECT_THROW_MSG(m.col.getName(7, vb), tgcInvalidNameTblIndex);
 
     // A table without its name table refuses names it cannot read.
     tgNameMemTbl orphan(tgString("M__"), nullptr);
     Owned<tgNameMemTbl> o(orphan, 2);
     orphan.add(0, tgNameRef(2));
-    expectError([&] { orphan.getName(0, n); }, tgcInvalidNameTblIndex);
+    EXPECT_THROW_MSG(orphan.getName(0, n), tgcInvalidNameTblIndex);
 }
 
 TEST_F(tgNameMemTblTest, MapNameRefBetweenTables)
@@ -349,7 +351,7 @@ TEST_F(tgNameMemTblTest, CountWordFromTheOtherByteOrder)
         Owned<tgNameMemTbl> back(col, 0);
         col.setNameTbl(&t.names);
         if (!c.accepted) {
-            expectError([&] { readSection(back.owner.tbl, path, 0, 1); }, tgcCorruptedBaseTbl);
+            EXPECT_THROW_MSG(readSection(back.owner.tbl, path, 0, 1), tgcCorruptedBaseTbl);
             continue;
         }
         readSection(back.owner.tbl, path, 0, 1);
@@ -375,9 +377,8 @@ TEST_F(tgNameMemTblTest, FreeStandingReferenceTable)
     EXPECT_EQ(back.get(1), kNone);
     EXPECT_EQ(back.get(2), 0x10000u);
     EXPECT_LE(back.calcDiskSize(3), refs.calcDiskSize(3));
-    withReadLoc(path, 0, 0, 0, [&](tgLongMapMemoryLoc& loc) {
-        expectError([&] { back.read(loc, 5); }, tgcCorruptedBaseTbl);
-    });
+    withReadLoc(path, 0, 0, 0,
+                [&](tgLongMapMemoryLoc& loc) { EXPECT_THROW_MSG(back.read(loc, 5), tgcCorruptedBaseTbl); });
 }
 
 }  // namespace

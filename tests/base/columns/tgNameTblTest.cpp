@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "tgBaseMsgs.h"
+#include "tgBaseMsgTable.h"
 #include "tgException.h"
+#include "tgMsgMatchers.h"
 #include "tgName.h"
 #include "tgNameHashTbl.h"
 #include "tgNameTbl.h"
@@ -49,17 +51,6 @@ tgScalarName scalar(Members members)
 }
 
 tgScalarName scalar(const char* text) { return tgScalarName(native, text); }
-
-template <class F>
-void expectError(F&& f, tgUInt4 id)
-{
-    try {
-        f();
-        ADD_FAILURE() << "expected error " << id;
-    } catch (const tgError& e) {
-        EXPECT_EQ(e.getMsgId(), id) << e.getMsg().getData();
-    }
-}
 
 // The packed bytes a record should hold, built with the packed encodings.
 class Packed {
@@ -223,9 +214,9 @@ TEST_F(tgNameTblTest, ReadsEntriesBack)
     EXPECT_EQ(vec.getStart(), 5u);
     EXPECT_EQ(vec.getStop(), 5u);
     EXPECT_EQ(vec.getStep(), 1u);
-    expectError([&] { t.get(tgInternalNameRef(sc), vec); }, tgcInvalidNameTblIndex);
+    EXPECT_THROW_MSG(t.get(tgInternalNameRef(sc), vec), tgcInvalidNameTblIndex);
     tgSimpleName simple;
-    expectError([&] { t.get(tgInternalNameRef(b), simple); }, tgcInvalidNameTblIndex);
+    EXPECT_THROW_MSG(t.get(tgInternalNameRef(b), simple), tgcInvalidNameTblIndex);
     t.get(tgInternalNameRef(vb), simple);
     ASSERT_NE(simple.getVectorBit(), nullptr);
     EXPECT_EQ(simple.getVectorBit()->getIndex(), 5u);
@@ -250,9 +241,9 @@ TEST_F(tgNameTblTest, ReadsEntriesBack)
         EXPECT_EQ(t.isDegenerateVector(tgInternalNameRef(c.entry)), c.degenerate) << c.entry;
     }
     const tgUInt4 n = t.getNumEntries();
-    expectError([&] { t.getType(tgInternalNameRef(n)); }, tgcInvalidNameTblIndex);
-    expectError([&] { t.get(tgInternalNameRef(n), back); }, tgcInvalidNameTblIndex);
-    expectError([&] { printed(t, n); }, tgcInvalidNameTblIndex);
+    EXPECT_THROW_MSG(t.getType(tgInternalNameRef(n)), tgcInvalidNameTblIndex);
+    EXPECT_THROW_MSG(t.get(tgInternalNameRef(n), back), tgcInvalidNameTblIndex);
+    EXPECT_THROW_MSG(printed(t, n), tgcInvalidNameTblIndex);
 }
 
 // Printing builds the flattened record for the name space; long names keep
@@ -371,8 +362,8 @@ TEST_F(tgNameTblTest, HierarchicalNames)
         EXPECT_EQ(t.find(plain), h);
     }
     const long long bad[] = {(long long)(((s.getUsedSize() + 5) << 1) | 1)};
-    expectError([&] { t.add(bad, 1, leafText); }, tgcInvalidStringIndex);
-    expectError([&] { t.add(path, 1, tgInternalNameRef(t.getNumEntries())); }, tgcInvalidNameTblIndex);
+    EXPECT_THROW_MSG(t.add(bad, 1, leafText), tgcInvalidStringIndex);
+    EXPECT_THROW_MSG(t.add(path, 1, tgInternalNameRef(t.getNumEntries())), tgcInvalidNameTblIndex);
 }
 
 TEST_F(tgNameTblTest, LookupsNeverConvertKinds)
@@ -776,7 +767,7 @@ TEST_F(tgNameTblTest, DamagedImagesAreRefused)
     struct Case {
         const char* what;
         std::vector<unsigned char> bytes;
-        tgUInt4 id;
+        tgTest::tgMsg id;
     } cases[] = {
         {"count above capacity", image(false, 1, 2, {1, 9}, {2, 1}, rec), tgcCorruptedBaseTbl},
         {"count beyond the kind bytes", image(false, 9, 9, {1, 9}, {2, 1}, rec), tgcCorruptedBaseTbl},
@@ -800,7 +791,7 @@ TEST_F(tgNameTblTest, DamagedImagesAreRefused)
         s.add("b");
         tgNameTbl t(s);
         t.add(scalar("old"));
-        expectError([&] { readFile(path, 0, [&](tgLongMapMemoryLoc& loc) { t.read(loc); }); }, c.id);
+        EXPECT_THROW_MSG(readFile(path, 0, [&](tgLongMapMemoryLoc& loc) { t.read(loc); }), c.id);
         EXPECT_EQ(t.getNumEntries(), 0u) << c.what;
         EXPECT_EQ(t.find(scalar("old")), kNone) << c.what;
         EXPECT_EQ(t.add(scalar("new")), 0u) << c.what;
@@ -813,5 +804,5 @@ TEST_F(tgNameTblTest, DamagedImagesAreRefused)
     tgStringTbl s;
     tgNameTbl t(s);
     readFile(path, 0, [&](tgLongMapMemoryLoc& loc) { t.read(loc); });
-    expectError([&] { printed(t, 0); }, tgcInvalidStringIndex);
+    EXPECT_THROW_MSG(printed(t, 0), tgcInvalidStringIndex);
 }

@@ -3,8 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "tgBaseMsgTable.h"
 #include "tgColumnTestUtil.h"
 #include "tgException.h"
+#include "tgMsgMatchers.h"
 #include "tgObjectArrayMemTbl.h"
 
 using namespace Tesselgrid_4;
@@ -154,12 +156,8 @@ TEST_F(tgObjectArrayMemTblTest, MoveDownAndDamagedStarts)
     const std::string path = dir.file("damaged");
     writeBytes(path, image.data());
     Column back(1);
-    try {
-        withReadLoc(path, 0, 0, 0, [&](tgLongMapMemoryLoc& loc) { back.col.read(loc); });
-        FAIL() << "no error";
-    } catch (const tgError& e) {
-        EXPECT_EQ(e.getMsgId(), 254u);
-    }
+    EXPECT_THROW_MSG(withReadLoc(path, 0, 0, 0, [&](tgLongMapMemoryLoc& loc) { back.col.read(loc); }),
+                     tgcCorruptedBaseTbl);
 }
 
 }  // namespace

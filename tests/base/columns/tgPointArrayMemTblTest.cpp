@@ -3,9 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "tgBaseMsgTable.h"
 #include "tgBox.h"
 #include "tgColumnTestUtil.h"
 #include "tgException.h"
+#include "tgMsgMatchers.h"
 #include "tgPointArray.h"
 #include "tgPointArrayMemTbl.h"
 
@@ -163,12 +165,8 @@ TEST_F(tgPointArrayMemTblTest, RefusesAStoredCountBeyondTheBytes)
     const std::string path = dir.file("damaged");
     writeBytes(path, image.data());
     Column back(1);
-    try {
-        withReadLoc(path, 0, 0, 0, [&](tgLongMapMemoryLoc& loc) { back.col.read(loc); });
-        FAIL() << "no error";
-    } catch (const tgError& e) {
-        EXPECT_EQ(e.getMsgId(), 254u);
-    }
+    EXPECT_THROW_MSG(withReadLoc(path, 0, 0, 0, [&](tgLongMapMemoryLoc& loc) { back.col.read(loc); }),
+                     tgcCorruptedBaseTbl);
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "tgBaseMsgs.h"
+#include "tgBaseMsgTable.h"
+#include "tgMsgMatchers.h"
 #include "tgNameColumnTestUtil.h"
 #include "tgScopedNameMemTbl.h"
 
@@ -297,7 +299,7 @@ TEST_F(tgScopedNameMemTblTest, PathMembersAreComputedOnce)
     EXPECT_STREQ(t.strings.getText(pb >> 1), "bus[3]");
     EXPECT_EQ(pb & 1, 1u);
     EXPECT_EQ(n.col.getVectorBitPathMem(2), pb);
-    expectError([&] { n.col.getVectorBitPathMem(3); }, tgcInvalidNameTblIndex);
+    EXPECT_THROW_MSG(n.col.getVectorBitPathMem(3), tgcInvalidNameTblIndex);
 
     // Removing an entry drops its path member.
     ASSERT_EQ(n.col.getPathMap()->getNumRows(), 2u);

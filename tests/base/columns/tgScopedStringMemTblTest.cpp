@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "tgBaseMsgs.h"
+#include "tgBaseMsgTable.h"
+#include "tgMsgMatchers.h"
 #include "tgNameColumnTestUtil.h"
 #include "tgScopedStringMemTbl.h"
 
@@ -148,7 +150,7 @@ TEST_F(tgScopedStringMemTblTest, CountWordFromTheOtherByteOrder)
         writeBytes(path, sectionImage(true, 20, items));
         NetworkTbl back(t, {});
         if (count > 2) {
-            expectError([&] { readSection(back.owner.tbl, path, 0, 1); }, tgcCorruptedBaseTbl);
+            EXPECT_THROW_MSG(readSection(back.owner.tbl, path, 0, 1), tgcCorruptedBaseTbl);
             continue;
         }
         readSection(back.owner.tbl, path, 0, 1);

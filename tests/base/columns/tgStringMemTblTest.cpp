@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "tgBaseMsgs.h"
+#include "tgBaseMsgTable.h"
+#include "tgMsgMatchers.h"
 #include "tgNameColumnTestUtil.h"
 #include "tgStringMemTbl.h"
 
@@ -86,7 +88,7 @@ TEST_F(tgStringMemTblTest, StringColumnLookupFollowsTheCells)
 
     tgStringMemTbl orphan(nullptr);
     Owned<tgStringMemTbl> o2(orphan, 1);
-    expectError([&] { orphan.find(tgString("x")); }, tgcInvalidStringIndex);
+    EXPECT_THROW_MSG(orphan.find(tgString("x")), tgcInvalidStringIndex);
 }
 
 TEST_F(tgStringMemTblTest, FreeStandingReferenceTable)
@@ -106,9 +108,8 @@ TEST_F(tgStringMemTblTest, FreeStandingReferenceTable)
     EXPECT_EQ(back.get(0), 0x123456789ull);
     EXPECT_EQ(back.get(1), kNone8);
     EXPECT_EQ(back.get(2), 7u);
-    withReadLoc(path, 0, 0, 0, [&](tgLongMapMemoryLoc& loc) {
-        expectError([&] { back.read(loc, 4); }, tgcCorruptedBaseTbl);
-    });
+    withReadLoc(path, 0, 0, 0,
+                [&](tgLongMapMemoryLoc& loc) { EXPECT_THROW_MSG(back.read(loc, 4), tgcCorruptedBaseTbl); });
 }
 
 struct RefArrays {
@@ -163,7 +164,7 @@ TEST_F(tgStringMemTblTest, NarrowFormRefusesWideOffsets)
 {
     RefArrays w(1, 0);
     w.set(0, {1, 0x100000000ull});
-    expectError([&] { writeSection(w.o.owner.tbl, dir.file("arrays"), 0); }, tgcInternalError);
+    EXPECT_THROW_MSG(writeSection(w.o.owner.tbl, dir.file("arrays"), 0), tgcInternalError);
 }
 
 // Arrays as a machine of the other byte order writes them: 4-byte elements

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "tgBaseMsgs.h"
+#include "tgBaseMsgTable.h"
+#include "tgMsgMatchers.h"
 #include "tgNameColumnTestUtil.h"
 #include "tgStringNameMemTbl.h"
 
@@ -90,9 +92,9 @@ TEST_F(tgStringNameMemTblTest, NamesValidationAndLookups)
     r.col.remove(4);
     r.col.add(4, tgStringNameRef());
     tgString out;
-    expectError([&] { r.col.getName(4, out); }, tgcInvalidStringIndex);
+    EXPECT_THROW_MSG(r.col.getName(4, out), tgcInvalidStringIndex);
     r.col.set(4, 2 * (plain.getValue() / 2 + 1));  // inside "row_a"
-    expectError([&] { r.col.getName(4, out); }, tgcInvalidStringIndex);
+    EXPECT_THROW_MSG(r.col.getName(4, out), tgcInvalidStringIndex);
 }
 
 TEST_F(tgStringNameMemTblTest, EmptyPrefixDigitsAreAutomatic)
@@ -176,7 +178,7 @@ TEST_F(tgStringNameMemTblTest, CountWordFromTheOtherByteOrder)
         writeBytes(path, sectionImage(true, 20, items));
         Rows back(t, "R__", 0);
         if (count > 2) {
-            expectError([&] { readSection(back.o.owner.tbl, path, 0, 1); }, tgcCorruptedBaseTbl);
+            EXPECT_THROW_MSG(readSection(back.o.owner.tbl, path, 0, 1), tgcCorruptedBaseTbl);
             continue;
         }
         readSection(back.o.owner.tbl, path, 0, 1);

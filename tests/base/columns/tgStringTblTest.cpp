@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "tgBaseMsgs.h"
+#include "tgBaseMsgTable.h"
 #include "tgException.h"
+#include "tgMsgMatchers.h"
 #include "tgPagedTestUtil.h"
 #include "tgStringTbl.h"
 
@@ -26,17 +28,6 @@ std::vector<unsigned char> bytesOf(const tgStringTbl& t)
         b[i] = *t.getAddr(i);
     }
     return b;
-}
-
-template <class F>
-void expectError(F&& f, tgUInt4 id)
-{
-    try {
-        f();
-        ADD_FAILURE() << "expected error " << id;
-    } catch (const tgError& e) {
-        EXPECT_EQ(e.getMsgId(), id);
-    }
 }
 
 std::string text(size_t n, char c) { return std::string(n, c); }
@@ -92,7 +83,7 @@ TEST_F(tgStringTblTest, TextsNeverSplitAtAPage)
     for (const Case& c : cases) {
         EXPECT_EQ(t.validateRef(c.ref), c.valid) << c.ref;
     }
-    expectError([&] { t.getText(5); }, tgcInvalidStringIndex);
+    EXPECT_THROW_MSG(t.getText(5), tgcInvalidStringIndex);
 }
 
 // The empty string is valid only at its one position.
@@ -118,7 +109,7 @@ TEST_F(tgStringTblTest, AddsTextsOfAnotherTable)
     EXPECT_EQ(b.getEmptyStringIndex(), 4);
     EXPECT_EQ(b.find(&a, tgStringRef(e)), 4u);
     EXPECT_EQ(a.find(&b, tgStringRef(2)), x);
-    expectError([&] { b.add(&a, tgStringRef(x + 1)); }, tgcInvalidStringIndex);
+    EXPECT_THROW_MSG(b.add(&a, tgStringRef(x + 1)), tgcInvalidStringIndex);
 }
 
 TEST_F(tgStringTblTest, HashSizes)
@@ -254,7 +245,7 @@ TEST_F(tgStringTblTest, TextsRunningPastTheTableAreCorrupted)
     image.save(path);
 
     tgStringTbl t;
-    expectError([&] { readFile(path, 0, [&](tgLongMapMemoryLoc& loc) { t.read(loc); }); }, tgcCorruptedBaseTbl);
+    EXPECT_THROW_MSG(readFile(path, 0, [&](tgLongMapMemoryLoc& loc) { t.read(loc); }), tgcCorruptedBaseTbl);
     EXPECT_EQ(t.getUsedSize(), 0u);
     EXPECT_EQ(t.add("x"), 0u);
 }

@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "tgBaseMsgs.h"
+#include "tgBaseMsgTable.h"
 #include "tgColumnTestUtil.h"
 #include "tgDiskTOC.h"
 #include "tgException.h"
+#include "tgMsgMatchers.h"
 #include "tgUInt8RangeMemTbl.h"
 #include "tgVarMemTbl.h"
 
@@ -129,13 +131,9 @@ TEST_F(tgUInt8RangeMemTblTest, InvertedClosedRangeIsRefusedInEveryForm)
                 owner.tbl.addMemTbl(raw, 768, 1, 1, 0);
                 col = &raw;
             }
-            try {
-                withReadLoc(path, 0, 0, reversed, [&](tgLongMapMemoryLoc& loc) { col->read(loc); });
-                ADD_FAILURE() << reversed << form;
-            } catch (const tgError& e) {
-                EXPECT_EQ(e.getMsgId(), 151u) << reversed << form;
-                EXPECT_STREQ(e.getMsg().getData(), "Lower bound value is greater than the upper bound value.");
-            }
+            EXPECT_THROW_MSG(withReadLoc(path, 0, 0, reversed, [&](tgLongMapMemoryLoc& loc) { col->read(loc); }),
+                             tgcInvalidBoundsForRange, "Lower bound value is greater than the upper bound value.")
+                << reversed << form;
         }
     }
 }
@@ -168,10 +166,14 @@ TEST_F(tgUInt8RangeMemTblTest, OlderFormsConvertByItemSize)
         tgUInt4 count;
         tgUInt4 recordBytes;  // 20 or 24, or anything else
         bool withCurrentItem;
-        tgUInt4 error;
+        tgTest::tgMsg error;
     };
     const Case cases[] = {
-        {2, 20, false, 0}, {2, 24, false, 0}, {2, 22, false, 220}, {0, 0, false, 0}, {2, 20, true, 0},
+        {2, 20, false, tgTest::tgNoError},
+        {2, 24, false, tgTest::tgNoError},
+        {2, 22, false, tgcUnknownRangeValueTblSize},
+        {0, 0, false, tgTest::tgNoError},
+        {2, 20, true, tgTest::tgNoError},
     };
     for (const Case& c : cases) {
         for (int reversed = 0; reversed < 2; reversed++) {
@@ -201,18 +203,15 @@ TEST_F(tgUInt8RangeMemTblTest, OlderFormsConvertByItemSize)
             tgUInt8RangeOldMemTbl old(owner.tbl.getSize(), toc, target);
             owner.tbl.addMemTbl(old, 768, 1, 1, 0);
             if (c.count) target[1] = range(6, 1, 2);
-            try {
-                withReadLoc(path, 0, 0, reversed, [&](tgLongMapMemoryLoc& loc) { old.read(loc); });
-                EXPECT_EQ(c.error, 0u);
-            } catch (const tgError& e) {
-                EXPECT_EQ(e.getMsgId(), c.error);
-                if (c.error == 220) {
-                    EXPECT_STREQ(e.getMsg().getData(),
-                                 "The tgUInt8RangeValue data table has an unknown size, and the data cannot be "
-                                 "read from disk.");
-                }
+            const tgTest::tgThrown thrown = tgTest::tgCatch(
+                [&] { withReadLoc(path, 0, 0, reversed, [&](tgLongMapMemoryLoc& loc) { old.read(loc); }); });
+            if (!c.error.isNone()) {
+                EXPECT_THAT(thrown, tgTest::IsMsg(c.error,
+                                                  "The tgUInt8RangeValue data table has an unknown size, and the data "
+                                                  "cannot be read from disk."));
                 continue;
             }
+            ASSERT_THAT(thrown, tgTest::IsMsg(tgTest::tgNoError));
             if (c.count && !c.withCurrentItem) {
                 EXPECT_EQ(target[0], range(3, 3, 3)) << c.recordBytes << reversed;
                 EXPECT_EQ(target[1], range(5, 100, 200));

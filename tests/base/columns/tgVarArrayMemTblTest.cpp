@@ -3,8 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "tgBaseMsgTable.h"
 #include "tgColumnTestUtil.h"
 #include "tgException.h"
+#include "tgMsgMatchers.h"
 #include "tgVarArrayMemTbl.h"
 
 using namespace Tesselgrid_4;
@@ -83,12 +85,7 @@ TEST_F(tgVarArrayMemTblTest, StringsKeepTheirTerminator)
     Owner other(3);
     tgVarMemTbl<tgString> back;
     other.tbl.addMemTbl(back, 5, 1, 1, 0);
-    try {
-        withReadLoc(path, 0, 0, 0, [&](tgLongMapMemoryLoc& loc) { back.read(loc); });
-        FAIL() << "no error";
-    } catch (const tgError& e) {
-        EXPECT_EQ(e.getMsgId(), 254u);
-    }
+    EXPECT_THROW_MSG(withReadLoc(path, 0, 0, 0, [&](tgLongMapMemoryLoc& loc) { back.read(loc); }), tgcCorruptedBaseTbl);
 }
 
 TEST_F(tgVarArrayMemTblTest, BaseColumnWritesTheStateWordOnly)

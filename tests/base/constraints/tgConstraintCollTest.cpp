@@ -3,7 +3,9 @@
 // nested groups and headers (order, repeats, filters, deep nesting, copies
 // of iterators in mid-walk, groups that reach themselves across databases),
 // with the simple-constraint look-ups in groups.
+#include "tgBaseMsgTable.h"
 #include "tgConstraintTestUtil.h"
+#include "tgMsgMatchers.h"
 
 using namespace tgConstraintTest;
 
@@ -61,7 +63,7 @@ TEST_F(ConstraintCollTest, TableCollections)
     EXPECT_FALSE(all.isEmpty());
     EXPECT_TRUE(all.includes(db.constraints()->getConstraint(3)));
     EXPECT_FALSE(all.includes(foreign));
-    EXPECT_EQ(errorOf([&] { all.includes(reinterpret_cast<tgConstraint*>(db.top())); }), 96u);
+    EXPECT_THROW_MSG(all.includes(reinterpret_cast<tgConstraint*>(db.top())), tgcInvalidConstraint);
     tgIter<tgConstraint> it(all);
     EXPECT_EQ(walkIter(it), (std::vector<int>{0, 1, 3, 4, 5}));
     it.reset();
@@ -139,12 +141,12 @@ TEST_F(ConstraintCollTest, GroupWalksNestDepthFirstAndRepeat)
     EXPECT_EQ(outer->getConstraints(nullptr).getCount(), 0u);
     EXPECT_TRUE(outer->getConstraints(nullptr).isEmpty());
 
-    EXPECT_EQ(errorOf([&] { tgCollection<tgConstraint, tgConstraintGroup>(nullptr, nullptr, 0); }), 110u);
-    EXPECT_EQ(errorOf([&] {
-                  tgCollection<tgConstraint, tgConstraintGroup>(g1, reinterpret_cast<tgConstraintDef*>(c1), 0);
-              }),
-              90u);
-    EXPECT_EQ(errorOf([&] { tgSimpleConstraint::find(nullptr, pitchDef(), 0); }), 110u);
+    EXPECT_THROW_MSG(([&] { tgCollection<tgConstraint, tgConstraintGroup>(nullptr, nullptr, 0); })(),
+                     tgcInvalidConstraintGroup);
+    EXPECT_THROW_MSG(
+        ([&] { tgCollection<tgConstraint, tgConstraintGroup>(g1, reinterpret_cast<tgConstraintDef*>(c1), 0); })(),
+        tgcInvalidConstraintDef);
+    EXPECT_THROW_MSG(tgSimpleConstraint::find(nullptr, pitchDef(), 0), tgcInvalidConstraintGroup);
     db.purge();
 }
 

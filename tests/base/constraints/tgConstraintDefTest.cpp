@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tgBaseInit.h"
+#include "tgBaseMsgTable.h"
 #include "tgBaseObservers.h"
 #include "tgConstraintDef.h"
 #include "tgConstraintDefDBTbl.h"
@@ -21,11 +22,12 @@
 #include "tgFeatureTbl.h"
 #include "tgFixtureTestUtil.h"
 #include "tgLongMapMemoryLoc.h"
+#include "tgMsgMatchers.h"
 #include "tgObserver.h"
 #include "tgPagedTestUtil.h"
 #include "tgSoftwareInfo.h"
 #include "tgStringTbl.h"
-#include "tgTestDatabase.h"
+#include "tgTestKinds.h"
 #include "tgUndoMgr.h"
 
 using namespace Tesselgrid_4;
@@ -96,18 +98,9 @@ const NamePair layerArrayNames[] = {
     {"validRoutingLPPs", 7}, {"minOneDArrayStructure", 8},
 };
 
-using tgFixtureTest::errorOf;
-
-std::string messageOf(const std::function<void()>& fn)
-{
-    std::string text;
-    errorOf(fn, &text);
-    return text;
-}
-
 template <class W>
-void checkNames(const NamePair* rows, size_t n, tgUInt4 nameError, const char* wrapperText, tgUInt4 rangeError,
-                const char* rangeText)
+void checkNames(const NamePair* rows, size_t n, const tgTest::tgMsg& nameError, const char* wrapperText,
+                const tgTest::tgMsg& rangeError, const char* rangeText)
 {
     typedef typename W::Enum E;
     ASSERT_EQ(n, W::numValues);
@@ -119,27 +112,28 @@ void checkNames(const NamePair* rows, size_t n, tgUInt4 nameError, const char* w
     // Case matters; the message names what was asked for.
     std::string upper = rows[0].name;
     upper[0] = char(std::toupper(static_cast<unsigned char>(upper[0])));
-    EXPECT_EQ(errorOf([&] { W w{tgString(upper.c_str())}; }), nameError);
-    EXPECT_EQ(messageOf([&] { W w{tgString(upper.c_str())}; }),
-              std::string("Invalid ") + wrapperText + " Name '" + upper + "'.");
-    EXPECT_EQ(errorOf([&] { W w{tgString("")}; }), nameError);
-    EXPECT_EQ(errorOf([&] { W::validate(static_cast<E>(n - 1)); }), 0u);
-    EXPECT_EQ(messageOf([&] { W::validate(static_cast<E>(n)); }),
-              std::string("Invalid ") + rangeText + " (value = " + std::to_string(n) + ").");
-    EXPECT_EQ(errorOf([&] { W::validate(static_cast<E>(n)); }), rangeError);
-    EXPECT_EQ(errorOf([&] { W::validate(static_cast<E>(0xFFFFFFFFu)); }), rangeError);
+    EXPECT_THROW_MSG(W(tgString(upper.c_str())), nameError,
+                     std::string("Invalid ") + wrapperText + " Name '" + upper + "'.");
+    EXPECT_THROW_MSG(W(tgString("")), nameError);
+    EXPECT_THROW_MSG(W::validate(static_cast<E>(n - 1)), tgTest::tgNoError);
+    EXPECT_THROW_MSG(W::validate(static_cast<E>(n)), rangeError,
+                     std::string("Invalid ") + rangeText + " (value = " + std::to_string(n) + ").");
+    EXPECT_THROW_MSG(W::validate(static_cast<E>(0xFFFFFFFFu)), rangeError);
 }
 
 TEST(tgConstraintDefType, EveryNameConvertsBothWays)
 {
-    checkNames<tgSimpleConstraintType>(simpleNames, std::size(simpleNames), 76, "simpleConstraintType", 209,
+    checkNames<tgSimpleConstraintType>(simpleNames, std::size(simpleNames), tgcInvalidSimpleConstraintTypeName,
+                                       "simpleConstraintType", tgcInvalidSimpleConstraintType,
                                        "tgSimpleConstraintType");
-    checkNames<tgLayerConstraintType>(layerNames, std::size(layerNames), 77, "layerConstraintType", 210,
-                                      "tgLayerConstraintType");
-    checkNames<tgLayerPairConstraintType>(layerPairNames, std::size(layerPairNames), 78, "layerPairConstraintType",
-                                          211, "tgLayerPairConstraintType");
-    checkNames<tgLayerArrayConstraintType>(layerArrayNames, std::size(layerArrayNames), 154,
-                                           "layerArrayConstraintType", 212, "tgLayerArrayConstraintType");
+    checkNames<tgLayerConstraintType>(layerNames, std::size(layerNames), tgcInvalidLayerConstraintTypeName,
+                                      "layerConstraintType", tgcInvalidLayerConstraintType, "tgLayerConstraintType");
+    checkNames<tgLayerPairConstraintType>(layerPairNames, std::size(layerPairNames),
+                                          tgcInvalidLayerPairConstraintTypeName, "layerPairConstraintType",
+                                          tgcInvalidLayerPairConstraintType, "tgLayerPairConstraintType");
+    checkNames<tgLayerArrayConstraintType>(layerArrayNames, std::size(layerArrayNames),
+                                           tgcInvalidLayerArrayConstraintTypeName, "layerArrayConstraintType",
+                                           tgcInvalidLayerArrayConstraintType, "tgLayerArrayConstraintType");
     // Enumerator spellings: "tg" names drop their prefix, digits stay.
     EXPECT_EQ(tgcMinWidth, 19);
     EXPECT_EQ(tgcMinRectArea, 56);
@@ -164,12 +158,8 @@ TEST(tgConstraintDefType, SubTypeTables)
 TEST(tgConstraintDefType, DefinitionsNeedTheBaseStarted)
 {
     auto child = [] {
-        try {
-            tgConstraintDef::find(tgString("minWidth"));
-        } catch (const tgError& e) {
-            std::exit(e.getMsgId() == 228 ? 0 : 1);
-        }
-        std::exit(2);
+        const tgTest::tgThrown thrown = tgTest::tgCatch([] { tgConstraintDef::find(tgString("minWidth")); });
+        std::exit(tgTest::tgMsg(tgcNotInitialized).matches(thrown) ? 0 : 1);
     };
     EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "");
 }
@@ -258,30 +248,25 @@ public:
 // definition entry each row uses.
 typedef ColumnTbl<tgIndexMemTbl> UsersTbl;
 
-class DefDB : public tgDatabase {
+// Items in slots 0-6, the definitions in slot 7 and their users in slot 8.
+const tgTestKind& defKind()
+{
+    static const tgTestKind kind = [] {
+        tgTestKind k(tgcWaferDBType);
+        k.schemaRev(3);
+        for (tgUInt8 id : {12, 13, 14, 15, 16, 17, 18})
+            k.slot(id, tgTable<ItemTbl>(tgSlot));
+        return k.slot(19, tgTable<tgConstraintDefDBTbl>())
+            .slot(20, tgTable<UsersTbl>(tgSlot, tgSlotID))
+            .otherSlots(tgTable<ItemTbl>(tgSlot))
+            .purgeFirst({7});
+    }();
+    return kind;
+}
+
+class DefDB : public tgTestDB {
 public:
-    static const tgUInt8 ids[9];
-    explicit DefDB(char mode = 'w') : tgDatabase(9, 0, ids, tgcWaferDBType, mode) {}
-    tgUInt2 getSchemaRev() const override { return 3; }
-    tgDataTbl* allocDataTbl(tgUInt4 slot, tgUInt4 key) override
-    {
-        tgDataTbl* t;
-        if (key == tgNullIndex)
-            t = new tgDatabaseTbl(this, tgType(static_cast<tgTypeEnum>(dbObjectType)), slot);
-        else if (slot == 7)
-            t = new tgConstraintDefDBTbl(this);
-        else if (slot == 8)
-            t = new UsersTbl(this, slot, getSlotDataID(slot));
-        else
-            t = new ItemTbl(this, slot);
-        setDataTblPtr(slot, t);
-        return t;
-    }
-    void prePurge() override
-    {
-        if (tgDataTbl* t = getDataTbl(7))
-            t->prePurge();
-    }
+    explicit DefDB(char mode = 'w') : tgTestDB(defKind(), mode) {}
     tgConstraintDefDBTbl* defs() { return tgConstraintDefDBTbl::get(this, 1); }
     UsersTbl* users() { return static_cast<UsersTbl*>(createDataTbl(8, 8)); }
     // A row using definition d, as a constraint would.
@@ -307,9 +292,7 @@ public:
         for (tgUInt4 k = 0; k < n; k++)
             items->create(0, tgInt4(k * 2654435761u));
     }
-    tgUndoMgr* enableUndo() { return tgFixtureTest::enableUndo(*this); }
 };
-const tgUInt8 DefDB::ids[9] = {12, 13, 14, 15, 16, 17, 18, 19, 20};
 
 void destroyUsers(tgDataTbl* t, tgUInt4 def)
 {
@@ -355,6 +338,12 @@ struct RevCase {
     tgUInt4 dualValues;       // value types of "minDualExtension"
     tgUInt4 paramDefs;        // parameter definitions made at start-up
 };
+
+void PrintTo(const RevCase& c, std::ostream* os)
+{
+    *os << "data model " << c.rev << ": " << c.counts[0] << " simple, " << c.counts[1] << " layer, " << c.counts[2]
+        << " layer pair, " << c.counts[3] << " layer array definitions";
+}
 
 class ConstraintDefRegistration : public ::testing::TestWithParam<RevCase> {};
 
@@ -501,37 +490,40 @@ TEST_F(ConstraintDefFixture, FindCreateAndDestroyRules)
     EXPECT_EQ(minWidth->getTypeNumber(), 210u);
     EXPECT_TRUE(minWidth->isBuiltIn());
     const tgUInt4 used = st->getNumUsed();
-    EXPECT_EQ(errorOf([&] { minWidth->destroy(); }), 83u);
+    EXPECT_THROW_MSG(minWidth->destroy(), tgcUnableToDestroyBuiltInType);
     EXPECT_EQ(st->getNumUsed(), used);
     EXPECT_EQ(tgConstraintDef::find(tgString("minWidth")), minWidth);
     // A name never seen, and a string that names no definition.
     EXPECT_EQ(tgConstraintDef::find(tgString("neverSeenAnywhere")), nullptr);
     st->getDatabase()->createStringTbl()->add("justAString");
     EXPECT_EQ(tgConstraintDef::find(tgString("justAString")), nullptr);
-    EXPECT_EQ(messageOf([] { tgSimpleConstraintDef::get(static_cast<tgSimpleConstraintTypeEnum>(21)); }),
-              "Invalid tgSimpleConstraintType (value = 21).");
-    EXPECT_EQ(errorOf([] { tgLayerArrayConstraintDef::get(static_cast<tgLayerArrayConstraintTypeEnum>(9)); }), 212u);
+    EXPECT_THROW_MSG(tgSimpleConstraintDef::get(static_cast<tgSimpleConstraintTypeEnum>(21)),
+                     tgcInvalidSimpleConstraintType, "Invalid tgSimpleConstraintType (value = 21).");
+    EXPECT_THROW_MSG(tgLayerArrayConstraintDef::get(static_cast<tgLayerArrayConstraintTypeEnum>(9)),
+                     tgcInvalidLayerArrayConstraintType);
 
     // Names are unique across sub-types; value types must be value kinds.
     struct Bad {
         const char* name;
         tgSubset<tgType> values;
-        tgUInt4 error;
+        tgTest::tgMsg error;
         const char* text;
     } bad[] = {
-        {"minWidth", types({219}), 91, "ConstraintDef already exists."},
-        {"validRoutingLayers", types({}), 91, nullptr},
-        {"myRule", types({219, 27}), 102, "Tesselgrid expected an tgValue type object but an Route object was passed."},
-        {"myRule", types({19}), 102, nullptr},
-        {"myRule", types({287}), 102, nullptr},
+        {"minWidth", types({219}), tgcConstraintDefExists, "ConstraintDef already exists."},
+        {"validRoutingLayers", types({}), tgcConstraintDefExists, nullptr},
+        {"myRule", types({219, 27}), tgcInvalidValue,
+         "Tesselgrid expected an tgValue type object but an Route object was passed."},
+        {"myRule", types({19}), tgcInvalidValue, nullptr},
+        {"myRule", types({287}), tgcInvalidValue, nullptr},
     };
     for (const Bad& b : bad) {
         SCOPED_TRACE(b.name);
         const tgUInt4 before = st->getNumUsed();
         auto make = [&] { tgLayerConstraintDef::create(tgString(b.name), b.values, types({}), dbTypes({})); };
-        EXPECT_EQ(errorOf(make), b.error);
         if (b.text) {
-            EXPECT_EQ(messageOf(make), b.text);
+            EXPECT_THROW_MSG(make(), b.error, b.text);
+        } else {
+            EXPECT_THROW_MSG(make(), b.error);
         }
         EXPECT_EQ(st->getNumUsed(), before);
     }
@@ -554,22 +546,23 @@ TEST_F(ConstraintDefFixture, FindCreateAndDestroyRules)
 
     // Destroying: the handle must be a definition; a definition that a
     // database holds, or any open database recording undo, refuses.
-    EXPECT_EQ(messageOf([] { static_cast<tgConstraintDef*>(static_cast<tgObject*>(tgSession::get()))->destroy(); }),
-              "Tesselgrid expected an tgConstraintDef object but an invalid Tesselgrid object was passed.");
+    EXPECT_THROW_MSG(static_cast<tgConstraintDef*>(static_cast<tgObject*>(tgSession::get()))->destroy(),
+                     tgcInvalidConstraintDef,
+                     "Tesselgrid expected an tgConstraintDef object but an invalid Tesselgrid object was passed.");
     {
         DefDB* db = new DefDB;
         db->use(p);
-        EXPECT_EQ(errorOf([&] { p->destroy(); }), 92u);
-        EXPECT_EQ(errorOf([&] { p->remove(db->getObject()); }), 92u);
+        EXPECT_THROW_MSG(p->destroy(), tgcConstraintDefHasReference);
+        EXPECT_THROW_MSG(p->remove(db->getObject()), tgcConstraintDefHasReference);
         db->purge();
     }
     {
         DefDB withUndo;
         withUndo.enableUndo();
-        EXPECT_EQ(errorOf([&] { p->destroy(); }), 225u);
+        EXPECT_THROW_MSG(p->destroy(), tgcCannotDestroyDefUndo);
     }
     DefLog events;
-    EXPECT_EQ(errorOf([&] { p->destroy(); }), 0u);
+    EXPECT_THROW_MSG(p->destroy(), tgTest::tgNoError);
     EXPECT_EQ(events.log, (std::vector<std::string>{"beginDestroy", "preDestroy", "endDestroy session"}));
     EXPECT_EQ(tgConstraintDef::find(tgString("myPair")), nullptr);
     events.log.clear();
@@ -678,13 +671,13 @@ TEST_F(ConstraintDefFixture, DatabaseEntriesOnFirstUse)
               1u);
 
     // Removal: refused while used, silent when there is no entry.
-    EXPECT_EQ(errorOf([&] { halo->remove(db.getObject()); }), 92u);
-    EXPECT_EQ(errorOf([&] { tgConstraintDef::find(tgString("minArea"))->remove(db.getObject()); }), 0u);
-    EXPECT_EQ(errorOf([&] { pair->remove(db.getObject()); }), 0u);
+    EXPECT_THROW_MSG(halo->remove(db.getObject()), tgcConstraintDefHasReference);
+    EXPECT_THROW_MSG(tgConstraintDef::find(tgString("minArea"))->remove(db.getObject()), tgTest::tgNoError);
+    EXPECT_THROW_MSG(pair->remove(db.getObject()), tgTest::tgNoError);
     EXPECT_EQ(defs->findDefIndex(pair->getIndex()), tgNullIndex);
     EXPECT_EQ(st->getRefCount(pair->getIndex()), 0u);
     // The session's table itself holds no copies.
-    EXPECT_EQ(errorOf([&] { pair->remove(tgSession::get()); }), 0u);
+    EXPECT_THROW_MSG(pair->remove(tgSession::get()), tgTest::tgNoError);
 
     // Extending a session definition reaches the copies on their next use.
     tgSubset<tgType> blocks = types({6});
@@ -868,11 +861,12 @@ TEST_F(ConstraintDefFixture, EntryWithoutItsRowIsACorruptedDatabase)
         db->purge();
     }
     DefDB* back = new DefDB('r');
-    EXPECT_EQ(errorOf([&] {
-                  back->open(tgString(path.c_str()));
-                  back->defs();
-              }),
-              131u);
+    EXPECT_THROW_MSG(
+        {
+            back->open(tgString(path.c_str()));
+            back->defs();
+        },
+        tgcCorruptedDatabase);
     back->purge();
 }
 
@@ -883,6 +877,15 @@ struct FeatureCase {
     const char* uses;
     std::vector<tgUInt4> features;
 };
+
+void PrintTo(const FeatureCase& c, std::ostream* os)
+{
+    *os << "data model " << c.rev << ", " << (*c.uses ? c.uses : "nothing") << " in use: features";
+    for (tgUInt4 f : c.features)
+        *os << " " << f;
+    if (c.features.empty())
+        *os << " none";
+}
 
 class ConstraintDefFeatures : public ::testing::TestWithParam<FeatureCase> {};
 

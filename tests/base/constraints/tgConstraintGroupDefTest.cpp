@@ -9,13 +9,15 @@
 #include <vector>
 
 #include "tgBaseInit.h"
+#include "tgBaseMsgTable.h"
 #include "tgBaseObservers.h"
 #include "tgConstraintGroupDef.h"
 #include "tgDatabaseTbl.h"
 #include "tgException.h"
+#include "tgMsgMatchers.h"
 #include "tgPagedTestUtil.h"
 #include "tgStringTbl.h"
-#include "tgTestDatabase.h"
+#include "tgTestKinds.h"
 #include "tgFixtureTestUtil.h"
 
 using namespace Tesselgrid_4;
@@ -54,28 +56,21 @@ public:
     tgIndexMemTbl freeList, def, owner, ownerTbl, domain;
 };
 
-class GroupDB : public tgDatabase {
+// The groups in slot 0 (and every slot but 1), the definitions in slot 1.
+const tgTestKind& groupKind()
+{
+    static const tgTestKind kind = tgTestKind(tgcWaferDBType)
+                                       .schemaRev(3)
+                                       .slot(21, tgTable<GroupsTbl>(tgSlot, tgSlotID))
+                                       .slot(39, tgTable<tgConstraintGroupDefDBTbl>(tgSlot))
+                                       .otherSlots(tgTable<GroupsTbl>(tgSlot, tgSlotID))
+                                       .purgeFirst({defSlot});
+    return kind;
+}
+
+class GroupDB : public tgTestDB {
 public:
-    static const tgUInt8 builtInIDs[2];
-    explicit GroupDB(char mode = 'w') : tgDatabase(2, 0, builtInIDs, tgcWaferDBType, mode) {}
-    tgUInt2 getSchemaRev() const override { return 3; }
-    tgDataTbl* allocDataTbl(tgUInt4 slot, tgUInt4 key) override
-    {
-        tgDataTbl* t;
-        if (key == tgNullIndex)
-            t = new tgDatabaseTbl(this, tgType(static_cast<tgTypeEnum>(dbObjectType)), slot);
-        else if (slot == defSlot)
-            t = new tgConstraintGroupDefDBTbl(this, slot);
-        else
-            t = new GroupsTbl(this, slot, getSlotDataID(slot));
-        setDataTblPtr(slot, t);
-        return t;
-    }
-    void prePurge() override
-    {
-        if (tgDataTbl* t = getDataTbl(defSlot))
-            t->prePurge();
-    }
+    explicit GroupDB(char mode = 'w') : tgTestDB(groupKind(), mode) {}
     tgConstraintGroupDefDBTbl* defs() { return tgConstraintGroupDefDBTbl::get(this, 1); }
     GroupsTbl* groups() { return static_cast<GroupsTbl*>(createDataTbl(groupSlot)); }
     // A group of definition entry d, with an owner or none.
@@ -99,9 +94,6 @@ public:
         g->free(i);
     }
 };
-const tgUInt8 GroupDB::builtInIDs[2] = {21, 39};
-
-using tgFixtureTest::errorOf;
 
 std::vector<tgUInt4> rawTypes(const tgManagedTypeArray& a)
 {
@@ -192,7 +184,7 @@ TEST(tgConstraintGroupType, NamesAndValues)
         EXPECT_STREQ(tgConstraintGroupType(static_cast<tgConstraintGroupTypeEnum>(v)).getName().getData(), names[v]);
     }
     for (const char* bad : {"tgdefault", "", "Default"})
-        EXPECT_EQ(errorOf([&] { tgConstraintGroupType t{tgString(bad)}; }), 199u);
+        EXPECT_THROW_MSG(tgConstraintGroupType t{tgString(bad)}, tgcInvalidConstraintGroupDefTypeName);
 }
 
 TEST_F(ConstraintGroupDefFixture, TheElevenBuiltIns)
@@ -240,13 +232,11 @@ TEST_F(ConstraintGroupDefFixture, TheElevenBuiltIns)
 
 TEST_F(ConstraintGroupDefFixture, CreateRules)
 {
-    std::string text;
     // A duplicate name is refused before the unique check.
-    EXPECT_EQ(errorOf([&] { userDef("tgTaper", {3}, {}, 1); }, &text), 195u);
-    EXPECT_EQ(text, "ConstraintGroupDef tgTaper already exists.");
-    EXPECT_EQ(errorOf([&] { userDef("new", {3}, {}, 1); }), 214u);
-    EXPECT_EQ(errorOf([&] { userDef("new", {7, 4}, {1, 0}); }), 216u);
-    EXPECT_EQ(errorOf([&] { userDef("new", {3}, {1}); }), 216u);
+    EXPECT_THROW_MSG(userDef("tgTaper", {3}, {}, 1), tgcObjectDefExists, "ConstraintGroupDef tgTaper already exists.");
+    EXPECT_THROW_MSG(userDef("new", {3}, {}, 1), tgcUniqueConstraintGroupDefNeedsValidDBs);
+    EXPECT_THROW_MSG(userDef("new", {7, 4}, {1, 0}), tgcDBTypeInValidTypesAndValidDBs);
+    EXPECT_THROW_MSG(userDef("new", {3}, {1}), tgcDBTypeInValidTypesAndValidDBs);
     EXPECT_EQ(session->getNumUsed(), 11u);
     // Abstract types never clash with a database kind.
     tgConstraintGroupDef* d = userDef("new", {A | 4, A | 3, 27}, {1, 0}, 1);
@@ -258,7 +248,7 @@ TEST_F(ConstraintGroupDefFixture, CreateRules)
     tgSubset<tgDBType> dbs;
     d->getAllowedDatabases(dbs);
     EXPECT_EQ(rawDbs(dbs), (std::vector<tgUInt4>{1, 0}));
-    EXPECT_EQ(errorOf([&] { d->getConstraintGroupType(); }), 201u);
+    EXPECT_THROW_MSG(d->getConstraintGroupType(), tgcInvalidOperationOnUserDefinedConstraintGroupDef);
     EXPECT_EQ(tgConstraintGroupDef::find(tgString("new")), d);
 }
 
@@ -276,20 +266,17 @@ TEST_F(ConstraintGroupDefFixture, DestroyAndRemoveRules)
 {
     tgConstraintGroupDef* u = userDef("u", {27}, {0});
     tgConstraintGroupDef* foundry = tgConstraintGroupDef::get(tgcFoundryConstraintGroupType);
-    EXPECT_EQ(errorOf([&] { foundry->destroy(); }), 83u);
-    std::string text;
-    EXPECT_EQ(errorOf([] { static_cast<tgConstraintGroupDef*>(static_cast<tgObject*>(tgSession::get()))->destroy(); },
-                      &text),
-              200u);
-    EXPECT_EQ(text, "Tesselgrid expected an tgConstraintGroupDef object but an invalid Tesselgrid object was passed.");
+    EXPECT_THROW_MSG(foundry->destroy(), tgcUnableToDestroyBuiltInType);
+    EXPECT_THROW_MSG(static_cast<tgConstraintGroupDef*>(static_cast<tgObject*>(tgSession::get()))->destroy(),
+                     tgcInvalidConstraintGroupDef,
+                     "Tesselgrid expected an tgConstraintGroupDef object but an invalid Tesselgrid object was passed.");
 
     GroupDB* db = new GroupDB;
     tgObject* dbObj = db->getObject();
     const tgUInt4 e = db->defs()->findOrCopy(u->getIndex(), 0);
-    EXPECT_EQ(errorOf([&] { u->destroy(); }, &text), 196u);
-    EXPECT_EQ(text, "ConstraintGroupDef has references.");
+    EXPECT_THROW_MSG(u->destroy(), tgcObjectDefHasReference, "ConstraintGroupDef has references.");
     const tgUInt4 g = db->addGroup(e);
-    EXPECT_EQ(errorOf([&] { u->remove(dbObj); }), 196u);
+    EXPECT_THROW_MSG(u->remove(dbObj), tgcObjectDefHasReference);
     db->removeGroup(g);
     u->remove(dbObj);
     EXPECT_EQ(db->defs()->findCopyOf(u->getIndex()), tgNullIndex);
@@ -299,7 +286,7 @@ TEST_F(ConstraintGroupDefFixture, DestroyAndRemoveRules)
         GroupDB* withUndo = new GroupDB;
         withUndo->setUndoMgr(new tgUndoMgr(withUndo));
         withUndo->getUndoMgr()->enable(1, tgcUndoModelPostCheckpoint);
-        EXPECT_EQ(errorOf([&] { u->destroy(); }), 225u);
+        EXPECT_THROW_MSG(u->destroy(), tgcCannotDestroyDefUndo);
         withUndo->purge();
     }
     u->destroy();

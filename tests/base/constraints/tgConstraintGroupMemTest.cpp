@@ -2,7 +2,9 @@
 // members, moves, nesting without cycles, groups of other databases through
 // headers (shared, bound on use, dropped with their last member), undo of
 // members, and searches that end on cyclic data across databases.
+#include "tgBaseMsgTable.h"
 #include "tgConstraintGroupTestUtil.h"
+#include "tgMsgMatchers.h"
 
 #include "tgConstraintDefTbl.h"
 #include "tgPagedTestUtil.h"
@@ -52,27 +54,27 @@ TEST_F(CGroupMemFixture, OrderAroundImplicitMembers)
     const tgUInt4 ix = db->mems()->getMemIndex(x);
     EXPECT_EQ(members(g), (std::vector<std::string>{c(id), c(ia), c(ib), c(ic), c(ix) + "*"}));
 
-    std::string text;
-    EXPECT_EQ(errorOf([&] { add(g, db->constraints()->handle(ia)); }, &text), 114u);
-    EXPECT_EQ(text, "Constraint group member already exists in constraint group.");
+    EXPECT_THROW_MSG(add(g, db->constraints()->handle(ia)), tgcConstraintGroupAlreadyHasObj,
+                     "Constraint group member already exists in constraint group.");
     tgConstraintGroup* other = tgConstraintGroup::create(dbObj, tgString("other"), 0);
     EXPECT_NE(add(other, db->constraints()->handle(ia)), a);
-    EXPECT_EQ(errorOf([&] { xm->destroy(); }, &text), 158u);
-    EXPECT_EQ(text, "Cannot destroy a constraint group member that was implicitly created.");
-    EXPECT_EQ(errorOf([&] { xm->moveToFirst(); }), 157u);
-    EXPECT_EQ(errorOf([&] { a->moveAfter(xm); }), 157u);
+    EXPECT_THROW_MSG(xm->destroy(), tgcCannotDestroyImplicitConstraintGroupMem,
+                     "Cannot destroy a constraint group member that was implicitly created.");
+    EXPECT_THROW_MSG(xm->moveToFirst(), tgcCannotMoveImplicitConstraintGroupMem);
+    EXPECT_THROW_MSG(a->moveAfter(xm), tgcCannotMoveImplicitConstraintGroupMem);
     EXPECT_EQ(members(g), (std::vector<std::string>{c(id), c(ia), c(ib), c(ic), c(ix) + "*"}));
     EXPECT_EQ(xm->getConstraintGroup(), g);
     EXPECT_TRUE(xm->isImplicit());
 
     // Handles of the wrong kind, and a constraint of another database.
-    EXPECT_EQ(errorOf([&] { tgConstraintGroupMem::create(g, reinterpret_cast<tgConstraint*>(g), 0); }, &text), 96u);
-    EXPECT_EQ(text, "Tesselgrid expected an tgConstraint type object but an invalid Tesselgrid object was passed.");
-    EXPECT_EQ(errorOf([&] { add(reinterpret_cast<tgConstraintGroup*>(a), db->constraints()->handle(ia)); }), 110u);
-    EXPECT_EQ(errorOf([&] { reinterpret_cast<tgConstraintGroupMem*>(g)->destroy(); }, &text), 111u);
-    EXPECT_EQ(text, "Tesselgrid expected an tgConstraintGroupMem object but an invalid Tesselgrid object was passed.");
+    EXPECT_THROW_MSG(tgConstraintGroupMem::create(g, reinterpret_cast<tgConstraint*>(g), 0), tgcInvalidConstraint,
+                     "Tesselgrid expected an tgConstraint type object but an invalid Tesselgrid object was passed.");
+    EXPECT_THROW_MSG(add(reinterpret_cast<tgConstraintGroup*>(a), db->constraints()->handle(ia)),
+                     tgcInvalidConstraintGroup);
+    EXPECT_THROW_MSG(reinterpret_cast<tgConstraintGroupMem*>(g)->destroy(), tgcInvalidConstraintGroupMem,
+                     "Tesselgrid expected an tgConstraintGroupMem object but an invalid Tesselgrid object was passed.");
     GroupDB* wafer2 = another(tgcWaferDBType);
-    EXPECT_EQ(errorOf([&] { add(g, constraint(wafer2)); }), 115u);
+    EXPECT_THROW_MSG(add(g, constraint(wafer2)), tgcConstraintGroupMemberNotInValidDB);
 }
 
 // Moves behind the member already in front, or of the first member to the
@@ -114,9 +116,8 @@ TEST_F(CGroupMemFixture, MovesAndTheirUndo)
 
     tgConstraintGroup* h = tgConstraintGroup::create(dbObj, tgString("h"), 0);
     tgConstraintGroupMem* there = add(h, constraint(db));
-    std::string text;
-    EXPECT_EQ(errorOf([&] { m[0]->moveAfter(there); }, &text), 116u);
-    EXPECT_EQ(text, "Constraint group members not in same group.");
+    EXPECT_THROW_MSG(m[0]->moveAfter(there), tgcConstraintGroupMembersNotInSameGroup,
+                     "Constraint group members not in same group.");
 }
 
 // Groups of one database nest directly; a group may not contain itself,
@@ -133,10 +134,10 @@ TEST_F(CGroupMemFixture, NestingWithoutCycles)
     EXPECT_EQ(members(a), std::vector<std::string>{"gb"});
     for (tgConstraintGroup* bad : {a, b}) {
         SCOPED_TRACE(nameOf(bad));
-        EXPECT_EQ(errorOf([&] { tgConstraintGroupMem::create(cg, bad, 0); }), 114u);
+        EXPECT_THROW_MSG(tgConstraintGroupMem::create(cg, bad, 0), tgcConstraintGroupAlreadyHasObj);
     }
-    EXPECT_EQ(errorOf([&] { tgConstraintGroupMem::create(a, a, 0); }), 114u);
-    EXPECT_EQ(errorOf([&] { tgConstraintGroupMem::create(a, b, 0); }), 114u);
+    EXPECT_THROW_MSG(tgConstraintGroupMem::create(a, a, 0), tgcConstraintGroupAlreadyHasObj);
+    EXPECT_THROW_MSG(tgConstraintGroupMem::create(a, b, 0), tgcConstraintGroupAlreadyHasObj);
     // Diamonds are no cycles.
     tgConstraintGroupMem::create(a, cg, 0);
     EXPECT_EQ(db->groups()->getRefCount(cg->getIndex()), 2u);
@@ -172,14 +173,13 @@ TEST_F(CGroupMemFixture, HeadersForGroupsOfOtherDatabases)
     while (tgConstraintGroupMem* m = it.getNext())
         seen.push_back(m);
     EXPECT_EQ(seen, (std::vector<tgConstraintGroupMem*>{m1, m2}));
-    EXPECT_EQ(errorOf([&] { tgConstraintGroupMem::create(d1, t, 0); }), 114u);
+    EXPECT_THROW_MSG(tgConstraintGroupMem::create(d1, t, 0), tgcConstraintGroupAlreadyHasObj);
 
-    std::string text;
-    EXPECT_EQ(errorOf([&] { tgConstraintGroupMem::create(t, d1, 0); }, &text), 115u);
-    EXPECT_EQ(text, "Object not in valid database to be member in the specified constraint group.");
-    EXPECT_EQ(errorOf([&] { tgConstraintGroupHeader::find(design->owners()->getObject(design->owners()->create()),
-                                                         tgString("T")); }),
-              137u);
+    EXPECT_THROW_MSG(tgConstraintGroupMem::create(t, d1, 0), tgcConstraintGroupMemberNotInValidDB,
+                     "Object not in valid database to be member in the specified constraint group.");
+    EXPECT_THROW_MSG(
+        tgConstraintGroupHeader::find(design->owners()->getObject(design->owners()->create()), tgString("T")),
+        tgcInvalidDatabase);
 
     // The group goes away: the header no longer answers it, and binds again
     // when a group of that name comes back.
@@ -283,9 +283,8 @@ TEST_F(CGroupMemFixture, ImplicitGroupsCheckTheConstraintsDefinition)
     ASSERT_NE(any, tgNullIndex);
     ASSERT_NE(other, tgNullIndex);
     tgConstraintGroup* imp = owner(owners->create())->getConstraintGroup();
-    std::string text;
-    EXPECT_EQ(errorOf([&] { add(imp, constraint(db, other)); }, &text), 95u);
-    EXPECT_EQ(text, "Invalid object for constraintDef.");
+    EXPECT_THROW_MSG(add(imp, constraint(db, other)), tgcInvalidObjForConstraintDef,
+                     "Invalid object for constraintDef.");
     EXPECT_NE(add(imp, constraint(db, any)), nullptr);
     // Other groups take any constraint.
     EXPECT_NE(add(tgConstraintGroup::create(dbObj, tgString("g"), 0), constraint(db, other)), nullptr);
@@ -314,9 +313,8 @@ TEST_F(CGroupMemFixture, DamagedMemberListsAreRefusedOnRead)
         next->set(second->getIndex(), (k.link == 0 ? first : elsewhere)->getIndex());
         d->save(tgString(path.c_str()));
         GroupDB* back = new GroupDB('r');
-        std::string text;
-        EXPECT_EQ(errorOf([&] { back->open(tgString(path.c_str())); }, &text), 131u);
-        EXPECT_NE(text.find("Constraint group member list is damaged."), std::string::npos) << text;
+        EXPECT_THROW_MSG(back->open(tgString(path.c_str())), tgcCorruptedDatabase,
+                         ::testing::HasSubstr("Constraint group member list is damaged."));
         back->purge();
     }
 }

@@ -2,7 +2,9 @@
 // checks, names and look-ups, implicit and default groups of objects,
 // destruction with owners and nested members, owner moves, undo and redo,
 // save and reopen, and data-model features.
+#include "tgBaseMsgTable.h"
 #include "tgConstraintGroupTestUtil.h"
+#include "tgMsgMatchers.h"
 
 #include "tgPagedTestUtil.h"
 
@@ -26,10 +28,11 @@ TEST(tgConstraintGroupOperator, Names)
         EXPECT_STREQ(tgConstraintGroupOperator(static_cast<tgConstraintGroupOperatorEnum>(v)).getName().getData(),
                      names[v]);
     }
-    std::string text;
-    for (const char* bad : {"xor", "And", ""})
-        EXPECT_EQ(errorOf([&] { tgConstraintGroupOperator(tgString(bad)); }, &text), 206u) << bad;
-    EXPECT_EQ(text, "Invalid constraintGroupOperator name.");
+    for (const char* bad : {"xor", "And", ""}) {
+        EXPECT_THROW_MSG(tgConstraintGroupOperator(tgString(bad)), tgcInvalidConstraintGroupOperatorName,
+                         "Invalid constraintGroupOperator name.")
+            << bad;
+    }
 }
 
 // Groups of a database: the user-defined definition by default, names
@@ -53,16 +56,15 @@ TEST_F(CGroupFixture, CreateForDatabase)
     EXPECT_EQ(static_cast<tgUInt4>(b->getOperator()), 2u);
 
     const tgUInt4 used = db->groups()->getNumUsed();
-    std::string text;
-    EXPECT_EQ(errorOf([&] { tgConstraintGroup::create(dbObj, tgString("rules"), 0); }, &text), 113u);
-    EXPECT_EQ(text, "Constraint group with name rules already exists.");
+    EXPECT_THROW_MSG(tgConstraintGroup::create(dbObj, tgString("rules"), 0), tgcConstraintGroupNameExists,
+                     "Constraint group with name rules already exists.");
     EXPECT_EQ(db->groups()->getNumUsed(), used);
 
     // Handles that are not databases, and a dead one.
-    EXPECT_EQ(errorOf([&] { tgConstraintGroup::create(owner(owners->create()), tgString("x"), 0); }), 137u);
-    EXPECT_EQ(errorOf([&] { tgConstraintGroup::create(nullptr, tgString("x"), 0); }), 137u);
-    EXPECT_EQ(errorOf([&] { static_cast<tgConstraintGroup*>(dbObj)->destroy(); }, &text), 110u);
-    EXPECT_EQ(text, "Tesselgrid expected an tgConstraintGroup object but an invalid Tesselgrid object was passed.");
+    EXPECT_THROW_MSG(tgConstraintGroup::create(owner(owners->create()), tgString("x"), 0), tgcInvalidDatabase);
+    EXPECT_THROW_MSG(tgConstraintGroup::create(nullptr, tgString("x"), 0), tgcInvalidDatabase);
+    EXPECT_THROW_MSG(static_cast<tgConstraintGroup*>(dbObj)->destroy(), tgcInvalidConstraintGroup,
+                     "Tesselgrid expected an tgConstraintGroup object but an invalid Tesselgrid object was passed.");
 }
 
 // A definition's lists of databases and its uniqueness decide where a
@@ -72,21 +74,20 @@ TEST_F(CGroupFixture, CreateForDatabaseWithDefinition)
     tgConstraintGroupDef* noDbs = userDef("noDbs", {}, {});
     tgConstraintGroupDef* techOnly = userDef("techOnly", {}, {tgcTechDBType});
     tgConstraintGroupDef* unique = userDef("unique", {}, {tgcWaferDBType}, 1);
-    std::string text;
-    EXPECT_EQ(errorOf([&] { tgConstraintGroup::create(dbObj, noDbs, tgString("a"), 0, {}); }, &text), 219u);
-    EXPECT_EQ(text, "ConstraintGroups using this constraintGroupDef must have an owner.");
-    EXPECT_EQ(errorOf([&] { tgConstraintGroup::create(dbObj, techOnly, tgString("a"), 0, {}); }, &text), 197u);
-    EXPECT_EQ(text, "Invalid database for techOnly.");
+    EXPECT_THROW_MSG(tgConstraintGroup::create(dbObj, noDbs, tgString("a"), 0, {}), tgcConstraintGroupMustHaveOwner,
+                     "ConstraintGroups using this constraintGroupDef must have an owner.");
+    EXPECT_THROW_MSG(tgConstraintGroup::create(dbObj, techOnly, tgString("a"), 0, {}), tgcInvalidDBForObjectDef,
+                     "Invalid database for techOnly.");
     tgConstraintGroup* u = tgConstraintGroup::create(dbObj, unique, tgString("u1"), 0, tgcAndConstraintGroupOperator);
     EXPECT_EQ(u->getDef(), unique);
-    EXPECT_EQ(errorOf([&] { tgConstraintGroup::create(dbObj, unique, tgString("u2"), 0, {}); }, &text), 215u);
-    EXPECT_EQ(text, "A constraint group associated with the 'unique' constraintGroupDef already exists in the database.");
+    EXPECT_THROW_MSG(
+        tgConstraintGroup::create(dbObj, unique, tgString("u2"), 0, {}), tgcUniqueConstraintGroupExists,
+        "A constraint group associated with the 'unique' constraintGroupDef already exists in the database.");
     EXPECT_EQ(tgConstraintGroup::find(dbObj, tgString("u2")), nullptr);
     // A failing creation leaves only the definition's copy behind.
     EXPECT_NE(db->defs()->findCopyOf(techOnly->getIndex()), tgNullIndex);
-    EXPECT_EQ(errorOf([&] { tgConstraintGroup::create(dbObj, static_cast<tgConstraintGroupDef*>(dbObj), tgString("z"),
-                                                      0, {}); }),
-              200u);
+    EXPECT_THROW_MSG(tgConstraintGroup::create(dbObj, static_cast<tgConstraintGroupDef*>(dbObj), tgString("z"), 0, {}),
+                     tgcInvalidConstraintGroupDef);
 }
 
 // Groups of owners: names, one group per definition, owner and domain, the
@@ -99,7 +100,7 @@ TEST_F(CGroupFixture, CreateForOwner)
     EXPECT_EQ(owner(o1)->getConstraintGroup(), taper);
     EXPECT_EQ(taper->getOwner(), owner(o1));
     EXPECT_TRUE(owners->getFlags(o1) & tgDataTbl::hasConstraintsFlag);
-    EXPECT_EQ(owners->links, (std::vector<std::string>{"link " + OwnerTbl::key(o1, taper->getIndex())}));
+    EXPECT_EQ(owners->links, (std::vector<std::string>{"link " + LinkOwnerTbl::key(o1, taper->getIndex())}));
 
     tgConstraintGroupDef* mine = userDef("mine", {}, {});
     tgConstraintGroup* m1 = tgConstraintGroup::create(mine, owner(o1), 0, {});
@@ -109,9 +110,8 @@ TEST_F(CGroupFixture, CreateForOwner)
     EXPECT_EQ(tgConstraintGroup::find(mine, owner(o2)), m2);
     EXPECT_EQ(tgConstraintGroup::find(builtIn(tgcShieldingConstraintGroupType), owner(o2)), nullptr);
 
-    std::string text;
-    EXPECT_EQ(errorOf([&] { tgConstraintGroup::create(mine, owner(o1), 0, {}); }, &text), 202u);
-    EXPECT_EQ(text, "Object already has a constraint group of the same type.");
+    EXPECT_THROW_MSG(tgConstraintGroup::create(mine, owner(o1), 0, {}), tgcObjectHasConstraintGroupOfSameType,
+                     "Object already has a constraint group of the same type.");
     // The same owner in another domain is another key.
     tgConstraintGroup* occ = tgConstraintGroup::create(mine, owner(o1, 1), 0, {});
     EXPECT_EQ(occ->getOwner(), owner(o1, 1));
@@ -119,16 +119,15 @@ TEST_F(CGroupFixture, CreateForOwner)
 
     tgConstraintGroupDef* nets = userDef("nets", {27}, {});
     tgConstraintGroupDef* rects = userDef("rects", {itemType}, {});
-    EXPECT_EQ(errorOf([&] { tgConstraintGroup::create(nets, owner(o1), 0, {}); }, &text), 198u);
-    EXPECT_EQ(text, "Invalid object for nets.");
+    EXPECT_THROW_MSG(tgConstraintGroup::create(nets, owner(o1), 0, {}), tgcInvalidObjForObjectDef,
+                     "Invalid object for nets.");
     EXPECT_NE(tgConstraintGroup::create(rects, owner(o1), 0, {}), nullptr);
-    EXPECT_EQ(errorOf([&] { tgConstraintGroup::create(builtIn(tgcUserDefinedConstraintGroupType), owner(o1), 0, {}); },
-                      &text),
-              207u);
-    EXPECT_EQ(text, "Invalid operation on tgcUserDefinedConstraintGroupType.");
-    EXPECT_EQ(errorOf([&] { tgConstraintGroup::create(mine, nullptr, 0, {}); }, &text), 168u);
-    EXPECT_EQ(text, "Tesselgrid expected an tgObject object but the invalid Tesselgrid object was passed.");
-    EXPECT_EQ(errorOf([&] { tgConstraintGroup::find(nullptr, owner(o1)); }), 200u);
+    EXPECT_THROW_MSG(tgConstraintGroup::create(builtIn(tgcUserDefinedConstraintGroupType), owner(o1), 0, {}),
+                     tgcInvalidOperationOnUserDefinedConstraintGroupType,
+                     "Invalid operation on tgcUserDefinedConstraintGroupType.");
+    EXPECT_THROW_MSG(tgConstraintGroup::create(mine, nullptr, 0, {}), tgcInvalidObject,
+                     "Tesselgrid expected an tgObject object but the invalid Tesselgrid object was passed.");
+    EXPECT_THROW_MSG(tgConstraintGroup::find(nullptr, owner(o1)), tgcInvalidConstraintGroupDef);
 
     // The database object owns groups like any object.
     tgConstraintGroup* dbGroup = tgConstraintGroup::create(mine, dbObj, 0, {});
@@ -149,7 +148,7 @@ TEST_F(CGroupFixture, FindByName)
     tgConstraintGroup* named = tgConstraintGroup::create(dbObj, tgString("CG__9"), 0);
     EXPECT_EQ(tgConstraintGroup::find(dbObj, tgString("CG__9"), 1), named);
     EXPECT_EQ(nameOf(named), "CG__9");
-    EXPECT_EQ(errorOf([&] { tgConstraintGroup::find(owner(o), tgString("CG__7")); }), 137u);
+    EXPECT_THROW_MSG(tgConstraintGroup::find(owner(o), tgString("CG__7")), tgcInvalidDatabase);
 }
 
 // The implicit group of an object: made once, found again, refused for
@@ -168,13 +167,12 @@ TEST_F(CGroupFixture, ImplicitAndDefaultGroups)
     EXPECT_EQ(dbObj->getConstraintGroup(), dbObj->getConstraintGroup());
 
     const tgUInt4 n = db->noGroups()->create(0, 1);
-    std::string text;
-    EXPECT_EQ(errorOf([&] { db->noGroups()->getObject(n)->getConstraintGroup(); }, &text), 112u);
-    EXPECT_EQ(text, "Attempt to create or get a constraint group for an invalid object.");
+    EXPECT_THROW_MSG(db->noGroups()->getObject(n)->getConstraintGroup(), tgcInvalidObjForConstraintGroup,
+                     "Attempt to create or get a constraint group for an invalid object.");
     const tgUInt4 gone = owners->create();
     tgObject* stale = owner(gone);
     owners->destroy(gone);
-    EXPECT_EQ(errorOf([&] { stale->getConstraintGroup(); }), 168u);
+    EXPECT_THROW_MSG(stale->getConstraintGroup(), tgcInvalidObject);
 
     EXPECT_FALSE(owners->hasDefaultConstraintGroup(o, tgDomain(tgcBlockDomain)));
     const tgUInt4 d = owners->getDefaultConstraintGroup(o, tgDomain(tgcBlockDomain));
@@ -244,8 +242,8 @@ TEST_F(CGroupFixture, MoveAllKeepsOwnersConsistent)
     EXPECT_EQ(modImp->getOwner(), owner(to, 2));
     EXPECT_EQ(modTaper->getOwner(), owner(from, 2));
     EXPECT_EQ(toTaper->getOwner(), owner(to, 2));
-    EXPECT_EQ(owners->links, (std::vector<std::string>{"unlink " + OwnerTbl::key(from, modImp->getIndex()),
-                                                        "link " + OwnerTbl::key(to, modImp->getIndex())}));
+    EXPECT_EQ(owners->links, (std::vector<std::string>{"unlink " + LinkOwnerTbl::key(from, modImp->getIndex()),
+                                                       "link " + LinkOwnerTbl::key(to, modImp->getIndex())}));
     EXPECT_TRUE(owners->getFlags(from) & tgDataTbl::hasConstraintsFlag);
     EXPECT_EQ(owner(from, 0)->getConstraintGroup(), blockImp);
     EXPECT_EQ(owner(to, 2)->getConstraintGroup(), modImp);
@@ -456,7 +454,7 @@ TEST_F(CGroupFixture, DataModelFeatures)
 TEST_F(CGroupFixture, CompactionRenumbersOwnersAndLists)
 {
     GroupDB* d = another(tgcWaferDBType);
-    OwnerTbl* ot = d->owners();
+    LinkOwnerTbl* ot = d->owners();
     tgConstraintGroupTbl* gt = d->groups();
     tgConstraintGroupMemTbl* mt = d->mems();
     tgConstraintGroupDefDBTbl* defs = d->defs();

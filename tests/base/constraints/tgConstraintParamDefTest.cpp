@@ -10,16 +10,18 @@
 #include <vector>
 
 #include "tgBaseInit.h"
+#include "tgBaseMsgTable.h"
 #include "tgBaseObservers.h"
 #include "tgConstraintParamDef.h"
 #include "tgDatabaseTbl.h"
 #include "tgException.h"
 #include "tgFeatureTbl.h"
 #include "tgFixtureTestUtil.h"
+#include "tgMsgMatchers.h"
 #include "tgPagedTestUtil.h"
 #include "tgSoftwareInfo.h"
 #include "tgStringTbl.h"
-#include "tgTestDatabase.h"
+#include "tgTestKinds.h"
 
 using namespace Tesselgrid_4;
 using namespace tgTest;
@@ -35,32 +37,25 @@ constexpr tgUInt4 defSlot = 5, paramSlot = 6, featureSlot = 7;
 // A wafer-kind database with the definition table in slot 5, parameters in
 // slot 6, a feature table in slot 7 and a text table in slot 0 that can
 // make the file large enough to be read table by table.
-class ParamDB : public tgDatabase {
+const tgTestKind& paramKind()
+{
+    static const tgTestKind kind = [] {
+        tgTestKind k(tgcWaferDBType);
+        k.schemaRev(3);
+        for (tgUInt8 id : {12, 13, 14, 15, 16})
+            k.slot(id, tgTable<TextTbl>(tgSlot, tgSlotID));
+        return k.slot(17, tgTable<tgConstraintParamDefDBTbl>())
+            .slot(18, tgTable<ParamsTbl>(tgSlot, tgSlotID))
+            .slot(19, tgTable<tgFeatureDBTbl>(tgSlot))
+            .otherSlots(tgTable<TextTbl>(tgSlot, tgSlotID))
+            .purgeFirst({defSlot});
+    }();
+    return kind;
+}
+
+class ParamDB : public tgTestDB {
 public:
-    static const tgUInt8 builtInIDs[8];
-    explicit ParamDB(char mode = 'w') : tgDatabase(8, 0, builtInIDs, tgcWaferDBType, mode) {}
-    tgUInt2 getSchemaRev() const override { return 3; }
-    tgDataTbl* allocDataTbl(tgUInt4 slot, tgUInt4 key) override
-    {
-        tgDataTbl* t;
-        if (key == tgNullIndex)
-            t = new tgDatabaseTbl(this, tgType(static_cast<tgTypeEnum>(dbObjectType)), slot);
-        else if (slot == defSlot)
-            t = new tgConstraintParamDefDBTbl(this);
-        else if (slot == paramSlot)
-            t = new ParamsTbl(this, slot, getSlotDataID(slot));
-        else if (slot == featureSlot)
-            t = new tgFeatureDBTbl(this, slot);
-        else
-            t = new TextTbl(this, slot, getSlotDataID(slot));
-        setDataTblPtr(slot, t);
-        return t;
-    }
-    void prePurge() override
-    {
-        if (tgDataTbl* t = getDataTbl(defSlot))
-            t->prePurge();
-    }
+    explicit ParamDB(char mode = 'w') : tgTestDB(paramKind(), mode) {}
     tgConstraintParamDefDBTbl* defs() { return tgConstraintParamDefDBTbl::get(this, 1); }
     ParamsTbl* params() { return static_cast<ParamsTbl*>(createDataTbl(paramSlot)); }
     // A parameter of session definition s.
@@ -88,7 +83,6 @@ public:
         t->postCreate(i, 1);
     }
 };
-const tgUInt8 ParamDB::builtInIDs[8] = {12, 13, 14, 15, 16, 17, 18, 19};
 
 void destroyParamsOf(tgDataTbl* t, tgUInt4 entry)
 {
@@ -99,8 +93,6 @@ void destroyParamsOf(tgDataTbl* t, tgUInt4 entry)
             p->free(i);
         }
 }
-
-using tgFixtureTest::errorOf;
 
 // Records what the definition tables tell their dispatcher.
 class Recorder : public tgObserverDispatcher<tgConstraintParamDef> {
@@ -233,12 +225,11 @@ TEST_F(ParamDefFixture, CreateAndDestroyRules)
 {
     Recorder rec;
     rec.install();
-    std::string text;
-    EXPECT_EQ(errorOf([] { tgConstraintParamDef::create(tgString("numCuts"), tgType(tgcIntValueType)); }, &text), 81u);
-    EXPECT_EQ(text, "ConstraintParamDef already exists.");
-    EXPECT_EQ(errorOf([] { tgConstraintParamDef::create(tgString("p"), tgType(tgcDesignType)); }, &text), 102u);
-    EXPECT_NE(text.find("an Design object"), std::string::npos) << text;
-    EXPECT_EQ(errorOf([] { tgConstraintParamDef::create(tgString("p"), tgType(tgcConstraintParamDefType)); }), 102u);
+    EXPECT_THROW_MSG(tgConstraintParamDef::create(tgString("numCuts"), tgType(tgcIntValueType)),
+                     tgcConstraintParamDefExists, "ConstraintParamDef already exists.");
+    EXPECT_THROW_MSG(tgConstraintParamDef::create(tgString("p"), tgType(tgcDesignType)), tgcInvalidValue,
+                     ::testing::HasSubstr("an Design object"));
+    EXPECT_THROW_MSG(tgConstraintParamDef::create(tgString("p"), tgType(tgcConstraintParamDefType)), tgcInvalidValue);
     EXPECT_EQ(session->getNumUsed(), 161u);
     EXPECT_TRUE(rec.log.empty());
 
@@ -246,23 +237,22 @@ TEST_F(ParamDefFixture, CreateAndDestroyRules)
     EXPECT_EQ(rec.log, (std::vector<std::string>{"beginCreate 0", "postCreate 161", "endCreate 161"}));
     EXPECT_FALSE(def(p)->isBuiltIn());
     EXPECT_EQ(def(p)->getValueType(), tgType(tgcDualIntValueType));
-    EXPECT_EQ(errorOf([&] { def(3)->destroy(); }), 83u);
-    EXPECT_EQ(errorOf([&] { def(150)->destroy(); }), 83u);
-    EXPECT_EQ(errorOf([] { static_cast<tgConstraintParamDef*>(static_cast<tgObject*>(tgSession::get()))->destroy(); },
-                      &text),
-              80u);
-    EXPECT_EQ(text, "Tesselgrid expected an tgConstraintParamDef object but a invalid Tesselgrid object was passed.");
+    EXPECT_THROW_MSG(def(3)->destroy(), tgcUnableToDestroyBuiltInType);
+    EXPECT_THROW_MSG(def(150)->destroy(), tgcUnableToDestroyBuiltInType);
+    EXPECT_THROW_MSG(static_cast<tgConstraintParamDef*>(static_cast<tgObject*>(tgSession::get()))->destroy(),
+                     tgcInvalidConstraintParamDef,
+                     "Tesselgrid expected an tgConstraintParamDef object but a invalid Tesselgrid object was passed.");
     {
         ParamDB* db = new ParamDB;
         db->defs()->getDefIndex(p);
-        EXPECT_EQ(errorOf([&] { def(p)->destroy(); }), 82u);
+        EXPECT_THROW_MSG(def(p)->destroy(), tgcConstraintParamDefHasReference);
         db->purge();
     }
     {
         ParamDB* withUndo = new ParamDB;
         withUndo->setUndoMgr(new tgUndoMgr(withUndo));
         withUndo->getUndoMgr()->enable(1, tgcUndoModelPostCheckpoint);
-        EXPECT_EQ(errorOf([&] { def(p)->destroy(); }), 225u);
+        EXPECT_THROW_MSG(def(p)->destroy(), tgcCannotDestroyDefUndo);
         withUndo->purge();
     }
     rec.log.clear();
@@ -299,7 +289,7 @@ TEST_F(ParamDefFixture, DatabaseEntriesAndRemove)
     const tgUInt4 m = d->findDefIndex(mine);
     EXPECT_EQ(d->getRefCount(m), 1u);
     EXPECT_EQ(d->getFlags(m) & 3u, 0u);
-    EXPECT_EQ(errorOf([&] { def(mine)->remove(dbObj); }), 82u);
+    EXPECT_THROW_MSG(def(mine)->remove(dbObj), tgcConstraintParamDefHasReference);
     // An unused built-in entry goes; the session definition stays.
     def(150)->remove(dbObj);
     EXPECT_EQ(d->findDefIndex(150), tgNullIndex);
@@ -448,11 +438,12 @@ TEST_F(ParamDefFixture, DamagedValueTypeIsACorruptedDatabase)
         db->purge();
     }
     ParamDB* back = new ParamDB('r');
-    EXPECT_EQ(errorOf([&] {
-                  back->open(tgString(path.c_str()));
-                  back->defs();
-              }),
-              131u);
+    EXPECT_THROW_MSG(
+        {
+            back->open(tgString(path.c_str()));
+            back->defs();
+        },
+        tgcCorruptedDatabase);
     EXPECT_EQ(tgConstraintParamDef::find(tgString("odd")), nullptr);
     back->purge();
 }

@@ -2,7 +2,9 @@
 // type, the ownership of their values, value changes with notifications,
 // copies within and between databases, destruction with undo, and feature
 // 40.
+#include "tgBaseMsgTable.h"
 #include "tgConstraintTestUtil.h"
+#include "tgMsgMatchers.h"
 
 #include "tgArrayValue.h"
 
@@ -21,13 +23,12 @@ TEST_F(ConstraintParamFixture, CreateChecksTheValueAndCountsTheDefinition)
     ConstraintDB& db = *new ConstraintDB;
     tgConstraintParamDef* numCuts = paramDef(tgcNumCutsConstraintParamType);
     ASSERT_NE(numCuts, nullptr);
-    std::string text;
-    EXPECT_EQ(errorOf([&] { tgConstraintParam::create(numCuts, db.fltValue(1.5f)); }), 84u);
-    EXPECT_EQ(errorOf([&] { tgConstraintParam::create(numCuts, nullptr); }, &text), 102u);
-    EXPECT_NE(text.find("invalid Tesselgrid"), std::string::npos);
+    EXPECT_THROW_MSG(tgConstraintParam::create(numCuts, db.fltValue(1.5f)), tgcValueInvalidForConstraintParamDef);
+    EXPECT_THROW_MSG(tgConstraintParam::create(numCuts, nullptr), tgcInvalidValue,
+                     ::testing::HasSubstr("invalid Tesselgrid"));
     tgIntValue* v = db.intValue(3);
-    EXPECT_EQ(errorOf([&] { tgConstraintParam::create(nullptr, v); }, &text), 80u);
-    EXPECT_NE(text.find("invalid Tesselgrid"), std::string::npos);
+    EXPECT_THROW_MSG(tgConstraintParam::create(nullptr, v), tgcInvalidConstraintParamDef,
+                     ::testing::HasSubstr("invalid Tesselgrid"));
     EXPECT_FALSE(v->isOwned());
 
     ParamRecorder rec;
@@ -40,9 +41,9 @@ TEST_F(ConstraintParamFixture, CreateChecksTheValueAndCountsTheDefinition)
     EXPECT_EQ(p->getValue(), v);
     EXPECT_EQ(p->getDef(), numCuts);
     EXPECT_FALSE(p->isOwned());
-    EXPECT_EQ(errorOf([&] { tgConstraintParam::create(numCuts, v); }), 100u);
+    EXPECT_THROW_MSG(tgConstraintParam::create(numCuts, v), tgcValueAlreadyOwned);
     // The value is held: it cannot be destroyed on its own.
-    EXPECT_EQ(errorOf([&] { v->destroy(); }), 101u);
+    EXPECT_THROW_MSG(v->destroy(), tgcCantDestroyOwnedValue);
 
     tgConstraintParamDefDBTbl* defs = defsOf(db);
     const tgUInt4 e = defs->findDefIndex(numCuts->getIndex());
@@ -54,7 +55,7 @@ TEST_F(ConstraintParamFixture, CreateChecksTheValueAndCountsTheDefinition)
     p->destroy();
     EXPECT_EQ(defs->getRefCount(e), 1u);
     EXPECT_FALSE(db.values()->isLive(v->getIndex()));
-    EXPECT_EQ(errorOf([&] { p->destroy(); }), 85u);
+    EXPECT_THROW_MSG(p->destroy(), tgcInvalidConstraintParam);
     db.purge();
 }
 
@@ -72,19 +73,20 @@ TEST_F(ConstraintParamFixture, SetAndReplaceValue)
     struct Case {
         const char* what;
         std::function<tgValue*()> value;
-        tgUInt4 setError;
-        tgUInt4 replaceError;
+        tgTest::tgMsg setError;
+        tgTest::tgMsg replaceError;
     } cases[] = {
-        {"invalid", [] { return nullptr; }, 102, 102},
-        {"owned elsewhere", [&] { return held; }, 100, 100},
-        {"other database", [&] { return other.intValue(2); }, 105, 105},
-        {"wrong type", [&] { return db.fltValue(2.0f); }, 84, 84},
+        {"invalid", [] { return nullptr; }, tgcInvalidValue, tgcInvalidValue},
+        {"owned elsewhere", [&] { return held; }, tgcValueAlreadyOwned, tgcValueAlreadyOwned},
+        {"other database", [&] { return other.intValue(2); }, tgcValueNotInSameDatabase, tgcValueNotInSameDatabase},
+        {"wrong type", [&] { return db.fltValue(2.0f); }, tgcValueInvalidForConstraintParamDef,
+         tgcValueInvalidForConstraintParamDef},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         tgValue* v = c.value();
-        EXPECT_EQ(errorOf([&] { p->setValue(v); }), c.setError);
-        EXPECT_EQ(errorOf([&] { p->replaceValue(v); }), c.replaceError);
+        EXPECT_THROW_MSG(p->setValue(v), c.setError);
+        EXPECT_THROW_MSG(p->replaceValue(v), c.replaceError);
         EXPECT_EQ(p->getValue(), first);
     }
 
@@ -147,10 +149,10 @@ TEST_F(ConstraintParamFixture, CopiesWithinAndBetweenDatabases)
     tgConstraintParamDef* arrayDef = tgConstraintParamDef::create(tgString("arrayParam"), tgType(tgcValueArrayValueType));
     tgConstraintParam* a = tgConstraintParam::create(arrayDef, array);
     const tgUInt4 otherValues = db.live(other.values());
-    EXPECT_EQ(errorOf([&] { a->copyTo(other.top()); }), 106u);
+    EXPECT_THROW_MSG(a->copyTo(other.top()), tgcInvalidValueForCopy);
     EXPECT_EQ(db.live(other.values()), otherValues);
     EXPECT_NE(a->copy(), nullptr);
-    EXPECT_EQ(errorOf([&] { p->copyTo(db.values()->getValue(p->getValue()->getIndex())); }), 137u);
+    EXPECT_THROW_MSG(p->copyTo(db.values()->getValue(p->getValue()->getIndex())), tgcInvalidDatabase);
     db.purge();
     other.purge();
 }

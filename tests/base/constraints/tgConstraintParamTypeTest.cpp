@@ -9,15 +9,15 @@
 #include <initializer_list>
 #include <string>
 
+#include "tgBaseMsgTable.h"
 #include "tgConstraintParamType.h"
 #include "tgException.h"
 #include "tgFixtureTestUtil.h"
+#include "tgMsgMatchers.h"
 
 using namespace Tesselgrid_4;
 
 namespace {
-
-using tgFixtureTest::errorOf;
 
 // Typed out from the vocabulary, value by value.
 const char* const expectedParamNames[161] = {
@@ -67,17 +67,16 @@ TEST(tgConstraintParamType, EveryValueHasItsNameBothWays)
     // The leading nine and the later names join without a gap.
     EXPECT_STREQ(tgConstraintParamType::names[8].getData(), "coincidentAllowed");
     EXPECT_STREQ(tgConstraintParamType::initNames()[9].getData(), "widthLengthTableType");
-    std::string text;
-    EXPECT_EQ(errorOf([] { tgConstraintParamType t{tgString("NumCuts")}; }, &text), 75u);
-    EXPECT_EQ(text, "Invalid constraintParamType Name 'NumCuts'.");
-    EXPECT_EQ(errorOf([] { tgConstraintParamType t{tgString("")}; }), 75u);
+    EXPECT_THROW_MSG(tgConstraintParamType t{tgString("NumCuts")}, tgcInvalidConstraintParamTypeName,
+                     "Invalid constraintParamType Name 'NumCuts'.");
+    EXPECT_THROW_MSG(tgConstraintParamType t{tgString("")}, tgcInvalidConstraintParamTypeName);
 }
 
 // Each enumeration: its names in value order and its error for a name it
 // does not know (a known name with its first letter in upper case, and an
 // empty name).
 template <class W, class E>
-void checkEnum(std::initializer_list<const char*> names, tgUInt4 error)
+void checkEnum(std::initializer_list<const char*> names, const tgTest::tgMsg& error)
 {
     tgUInt4 v = 0;
     for (const char* n : names) {
@@ -89,33 +88,42 @@ void checkEnum(std::initializer_list<const char*> names, tgUInt4 error)
     EXPECT_EQ(W::numValues, v);
     std::string upper = *names.begin();
     upper[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(upper[0])));
-    std::string text;
-    EXPECT_EQ(errorOf([&] { W w{tgString(upper.c_str())}; }, &text), error);
-    EXPECT_NE(text.find("'" + upper + "'"), std::string::npos) << text;
-    EXPECT_EQ(errorOf([] { W w{tgString("")}; }), error);
+    EXPECT_THROW_MSG(W(tgString(upper.c_str())), error, ::testing::HasSubstr("'" + upper + "'"));
+    EXPECT_THROW_MSG(W(tgString("")), error);
 }
 
 TEST(tgConstraintParamEnums, NamesValuesAndErrors)
 {
-    checkEnum<tgDistanceMeasureType, tgDistanceMeasureTypeEnum>({"euclidian", "manhattan"}, 155);
+    checkEnum<tgDistanceMeasureType, tgDistanceMeasureTypeEnum>({"euclidian", "manhattan"},
+                                                                tgcInvalidDistanceMeasureTypeName);
     checkEnum<tgWidthLengthTableType, tgWidthLengthTableTypeEnum>(
-        {"widthParallelRunLengthTableType", "widthWidthTableType", "twoWidthParallelRunLengthTableType"}, 156);
-    checkEnum<tgAlignmentType, tgAlignmentTypeEnum>({"inside", "outside", "insideOutside"}, 160);
-    checkEnum<tgSpacingDirectionType, tgSpacingDirectionTypeEnum>({"any", "horizontal", "vertical"}, 191);
+        {"widthParallelRunLengthTableType", "widthWidthTableType", "twoWidthParallelRunLengthTableType"},
+        tgcInvalidWidthLengthTableTypeName);
+    checkEnum<tgAlignmentType, tgAlignmentTypeEnum>({"inside", "outside", "insideOutside"},
+                                                    tgcInvalidAlignmentTypeName);
+    checkEnum<tgSpacingDirectionType, tgSpacingDirectionTypeEnum>({"any", "horizontal", "vertical"},
+                                                                  tgcInvalidSpacingDirectionTypeName);
     checkEnum<tgConnectivityType, tgConnectivityTypeEnum>(
         {"anyConnectivityType", "sameNetConnectivityType", "contiguousShapesConnectivityType",
          "directShapesConnectivityType", "sameViaConnectivityType"},
-        208);
-    checkEnum<tgViaExtensionType, tgViaExtensionTypeEnum>({"oneThree", "oneOneTwo", "diagonal"}, 234);
-    checkEnum<tgConnectLayerType, tgConnectLayerTypeEnum>({"single", "connected", "allConnected"}, 235);
-    checkEnum<tgSpacingType, tgSpacingTypeEnum>({"endToEnd", "endToJoint", "jointToEnd", "jointToJoint"}, 236);
+        tgcInvalidConnectivityTypeName);
+    checkEnum<tgViaExtensionType, tgViaExtensionTypeEnum>({"oneThree", "oneOneTwo", "diagonal"},
+                                                          tgcInvalidViaExtensionTypeName);
+    checkEnum<tgConnectLayerType, tgConnectLayerTypeEnum>({"single", "connected", "allConnected"},
+                                                          tgcInvalidConnectLayerTypeName);
+    checkEnum<tgSpacingType, tgSpacingTypeEnum>({"endToEnd", "endToJoint", "jointToEnd", "jointToJoint"},
+                                                tgcInvalidSpacingTypeName);
     checkEnum<tgSpacingMeasureType, tgSpacingMeasureTypeEnum>(
-        {"edgeToEdge", "centerToCenter", "centerAndEdge", "centerAndEdgeNoPRL"}, 237);
-    checkEnum<tgEnclosedCutType, tgEnclosedCutTypeEnum>({"all", "below", "above"}, 238);
-    checkEnum<tgNeighborLayerMetalType, tgNeighborLayerMetalTypeEnum>({"upperLower", "upper", "lower"}, 239);
-    checkEnum<tgCurrentDensityType, tgCurrentDensityTypeEnum>({"peak", "rms", "average"}, 247);
-    checkEnum<tgCutLayerEolType, tgCutLayerEolTypeEnum>({"cutEolAboveBelow", "cutEolAbove", "cutEolBelow"}, 255);
-    checkEnum<tgViaLayerDirectionType, tgViaLayerDirectionTypeEnum>({"any", "horizontal", "vertical"}, 258);
+        {"edgeToEdge", "centerToCenter", "centerAndEdge", "centerAndEdgeNoPRL"}, tgcInvalidSpacingMeasureTypeName);
+    checkEnum<tgEnclosedCutType, tgEnclosedCutTypeEnum>({"all", "below", "above"}, tgcInvalidEnclosedCutTypeName);
+    checkEnum<tgNeighborLayerMetalType, tgNeighborLayerMetalTypeEnum>({"upperLower", "upper", "lower"},
+                                                                      tgcInvalidNeighborLayerMetalTypeName);
+    checkEnum<tgCurrentDensityType, tgCurrentDensityTypeEnum>({"peak", "rms", "average"},
+                                                              tgcInvalidCurrentDensityTypeName);
+    checkEnum<tgCutLayerEolType, tgCutLayerEolTypeEnum>({"cutEolAboveBelow", "cutEolAbove", "cutEolBelow"},
+                                                        tgcInvalidCdCutLayerEolTypeName);
+    checkEnum<tgViaLayerDirectionType, tgViaLayerDirectionTypeEnum>({"any", "horizontal", "vertical"},
+                                                                    tgcInvalidViaLayerDirectionTypeName);
 }
 
 TEST(tgConstraintParamEnums, ConnectivityAcceptsTheOlderSpelling)
@@ -125,6 +133,7 @@ TEST(tgConstraintParamEnums, ConnectivityAcceptsTheOlderSpelling)
                  "directShapesConnectivityType");
     EXPECT_STREQ(tgConnectivityType::s_directShapesConnecitivtyOldName.getData(), "directShapesConnecitivtyType");
     // Only the connectivity types know it.
-    EXPECT_EQ(errorOf([] { tgSpacingDirectionType t{tgString("directShapesConnecitivtyType")}; }), 191u);
-    EXPECT_EQ(errorOf([] { tgDistanceMeasureType t{tgString("euclidean")}; }), 155u);
+    EXPECT_THROW_MSG(tgSpacingDirectionType t{tgString("directShapesConnecitivtyType")},
+                     tgcInvalidSpacingDirectionTypeName);
+    EXPECT_THROW_MSG(tgDistanceMeasureType t{tgString("euclidean")}, tgcInvalidDistanceMeasureTypeName);
 }

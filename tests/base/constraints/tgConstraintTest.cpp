@@ -3,7 +3,9 @@
 // identifiers and descriptions, destruction with notifications, exact undo
 // and redo, save and reopen (whole and table by table) with definitions
 // re-linked to the session, and the data-model features of constraints.
+#include "tgBaseMsgTable.h"
 #include "tgConstraintTestUtil.h"
+#include "tgMsgMatchers.h"
 
 #include <sstream>
 
@@ -90,43 +92,46 @@ TEST_F(ConstraintTest, SimpleCreateChecksInOrderAndCreatesNothingOnFailure)
     struct Case {
         const char* what;
         std::function<void()> create;
-        tgUInt4 error;
+        tgTest::tgMsg error;
+        const char* text = nullptr;
     } cases[] = {
         {"technology-only definition in a design",
-         [&] { tgSimpleConstraint::create(stackLimit, design.intValue(1), 0, nullptr); }, 94},
+         [&] { tgSimpleConstraint::create(stackLimit, design.intValue(1), 0, nullptr); }, tgcInvalidDBForConstraintDef},
         {"value type the definition refuses",
-         [&] { tgSimpleConstraint::create(stackLimit, tech.fltValue(1.0f), 0, nullptr); }, 93},
-        {"owned value", [&] { tgSimpleConstraint::create(pitchDef(), owned, 0, nullptr); }, 100},
-        {"no value", [&] { tgSimpleConstraint::create(pitchDef(), nullptr, 0, nullptr); }, 102},
+         [&] { tgSimpleConstraint::create(stackLimit, tech.fltValue(1.0f), 0, nullptr); },
+         tgcInvalidValueForConstraintDef},
+        {"owned value", [&] { tgSimpleConstraint::create(pitchDef(), owned, 0, nullptr); }, tgcValueAlreadyOwned},
+        {"no value", [&] { tgSimpleConstraint::create(pitchDef(), nullptr, 0, nullptr); }, tgcInvalidValue},
         {"layer definition",
          [&] {
              tgSimpleConstraint::create(reinterpret_cast<tgSimpleConstraintDef*>(tgLayerConstraintDef::get(tgcMinWidth)),
                                         design.intValue(1), 0, nullptr);
          },
-         90},
+         tgcInvalidConstraintDef},
         {"taken name",
-         [&] { tgSimpleConstraint::create(pitchDef(), tgString("taken"), design.intValue(1), 0, nullptr); }, 97},
+         [&] { tgSimpleConstraint::create(pitchDef(), tgString("taken"), design.intValue(1), 0, nullptr); },
+         tgcConstraintNameExists, "Constraint with name taken already exists."},
         {"owned parameter",
          [&] {
              tgConstraintParamArray a = paramsOf({ownedParam});
              tgSimpleConstraint::create(pitchDef(), design.intValue(1), 0, &a);
          },
-         86},
+         tgcConstraintParamAlreadyOwned},
         {"parameter of another database",
          [&] {
              tgConstraintParamArray a = paramsOf({foreignParam});
              tgSimpleConstraint::create(pitchDef(), design.intValue(1), 0, &a);
          },
-         89},
+         tgcConstraintParamNotInSameDB},
     };
     tgConstraintDefDBTbl* defs = tgConstraintDefDBTbl::get(&design, 1);
     const tgUInt4 entries = design.live(defs);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::string text;
-        EXPECT_EQ(errorOf(c.create, &text), c.error);
-        if (c.error == 97) {
-            EXPECT_EQ(text, "Constraint with name taken already exists.");
+        if (c.text) {
+            EXPECT_THROW_MSG(c.create(), c.error, c.text);
+        } else {
+            EXPECT_THROW_MSG(c.create(), c.error);
         }
     }
     // The values made for the failing calls are alive and free; nothing
@@ -184,8 +189,8 @@ TEST_F(ConstraintTest, CreateNamesHardFlagAndNotifications)
     EXPECT_EQ(rec.log, (std::vector<std::string>{"beginDestroy", "preDestroy", "endDestroy"}));
     EXPECT_FALSE(db.values()->isLive(v->getIndex()));
     EXPECT_EQ(defs->getRefCount(e), 2u);
-    EXPECT_EQ(errorOf([&] { c0->destroy(); }), 96u);
-    EXPECT_EQ(errorOf([&] { c0->setHard(1); }), 96u);
+    EXPECT_THROW_MSG(c0->destroy(), tgcInvalidConstraint);
+    EXPECT_THROW_MSG(c0->setHard(1), tgcInvalidConstraint);
     db.purge();
 }
 
@@ -199,12 +204,12 @@ TEST_F(ConstraintTest, ValuesAreOwnedAndChecked)
     EXPECT_TRUE(first->isOwned());
     EXPECT_EQ(first->getOwner(1), c);
     // Owned values go to no other owner and are not destroyed directly.
-    EXPECT_EQ(errorOf([&] { tgConstraintParam::create(paramDef(tgcNumCutsConstraintParamType), first); }), 100u);
-    EXPECT_EQ(errorOf([&] { d->setValue(first); }), 100u);
-    EXPECT_EQ(errorOf([&] { first->destroy(); }), 101u);
-    EXPECT_EQ(errorOf([&] { c->setValue(other.intValue(3)); }), 105u);
-    EXPECT_EQ(errorOf([&] { c->setValue(db.fltValue(1.0f)); }), 93u);
-    EXPECT_EQ(errorOf([&] { c->setValue(nullptr); }), 102u);
+    EXPECT_THROW_MSG(tgConstraintParam::create(paramDef(tgcNumCutsConstraintParamType), first), tgcValueAlreadyOwned);
+    EXPECT_THROW_MSG(d->setValue(first), tgcValueAlreadyOwned);
+    EXPECT_THROW_MSG(first->destroy(), tgcCantDestroyOwnedValue);
+    EXPECT_THROW_MSG(c->setValue(other.intValue(3)), tgcValueNotInSameDatabase);
+    EXPECT_THROW_MSG(c->setValue(db.fltValue(1.0f)), tgcInvalidValueForConstraintDef);
+    EXPECT_THROW_MSG(c->setValue(nullptr), tgcInvalidValue);
     EXPECT_EQ(c->getValue(), first);
 
     // Setting the value held already is a modification that changes nothing.
@@ -252,7 +257,7 @@ TEST_F(ConstraintTest, ParameterListsAreOwnedReplacedAndDestroyed)
     tgSimpleConstraint* k = tgSimpleConstraint::create(pitchDef(), db.intValue(0), 1, &abc);
     tgSimpleConstraint* l = tgSimpleConstraint::create(pitchDef(), db.intValue(0), 1, nullptr);
     EXPECT_TRUE(a->isOwned() && b->isOwned() && c->isOwned());
-    EXPECT_EQ(errorOf([&] { a->destroy(); }), 87u);
+    EXPECT_THROW_MSG(a->destroy(), tgcCantDestroyOwnedConstraintParam);
     tgConstraintTbl* ct = db.constraints();
     EXPECT_EQ(ct->getNumParams(k->getIndex()), 3u);
     EXPECT_TRUE(ct->hasParam(k->getIndex(), tgcWidthLengthTableTypeConstraintParamType));
@@ -261,12 +266,12 @@ TEST_F(ConstraintTest, ParameterListsAreOwnedReplacedAndDestroyed)
 
     // Parameters of another constraint or database are refused, unchanged.
     tgConstraintParamArray takenByK = paramsOf({a});
-    EXPECT_EQ(errorOf([&] { l->setParams(takenByK); }), 86u);
+    EXPECT_THROW_MSG(l->setParams(takenByK), tgcConstraintParamAlreadyOwned);
     tgConstraintParamArray foreign = paramsOf({intParam(other, 1)});
-    EXPECT_EQ(errorOf([&] { l->setParams(foreign); }), 89u);
+    EXPECT_THROW_MSG(l->setParams(foreign), tgcConstraintParamNotInSameDB);
     tgConstraintParamArray bogus;
     bogus.append(reinterpret_cast<tgConstraintParam*>(k));
-    EXPECT_EQ(errorOf([&] { l->setParams(bogus); }), 85u);
+    EXPECT_THROW_MSG(l->setParams(bogus), tgcInvalidConstraintParam);
     EXPECT_FALSE(l->hasParams());
 
     // Reordering keeps every parameter; dropping one destroys it.

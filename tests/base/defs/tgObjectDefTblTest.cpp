@@ -7,13 +7,15 @@
 #include <vector>
 
 #include "tgBaseInit.h"
+#include "tgBaseMsgTable.h"
 #include "tgDatabaseTbl.h"
 #include "tgException.h"
+#include "tgMsgMatchers.h"
 #include "tgObjectDefTbl.h"
 #include "tgPagedTestUtil.h"
 #include "tgStringTbl.h"
 #include "tgSubset.h"
-#include "tgTestDatabase.h"
+#include "tgTestKinds.h"
 
 namespace Tesselgrid_4 {
 struct TestDef;
@@ -32,17 +34,11 @@ namespace {
 // Users of the definitions: column 771 holds the definition row each uses.
 typedef ColumnTbl<tgIndexMemTbl> UserTbl;
 
-class DefDB : public tgDatabase {
+const tgTestKind& defKind();
+
+class DefDB : public tgTestDB {
 public:
-    static const tgUInt8 builtInIDs[2];
-    explicit DefDB(char mode = 'w') : tgDatabase(2, 0, builtInIDs, tgcWaferDBType, mode) {}
-    tgUInt2 getSchemaRev() const override { return 3; }
-    tgDataTbl* allocDataTbl(tgUInt4 slot, tgUInt4 key) override;
-    void prePurge() override
-    {
-        if (tgDataTbl* t = getDataTbl(1))
-            t->prePurge();
-    }
+    explicit DefDB(char mode = 'w') : tgTestDB(defKind(), mode) {}
     tgObjectDefDBTbl<TestDef>* defs() { return tgObjectDefDBTbl<TestDef>::get(this, 1); }
     UserTbl* users() { return static_cast<UserTbl*>(createDataTbl(0, 0)); }
     tgUInt4 addUser(tgUInt4 def)
@@ -54,7 +50,6 @@ public:
         return i;
     }
 };
-const tgUInt8 DefDB::builtInIDs[2] = {12, 38};
 
 }  // namespace
 
@@ -87,17 +82,17 @@ struct tgObjectDefTraits<TestDef> {
 
 namespace {
 
-tgDataTbl* DefDB::allocDataTbl(tgUInt4 slot, tgUInt4 key)
+// Users in slot 0 (and every slot but 1), the definitions in slot 1.
+const tgTestKind& defKind()
 {
-    tgDataTbl* t;
-    if (key == tgNullIndex)
-        t = new tgDatabaseTbl(this, tgType(static_cast<tgTypeEnum>(dbObjectType)), slot);
-    else if (slot == 1)
-        t = new tgObjectDefDBTbl<TestDef>(this, slot, tgType(tgcFlatGroupDefType));
-    else
-        t = new UserTbl(this, slot, getSlotDataID(slot));
-    setDataTblPtr(slot, t);
-    return t;
+    static const tgTestKind kind =
+        tgTestKind(tgcWaferDBType)
+            .schemaRev(3)
+            .slot(12, tgTable<UserTbl>(tgSlot, tgSlotID))
+            .slot(38, tgTable<tgObjectDefDBTbl<TestDef>>(tgSlot, tgType(tgcFlatGroupDefType)))
+            .otherSlots(tgTable<UserTbl>(tgSlot, tgSlotID))
+            .purgeFirst({1});
+    return kind;
 }
 
 typedef tgObjectDefTbl<TestDef> SessionTbl;
@@ -356,13 +351,7 @@ TEST_F(ObjectDefFixture, DamagedUndoCountIsRefused)
     ASSERT_EQ(*count, 2u);
     (void)base;
     *count = 0x40000000u;
-    tgUInt4 id = 0;
-    try {
-        mgr->undo();
-    } catch (const tgException& e) {
-        id = e.getMsgId();
-    }
-    EXPECT_EQ(id, static_cast<tgUInt4>(tgcCorruptedBaseTbl));
+    EXPECT_THROW_MSG(mgr->undo(), tgcCorruptedBaseTbl);
 }
 
 }  // namespace

@@ -7,23 +7,15 @@
 #include <vector>
 
 #include "tgBaseInit.h"
+#include "tgBaseMsgTable.h"
 #include "tgException.h"
 #include "tgFlatGroupDef.h"
 #include "tgGroupDef.h"
+#include "tgMsgMatchers.h"
 
 using namespace Tesselgrid_4;
 
 namespace {
-
-std::string errorOf(const std::function<void()>& fn)
-{
-    try {
-        fn();
-    } catch (const tgException& e) {
-        return std::to_string(e.getMsgId()) + " " + e.getMsg().getData();
-    }
-    return "";
-}
 
 class Recorder : public tgObserverDispatcher<tgGroupDef> {
 public:
@@ -70,7 +62,7 @@ TEST_F(FlatGroupDefFixture, BuiltInsExistAfterStartUp)
         d->getValidDatabases(dbs);
         ASSERT_EQ(dbs.getNumElements(), 1u);
         EXPECT_EQ(static_cast<tgDBTypeEnum>(dbs[0]), tgcDesignDBType);
-        EXPECT_EQ(errorOf([&] { d->destroy(); }), "83 Unable to destroy built in type.");
+        EXPECT_THROW_MSG(d->destroy(), tgcUnableToDestroyBuiltInType, "Unable to destroy built in type.");
     }
 }
 
@@ -82,14 +74,14 @@ TEST_F(FlatGroupDefFixture, CreateChecksNameBeforeTypes)
     nets.add(tgManagedType(tgcNetType));
     tgSubset<tgDBType> none;
     const tgUInt4 before = tgGroupDefTbl::get()->getNumUsed();
-    EXPECT_EQ(errorOf([&] { tgFlatGroupDef::create(tgString("tgNet"), withGroup, none); }),
-              "195 GroupDef tgNet already exists.");
-    EXPECT_EQ(errorOf([&] { tgFlatGroupDef::create(tgString("mine"), withGroup, none); }),
-              "217 Invalid type Group for flatGroupDef.");
+    EXPECT_THROW_MSG(tgFlatGroupDef::create(tgString("tgNet"), withGroup, none), tgcObjectDefExists,
+                     "GroupDef tgNet already exists.");
+    EXPECT_THROW_MSG(tgFlatGroupDef::create(tgString("mine"), withGroup, none), tgcInvalidMangedTypeForFlatGroupDef,
+                     "Invalid type Group for flatGroupDef.");
     EXPECT_EQ(tgGroupDefTbl::get()->getNumUsed(), before);
     EXPECT_EQ(tgGroupDef::find(tgString("mine")), nullptr);
     // Abstract types are accepted; so are empty lists.
-    EXPECT_EQ(errorOf([&] { tgFlatGroupDef::create(tgString("mine"), nets, none); }), "");
+    EXPECT_THROW_MSG(tgFlatGroupDef::create(tgString("mine"), nets, none), tgTest::tgNoError);
     tgFlatGroupDef* empty = tgFlatGroupDef::create(tgString("empty"), tgManagedTypeArray(), none);
     tgManagedTypeArray types;
     types.add(tgManagedType(tgcNetType));

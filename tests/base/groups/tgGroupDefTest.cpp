@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "tgBaseInit.h"
+#include "tgBaseMsgTable.h"
 #include "tgDatabaseTbl.h"
 #include "tgException.h"
 #include "tgGroupDef.h"
+#include "tgMsgMatchers.h"
 #include "tgPagedTestUtil.h"
 #include "tgStringTbl.h"
-#include "tgTestDatabase.h"
+#include "tgTestKinds.h"
 #include "tgFixtureTestUtil.h"
 
 using namespace Tesselgrid_4;
@@ -24,28 +26,21 @@ namespace {
 // Stand-in for the group table: column 771 holds the definition row.
 typedef ColumnTbl<tgIndexMemTbl> GroupsTbl;
 
-class GroupDB : public tgDatabase {
+// The groups in slot 0 (and every slot but 1), the definitions in slot 1.
+const tgTestKind& groupKind()
+{
+    static const tgTestKind kind = tgTestKind(tgcWaferDBType)
+                                       .schemaRev(3)
+                                       .slot(12, tgTable<GroupsTbl>(tgSlot, tgSlotID))
+                                       .slot(38, tgTable<tgGroupDefDBTbl>(tgSlot))
+                                       .otherSlots(tgTable<GroupsTbl>(tgSlot, tgSlotID))
+                                       .purgeFirst({1});
+    return kind;
+}
+
+class GroupDB : public tgTestDB {
 public:
-    static const tgUInt8 builtInIDs[2];
-    explicit GroupDB(char mode = 'w') : tgDatabase(2, 0, builtInIDs, tgcWaferDBType, mode) {}
-    tgUInt2 getSchemaRev() const override { return 3; }
-    tgDataTbl* allocDataTbl(tgUInt4 slot, tgUInt4 key) override
-    {
-        tgDataTbl* t;
-        if (key == tgNullIndex)
-            t = new tgDatabaseTbl(this, tgType(static_cast<tgTypeEnum>(dbObjectType)), slot);
-        else if (slot == 1)
-            t = new tgGroupDefDBTbl(this, slot);
-        else
-            t = new GroupsTbl(this, slot, getSlotDataID(slot));
-        setDataTblPtr(slot, t);
-        return t;
-    }
-    void prePurge() override
-    {
-        if (tgDataTbl* t = getDataTbl(1))
-            t->prePurge();
-    }
+    explicit GroupDB(char mode = 'w') : tgTestDB(groupKind(), mode) {}
     tgGroupDefDBTbl* defs() { return tgGroupDefDBTbl::get(this, 1); }
     GroupsTbl* groups() { return static_cast<GroupsTbl*>(createDataTbl(0, 0)); }
     // A group made under the copy of session definition s.
@@ -61,7 +56,6 @@ public:
     }
     tgUInt4 liveGroups() { return groups()->getNumUsed() - groups()->getNumDeleted(); }
 };
-const tgUInt8 GroupDB::builtInIDs[2] = {12, 38};
 
 void destroyGroupsUsing(tgDataTbl* t, tgUInt4 def)
 {
@@ -72,8 +66,6 @@ void destroyGroupsUsing(tgDataTbl* t, tgUInt4 def)
             g->free(i);
         }
 }
-
-using tgFixtureTest::errorOf;
 
 struct GroupDefFixture : ::testing::Test {
     GroupDefFixture()
@@ -113,7 +105,7 @@ TEST(tgGroupPurposeType, NamesAndValues)
     }
     for (const char* bad : {"tgnet", "", "tgNet ", "net"}) {
         SCOPED_TRACE(bad);
-        EXPECT_EQ(errorOf([&] { tgGroupPurposeType p{tgString(bad)}; }), 193u);
+        EXPECT_THROW_MSG(tgGroupPurposeType p{tgString(bad)}, tgcInvalidGroupDefTypeName);
     }
 }
 
@@ -150,18 +142,17 @@ TEST_F(GroupDefFixture, DestroyRules)
     const tgUInt4 freeDef = define("free", tgcFlatGroupDefSubType, {3}, {0});
     GroupDB db;
     db.defs()->copyFromSession(used, 0);
-    EXPECT_EQ(errorOf([&] { handle(bi)->destroy(); }), 83u);
-    EXPECT_EQ(errorOf([&] { handle(used)->destroy(); }), 196u);
-    EXPECT_EQ(errorOf([&] { static_cast<tgGroupDef*>(static_cast<tgObject*>(tgSession::get()))->destroy(); }),
-              194u);
+    EXPECT_THROW_MSG(handle(bi)->destroy(), tgcUnableToDestroyBuiltInType);
+    EXPECT_THROW_MSG(handle(used)->destroy(), tgcObjectDefHasReference);
+    EXPECT_THROW_MSG(static_cast<tgGroupDef*>(static_cast<tgObject*>(tgSession::get()))->destroy(), tgcInvalidGroupDef);
     {
         GroupDB withUndo;
         withUndo.setUndoMgr(new tgUndoMgr(&withUndo));
         withUndo.getUndoMgr()->enable(1, tgcUndoModelPostCheckpoint);
-        EXPECT_EQ(errorOf([&] { handle(freeDef)->destroy(); }), 225u);
+        EXPECT_THROW_MSG(handle(freeDef)->destroy(), tgcCannotDestroyDefUndo);
     }
     EXPECT_TRUE(session->isLive(freeDef));
-    EXPECT_EQ(errorOf([&] { handle(freeDef)->destroy(); }), 0u);
+    EXPECT_THROW_MSG(handle(freeDef)->destroy(), tgTest::tgNoError);
     EXPECT_FALSE(session->isLive(freeDef));
     EXPECT_EQ(tgGroupDef::find(tgString("free")), nullptr);
 }
@@ -173,13 +164,13 @@ TEST_F(GroupDefFixture, RemoveRules)
     GroupDB db;
     tgObject* dbObj = db.getObject();
     // No copy: nothing happens.
-    EXPECT_EQ(errorOf([&] { handle(a)->remove(dbObj); }), 0u);
+    EXPECT_THROW_MSG(handle(a)->remove(dbObj), tgTest::tgNoError);
     db.addGroup(a);
     db.defs()->copyFromSession(b, 0);
     EXPECT_EQ(session->getRefCount(b), 1u);
-    EXPECT_EQ(errorOf([&] { handle(a)->remove(dbObj); }), 196u);
+    EXPECT_THROW_MSG(handle(a)->remove(dbObj), tgcObjectDefHasReference);
     EXPECT_NE(db.defs()->findCopyOf(a), tgNullIndex);
-    EXPECT_EQ(errorOf([&] { handle(b)->remove(dbObj); }), 0u);
+    EXPECT_THROW_MSG(handle(b)->remove(dbObj), tgTest::tgNoError);
     EXPECT_EQ(db.defs()->findCopyOf(b), tgNullIndex);
     EXPECT_EQ(session->getRefCount(b), 0u);
 }

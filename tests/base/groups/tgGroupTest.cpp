@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tgBaseInit.h"
+#include "tgBaseMsgTable.h"
 #include "tgBaseObservers.h"
 #include "tgDatabaseTbl.h"
 #include "tgException.h"
@@ -23,13 +24,14 @@
 #include "tgGroupMemTbl.h"
 #include "tgGroupMember.h"
 #include "tgGroupTbl.h"
-#include "tgGroupTestDB.h"
+#include "tgGroupTestKind.h"
+#include "tgMsgMatchers.h"
 #include "tgObserver.h"
 #include "tgPagedTestUtil.h"
 #include "tgPropTbl.h"
 #include "tgPropTestUtil.h"
 #include "tgStringTbl.h"
-#include "tgTestDatabase.h"
+#include "tgTestKinds.h"
 #include "tgUndoMgr.h"
 
 using namespace Tesselgrid_4;
@@ -119,8 +121,7 @@ struct GroupFixture : ::testing::Test {
             out.push_back(nameOf(g));
         return out;
     }
-    tgUndoMgr* enableUndo() { return tgFixtureTest::enableUndo(*db); }
-    static tgUInt4 errorOf(const std::function<void()>& fn) { return tgFixtureTest::errorOf(fn); }
+    tgUndoMgr* enableUndo() { return db->enableUndo(); }
     GroupDB* db;
     ObjTbl* objs;
 };
@@ -131,8 +132,8 @@ TEST(tgGroupEnums, NamesRoundTripAndUnknownNamesThrow)
     EXPECT_EQ(tgGroupTypeEnum(tgGroupType(tgString("collection"))), tgcCollectionGroupType);
     EXPECT_EQ(tgGroupDeleteWhenEnum(tgGroupDeleteWhen(tgString("onLast"))), tgcOnLastGroupDeleteWhen);
     EXPECT_STREQ(tgGroupDeleteWhen(tgcOnFirstGroupDeleteWhen).getName().getData(), "onFirst");
-    EXPECT_EQ(GroupFixture::errorOf([] { tgGroupType(tgString("Set")); }), 19u);
-    EXPECT_EQ(GroupFixture::errorOf([] { tgGroupDeleteWhen(tgString("onlast")); }), 20u);
+    EXPECT_THROW_MSG(tgGroupType(tgString("Set")), tgcInvalidGroupTypeName);
+    EXPECT_THROW_MSG(tgGroupDeleteWhen(tgString("onlast")), tgcInvalidGroupDeleteWhenTypeName);
 }
 
 TEST_F(GroupFixture, NameChainsAndUniqueNames)
@@ -152,11 +153,11 @@ TEST_F(GroupFixture, NameChainsAndUniqueNames)
     // Another domain never clashes, even with the unique flag.
     EXPECT_NO_THROW(tgGroup::create(db->getObject(), "n", tgDomain(tgcBlockDomain), tgcCollectionGroupType, 1, 0,
                                     tgcNeverGroupDeleteWhen));
-    EXPECT_EQ(errorOf([&] { group("n", tgcCollectionGroupType, 0, tgcNeverGroupDeleteWhen, 1); }), 26u);
+    EXPECT_THROW_MSG(group("n", tgcCollectionGroupType, 0, tgcNeverGroupDeleteWhen, 1), tgcInvalidUniqueGroupName);
     tgGroup* u = group("u", tgcCollectionGroupType, 0, tgcNeverGroupDeleteWhen, 1);
-    EXPECT_EQ(errorOf([&] { group("u"); }), 26u);
-    EXPECT_EQ(errorOf([&] { a->setName("u"); }), 26u);
-    EXPECT_EQ(errorOf([&] { b->setUniqueName(1); }), 26u);
+    EXPECT_THROW_MSG(group("u"), tgcInvalidUniqueGroupName);
+    EXPECT_THROW_MSG(a->setName("u"), tgcInvalidUniqueGroupName);
+    EXPECT_THROW_MSG(b->setUniqueName(1), tgcInvalidUniqueGroupName);
     EXPECT_FALSE(b->isUniqueName());
     u->setUniqueName(0);
     EXPECT_NO_THROW(group("u"));
@@ -166,12 +167,10 @@ TEST_F(GroupFixture, NameChainsAndUniqueNames)
     EXPECT_FALSE(gt->isHead(a->getIndex()));
     EXPECT_EQ(gt->getNextSameName(c->getIndex()), a->getIndex());
     // Only a database object owns groups.
-    EXPECT_EQ(errorOf([&] { tgGroup::create(obj(), "x", tgcSetGroupType, 0, 0, tgcNeverGroupDeleteWhen); }), 137u);
-    EXPECT_EQ(errorOf([&] {
-                  tgGroup::create(db->getObject(), "x", static_cast<tgGroupDef*>(nullptr), tgcSetGroupType, 0, 0,
-                                  tgcNeverGroupDeleteWhen);
-              }),
-              194u);
+    EXPECT_THROW_MSG(tgGroup::create(obj(), "x", tgcSetGroupType, 0, 0, tgcNeverGroupDeleteWhen), tgcInvalidDatabase);
+    EXPECT_THROW_MSG(tgGroup::create(db->getObject(), "x", static_cast<tgGroupDef*>(nullptr), tgcSetGroupType, 0, 0,
+                                     tgcNeverGroupDeleteWhen),
+                     tgcInvalidGroupDef);
 }
 
 TEST_F(GroupFixture, CopiesOfUniqueGroupsGetGeneratedNames)
@@ -259,19 +258,19 @@ TEST_F(GroupFixture, MemberChecks)
     struct Case {
         const char* what;
         std::function<void()> fn;
-        tgUInt4 error;
+        tgTest::tgMsg error;
     } cases[] = {
-        {"database object", [&] { tgGroupMember::create(coll, db->getObject(), 0); }, 23},
-        {"no properties", [&] { tgGroupMember::create(coll, noProp, 0); }, 22},
-        {"dead group", [&] { tgGroupMember::create(nullptr, o, 0); }, 21},
-        {"other database", [&] { tgGroupMember::create(coll, foreign, 0); }, 24},
-        {"block object, occurrence group", [&] { tgGroupMember::create(occ, o, 0); }, 25},
-        {"set twice", [&] { tgGroupMember::create(set, o, 0); }, 27},
-        {"leader of a collection", [&] { tgGroupMember::create(coll, o, 1); }, 28},
+        {"database object", [&] { tgGroupMember::create(coll, db->getObject(), 0); }, tgcInvalidGroupObject},
+        {"no properties", [&] { tgGroupMember::create(coll, noProp, 0); }, tgcInvalidObjForGroup},
+        {"dead group", [&] { tgGroupMember::create(nullptr, o, 0); }, tgcInvalidGroup},
+        {"other database", [&] { tgGroupMember::create(coll, foreign, 0); }, tgcGroupMemberNotInSameDB},
+        {"block object, occurrence group", [&] { tgGroupMember::create(occ, o, 0); }, tgcGroupMemberNotInDomain},
+        {"set twice", [&] { tgGroupMember::create(set, o, 0); }, tgcInvalidGroupForSameObj},
+        {"leader of a collection", [&] { tgGroupMember::create(coll, o, 1); }, tgcInvalidGroupForLeader},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(errorOf(c.fn), c.error);
+        EXPECT_THROW_MSG(c.fn(), c.error);
     }
     // A domain-none group records the object's own domain.
     tgGroupMember* m = tgGroupMember::create(coll, obj(1), 0);
@@ -285,7 +284,7 @@ TEST_F(GroupFixture, MemberChecks)
     tgObject* p = obj();
     tgGroupMember::create(set, p, 0);
     EXPECT_EQ(order(set), (std::vector<tgUInt4>{l->getIndex(), o->getIndex(), p->getIndex()}));
-    EXPECT_EQ(errorOf([&] { tgGroupMember::create(set, obj(), 1); }), 29u);
+    EXPECT_THROW_MSG(tgGroupMember::create(set, obj(), 1), tgcMultipleGroupLeader);
     other.purge();
 }
 
@@ -298,7 +297,7 @@ TEST_F(GroupFixture, SetTypeChangesKeepTheSetRule)
     tgGroupMember::create(g, o, 0);
     std::vector<std::string> log;
     GroupRecorder rec(log);
-    EXPECT_EQ(errorOf([&] { g->setGroupType(tgcSetGroupType); }), 27u);
+    EXPECT_THROW_MSG(g->setGroupType(tgcSetGroupType), tgcInvalidGroupForSameObj);
     EXPECT_EQ(g->getGroupType(), tgcCollectionGroupType);
     g->setGroupType(tgcCollectionGroupType);  // the same type: nothing at all
     EXPECT_TRUE(log.empty());
@@ -308,7 +307,7 @@ TEST_F(GroupFixture, SetTypeChangesKeepTheSetRule)
     tgGroupMember::create(h, o, 0);
     undo->reset();
     h->setGroupType(tgcSetGroupType);
-    EXPECT_EQ(errorOf([&] { tgGroupMember::create(h, o, 0); }), 27u);
+    EXPECT_THROW_MSG(tgGroupMember::create(h, o, 0), tgcInvalidGroupForSameObj);
     undo->setCp(1);
     undo->undo();
     EXPECT_EQ(h->getGroupType(), tgcCollectionGroupType);
@@ -388,20 +387,20 @@ TEST_F(GroupFixture, MemberOrderAndLeaders)
     struct Case {
         const char* what;
         std::function<void()> fn;
-        tgUInt4 error;
+        tgTest::tgMsg error;
     } cases[] = {
-        {"move the leader", [&] { m[0]->moveAfter(m[1]); }, 34},
-        {"to front with a leader", [&] { m[2]->moveToFirst(); }, 34},
-        {"the leader to front", [&] { m[0]->moveToFirst(); }, 34},
-        {"other group", [&] { m[1]->moveAfter(x); }, 32},
-        {"unordered", [&] { y->moveAfter(x); }, 33},
-        {"unordered to front", [&] { y->moveToFirst(); }, 33},
-        {"leader of a collection", [&] { other->setLeader(x); }, 28},
-        {"leader from another group", [&] { g->setLeader(x); }, 30},
+        {"move the leader", [&] { m[0]->moveAfter(m[1]); }, tgcInvalidMoveLeader},
+        {"to front with a leader", [&] { m[2]->moveToFirst(); }, tgcInvalidMoveLeader},
+        {"the leader to front", [&] { m[0]->moveToFirst(); }, tgcInvalidMoveLeader},
+        {"other group", [&] { m[1]->moveAfter(x); }, tgcInvalidGroupForMemberMove},
+        {"unordered", [&] { y->moveAfter(x); }, tgcInvalidGroupTypeForMemberMove},
+        {"unordered to front", [&] { y->moveToFirst(); }, tgcInvalidGroupTypeForMemberMove},
+        {"leader of a collection", [&] { other->setLeader(x); }, tgcInvalidGroupForLeader},
+        {"leader from another group", [&] { g->setLeader(x); }, tgcInvalidGroupLeader},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(errorOf(c.fn), c.error);
+        EXPECT_THROW_MSG(c.fn(), c.error);
     }
     g->setLeader(nullptr);
     EXPECT_EQ(g->getLeader(), nullptr);
@@ -422,7 +421,7 @@ TEST_F(GroupFixture, DestroyingAGroupTellsGroupThenMembersInOrder)
     EXPECT_EQ(log, (std::vector<std::string>{"g:beginDestroy", "g:preDestroy", "m:beginDestroy" + bi,
                                              "m:endDestroy(group)", "m:beginDestroy" + ai, "m:endDestroy(group)",
                                              "g:endDestroy(db)"}));
-    EXPECT_EQ(errorOf([&] { g->destroy(); }), 21u);
+    EXPECT_THROW_MSG(g->destroy(), tgcInvalidGroup);
 }
 
 // Destroying an object that leads a group destroys the objects of the
@@ -473,7 +472,7 @@ TEST_F(GroupFixture, FailedCascadeDoesNotPoisonLaterOnes)
     tgGroupMember::create(g, leader, 1);
     tgGroupMember::create(g, f, 0);
     objs->failAt = f->getIndex();
-    EXPECT_EQ(errorOf([&] { objs->destroy(leader->getIndex()); }), 168u);
+    EXPECT_THROW_MSG(objs->destroy(leader->getIndex()), tgcInvalidObject);
     EXPECT_FALSE(db->mems()->isDestroying());
     EXPECT_EQ(g->getDeleteWhen(), tgcOnFirstGroupDeleteWhen);
     objs->failAt = tgNullIndex;
@@ -507,11 +506,11 @@ TEST_F(GroupFixture, MoveMemsMergesChainsAndKeepsTheSetIndex)
         heads += mt->isLive(m) && mt->isHead(m);
     EXPECT_EQ(heads, 1u);
     // The set index knows the new object and forgot the old one.
-    EXPECT_EQ(errorOf([&] { tgGroupMember::create(s1, to, 0); }), 27u);
+    EXPECT_THROW_MSG(tgGroupMember::create(s1, to, 0), tgcInvalidGroupForSameObj);
     EXPECT_NO_THROW(tgGroupMember::create(s1, from, 0));
     // Refused when a set group would hold the object twice.
-    EXPECT_EQ(errorOf([&] { db->groups()->moveAll(objSlot, from->getIndex(), to->getIndex(), tgcBlockDomain); }),
-              27u);
+    EXPECT_THROW_MSG(db->groups()->moveAll(objSlot, from->getIndex(), to->getIndex(), tgcBlockDomain),
+                     tgcInvalidGroupForSameObj);
     undo->setCp(1);
     undo->undo();
     EXPECT_EQ(from->getGroupMems().getCount(), 2u);
@@ -550,7 +549,7 @@ TEST_F(GroupFixture, Collections)
     EXPECT_EQ(it.getNext(), nullptr);
     EXPECT_TRUE(o->getGroupLeaders().isEmpty());
     EXPECT_TRUE(o->inGroup());
-    EXPECT_EQ(errorOf([&] { db->getObject()->getGroupsOwnedBy(); }), 23u);
+    EXPECT_THROW_MSG(db->getObject()->getGroupsOwnedBy(), tgcInvalidGroupObject);
     EXPECT_EQ(none2->getMembers().getCount(), 2u);
     // Followers: none for a non-leader; an empty led group is skipped.
     unsigned fo, ft;
@@ -605,7 +604,7 @@ TEST_F(GroupFixture, UndoAndRedo)
     EXPECT_EQ(g->getGroupType(), tgcSetGroupType);
     EXPECT_EQ(nameOf(g), "g");
     EXPECT_TRUE(gt->getLeader(gi) != tgNullIndex);
-    EXPECT_EQ(errorOf([&] { tgGroupMember::create(g, o[1], 0); }), 27u);
+    EXPECT_THROW_MSG(tgGroupMember::create(g, o[1], 0), tgcInvalidGroupForSameObj);
     undo->redo();
     EXPECT_FALSE(gt->isLive(gi));
     EXPECT_FALSE(o[0]->inGroup());
@@ -690,11 +689,9 @@ TEST_F(GroupFixture, SurviveSaveAndReopenWholeAndLazily)
         tgObject* o2 = ot->getObject(o[2]->getIndex(), 0);
         EXPECT_EQ(o2->getGroupMems().getCount(), 1u);
         // The name hash, the set rule and the unique rule work on what was read.
-        EXPECT_EQ(errorOf([&] { tgGroupMember::create(s2, o2, 0); }), 27u);
-        EXPECT_EQ(errorOf([&] {
-                      tgGroup::create(back->getObject(), "s", tgcCollectionGroupType, 0, 0, tgcNeverGroupDeleteWhen);
-                  }),
-                  26u);
+        EXPECT_THROW_MSG(tgGroupMember::create(s2, o2, 0), tgcInvalidGroupForSameObj);
+        EXPECT_THROW_MSG(tgGroup::create(back->getObject(), "s", tgcCollectionGroupType, 0, 0, tgcNeverGroupDeleteWhen),
+                         tgcInvalidUniqueGroupName);
         EXPECT_EQ(tgGroupCollection(back->getObject(), 1u, gt->getStrings()->find("pad7")).getCount(), 150u);
         // Appending after reading fills the last-member column from the lists.
         tgObject* n = ot->getObject(ot->create(), 0);
@@ -713,7 +710,7 @@ TEST_F(GroupFixture, OlderFilesGiveGroupsTheDefaultDefinition)
     const std::string path = dir.file("old.db");
     db->purge();
     db = new GroupDB('w');
-    db->legacy = true;
+    db->writeLegacyGroups();
     objs = db->objs();
     for (const char* n : {"a", "b", "c"})
         group(n);
@@ -886,18 +883,19 @@ TEST_F(GroupFixture, LinksOutsideTheTableAreACorruptedDatabase)
     const std::string path = dir.file("broken.db");
     db->purge();
     db = new GroupDB('w');
-    db->broken = true;
+    db->writeBrokenGroups();
     objs = db->objs();
     group("a");
     group("b");
     db->save(tgString(path.c_str()));
     db->purge();
     db = new GroupDB('r');
-    EXPECT_EQ(errorOf([&] {
-                  db->open(tgString(path.c_str()));
-                  db->groups();
-              }),
-              131u);
+    EXPECT_THROW_MSG(
+        {
+            db->open(tgString(path.c_str()));
+            db->groups();
+        },
+        tgcCorruptedDatabase);
 }
 
 }  // namespace

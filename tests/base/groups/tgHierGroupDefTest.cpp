@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "tgBaseInit.h"
+#include "tgBaseMsgTable.h"
 #include "tgDatabaseTbl.h"
 #include "tgException.h"
 #include "tgFlatGroupDef.h"
 #include "tgHierGroupDef.h"
+#include "tgMsgMatchers.h"
 #include "tgPagedTestUtil.h"
-#include "tgTestDatabase.h"
+#include "tgTestKinds.h"
 #include "tgFixtureTestUtil.h"
 
 using namespace Tesselgrid_4;
@@ -21,33 +23,23 @@ using tgPagedTest::TempDir;
 
 namespace {
 
-class HierDB : public tgDatabase {
+// Items in slot 0 (and every slot but 1), the definitions in slot 1.
+const tgTestKind& hierKind()
+{
+    static const tgTestKind kind = tgTestKind(tgcWaferDBType)
+                                       .schemaRev(3)
+                                       .slot(12, tgTable<ItemTbl>(tgSlot))
+                                       .slot(38, tgTable<tgGroupDefDBTbl>(tgSlot))
+                                       .otherSlots(tgTable<ItemTbl>(tgSlot))
+                                       .purgeFirst({1});
+    return kind;
+}
+
+class HierDB : public tgTestDB {
 public:
-    static const tgUInt8 builtInIDs[2];
-    explicit HierDB(char mode = 'w') : tgDatabase(2, 0, builtInIDs, tgcWaferDBType, mode) {}
-    tgUInt2 getSchemaRev() const override { return 3; }
-    tgDataTbl* allocDataTbl(tgUInt4 slot, tgUInt4 key) override
-    {
-        tgDataTbl* t;
-        if (key == tgNullIndex)
-            t = new tgDatabaseTbl(this, tgType(static_cast<tgTypeEnum>(dbObjectType)), slot);
-        else if (slot == 1)
-            t = new tgGroupDefDBTbl(this, slot);
-        else
-            t = new ItemTbl(this, slot);
-        setDataTblPtr(slot, t);
-        return t;
-    }
-    void prePurge() override
-    {
-        if (tgDataTbl* t = getDataTbl(1))
-            t->prePurge();
-    }
+    explicit HierDB(char mode = 'w') : tgTestDB(hierKind(), mode) {}
     tgGroupDefDBTbl* defs() { return tgGroupDefDBTbl::get(this, 1); }
 };
-const tgUInt8 HierDB::builtInIDs[2] = {12, 38};
-
-using tgFixtureTest::errorOf;
 
 std::vector<tgUInt4> rawTypes(const tgGroupDef* d)
 {
@@ -134,9 +126,8 @@ TEST_F(HierGroupDefFixture, CreateAddsTheGroupTypeInOrder)
         EXPECT_TRUE(d->isRecursive());
         EXPECT_FALSE(d->isBuiltIn());
     }
-    EXPECT_EQ(errorOf([] { tgHierGroupDef::create(tgString("tgNestedNet"), tgManagedTypeArray(),
-                                                  tgSubset<tgDBType>()); }),
-              195u);
+    EXPECT_THROW_MSG(tgHierGroupDef::create(tgString("tgNestedNet"), tgManagedTypeArray(), tgSubset<tgDBType>()),
+                     tgcObjectDefExists);
 }
 
 TEST_F(HierGroupDefFixture, ListedDefinitionsAreReferencedPerEntry)
@@ -149,11 +140,11 @@ TEST_F(HierGroupDefFixture, ListedDefinitionsAreReferencedPerEntry)
         tgHierGroupDef::create(tgString("h"), tgManagedTypeArray(), tgSubset<tgDBType>(), list, 0);
     EXPECT_EQ(session->getRefCount(a->getIndex()), 2u);
     EXPECT_EQ(listNames(h), (std::vector<std::string>{"a", "a"}));
-    EXPECT_EQ(errorOf([&] { a->destroy(); }), 196u);
+    EXPECT_THROW_MSG(a->destroy(), tgcObjectDefHasReference);
     const tgUInt4 ai = a->getIndex();
     h->destroy();
     EXPECT_EQ(session->getRefCount(ai), 0u);
-    EXPECT_EQ(errorOf([&] { a->destroy(); }), 0u);
+    EXPECT_THROW_MSG(a->destroy(), tgTest::tgNoError);
 }
 
 TEST_F(HierGroupDefFixture, SubGroupCheck)

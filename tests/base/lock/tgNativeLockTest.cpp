@@ -14,10 +14,13 @@
 
 #include "FactoryBase.h"
 #include "PlugInDef.h"
+#include "tgBaseMsgTable.h"
 #include "tgException.h"
 #include "tgLockSet.h"
+#include "tgMsgMatchers.h"
 #include "tgPlugInError.h"
 #include "tgPlugInMgr.h"
+#include "tgPlugInStatusTable.h"
 
 using namespace Tesselgrid_4;
 
@@ -76,11 +79,10 @@ void* pluginSymbol(const char* name)
     return lib ? dlsym(lib, name) : nullptr;
 }
 
-// Message 241 puts its own period after the text, which ends in one.
-void expectMutexError(const tgError& e, const char* text)
+// The mutex message puts its own period after the text, which ends in one.
+std::string mutexError(const char* text)
 {
-    EXPECT_EQ(e.getMsgId(), 241u);
-    EXPECT_EQ(std::string(e.getMsg()), std::string("Mutex related error: ") + text + ".");
+    return std::string("Mutex related error: ") + text + ".";
 }
 
 }  // namespace
@@ -117,12 +119,7 @@ TEST(tgNativeLock, FoundThroughDescriptionFilesOnThePlugInPath)
     mutex->unlock();
     other.join();
     EXPECT_TRUE(acquired);
-    try {
-        mutex->unlock();
-        FAIL() << "unlock of a mutex this thread does not hold";
-    } catch (const tgError& e) {
-        expectMutexError(e, "The current thread does not own the mutex.");
-    }
+    EXPECT_THROW_MSG(mutex->unlock(), tgcMutexError, mutexError("The current thread does not own the mutex."));
     tgLockSet<tgcDataPageResource>::get()->destroyLock(mutex);
 
     tgSpinMutex* spin = tgLockSet<tgcOccShapeResource>::get()->createLock();
@@ -146,12 +143,8 @@ TEST(tgNativeLock, ReaderWriterLockReportsItsErrors)
     rw->unlock(tgRWLock::tgcReadLock);
     rw->unlock(tgRWLock::tgcReadLock);
     rw->lock(tgRWLock::tgcWriteLock);
-    try {
-        rw->lock(tgRWLock::tgcWriteLock);
-        FAIL() << "a second write lock on the holding thread";
-    } catch (const tgError& e) {
-        expectMutexError(e, "The current thread already owns the mutex.");
-    }
+    EXPECT_THROW_MSG(rw->lock(tgRWLock::tgcWriteLock), tgcMutexError,
+                     mutexError("The current thread already owns the mutex."));
     rw->unlock(tgRWLock::tgcWriteLock);
     factory->destroy(rw);
     factory->destroy(nullptr);
@@ -196,13 +189,8 @@ TEST(tgNativeLock, InitBeforeStartUpBindsThePlugIn)
     mgr->initResources();
     EXPECT_NE(mgr->getManagerLock(), nullptr);
 
-    try {
-        init();
-        FAIL() << "second registration";
-    } catch (const tgCommon::tgPlugInError& e) {
-        EXPECT_EQ(e.getStatus(), tgCommon::IBase::cFail);
-        EXPECT_STREQ(e.getMsg(), "Fail: A factory for classId 'tgNativeLock' is already registered.");
-    }
+    EXPECT_THROW_MSG(init(), tgCommon::IBase::cFail,
+                     "Fail: A factory for classId 'tgNativeLock' is already registered.");
 }
 
 TEST(tgNativeLock, InitAfterStartUpRegistersThenRefuses)
@@ -213,12 +201,7 @@ TEST(tgNativeLock, InitAfterStartUpRegistersThenRefuses)
     mgr->initResources();
     auto init = reinterpret_cast<void (*)()>(pluginSymbol("tgNativeLockInit"));
     ASSERT_NE(init, nullptr);
-    try {
-        init();
-        FAIL() << "init after start-up";
-    } catch (const tgError& e) {
-        EXPECT_EQ(e.getMsgId(), 230u);
-    }
+    EXPECT_THROW_MSG(init(), tgcLockSystemAlreadyInitialized);
     EXPECT_STREQ(mgr->getLockSystemName(), "tgLockSystem");
     // The registration itself went through.
     ILockFactory<tgSpinMutex>* factory = lockFactory<tgSpinMutex>("tgNativeLock");

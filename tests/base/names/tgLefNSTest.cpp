@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "tgBaseMsgTable.h"
 #include "tgFormatNSTestUtil.h"
 #include "tgLefNS.h"
+#include "tgMsgMatchers.h"
 #include "tgName.h"
 #include "tgNativeNS.h"
 
@@ -120,41 +122,47 @@ TEST(tgLefNS, Errors)
     const tgLefNS lef;
     const tgDefNS def;
     const MemberError members[] = {
-        {"a;b", 43, msg(char43, "a;b", ';')},
-        {"a b", 43, msg(char43, "a b", ' ')},
-        {"a/b", 43, msg(char43, "a/b", '/')},
-        {"a\xe9", 43, msg(char43, "a\xe9", '\xe9')},
-        {"a\\x", 125, msg125("a\\x", "x")},
-        {"a\\", 125, msg125("a\\", "\\0")},
-        {"a]", 121, msg(bus121, "a]")},
-        {"a[3", 121, msg(bus121, "a[3")},
-        {"a[3x]", 121, msg(bus121, "a[3x]")},
-        {"", 41, "An empty input name or member is not valid."},
+        {"a;b", tgcInvalidNameChar, msg(char43, "a;b", ';')},
+        {"a b", tgcInvalidNameChar, msg(char43, "a b", ' ')},
+        {"a/b", tgcInvalidNameChar, msg(char43, "a/b", '/')},
+        {"a\xe9", tgcInvalidNameChar, msg(char43, "a\xe9", '\xe9')},
+        {"a\\x", tgcInvalidCharFollowingEscChar, msg125("a\\x", "x")},
+        {"a\\", tgcInvalidCharFollowingEscChar, msg125("a\\", "\\0")},
+        {"a]", tgcInvalidBusSyntax, msg(bus121, "a]")},
+        {"a[3", tgcInvalidBusSyntax, msg(bus121, "a[3")},
+        {"a[3x]", tgcInvalidBusSyntax, msg(bus121, "a[3x]")},
+        {"", tgcInvalidNameLength, "An empty input name or member is not valid."},
     };
     expectMemberErrors(lef, members, 2);
     // A bracketed index longer than any the printer writes is refused, never
     // copied past its buffer.
-    expectError([&] { readMember(lef, "a[123456789]x", 0); }, 121, msg(bus121, "a[123456789]x"), "9 digits");
-    expectError([&] { readMember(lef, std::string("a[") + std::string(5000, '7') + "]", 0); }, 121, "",
-                "5000 digits");
-    expectError([&] { tgScalarName(def, "a//b"); }, 41, "", "a//b");
-    expectError([&] { tgScalarName(def, "/a"); }, 41, "", "/a");
-    expectError([&] { tgVectorBitName(lef, "a3]"); }, 121, msg(bus121, "a3]"), "a3]");
+    EXPECT_THROW_MSG(readMember(lef, "a[123456789]x", 0), tgcInvalidBusSyntax, msg(bus121, "a[123456789]x"))
+        << "9 digits";
+    EXPECT_THROW_MSG(readMember(lef, std::string("a[") + std::string(5000, '7') + "]", 0), tgcInvalidBusSyntax)
+        << "5000 digits";
+    EXPECT_THROW_MSG(tgScalarName(def, "a//b"), tgcInvalidNameLength) << "a//b";
+    EXPECT_THROW_MSG(tgScalarName(def, "/a"), tgcInvalidNameLength) << "/a";
+    EXPECT_THROW_MSG(tgVectorBitName(lef, "a3]"), tgcInvalidBusSyntax, msg(bus121, "a3]")) << "a3]";
 
     tgScalarName two(native, "a/b");
-    expectError([&] { print(lef, two); }, 47, "Hierarchical names are not valid.", "LEF two members");
-    expectError([&] { printRecord(lef, tgName(two)); }, 47, "Hierarchical names are not valid.", "LEF record");
-    expectError([&] { lef.isEqual(two, two); }, 47, "Hierarchical names are not valid.", "LEF isEqual");
+    EXPECT_THROW_MSG(print(lef, two), tgcHierNameInvalid, "Hierarchical names are not valid.") << "LEF two members";
+    EXPECT_THROW_MSG(printRecord(lef, tgName(two)), tgcHierNameInvalid, "Hierarchical names are not valid.")
+        << "LEF record";
+    EXPECT_THROW_MSG(lef.isEqual(two, two), tgcHierNameInvalid, "Hierarchical names are not valid.") << "LEF isEqual";
     tgVectorName wide(native, "a[0:7]");
     for (const tgNameSpace* ns : {static_cast<const tgNameSpace*>(&lef), static_cast<const tgNameSpace*>(&def)}) {
-        expectError([&] { print(*ns, wide); }, 46, "Vector names are not valid.", "vector print");
-        expectError([&] { ns->isEqual(wide, wide); }, 46, "Vector names are not valid.", "vector isEqual");
+        EXPECT_THROW_MSG(print(*ns, wide), tgcVectorNameInvalid, "Vector names are not valid.") << "vector print";
+        EXPECT_THROW_MSG(ns->isEqual(wide, wide), tgcVectorNameInvalid, "Vector names are not valid.")
+            << "vector isEqual";
         // A vector record fails even with start equal to stop.
-        expectError([&] { printRecord(*ns, tgName(tgVectorName(native, "a[5:5]"))); }, 46,
-                    "Vector names are not valid.", "vector record");
-        expectError([&] { print(*ns, tgBundleName(native, "a,b")); }, 50, "Bundle names are not valid.", "bundle");
-        expectError([&] { printRecord(*ns, tgName(tgBundleName(native, "a,b"))); }, 50,
-                    "Bundle names are not valid.", "bundle record");
+        EXPECT_THROW_MSG(printRecord(*ns, tgName(tgVectorName(native, "a[5:5]"))), tgcVectorNameInvalid,
+                         "Vector names are not valid.")
+            << "vector record";
+        EXPECT_THROW_MSG(print(*ns, tgBundleName(native, "a,b")), tgcBundleNameInvalid, "Bundle names are not valid.")
+            << "bundle";
+        EXPECT_THROW_MSG(printRecord(*ns, tgName(tgBundleName(native, "a,b"))), tgcBundleNameInvalid,
+                         "Bundle names are not valid.")
+            << "bundle record";
     }
 }
 

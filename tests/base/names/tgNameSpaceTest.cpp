@@ -6,13 +6,14 @@
 #include <cstring>
 #include <string>
 
+#include "tgBaseMsgTable.h"
+#include "tgMsgMatchers.h"
 #include "tgName.h"
 #include "tgNameRecordTestUtil.h"
 #include "tgNameSpace.h"
 #include "tgNativeNS.h"
 
 using namespace Tesselgrid_4;
-using tgNameTestUtil::expectError;
 using tgNameTestUtil::str;
 
 namespace {
@@ -134,7 +135,7 @@ TEST(tgNameSpace, GetUIntForwards)
     };
     for (const char* bad : {"x", "", "]12", "4294967296", "99999999999999999999]"}) {
         const char* c = bad;
-        expectError([&] { native.getUInt(c); }, 127, expected(bad), bad);
+        EXPECT_THROW_MSG(native.getUInt(c), tgcInvalidNumberSyntax, expected(bad)) << bad;
         EXPECT_EQ(c, bad) << "cursor moved before the error";
     }
 }
@@ -159,7 +160,7 @@ TEST(tgNameSpace, GetUIntBackwards)
         EXPECT_EQ(pos, c.newPos) << c.text;
     }
     unsigned pos = 10;
-    expectError([&] { native.getUInt("x4294967296", pos); }, 127, "");
+    EXPECT_THROW_MSG(native.getUInt("x4294967296", pos), tgcInvalidNumberSyntax);
     EXPECT_EQ(pos, 10u);
 }
 
@@ -222,20 +223,20 @@ TEST(tgNameSpace, BaseBodiesRefuseUnsupportedKinds)
     const std::string t47 = "Hierarchical names are not valid.";
     const std::string t50 = "Bundle names are not valid.";
 
-    expectError([&] { v.get(ns, out); }, 46, t46);
-    expectError([&] { b.get(ns, out); }, 45, t45);
-    expectError([&] { u.get(ns, out); }, 50, t50);
-    expectError([&] { v.getBaseName(ns, out); }, 47, t47);
-    expectError([&] { v.getBitName(ns, 0, out); }, 45, t45);
-    expectError([&] { ns.getVectorBitName(v.getMembers(), 1, 0, out, pos); }, 45, t45);
-    expectError([&] { tgVectorName(ns, "a[0:3]"); }, 46, t46);
-    expectError([&] { tgVectorBitName(ns, "a[3]"); }, 45, t45);
-    expectError([&] { tgBundleName(ns, "a,b"); }, 50, t50);
-    expectError([&] { tgName(ns, "a,b"); }, 50, t50);
-    expectError([&] { ns.isEqual(v, v); }, 46, t46);
-    expectError([&] { ns.isEqual(b, b); }, 45, t45);
-    expectError([&] { ns.isEqual(v, b); }, 45, t45);
-    expectError([&] { ns.isEqual(u, u); }, 50, t50);
+    EXPECT_THROW_MSG(v.get(ns, out), tgcVectorNameInvalid, t46);
+    EXPECT_THROW_MSG(b.get(ns, out), tgcIndexedNameInvalid, t45);
+    EXPECT_THROW_MSG(u.get(ns, out), tgcBundleNameInvalid, t50);
+    EXPECT_THROW_MSG(v.getBaseName(ns, out), tgcHierNameInvalid, t47);
+    EXPECT_THROW_MSG(v.getBitName(ns, 0, out), tgcIndexedNameInvalid, t45);
+    EXPECT_THROW_MSG(ns.getVectorBitName(v.getMembers(), 1, 0, out, pos), tgcIndexedNameInvalid, t45);
+    EXPECT_THROW_MSG(tgVectorName(ns, "a[0:3]"), tgcVectorNameInvalid, t46);
+    EXPECT_THROW_MSG(tgVectorBitName(ns, "a[3]"), tgcIndexedNameInvalid, t45);
+    EXPECT_THROW_MSG(tgBundleName(ns, "a,b"), tgcBundleNameInvalid, t50);
+    EXPECT_THROW_MSG(tgName(ns, "a,b"), tgcBundleNameInvalid, t50);
+    EXPECT_THROW_MSG(ns.isEqual(v, v), tgcVectorNameInvalid, t46);
+    EXPECT_THROW_MSG(ns.isEqual(b, b), tgcIndexedNameInvalid, t45);
+    EXPECT_THROW_MSG(ns.isEqual(v, b), tgcIndexedNameInvalid, t45);
+    EXPECT_THROW_MSG(ns.isEqual(u, u), tgcBundleNameInvalid, t50);
 
     // What it does support works through the same name classes.
     tgScalarName s(ns, "Top");

@@ -6,12 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "tgBaseMsgTable.h"
+#include "tgMsgMatchers.h"
 #include "tgName.h"
 #include "tgNameRecordTestUtil.h"
 #include "tgNativeNS.h"
 
 using namespace Tesselgrid_4;
-using tgNameTestUtil::expectError;
 using tgNameTestUtil::str;
 
 namespace {
@@ -72,7 +73,7 @@ TEST(tgNameType, NamesAndValues)
     }
     EXPECT_EQ(static_cast<int>(tgNameType(tgString("vectorBitName"))), 3);
     for (const char* bad : {"VectorBitName", "", "bundle"}) {
-        expectError([&] { tgNameType t{tgString(bad)}; }, 40, "Invalid nameType name.", bad);
+        EXPECT_THROW_MSG(tgNameType t{tgString(bad)}, tgcInvalidNameTypeName, "Invalid nameType name.") << bad;
     }
 }
 
@@ -86,7 +87,7 @@ TEST(tgNameMem, IndexAndBaseName)
         EXPECT_EQ(tgNameMem(c.text, 1).getIndex(), c.index) << c.text;
     }
     for (const char* bad : {"a", "a[]", "", "a[x]"}) {
-        expectError([&] { tgNameMem(bad, 1).getIndex(); }, 53, "Name does not have index.", bad);
+        EXPECT_THROW_MSG(tgNameMem(bad, 1).getIndex(), tgcNameNotIndexed, "Name does not have index.") << bad;
     }
     tgString out;
     tgNameMem("abc[12]", 1).getBaseName(out);
@@ -124,14 +125,14 @@ TEST(tgScalarName, ReadsMembers)
 
 TEST(tgScalarName, Errors)
 {
-    expectError([] { tgScalarName(native, "a[0]"); }, 42, msg42("a[0]"));
-    expectError([] { tgScalarName(native, ""); }, 41, msg41);
-    expectError([] { tgScalarName(native, nullptr); }, 41, msg41);
+    EXPECT_THROW_MSG(tgScalarName(native, "a[0]"), tgcInvalidNameSyntax, msg42("a[0]"));
+    EXPECT_THROW_MSG(tgScalarName(native, ""), tgcInvalidNameLength, msg41);
+    EXPECT_THROW_MSG(tgScalarName(native, nullptr), tgcInvalidNameLength, msg41);
     // init reuses the array; a failing init leaves the members read so far.
     tgScalarName n(native, "p/q/r");
     n.init(native, "s");
     EXPECT_EQ(members(n), std::vector<std::string>{"s"});
-    expectError([&] { n.init(native, "a/b:c"); }, 43, "");
+    EXPECT_THROW_MSG(n.init(native, "a/b:c"), tgcInvalidNameChar);
     EXPECT_EQ(members(n), std::vector<std::string>{"a"});
 }
 
@@ -192,25 +193,25 @@ TEST(tgVectorName, ReadsRange)
 
 TEST(tgVectorName, OtherConstructorsAndErrors)
 {
-    expectError([] { tgVectorName(native, "a[0:4:0]"); }, 49, msg49);
-    expectError([] { tgVectorName(native, "a[4:4:2]"); }, 49, msg49);
+    EXPECT_THROW_MSG(tgVectorName(native, "a[0:4:0]"), tgcInvalidVectorValue, msg49);
+    EXPECT_THROW_MSG(tgVectorName(native, "a[4:4:2]"), tgcInvalidVectorValue, msg49);
     // A range of 2^32 bits cannot be counted.
-    expectError([] { tgVectorName(native, "a[0:4294967295]"); }, 49, msg49);
-    expectError([] { tgVectorName(native, "a[9][0:6]"); }, 42, msg42("a[9][0:6]"));
-    expectError([] { tgVectorName(native, ""); }, 41, msg41);
+    EXPECT_THROW_MSG(tgVectorName(native, "a[0:4294967295]"), tgcInvalidVectorValue, msg49);
+    EXPECT_THROW_MSG(tgVectorName(native, "a[9][0:6]"), tgcInvalidNameSyntax, msg42("a[9][0:6]"));
+    EXPECT_THROW_MSG(tgVectorName(native, ""), tgcInvalidNameLength, msg41);
 
     // Base text with a range: the range check comes before reading.
     tgVectorName v(native, "x/y", 3, 0, 1);
     EXPECT_EQ(text(v), "x/y[3:0]");
-    expectError([] { tgVectorName(native, nullptr, 0, 1, 1); }, 41, msg41);
-    expectError([] { tgVectorName(native, "a:b", 0, 4, 0); }, 49, msg49);
-    expectError([] { tgVectorName(native, "a[0][1]", 0, 4, 1); }, 42, msg42("a[0][1]"));
+    EXPECT_THROW_MSG(tgVectorName(native, nullptr, 0, 1, 1), tgcInvalidNameLength, msg41);
+    EXPECT_THROW_MSG(tgVectorName(native, "a:b", 0, 4, 0), tgcInvalidVectorValue, msg49);
+    EXPECT_THROW_MSG(tgVectorName(native, "a[0][1]", 0, 4, 1), tgcInvalidNameSyntax, msg42("a[0][1]"));
     // baseOnly reading ignores a range in the text.
     EXPECT_EQ(text(tgVectorName(native, "a[1:2]", 4, 6, 1)), "a[4:6]");
 
     tgScalarName base(native, "p/q");
     EXPECT_EQ(text(tgVectorName(base, 0, 7, 1)), "p/q[0:7]");
-    expectError([&] { tgVectorName(base, 2, 2, 3); }, 49, msg49);
+    EXPECT_THROW_MSG(tgVectorName(base, 2, 2, 3), tgcInvalidVectorValue, msg49);
 
     tgScalarName out(native, "zz/yy/xx");
     v.getBaseName(out);
@@ -224,7 +225,7 @@ TEST(tgVectorName, OtherConstructorsAndErrors)
     EXPECT_EQ(text(v), "m[3:0]");
     v.init(native, "n[1:8:7]", 0);
     EXPECT_EQ(text(v), "n[1:8:7]");
-    expectError([&] { v.init(native, "n[1:1:7]", 0); }, 49, msg49);
+    EXPECT_THROW_MSG(v.init(native, "n[1:1:7]", 0), tgcInvalidVectorValue, msg49);
 
     tgVectorName w;
     w = tgVectorName(native, "k[1:2]");
@@ -258,7 +259,7 @@ TEST(tgVectorName, BitNames)
             EXPECT_EQ(bit(v, c.bit), c.name) << c.vector << " bit " << c.bit;
         } else {
             tgString out("untouched");
-            expectError([&] { v.getBitName(native, c.bit, out); }, 54, msg54, c.vector);
+            EXPECT_THROW_MSG(v.getBitName(native, c.bit, out), tgcBitNotInRangeForName, msg54) << c.vector;
             EXPECT_EQ(str(out), "untouched");
         }
     }
@@ -274,8 +275,8 @@ TEST(tgVectorBitName, ReadsIndex)
     EXPECT_EQ(tgVectorBitName().getNumBits(), 0u);
     EXPECT_EQ(tgVectorBitName().getIndex(), 0xFFFFFFFFu);
 
-    expectError([] { tgVectorBitName(native, "a[0][0]"); }, 42, msg42("a[0][0]"));
-    expectError([] { tgVectorBitName(native, ""); }, 41, msg41);
+    EXPECT_THROW_MSG(tgVectorBitName(native, "a[0][0]"), tgcInvalidNameSyntax, msg42("a[0][0]"));
+    EXPECT_THROW_MSG(tgVectorBitName(native, ""), tgcInvalidNameLength, msg41);
     EXPECT_EQ(text(tgVectorBitName(native, "x/y", 7)), "x/y[7]");
     EXPECT_EQ(text(tgVectorBitName(native, "a[3]", 7)), "a[7]");
     // An index that is negative as a signed number prints as one.
@@ -319,14 +320,15 @@ TEST(tgNameBase, AddHierarchy)
     EXPECT_EQ(text(one), "top/leaf");
 
     tgScalarName empty;
-    expectError([&] { empty.addHierMem(native, "x", 1); }, 39, msg39);
-    expectError([&] { empty.addHierMem(tgNameMem("x", 1)); }, 39, msg39);
+    EXPECT_THROW_MSG(empty.addHierMem(native, "x", 1), tgcInvalidName, msg39);
+    EXPECT_THROW_MSG(empty.addHierMem(tgNameMem("x", 1)), tgcInvalidName, msg39);
 
     // A refused member leaves the name as it was.
     tgScalarName keep(native, "a/b");
-    expectError([&] { keep.addHierMem(native, "x:y", 3); }, 43, "Invalid character ':' in input name: x:y.");
+    EXPECT_THROW_MSG(keep.addHierMem(native, "x:y", 3), tgcInvalidNameChar,
+                     "Invalid character ':' in input name: x:y.");
     EXPECT_EQ(text(keep), "a/b");
-    expectError([&] { keep.append(native, "u,v", 3, 0); }, 43, "");
+    EXPECT_THROW_MSG(keep.append(native, "u,v", 3, 0), tgcInvalidNameChar);
     EXPECT_EQ(text(keep), "a/b");
     EXPECT_EQ(keep.getNumMembers(), 2u);
 }
@@ -381,9 +383,9 @@ TEST(tgSimpleName, KindsAndBits)
         EXPECT_EQ(s.getNumMembers(), c.members) << c.text;
         EXPECT_EQ(text(s), c.text);
     }
-    expectError([] { tgSimpleName(native, "a,b"); }, 42, msg42("a,b"));
-    expectError([] { tgSimpleName(native, ""); }, 41, msg41);
-    expectError([] { tgSimpleName(native, "a[0:3:0]"); }, 49, msg49);
+    EXPECT_THROW_MSG(tgSimpleName(native, "a,b"), tgcInvalidNameSyntax, msg42("a,b"));
+    EXPECT_THROW_MSG(tgSimpleName(native, ""), tgcInvalidNameLength, msg41);
+    EXPECT_THROW_MSG(tgSimpleName(native, "a[0:3:0]"), tgcInvalidVectorValue, msg49);
 }
 
 TEST(tgSimpleName, RepeatedVectorBits)
@@ -393,17 +395,17 @@ TEST(tgSimpleName, RepeatedVectorBits)
     tgBundleName bundle(tgVectorName(native, "a[0:8:2]"), 2);
     const tgSimpleName& s = bundle[0];
     EXPECT_EQ(s.getNumBits(), 10u);
-    expectError([&] { bit(s, 5); }, 54, msg54);
+    EXPECT_THROW_MSG(bit(s, 5), tgcBitNotInRangeForName, msg54);
     EXPECT_EQ(bit(s, 4), "a[8]");
     const char* expected[] = {"a[0]", "a[2]", "a[4]", "a[6]", "a[8]", "a[0]", "a[2]", "a[4]", "a[6]", "a[8]"};
     for (unsigned i = 0; i < 10; ++i) {
         EXPECT_EQ(bit(bundle, i), expected[i]);
     }
-    expectError([&] { bit(bundle, 10); }, 54, msg54);
+    EXPECT_THROW_MSG(bit(bundle, 10), tgcBitNotInRangeForName, msg54);
 
     tgSimpleName scalar(native, "x");
     EXPECT_EQ(bit(scalar, 0), "x");
-    expectError([&] { bit(scalar, 1); }, 54, msg54);
+    EXPECT_THROW_MSG(bit(scalar, 1), tgcBitNotInRangeForName, msg54);
 }
 
 TEST(tgSimpleName, InitAssignAndCompare)
@@ -420,9 +422,9 @@ TEST(tgSimpleName, InitAssignAndCompare)
     EXPECT_EQ(s.getType(), tgcVectorNameType);
     EXPECT_EQ(s.getRepeat(), 1u);
     // A failure leaves it empty.
-    expectError([&] { s.init(native, "a,b"); }, 42, msg42("a,b"));
+    EXPECT_THROW_MSG(s.init(native, "a,b"), tgcInvalidNameSyntax, msg42("a,b"));
     EXPECT_EQ(s.getType(), tgcEmptyNameType);
-    expectError([&] { s.init(native, "a:b"); }, 43, "");
+    EXPECT_THROW_MSG(s.init(native, "a:b"), tgcInvalidNameChar);
     EXPECT_EQ(s.getType(), tgcEmptyNameType);
     EXPECT_EQ(s.getRepeat(), 1u);
 
@@ -439,8 +441,8 @@ TEST(tgSimpleName, InitAssignAndCompare)
 
     // Member access.
     EXPECT_EQ(str(b[0][1].getText()), "b");
-    expectError([&] { (void)b[0][2]; }, 48, "Invalid name index.");
-    expectError([&] { (void)empty[0]; }, 48, "Invalid name index.");
+    EXPECT_THROW_MSG((void)b[0][2], tgcInvalidNameIndex, "Invalid name index.");
+    EXPECT_THROW_MSG((void)empty[0], tgcInvalidNameIndex, "Invalid name index.");
 
     // Equality includes the repeat count; empty names are never equal.
     tgSimpleName one(native, "a/b");
@@ -453,8 +455,8 @@ TEST(tgSimpleName, InitAssignAndCompare)
     tgSimpleName h(native, "a/b");
     h.addHierMem(native, "top", 3);
     EXPECT_EQ(text(h), "a/top/b");
-    expectError([&] { empty.addHierMem(native, "x", 1); }, 39, msg39);
-    expectError([&] { empty.addHierPath(tgScalarName(native, "x")); }, 39, msg39);
+    EXPECT_THROW_MSG(empty.addHierMem(native, "x", 1), tgcInvalidName, msg39);
+    EXPECT_THROW_MSG(empty.addHierPath(tgScalarName(native, "x")), tgcInvalidName, msg39);
 }
 
 TEST(tgBundleName, ReadsAndCounts)
@@ -483,9 +485,9 @@ TEST(tgBundleName, ReadsAndCounts)
     tgBundleName b(native, "a,b[0:9:2]");
     EXPECT_EQ(bit(b, 1), "b[0]");
     EXPECT_EQ(bit(b, 5), "b[8]");
-    expectError([&] { bit(b, 6); }, 54, msg54);
-    expectError([] { tgBundleName(native, ""); }, 41, msg41);
-    expectError([] { tgBundleName(native, nullptr); }, 41, msg41);
+    EXPECT_THROW_MSG(bit(b, 6), tgcBitNotInRangeForName, msg54);
+    EXPECT_THROW_MSG(tgBundleName(native, ""), tgcInvalidNameLength, msg41);
+    EXPECT_THROW_MSG(tgBundleName(native, nullptr), tgcInvalidNameLength, msg41);
 
     // Bits times repeat counts beyond 32 bits: the count saturates, every
     // bit below it is still named correctly.
@@ -539,7 +541,8 @@ TEST(tgBundleName, AppendMergesWithTheLast)
 
     // A repeat count that does not fit is refused, not wrapped.
     tgBundleName big(a, 0xFFFFFFFF);
-    expectError([&] { big.append(a, 1); }, 233, "Cannot repeat the expression. The repeat value is too large.");
+    EXPECT_THROW_MSG(big.append(a, 1), tgcInvalidRepeat,
+                     "Cannot repeat the expression. The repeat value is too large.");
     EXPECT_EQ(big[0].getRepeat(), 0xFFFFFFFFu);
 }
 
@@ -560,8 +563,8 @@ TEST(tgBundleName, HierarchyAndCopies)
     EXPECT_EQ(text(q), "x/y[2]/a,x/y[2]/b[0]");
 
     tgBundleName empty;
-    expectError([&] { empty.addHierMem(native, "top", 3); }, 39, msg39);
-    expectError([&] { empty.addHierMem(tgNameMem("top", 1)); }, 39, msg39);
+    EXPECT_THROW_MSG(empty.addHierMem(native, "top", 3), tgcInvalidName, msg39);
+    EXPECT_THROW_MSG(empty.addHierMem(tgNameMem("top", 1)), tgcInvalidName, msg39);
 
     tgBundleName copy(q);
     EXPECT_EQ(text(copy), text(q));
@@ -573,7 +576,7 @@ TEST(tgBundleName, HierarchyAndCopies)
 
     // init keeps what was read before a failure.
     tgBundleName r(native, "m");
-    expectError([&] { r.init(native, "a,b,,c"); }, 41, msg41);
+    EXPECT_THROW_MSG(r.init(native, "a,b,,c"), tgcInvalidNameLength, msg41);
     EXPECT_EQ(text(r), "a,b");
 }
 
@@ -595,7 +598,7 @@ TEST(tgName, Kinds)
         EXPECT_EQ(n.getNumBits(), c.bits) << c.text;
         EXPECT_EQ(text(n), c.text);
     }
-    expectError([] { tgName(native, ""); }, 41, msg41);
+    EXPECT_THROW_MSG(tgName(native, ""), tgcInvalidNameLength, msg41);
     tgName e;
     EXPECT_EQ(e.getNumBits(), 0u);
     EXPECT_EQ(text(e), "");
@@ -604,7 +607,7 @@ TEST(tgName, Kinds)
     EXPECT_EQ(bit(bundle, 2), "e[7]");
     tgName scalar(native, "s");
     EXPECT_EQ(bit(scalar, 0), "s");
-    expectError([&] { bit(scalar, 1); }, 54, msg54);
+    EXPECT_THROW_MSG(bit(scalar, 1), tgcBitNotInRangeForName, msg54);
     EXPECT_EQ(bit(tgName(native, "v[2:0]"), 2), "v[0]");
 }
 
@@ -653,9 +656,9 @@ TEST(tgName, InitAndHierarchy)
     EXPECT_EQ(text(n), "c,d");
     n.init(native, "e[0:2]");
     EXPECT_EQ(text(n), "e[0:2]");
-    expectError([&] { n.init(native, "e[0:2:0]"); }, 49, msg49);
+    EXPECT_THROW_MSG(n.init(native, "e[0:2:0]"), tgcInvalidVectorValue, msg49);
     EXPECT_EQ(n.getType(), tgcEmptyNameType);
-    expectError([&] { n.init(native, nullptr); }, 41, msg41);
+    EXPECT_THROW_MSG(n.init(native, nullptr), tgcInvalidNameLength, msg41);
 
     tgName h(native, "a,b[0]");
     h.addHierMem(native, "top", 3);

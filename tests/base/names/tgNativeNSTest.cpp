@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tgBaseMsgTable.h"
+#include "tgMsgMatchers.h"
 #include "tgName.h"
 #include "tgNameRecordTestUtil.h"
 #include "tgNativeNS.h"
@@ -96,38 +98,40 @@ TEST(tgNativeNS, Canonicalised)
 TEST(tgNativeNS, Errors)
 {
     const ReadError cases[] = {
-        {any, "a//b", 41, empty41},
-        {any, "/a", 41, empty41},
-        {any, "a/", 41, empty41},
-        {any, "a#41", 128, "Input name (or member): a#41 has improper character 'A' following hex character."},
-        {any, "a#4", 128, ""},
-        {any, "a#00b", 128, ""},
-        {any, "a#zz", 128, ""},
-        {any, "a#", 128, ""},
-        {scalar, "a:b", 43, "Invalid character ':' in input name: a:b."},
-        {scalar, "a]b", 43, "Invalid character ']' in input name: a]b."},
-        {scalar, "x/a*b", 43, "Invalid character '*' in input name: a*b."},
-        {vbit, "a[1x", 121, msg(bus121, "a[1x")},
-        {vector, "a[1:4x", 121, msg(bus121, "a[1:4x")},
-        {vbit, "a[8:9]", 121, msg(bus121, "a[8:9]")},
-        {any, "A[0]X", 121, msg(bus121, "A[0]X")},
-        {vbit, "a[1", 121, msg(bus121, "a[1")},
-        {vbit, "a", 121, msg(bus121, "a")},
-        {vector, "a", 121, msg(bus121, "a")},
-        {vector, "a[1:2:3:4]", 121, msg(bus121, "a[1:2:3:4]")},
-        {vector, "a[1:x]", 127, msg("Input name (or member) section: %s contains invalid syntax.  Number expected.", "x]")},
-        {vector, "a[9][0:6]", 42, msg(syntax42, "a[9][0:6]")},
-        {vbit, "a[0][0]", 42, msg(syntax42, "a[0][0]")},
-        {any, "a[4294967296]", 127, ""},
-        {any, "a[0:4294967296]", 127, ""},
-        {any, "a,,b", 41, empty41},
-        {any, "a,", 41, empty41},
-        {any, ",a", 41, empty41},
-        {any, "2*", 41, empty41},
-        {any, "a,b:c", 43, ""},
-        {any, "a,*b", 42, msg(syntax42, "*b")},
-        {any, "4294967296*a", 233, "Cannot repeat the expression. The repeat value is too large."},
-        {any, "4294967295*a,a", 233, ""},
+        {any, "a//b", tgcInvalidNameLength, empty41},
+        {any, "/a", tgcInvalidNameLength, empty41},
+        {any, "a/", tgcInvalidNameLength, empty41},
+        {any, "a#41", tgcInvalidCharFollowingHexChar,
+         "Input name (or member): a#41 has improper character 'A' following hex character."},
+        {any, "a#4", tgcInvalidCharFollowingHexChar, ""},
+        {any, "a#00b", tgcInvalidCharFollowingHexChar, ""},
+        {any, "a#zz", tgcInvalidCharFollowingHexChar, ""},
+        {any, "a#", tgcInvalidCharFollowingHexChar, ""},
+        {scalar, "a:b", tgcInvalidNameChar, "Invalid character ':' in input name: a:b."},
+        {scalar, "a]b", tgcInvalidNameChar, "Invalid character ']' in input name: a]b."},
+        {scalar, "x/a*b", tgcInvalidNameChar, "Invalid character '*' in input name: a*b."},
+        {vbit, "a[1x", tgcInvalidBusSyntax, msg(bus121, "a[1x")},
+        {vector, "a[1:4x", tgcInvalidBusSyntax, msg(bus121, "a[1:4x")},
+        {vbit, "a[8:9]", tgcInvalidBusSyntax, msg(bus121, "a[8:9]")},
+        {any, "A[0]X", tgcInvalidBusSyntax, msg(bus121, "A[0]X")},
+        {vbit, "a[1", tgcInvalidBusSyntax, msg(bus121, "a[1")},
+        {vbit, "a", tgcInvalidBusSyntax, msg(bus121, "a")},
+        {vector, "a", tgcInvalidBusSyntax, msg(bus121, "a")},
+        {vector, "a[1:2:3:4]", tgcInvalidBusSyntax, msg(bus121, "a[1:2:3:4]")},
+        {vector, "a[1:x]", tgcInvalidNumberSyntax,
+         msg("Input name (or member) section: %s contains invalid syntax.  Number expected.", "x]")},
+        {vector, "a[9][0:6]", tgcInvalidNameSyntax, msg(syntax42, "a[9][0:6]")},
+        {vbit, "a[0][0]", tgcInvalidNameSyntax, msg(syntax42, "a[0][0]")},
+        {any, "a[4294967296]", tgcInvalidNumberSyntax, ""},
+        {any, "a[0:4294967296]", tgcInvalidNumberSyntax, ""},
+        {any, "a,,b", tgcInvalidNameLength, empty41},
+        {any, "a,", tgcInvalidNameLength, empty41},
+        {any, ",a", tgcInvalidNameLength, empty41},
+        {any, "2*", tgcInvalidNameLength, empty41},
+        {any, "a,b:c", tgcInvalidNameChar, ""},
+        {any, "a,*b", tgcInvalidNameSyntax, msg(syntax42, "*b")},
+        {any, "4294967296*a", tgcInvalidRepeat, "Cannot repeat the expression. The repeat value is too large."},
+        {any, "4294967295*a,a", tgcInvalidRepeat, ""},
     };
     expectReadErrors(native, cases);
     // A repeat count that fits is kept exactly and printed unsigned.
@@ -145,10 +149,10 @@ TEST(tgNativeNS, Members)
     EXPECT_EQ(caseFlag, 1);
     native.getInternalMember("b[12]xyz", out, caseFlag, 5, 0);
     EXPECT_EQ(str(out), "b[12]");
-    expectError([&] { native.getInternalMember("b[12]", out, caseFlag, 4, 0); }, 121, "");
-    expectError([&] { native.getInternalMember("ab", out, caseFlag, 0, 0); }, 41, empty41);
+    EXPECT_THROW_MSG(native.getInternalMember("b[12]", out, caseFlag, 4, 0), tgcInvalidBusSyntax);
+    EXPECT_THROW_MSG(native.getInternalMember("ab", out, caseFlag, 0, 0), tgcInvalidNameLength, empty41);
     // An escape must lie inside the member.
-    expectError([&] { native.getInternalMember("a#2f", out, caseFlag, 3, 0); }, 128, "");
+    EXPECT_THROW_MSG(native.getInternalMember("a#2f", out, caseFlag, 3, 0), tgcInvalidCharFollowingHexChar);
 
     // Printing lowers case-insensitive members, escapes included.
     unsigned pos;

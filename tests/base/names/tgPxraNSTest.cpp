@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "tgBaseMsgTable.h"
 #include "tgFormatNSTestUtil.h"
+#include "tgMsgMatchers.h"
 #include "tgName.h"
 #include "tgNativeNS.h"
 #include "tgPxraNS.h"
@@ -173,87 +175,88 @@ TEST(tgPxraNS, Bundles)
 TEST(tgPxraNS, Errors)
 {
     const ReadError cases[] = {
-        {any, "A)", 43, "Invalid character ')' in input name: A)."},
-        {scalar, "a``b", 41, empty41},
-        {scalar, "a`", 41, empty41},
-        {scalar, "`A<", 124, "Input name (or member): `A< has improper first character `."},
-        {vbit, "`A<", 124, ""},
-        {vector, "`A<", 124, ""},
-        {any, ">", 121, msg(bus121, ">")},
-        {any, "1>", 121, msg(bus121, "1>")},
-        {any, ":1>", 121, ""},
-        {any, "2:1>", 121, ""},
-        {any, ":2:1>", 121, ""},
-        {any, "1:2:1>", 121, ""},
-        {vbit, ">", 121, ""},
-        {vbit, "1:2:1>", 121, ""},
-        {vector, ">", 121, ""},
-        {vector, "1:2:1>", 121, ""},
-        {scalar, "A>", 121, msg(bus121, "A>")},
-        {scalar, "A<0>X", 121, msg(bus121, "A<0>X")},
-        {scalar, "A(8", 123, msg(paren123, "A(8")},
-        {scalar, "A(", 123, msg(paren123, "A(")},
-        {any, "A<", 121, msg(bus121, "A<")},
-        {vector, "a<9><0:6>", 42, msg(syntax42, "a<9><0:6>")},
-        {vector, "a", 121, msg(bus121, "a")},
-        {vector, "a<1x", 121, msg(bus121, "a<1x")},
-        {vector, "a<1:4x", 121, msg(bus121, "a<1:4x")},
-        {vbit, "a", 121, msg(bus121, "a")},
-        {vbit, "a<8:9>", 122, "Input name (or member): a<8:9> has improper bit value, start not equal to stop."},
-        {vbit, "a<8:8:1f", 121, msg(bus121, "a<8:8:1f")},
-        {vbit, "a<8:>", 127, msg(number127, ">")},
-        {vbit, "a<4294967296>", 127, ""},
-        {scalar, "", 41, empty41},
-        {vbit, "", 41, empty41},
-        {vector, "", 41, empty41},
-        {bundle, "", 41, empty41},
+        {any, "A)", tgcInvalidNameChar, "Invalid character ')' in input name: A)."},
+        {scalar, "a``b", tgcInvalidNameLength, empty41},
+        {scalar, "a`", tgcInvalidNameLength, empty41},
+        {scalar, "`A<", tgcFirstCharInvalid, "Input name (or member): `A< has improper first character `."},
+        {vbit, "`A<", tgcFirstCharInvalid, ""},
+        {vector, "`A<", tgcFirstCharInvalid, ""},
+        {any, ">", tgcInvalidBusSyntax, msg(bus121, ">")},
+        {any, "1>", tgcInvalidBusSyntax, msg(bus121, "1>")},
+        {any, ":1>", tgcInvalidBusSyntax, ""},
+        {any, "2:1>", tgcInvalidBusSyntax, ""},
+        {any, ":2:1>", tgcInvalidBusSyntax, ""},
+        {any, "1:2:1>", tgcInvalidBusSyntax, ""},
+        {vbit, ">", tgcInvalidBusSyntax, ""},
+        {vbit, "1:2:1>", tgcInvalidBusSyntax, ""},
+        {vector, ">", tgcInvalidBusSyntax, ""},
+        {vector, "1:2:1>", tgcInvalidBusSyntax, ""},
+        {scalar, "A>", tgcInvalidBusSyntax, msg(bus121, "A>")},
+        {scalar, "A<0>X", tgcInvalidBusSyntax, msg(bus121, "A<0>X")},
+        {scalar, "A(8", tgcInvalidParenSyntax, msg(paren123, "A(8")},
+        {scalar, "A(", tgcInvalidParenSyntax, msg(paren123, "A(")},
+        {any, "A<", tgcInvalidBusSyntax, msg(bus121, "A<")},
+        {vector, "a<9><0:6>", tgcInvalidNameSyntax, msg(syntax42, "a<9><0:6>")},
+        {vector, "a", tgcInvalidBusSyntax, msg(bus121, "a")},
+        {vector, "a<1x", tgcInvalidBusSyntax, msg(bus121, "a<1x")},
+        {vector, "a<1:4x", tgcInvalidBusSyntax, msg(bus121, "a<1:4x")},
+        {vbit, "a", tgcInvalidBusSyntax, msg(bus121, "a")},
+        {vbit, "a<8:9>", tgcInvalidBitValue,
+         "Input name (or member): a<8:9> has improper bit value, start not equal to stop."},
+        {vbit, "a<8:8:1f", tgcInvalidBusSyntax, msg(bus121, "a<8:8:1f")},
+        {vbit, "a<8:>", tgcInvalidNumberSyntax, msg(number127, ">")},
+        {vbit, "a<4294967296>", tgcInvalidNumberSyntax, ""},
+        {scalar, "", tgcInvalidNameLength, empty41},
+        {vbit, "", tgcInvalidNameLength, empty41},
+        {vector, "", tgcInvalidNameLength, empty41},
+        {bundle, "", tgcInvalidNameLength, empty41},
         // Bundles.
-        {any, "<*6400000000>(<*32>ab5,<*32>abb5)", 233, repeat233},
-        {any, "a<0:4,*", 127, msg(number127, ">")},
-        {bundle, "a,(b)f", 42, msg(syntax42, "a,(b)f")},
-        {bundle, "a,b<7>f", 42, ""},
-        {bundle, "a,", 42, msg(syntax42, "a,")},
-        {bundle, "a,,", 42, ""},
-        {bundle, "a,,<*2>", 42, ""},
-        {bundle, "a<0>,", 42, ""},
-        {bundle, "a<0>,,", 42, ""},
-        {bundle, "a<0>,,<2:4>", 42, ""},
-        {bundle, "(a,,)", 42, msg(syntax42, "(a,,)")},
-        {bundle, "(a,)", 42, ""},
-        {bundle, "(a,<)", 42, ""},
-        {bundle, "(a,b,", 42, ""},
-        {bundle, "(a,b<", 42, ""},
-        {bundle, "a<0:4,5:9", 42, msg(syntax42, "<0:4,5:9")},
-        {bundle, "(80)z,a", 42, ""},
-        {bundle, "a,(5)b", 42, ""},
-        {bundle, "a,b<0j>", 121, msg(bus121, "<0j>")},
-        {bundle, "a,b<0:9l>", 121, ""},
-        {bundle, "a,<*8b", 121, msg(bus121, "<*8b")},
-        {bundle, "a<0:4,", 121, msg(bus121, "<0:4,")},
-        {bundle, "(a,b),<0>", 41, empty41},
-        {bundle, "<*0>a", 41, empty41},
-        {bundle, "x<5*0>", 41, empty41},
-        {bundle, "(a,b),<*2>", 41, empty41},
-        {bundle, ",a", 41, empty41},
-        {bundle, "(a,b", 123, msg(paren123, "(a,b")},
-        {bundle, "a,(b,(c)", 123, msg(paren123, "(b,(c)")},
-        {bundle, "a<0:4:0>,b", 49, "Input name has a start, step or stop value is not valid."},
+        {any, "<*6400000000>(<*32>ab5,<*32>abb5)", tgcInvalidRepeat, repeat233},
+        {any, "a<0:4,*", tgcInvalidNumberSyntax, msg(number127, ">")},
+        {bundle, "a,(b)f", tgcInvalidNameSyntax, msg(syntax42, "a,(b)f")},
+        {bundle, "a,b<7>f", tgcInvalidNameSyntax, ""},
+        {bundle, "a,", tgcInvalidNameSyntax, msg(syntax42, "a,")},
+        {bundle, "a,,", tgcInvalidNameSyntax, ""},
+        {bundle, "a,,<*2>", tgcInvalidNameSyntax, ""},
+        {bundle, "a<0>,", tgcInvalidNameSyntax, ""},
+        {bundle, "a<0>,,", tgcInvalidNameSyntax, ""},
+        {bundle, "a<0>,,<2:4>", tgcInvalidNameSyntax, ""},
+        {bundle, "(a,,)", tgcInvalidNameSyntax, msg(syntax42, "(a,,)")},
+        {bundle, "(a,)", tgcInvalidNameSyntax, ""},
+        {bundle, "(a,<)", tgcInvalidNameSyntax, ""},
+        {bundle, "(a,b,", tgcInvalidNameSyntax, ""},
+        {bundle, "(a,b<", tgcInvalidNameSyntax, ""},
+        {bundle, "a<0:4,5:9", tgcInvalidNameSyntax, msg(syntax42, "<0:4,5:9")},
+        {bundle, "(80)z,a", tgcInvalidNameSyntax, ""},
+        {bundle, "a,(5)b", tgcInvalidNameSyntax, ""},
+        {bundle, "a,b<0j>", tgcInvalidBusSyntax, msg(bus121, "<0j>")},
+        {bundle, "a,b<0:9l>", tgcInvalidBusSyntax, ""},
+        {bundle, "a,<*8b", tgcInvalidBusSyntax, msg(bus121, "<*8b")},
+        {bundle, "a<0:4,", tgcInvalidBusSyntax, msg(bus121, "<0:4,")},
+        {bundle, "(a,b),<0>", tgcInvalidNameLength, empty41},
+        {bundle, "<*0>a", tgcInvalidNameLength, empty41},
+        {bundle, "x<5*0>", tgcInvalidNameLength, empty41},
+        {bundle, "(a,b),<*2>", tgcInvalidNameLength, empty41},
+        {bundle, ",a", tgcInvalidNameLength, empty41},
+        {bundle, "(a,b", tgcInvalidParenSyntax, msg(paren123, "(a,b")},
+        {bundle, "a,(b,(c)", tgcInvalidParenSyntax, msg(paren123, "(b,(c)")},
+        {bundle, "a<0:4:0>,b", tgcInvalidVectorValue, "Input name has a start, step or stop value is not valid."},
         // A step of 0 in a repeated range would never reach its stop.
-        {bundle, "w<0:6:0*2>", 49, ""},
+        {bundle, "w<0:6:0*2>", tgcInvalidVectorValue, ""},
         // Repeat counts that do not fit 32 bits, and expansions past the
         // member limit, are refused.
-        {bundle, "<*4294967296>a", 233, repeat233},
-        {bundle, "a<0*4294967296>", 233, repeat233},
-        {bundle, "<*4294967295>a,a", 233, repeat233},
-        {bundle, "<*4000000000>(a,b)", 233, repeat233},
-        {bundle, "a<0:4000000000*1>", 233, repeat233},
-        {bundle, "a<(0,1)*3000000>", 233, repeat233},
+        {bundle, "<*4294967296>a", tgcInvalidRepeat, repeat233},
+        {bundle, "a<0*4294967296>", tgcInvalidRepeat, repeat233},
+        {bundle, "<*4294967295>a,a", tgcInvalidRepeat, repeat233},
+        {bundle, "<*4000000000>(a,b)", tgcInvalidRepeat, repeat233},
+        {bundle, "a<0:4000000000*1>", tgcInvalidRepeat, repeat233},
+        {bundle, "a<(0,1)*3000000>", tgcInvalidRepeat, repeat233},
         // Expansions are bounded in bits as well, each copy counted: a few
         // characters never write out millions of bits.
-        {bundle, "a<04190000:4*32>", 233, repeat233},
-        {bundle, "a<0:1024*4096>", 233, repeat233},
-        {bundle, "<*2>(a<0:3000000>,b)", 233, repeat233},
-        {bundle, "<*1024>(x,a<(0:4095)*2>)", 233, repeat233},
+        {bundle, "a<04190000:4*32>", tgcInvalidRepeat, repeat233},
+        {bundle, "a<0:1024*4096>", tgcInvalidRepeat, repeat233},
+        {bundle, "<*2>(a<0:3000000>,b)", tgcInvalidRepeat, repeat233},
+        {bundle, "<*1024>(x,a<(0:4095)*2>)", tgcInvalidRepeat, repeat233},
     };
     expectReadErrors(pxra, cases);
     // Right at the bound.
@@ -271,14 +274,14 @@ TEST(tgPxraNS, BoundedInput)
     tgBundleName ok(pxra, fits.c_str());
     EXPECT_EQ(print(pxra, ok), "a<1>,a<2>");
     std::string tooLong = "a<" + std::string(133, '0') + "1,2>";
-    expectError([&] { tgBundleName(pxra, tooLong.c_str()); }, 121, "");
+    EXPECT_THROW_MSG(tgBundleName(pxra, tooLong.c_str()), tgcInvalidBusSyntax);
 
     std::string deep = std::string(tgPxraNS::maxBundleDepth, '(') + "a" + std::string(tgPxraNS::maxBundleDepth, ')');
     EXPECT_EQ(print(pxra, tgBundleName(pxra, deep.c_str())), "a");
     std::string tooDeep = "(" + deep + ")";
-    expectError([&] { tgBundleName(pxra, tooDeep.c_str()); }, 123, "");
+    EXPECT_THROW_MSG(tgBundleName(pxra, tooDeep.c_str()), tgcInvalidParenSyntax);
     std::string deepList = "a<0," + std::string(300, '(') + "1" + std::string(300, ')') + ">";
-    expectError([&] { tgBundleName(pxra, deepList.c_str()); }, 123, "");
+    EXPECT_THROW_MSG(tgBundleName(pxra, deepList.c_str()), tgcInvalidParenSyntax);
 }
 
 TEST(tgPxraNS, Comparisons)

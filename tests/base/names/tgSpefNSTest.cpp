@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "tgBaseMsgTable.h"
 #include "tgFormatNSTestUtil.h"
+#include "tgMsgMatchers.h"
 #include "tgName.h"
 #include "tgNativeNS.h"
 #include "tgSpefNS.h"
@@ -105,48 +107,51 @@ TEST(tgSpefNS, Errors)
 {
     const tgSpefNS spef;
     const ReadError cases[] = {
-        {any, "A ", 43, "Invalid character ' ' in input name: A ."},
-        {any, "a.b", 43, "Invalid character '.' in input name: a.b."},
-        {scalar, "a//b", 41, empty41},
-        {scalar, "a/", 41, empty41},
-        {scalar, "A]", 121, msg(bus121, "A]")},
-        {scalar, "A[", 121, msg(bus121, "A[")},
-        {scalar, "A[1x]", 121, msg(bus121, "A[1x]")},
-        {scalar, "A\\f", 125, "Input name (or member): A\\f has improper character 'f' following escape character."},
-        {scalar, "A\\ ", 125, "Input name (or member): A\\  has improper character ' ' following escape character."},
-        {scalar, "A\\", 125, "Input name (or member): A\\ has improper character '\\0' following escape character."},
-        {scalar, "a#b", 42, "Input name (or member): a#b has improper syntax."},
-        {vbit, "A[", 121, msg(bus121, "A[")},
-        {any, "]", 121, msg(bus121, "]")},
-        {vbit, "]", 121, msg(bus121, "]")},
-        {vector, "]", 121, msg(bus121, "]")},
-        {any, "8]", 121, msg(bus121, "8]")},
-        {vbit, "8]", 121, msg(bus121, "8]")},
-        {vector, "8]", 121, msg(bus121, "8]")},
-        {vbit, "a", 121, msg(bus121, "a")},
-        {vbit, "a[8:9]", 121, msg(bus121, "a[8:9]")},
-        {vbit, "a[8:8f", 121, msg(bus121, "a[8:8f")},
-        {vbit, "a[99999999999]", 127, ""},
-        {scalar, "", 41, empty41},
-        {vbit, "", 41, empty41},
+        {any, "A ", tgcInvalidNameChar, "Invalid character ' ' in input name: A ."},
+        {any, "a.b", tgcInvalidNameChar, "Invalid character '.' in input name: a.b."},
+        {scalar, "a//b", tgcInvalidNameLength, empty41},
+        {scalar, "a/", tgcInvalidNameLength, empty41},
+        {scalar, "A]", tgcInvalidBusSyntax, msg(bus121, "A]")},
+        {scalar, "A[", tgcInvalidBusSyntax, msg(bus121, "A[")},
+        {scalar, "A[1x]", tgcInvalidBusSyntax, msg(bus121, "A[1x]")},
+        {scalar, "A\\f", tgcInvalidCharFollowingEscChar,
+         "Input name (or member): A\\f has improper character 'f' following escape character."},
+        {scalar, "A\\ ", tgcInvalidCharFollowingEscChar,
+         "Input name (or member): A\\  has improper character ' ' following escape character."},
+        {scalar, "A\\", tgcInvalidCharFollowingEscChar,
+         "Input name (or member): A\\ has improper character '\\0' following escape character."},
+        {scalar, "a#b", tgcInvalidNameSyntax, "Input name (or member): a#b has improper syntax."},
+        {vbit, "A[", tgcInvalidBusSyntax, msg(bus121, "A[")},
+        {any, "]", tgcInvalidBusSyntax, msg(bus121, "]")},
+        {vbit, "]", tgcInvalidBusSyntax, msg(bus121, "]")},
+        {vector, "]", tgcInvalidBusSyntax, msg(bus121, "]")},
+        {any, "8]", tgcInvalidBusSyntax, msg(bus121, "8]")},
+        {vbit, "8]", tgcInvalidBusSyntax, msg(bus121, "8]")},
+        {vector, "8]", tgcInvalidBusSyntax, msg(bus121, "8]")},
+        {vbit, "a", tgcInvalidBusSyntax, msg(bus121, "a")},
+        {vbit, "a[8:9]", tgcInvalidBusSyntax, msg(bus121, "a[8:9]")},
+        {vbit, "a[8:8f", tgcInvalidBusSyntax, msg(bus121, "a[8:8f")},
+        {vbit, "a[99999999999]", tgcInvalidNumberSyntax, ""},
+        {scalar, "", tgcInvalidNameLength, empty41},
+        {vbit, "", tgcInvalidNameLength, empty41},
         // A bus part inside a member holds at most seven digits.
-        {scalar, "a[12345678]/b", 121, msg(bus121, "a[12345678]/b")},
-        {any, "a,b", 43, ""},
+        {scalar, "a[12345678]/b", tgcInvalidBusSyntax, msg(bus121, "a[12345678]/b")},
+        {any, "a,b", tgcInvalidNameChar, ""},
     };
     expectReadErrors(spef, cases);
     EXPECT_EQ(print(spef, tgScalarName(spef, "a[1234567]/b")), "a[1234567]/b");
 
     // Vectors and bundles are not SPEF names.
     tgVectorName wide(native, "k[0:10]");
-    expectError([&] { print(spef, wide); }, 46, "Vector names are not valid.");
-    expectError([&] { printRecord(spef, tgName(wide)); }, 46, "");
-    expectError([&] { printRecord(spef, tgName(tgVectorName(native, "k[3:3]"))); }, 46, "");
-    expectError([&] { spef.isEqual(wide, wide); }, 46, "");
+    EXPECT_THROW_MSG(print(spef, wide), tgcVectorNameInvalid, "Vector names are not valid.");
+    EXPECT_THROW_MSG(printRecord(spef, tgName(wide)), tgcVectorNameInvalid);
+    EXPECT_THROW_MSG(printRecord(spef, tgName(tgVectorName(native, "k[3:3]"))), tgcVectorNameInvalid);
+    EXPECT_THROW_MSG(spef.isEqual(wide, wide), tgcVectorNameInvalid);
     tgBundleName bundle(native, "2*l[2:4]");
-    expectError([&] { print(spef, bundle); }, 50, "Bundle names are not valid.");
-    expectError([&] { printRecord(spef, tgName(bundle)); }, 50, "");
-    expectError([&] { spef.isEqual(tgBundleName(), tgBundleName()); }, 50, "");
-    expectError([&] { tgBundleName(spef, "a"); }, 50, "");
+    EXPECT_THROW_MSG(print(spef, bundle), tgcBundleNameInvalid, "Bundle names are not valid.");
+    EXPECT_THROW_MSG(printRecord(spef, tgName(bundle)), tgcBundleNameInvalid);
+    EXPECT_THROW_MSG(spef.isEqual(tgBundleName(), tgBundleName()), tgcBundleNameInvalid);
+    EXPECT_THROW_MSG(tgBundleName(spef, "a"), tgcBundleNameInvalid);
 }
 
 // The settable characters: checks in order (51 before 52), failures change
@@ -157,21 +162,21 @@ TEST(tgSpefNS, SettableCharacters)
     const struct {
         const char* what;
         Setter set;
-        unsigned id;
+        tgTest::tgMsg id;
     } refused[] = {
-        {"open ':' is the pin delimiter", [](tgSpefNS& ns) { ns.setOpenBusChar(':'); }, 51},
-        {"open '/' is the hierarchy delimiter", [](tgSpefNS& ns) { ns.setOpenBusChar('/'); }, 51},
-        {"open 'a'", [](tgSpefNS& ns) { ns.setOpenBusChar('a'); }, 52},
-        {"open ']'", [](tgSpefNS& ns) { ns.setOpenBusChar(']'); }, 52},
-        {"hierarchy '['", [](tgSpefNS& ns) { ns.setHierDelimiter('['); }, 51},
-        {"hierarchy ']'", [](tgSpefNS& ns) { ns.setHierDelimiter(']'); }, 51},
-        {"hierarchy '-'", [](tgSpefNS& ns) { ns.setHierDelimiter('-'); }, 52},
-        {"pin '['", [](tgSpefNS& ns) { ns.setPinDelimiter('['); }, 51},
-        {"pin 'x'", [](tgSpefNS& ns) { ns.setPinDelimiter('x'); }, 52},
+        {"open ':' is the pin delimiter", [](tgSpefNS& ns) { ns.setOpenBusChar(':'); }, tgcProgrammableCharTaken},
+        {"open '/' is the hierarchy delimiter", [](tgSpefNS& ns) { ns.setOpenBusChar('/'); }, tgcProgrammableCharTaken},
+        {"open 'a'", [](tgSpefNS& ns) { ns.setOpenBusChar('a'); }, tgcProgrammableCharInvalid},
+        {"open ']'", [](tgSpefNS& ns) { ns.setOpenBusChar(']'); }, tgcProgrammableCharInvalid},
+        {"hierarchy '['", [](tgSpefNS& ns) { ns.setHierDelimiter('['); }, tgcProgrammableCharTaken},
+        {"hierarchy ']'", [](tgSpefNS& ns) { ns.setHierDelimiter(']'); }, tgcProgrammableCharTaken},
+        {"hierarchy '-'", [](tgSpefNS& ns) { ns.setHierDelimiter('-'); }, tgcProgrammableCharInvalid},
+        {"pin '['", [](tgSpefNS& ns) { ns.setPinDelimiter('['); }, tgcProgrammableCharTaken},
+        {"pin 'x'", [](tgSpefNS& ns) { ns.setPinDelimiter('x'); }, tgcProgrammableCharInvalid},
     };
     for (const auto& c : refused) {
         tgSpefNS ns;
-        expectError([&] { c.set(ns); }, c.id, "", c.what);
+        EXPECT_THROW_MSG(c.set(ns), c.id) << c.what;
         // Nothing changed.
         EXPECT_EQ(print(ns, tgVectorBitName(ns, "a/b:c[3]")), "a/b/c[3]") << c.what;
     }

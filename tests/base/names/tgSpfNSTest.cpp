@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "tgBaseMsgTable.h"
 #include "tgFormatNSTestUtil.h"
+#include "tgMsgMatchers.h"
 #include "tgName.h"
 #include "tgNativeNS.h"
 #include "tgSpfNS.h"
@@ -38,10 +40,10 @@ TEST(tgSpfNS, BusCharactersOffUntilSet)
     EXPECT_EQ(n.getType(), tgcScalarNameType);
     EXPECT_EQ(memberTexts(*n.getScalar()), std::vector<std::string>{"a#5b3#5d"});
     EXPECT_EQ(print(spf, n), "a[3]");
-    expectError([&] { tgVectorBitName(spf, "a[3]"); }, 45, "Indexed names are not valid.");
-    expectError([&] { tgVectorName(spf, "a[3]"); }, 45, "");
-    expectError([&] { print(spf, tgVectorBitName(native, "a[3]")); }, 45, "");
-    expectError([&] { print(spf, tgVectorName(native, "a[3]")); }, 46, "Vector names are not valid.");
+    EXPECT_THROW_MSG(tgVectorBitName(spf, "a[3]"), tgcIndexedNameInvalid, "Indexed names are not valid.");
+    EXPECT_THROW_MSG(tgVectorName(spf, "a[3]"), tgcIndexedNameInvalid);
+    EXPECT_THROW_MSG(print(spf, tgVectorBitName(native, "a[3]")), tgcIndexedNameInvalid);
+    EXPECT_THROW_MSG(print(spf, tgVectorName(native, "a[3]")), tgcVectorNameInvalid, "Vector names are not valid.");
     // The name table's record of a vector bit prints all the same.
     EXPECT_EQ(printRecord(spf, tgName(native, "a/b[3]")), "a/b[3]");
     // Setting one bus character switches both on; the other keeps its
@@ -105,31 +107,32 @@ TEST(tgSpfNS, Errors)
 {
     const tgSpfNS spf = withBus();
     const ReadError cases[] = {
-        {scalar, "a[3]b", 121, msg(bus121, "a[3]b")},
-        {scalar, "a[3\\]", 121, ""},
-        {scalar, "a]", 121, ""},
-        {scalar, "a[x]", 121, ""},
-        {any, "a b", 43, "Invalid character ' ' in input name: a b."},
-        {any, "a\xe9", 43, ""},
-        {scalar, "a\\ b", 125, "Input name (or member): a\\ b has improper character ' ' following escape character."},
-        {scalar, "a\\\tb", 125, ""},
-        {scalar, "a//b", 41, "An empty input name or member is not valid."},
-        {scalar, "", 41, ""},
-        {vbit, "a", 121, "Input name (or member): a has improper bus syntax."},
-        {vbit, "]", 121, ""},
-        {vbit, "8]", 121, ""},
-        {vbit, "a[8:9]", 121, ""},
-        {vector, "a", 121, ""},
+        {scalar, "a[3]b", tgcInvalidBusSyntax, msg(bus121, "a[3]b")},
+        {scalar, "a[3\\]", tgcInvalidBusSyntax, ""},
+        {scalar, "a]", tgcInvalidBusSyntax, ""},
+        {scalar, "a[x]", tgcInvalidBusSyntax, ""},
+        {any, "a b", tgcInvalidNameChar, "Invalid character ' ' in input name: a b."},
+        {any, "a\xe9", tgcInvalidNameChar, ""},
+        {scalar, "a\\ b", tgcInvalidCharFollowingEscChar,
+         "Input name (or member): a\\ b has improper character ' ' following escape character."},
+        {scalar, "a\\\tb", tgcInvalidCharFollowingEscChar, ""},
+        {scalar, "a//b", tgcInvalidNameLength, "An empty input name or member is not valid."},
+        {scalar, "", tgcInvalidNameLength, ""},
+        {vbit, "a", tgcInvalidBusSyntax, "Input name (or member): a has improper bus syntax."},
+        {vbit, "]", tgcInvalidBusSyntax, ""},
+        {vbit, "8]", tgcInvalidBusSyntax, ""},
+        {vbit, "a[8:9]", tgcInvalidBusSyntax, ""},
+        {vector, "a", tgcInvalidBusSyntax, ""},
     };
     expectReadErrors(spf, cases);
     // Vectors and bundles.
     tgVectorName wide(native, "k[0:10]");
-    expectError([&] { printRecord(spf, tgName(wide)); }, 46, "");
-    expectError([&] { spf.isEqual(wide, wide); }, 46, "");
+    EXPECT_THROW_MSG(printRecord(spf, tgName(wide)), tgcVectorNameInvalid);
+    EXPECT_THROW_MSG(spf.isEqual(wide, wide), tgcVectorNameInvalid);
     tgBundleName bundle(native, "2*l[2:4]");
-    expectError([&] { print(spf, bundle); }, 50, "Bundle names are not valid.");
-    expectError([&] { printRecord(spf, tgName(bundle)); }, 50, "");
-    expectError([&] { tgBundleName(spf, "a,b"); }, 50, "");
+    EXPECT_THROW_MSG(print(spf, bundle), tgcBundleNameInvalid, "Bundle names are not valid.");
+    EXPECT_THROW_MSG(printRecord(spf, tgName(bundle)), tgcBundleNameInvalid);
+    EXPECT_THROW_MSG(tgBundleName(spf, "a,b"), tgcBundleNameInvalid);
 }
 
 TEST(tgSpfNS, SettableCharacters)
@@ -137,14 +140,14 @@ TEST(tgSpfNS, SettableCharacters)
     tgSpfNS spf;
     // While bus characters are off the delimiters take any character.
     spf.setHierDelimiter('[');
-    expectError([&] { spf.setOpenBusChar('['); }, 51, "");
-    expectError([&] { spf.setCloseBusChar(':'); }, 51, "");
+    EXPECT_THROW_MSG(spf.setOpenBusChar('['), tgcProgrammableCharTaken);
+    EXPECT_THROW_MSG(spf.setCloseBusChar(':'), tgcProgrammableCharTaken);
     spf.setHierDelimiter('.');
     spf.setPinDelimiter('|');
     spf.setOpenBusChar('<');
     spf.setCloseBusChar('>');
-    expectError([&] { spf.setHierDelimiter('<'); }, 51, "");
-    expectError([&] { spf.setPinDelimiter('>'); }, 51, "");
+    EXPECT_THROW_MSG(spf.setHierDelimiter('<'), tgcProgrammableCharTaken);
+    EXPECT_THROW_MSG(spf.setPinDelimiter('>'), tgcProgrammableCharTaken);
     tgName n(spf, "a.b|c/d<3>");
     ASSERT_EQ(n.getType(), tgcVectorBitNameType);
     EXPECT_EQ(memberTexts(*n.getVectorBit()), (std::vector<std::string>{"a", "b", "c#2fd"}));

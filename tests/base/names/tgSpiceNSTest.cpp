@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "tgBaseMsgTable.h"
 #include "tgFormatNSTestUtil.h"
+#include "tgMsgMatchers.h"
 #include "tgName.h"
 #include "tgNativeNS.h"
 #include "tgSpiceNS.h"
@@ -124,30 +126,30 @@ TEST(tgSpiceNS, Kinds)
 TEST(tgSpiceNS, Errors)
 {
     const ReadError cases[] = {
-        {any, "x(1)", 43, "Invalid character '(' in input name: x(1)."},
-        {any, "a b", 43, ""},
-        {any, "a,b", 43, ""},
-        {any, "a\xe9", 43, ""},
-        {any, "1x", 124, "Input name (or member): 1x has improper first character 1."},
-        {scalar, "a.$b", 124, "Input name (or member): $b has improper first character $."},
-        {scalar, "a..b", 41, "An empty input name or member is not valid."},
-        {scalar, "", 41, ""},
-        {vbit, "a", 121, "Input name (or member): a has improper bus syntax."},
-        {vbit, "]", 121, ""},
-        {vbit, "5]", 121, ""},
-        {vbit, "a[8:9]", 121, ""},
-        {vector, "a", 121, ""},
+        {any, "x(1)", tgcInvalidNameChar, "Invalid character '(' in input name: x(1)."},
+        {any, "a b", tgcInvalidNameChar, ""},
+        {any, "a,b", tgcInvalidNameChar, ""},
+        {any, "a\xe9", tgcInvalidNameChar, ""},
+        {any, "1x", tgcFirstCharInvalid, "Input name (or member): 1x has improper first character 1."},
+        {scalar, "a.$b", tgcFirstCharInvalid, "Input name (or member): $b has improper first character $."},
+        {scalar, "a..b", tgcInvalidNameLength, "An empty input name or member is not valid."},
+        {scalar, "", tgcInvalidNameLength, ""},
+        {vbit, "a", tgcInvalidBusSyntax, "Input name (or member): a has improper bus syntax."},
+        {vbit, "]", tgcInvalidBusSyntax, ""},
+        {vbit, "5]", tgcInvalidBusSyntax, ""},
+        {vbit, "a[8:9]", tgcInvalidBusSyntax, ""},
+        {vector, "a", tgcInvalidBusSyntax, ""},
     };
     expectReadErrors(spice, cases);
     tgVectorName wide(native, "a[0:3]");
-    expectError([&] { print(spice, wide); }, 46, "Vector names are not valid.");
-    expectError([&] { printRecord(spice, tgName(tgVectorName(native, "a[3:3]"))); }, 46, "");
-    expectError([&] { spice.isEqual(wide, tgVectorName(native, "a[0:0]")); }, 46, "");
+    EXPECT_THROW_MSG(print(spice, wide), tgcVectorNameInvalid, "Vector names are not valid.");
+    EXPECT_THROW_MSG(printRecord(spice, tgName(tgVectorName(native, "a[3:3]"))), tgcVectorNameInvalid);
+    EXPECT_THROW_MSG(spice.isEqual(wide, tgVectorName(native, "a[0:0]")), tgcVectorNameInvalid);
     tgBundleName bundle(native, "a,b");
-    expectError([&] { print(spice, bundle); }, 50, "Bundle names are not valid.");
-    expectError([&] { printRecord(spice, tgName(bundle)); }, 50, "");
-    expectError([&] { spice.isEqual(bundle, bundle); }, 50, "");
-    expectError([&] { tgBundleName(spice, "a,b"); }, 50, "");
+    EXPECT_THROW_MSG(print(spice, bundle), tgcBundleNameInvalid, "Bundle names are not valid.");
+    EXPECT_THROW_MSG(printRecord(spice, tgName(bundle)), tgcBundleNameInvalid);
+    EXPECT_THROW_MSG(spice.isEqual(bundle, bundle), tgcBundleNameInvalid);
+    EXPECT_THROW_MSG(tgBundleName(spice, "a,b"), tgcBundleNameInvalid);
 }
 
 TEST(tgSpiceNS, Comparisons)

@@ -5,7 +5,9 @@
 
 #include <string>
 
+#include "tgBaseMsgTable.h"
 #include "tgFormatNSTestUtil.h"
+#include "tgMsgMatchers.h"
 #include "tgName.h"
 #include "tgNativeNS.h"
 #include "tgUnixNS.h"
@@ -62,27 +64,31 @@ TEST(tgUnixNS, Members)
 TEST(tgUnixNS, Errors)
 {
     const tgUnixNS unix;
-    expectError([&] { readMember(unix, "a.b"); }, 43, "Invalid character '.' in input name: a.b.", "a.b");
-    expectError([&] { tgName(unix, "foo/boo"); }, 43, "Invalid character '/' in input name: foo/boo.", "foo/boo");
-    expectError([&] { readMember(unix, ""); }, 41, "An empty input name or member is not valid.", "empty");
+    EXPECT_THROW_MSG(readMember(unix, "a.b"), tgcInvalidNameChar, "Invalid character '.' in input name: a.b.") << "a.b";
+    EXPECT_THROW_MSG(tgName(unix, "foo/boo"), tgcInvalidNameChar, "Invalid character '/' in input name: foo/boo.")
+        << "foo/boo";
+    EXPECT_THROW_MSG(readMember(unix, ""), tgcInvalidNameLength, "An empty input name or member is not valid.")
+        << "empty";
     const struct {
         const char* native;
-        unsigned id;
+        tgTest::tgMsg id;
         const char* message;
     } prints[] = {
-        {"a/b", 47, "Hierarchical names are not valid."},
-        {"a[3]", 45, "Indexed names are not valid."},
-        {"a[0:3]", 46, "Vector names are not valid."},
-        {"a,b", 50, "Bundle names are not valid."},
+        {"a/b", tgcHierNameInvalid, "Hierarchical names are not valid."},
+        {"a[3]", tgcIndexedNameInvalid, "Indexed names are not valid."},
+        {"a[0:3]", tgcVectorNameInvalid, "Vector names are not valid."},
+        {"a,b", tgcBundleNameInvalid, "Bundle names are not valid."},
     };
     for (const auto& p : prints) {
         tgName n(native, p.native);
-        expectError([&] { print(unix, n); }, p.id, p.message, p.native);
-        expectError([&] { printRecord(unix, n); }, p.id, p.message, p.native);
+        EXPECT_THROW_MSG(print(unix, n), p.id, p.message) << p.native;
+        EXPECT_THROW_MSG(printRecord(unix, n), p.id, p.message) << p.native;
     }
     // A member with a bus index cannot be written.
-    expectError([&] { printMember(unix, "a[3]", 1); }, 45, "Indexed names are not valid.", "bus member");
-    expectError([&] { tgVectorBitName(unix, "a[3]"); }, 45, "Indexed names are not valid.", "read vbit");
+    EXPECT_THROW_MSG(printMember(unix, "a[3]", 1), tgcIndexedNameInvalid, "Indexed names are not valid.")
+        << "bus member";
+    EXPECT_THROW_MSG(tgVectorBitName(unix, "a[3]"), tgcIndexedNameInvalid, "Indexed names are not valid.")
+        << "read vbit";
 }
 
 TEST(tgUnixNS, Comparisons)
@@ -94,7 +100,7 @@ TEST(tgUnixNS, Comparisons)
     EXPECT_TRUE(unix.isEqual(tgNameMem("foo", 1), tgNameMem("FOO", 0)));
     EXPECT_TRUE(unix.isEqual(tgScalarName(), tgScalarName()));
     tgScalarName two(native, "a/b");
-    expectError([&] { unix.isEqual(two, two); }, 47, "Hierarchical names are not valid.", "two members");
+    EXPECT_THROW_MSG(unix.isEqual(two, two), tgcHierNameInvalid, "Hierarchical names are not valid.") << "two members";
     EXPECT_FALSE(unix.isEqual(two, tgScalarName(unix, "a")));
 }
 

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "tgBaseMsgTable.h"
 #include "tgFormatNSTestUtil.h"
+#include "tgMsgMatchers.h"
 #include "tgName.h"
 #include "tgNativeNS.h"
 #include "tgVerilogNS.h"
@@ -110,7 +112,7 @@ TEST(tgVerilogNS, Names)
     };
     ASSERT_NO_FATAL_FAILURE(expectNameCases(v, cases));
     // The leaf of a vector bit carries no index of its own.
-    expectError([&] { tgVectorBitName(v, "x.a[2][5]"); }, 42, msg(syntax42, "x.a[2][5]"), "x.a[2][5]");
+    EXPECT_THROW_MSG(tgVectorBitName(v, "x.a[2][5]"), tgcInvalidNameSyntax, msg(syntax42, "x.a[2][5]")) << "x.a[2][5]";
     // A vector as a one-bit vector, and the base-only readers.
     tgVectorName d5(v, "d[5]");
     EXPECT_EQ(d5.getStart(), 5u);
@@ -132,45 +134,46 @@ TEST(tgVerilogNS, Errors)
 {
     const tgVerilogNS v;
     const MemberError members[] = {
-        {"input", 126, msg(keyword126, "input")},
-        {"wire", 126, msg(keyword126, "wire")},
-        {"a-b", 43, msg(char43, "a-b", '-')},
-        {"a#b", 43, msg(char43, "a#b", '#')},
-        {"3a", 124, msg(first124, "3a", '3')},
-        {"$a", 124, msg(first124, "$a", '$')},
-        {"\\", 42, msg(syntax42, "\\")},
-        {"\\abc", 42, msg(syntax42, "\\abc")},
-        {"\\a b", 42, msg(syntax42, "\\a b")},
-        {"\\a\tb ", 42, msg(syntax42, "\\a\tb ")},
-        {"\\a\x01 ", 43, msg(char43, "\\a\x01 ", '\x01')},
-        {"\\a\xe9 ", 43, msg(char43, "\\a\xe9 ", '\xe9')},
-        {"a[3]x", 121, msg(bus121, "a[3]x")},
-        {"a]", 121, msg(bus121, "a]")},
-        {"a[3", 121, msg(bus121, "a[3")},
-        {"\\a [x]", 121, msg(bus121, "\\a [x]")},
-        {"", 41, "An empty input name or member is not valid."},
+        {"input", tgcInvalidNameKeywordConflict, msg(keyword126, "input")},
+        {"wire", tgcInvalidNameKeywordConflict, msg(keyword126, "wire")},
+        {"a-b", tgcInvalidNameChar, msg(char43, "a-b", '-')},
+        {"a#b", tgcInvalidNameChar, msg(char43, "a#b", '#')},
+        {"3a", tgcFirstCharInvalid, msg(first124, "3a", '3')},
+        {"$a", tgcFirstCharInvalid, msg(first124, "$a", '$')},
+        {"\\", tgcInvalidNameSyntax, msg(syntax42, "\\")},
+        {"\\abc", tgcInvalidNameSyntax, msg(syntax42, "\\abc")},
+        {"\\a b", tgcInvalidNameSyntax, msg(syntax42, "\\a b")},
+        {"\\a\tb ", tgcInvalidNameSyntax, msg(syntax42, "\\a\tb ")},
+        {"\\a\x01 ", tgcInvalidNameChar, msg(char43, "\\a\x01 ", '\x01')},
+        {"\\a\xe9 ", tgcInvalidNameChar, msg(char43, "\\a\xe9 ", '\xe9')},
+        {"a[3]x", tgcInvalidBusSyntax, msg(bus121, "a[3]x")},
+        {"a]", tgcInvalidBusSyntax, msg(bus121, "a]")},
+        {"a[3", tgcInvalidBusSyntax, msg(bus121, "a[3")},
+        {"\\a [x]", tgcInvalidBusSyntax, msg(bus121, "\\a [x]")},
+        {"", tgcInvalidNameLength, "An empty input name or member is not valid."},
     };
     expectMemberErrors(v, members);
     // Whole names: the index errors name the whole text.
-    expectError([&] { tgVectorBitName(v, "]"); }, 121, msg(bus121, "]"), "]");
-    expectError([&] { tgVectorBitName(v, "a3]"); }, 121, msg(bus121, "a3]"), "a3]");
+    EXPECT_THROW_MSG(tgVectorBitName(v, "]"), tgcInvalidBusSyntax, msg(bus121, "]")) << "]";
+    EXPECT_THROW_MSG(tgVectorBitName(v, "a3]"), tgcInvalidBusSyntax, msg(bus121, "a3]")) << "a3]";
     // The member text runs from the member to the end of the text handed over.
-    expectError([&] { tgVectorBitName(v, "\\b[3]"); }, 42, msg(syntax42, "\\b[3]"), "\\b[3]");
-    expectError([&] { tgVectorName(v, "a[1;2]"); }, 121, msg(bus121, "a[1;2]"), "a[1;2]");
-    expectError([&] { tgVectorName(v, "3:4]"); }, 121, msg(bus121, "3:4]"), "3:4]");
-    expectError([&] { tgScalarName(v, "a..b"); }, 41, "", "a..b");
-    expectError([&] { tgScalarName(v, ".a"); }, 41, "", ".a");
+    EXPECT_THROW_MSG(tgVectorBitName(v, "\\b[3]"), tgcInvalidNameSyntax, msg(syntax42, "\\b[3]")) << "\\b[3]";
+    EXPECT_THROW_MSG(tgVectorName(v, "a[1;2]"), tgcInvalidBusSyntax, msg(bus121, "a[1;2]")) << "a[1;2]";
+    EXPECT_THROW_MSG(tgVectorName(v, "3:4]"), tgcInvalidBusSyntax, msg(bus121, "3:4]")) << "3:4]";
+    EXPECT_THROW_MSG(tgScalarName(v, "a..b"), tgcInvalidNameLength) << "a..b";
+    EXPECT_THROW_MSG(tgScalarName(v, ".a"), tgcInvalidNameLength) << ".a";
     // Stepped vectors neither print nor compare.
     tgVectorName stepped(native, "a[0:8:2]");
-    expectError([&] { print(v, stepped); }, 44, "Stepped names are not valid.", "print");
-    expectError([&] { printRecord(v, tgName(stepped)); }, 44, "Stepped names are not valid.", "record");
-    expectError([&] { v.isEqual(stepped, stepped); }, 44, "Stepped names are not valid.", "isEqual");
+    EXPECT_THROW_MSG(print(v, stepped), tgcStepNameInvalid, "Stepped names are not valid.") << "print";
+    EXPECT_THROW_MSG(printRecord(v, tgName(stepped)), tgcStepNameInvalid, "Stepped names are not valid.") << "record";
+    EXPECT_THROW_MSG(v.isEqual(stepped, stepped), tgcStepNameInvalid, "Stepped names are not valid.") << "isEqual";
     EXPECT_FALSE(v.isEqual(stepped, tgVectorName(native, "a[1:8:2]")));
     // No bundles.
     tgBundleName bundle(native, "a,b");
-    expectError([&] { print(v, bundle); }, 50, "Bundle names are not valid.", "bundle");
-    expectError([&] { printRecord(v, tgName(bundle)); }, 50, "Bundle names are not valid.", "bundle record");
-    expectError([&] { tgBundleName(v, "a,b"); }, 50, "Bundle names are not valid.", "bundle read");
+    EXPECT_THROW_MSG(print(v, bundle), tgcBundleNameInvalid, "Bundle names are not valid.") << "bundle";
+    EXPECT_THROW_MSG(printRecord(v, tgName(bundle)), tgcBundleNameInvalid, "Bundle names are not valid.")
+        << "bundle record";
+    EXPECT_THROW_MSG(tgBundleName(v, "a,b"), tgcBundleNameInvalid, "Bundle names are not valid.") << "bundle read";
 }
 
 TEST(tgVerilogNS, Comparisons)

@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "tgBaseMsgTable.h"
 #include "tgFormatNSTestUtil.h"
 #include "tgKeywordTbl.h"
+#include "tgMsgMatchers.h"
 #include "tgName.h"
 #include "tgNativeNS.h"
 #include "tgVerilogNS.h"
@@ -109,33 +111,35 @@ TEST(tgVhdlNS, Errors)
 {
     const tgVhdlNS v;
     const MemberError members[] = {
-        {"signal", 126, msg(keyword126, "signal")},
-        {"SIGNAL", 126, msg(keyword126, "SIGNAL")},
-        {"a__b", 42, msg(syntax42, "a__b")},
-        {"a_", 42, msg(syntax42, "a_")},
-        {"_a", 124, msg(first124, "_a", '_')},
-        {"1a", 124, msg(first124, "1a", '1')},
-        {"a-b", 43, msg(char43, "a-b", '-')},
-        {"a#b", 43, msg(char43, "a#b", '#')},
-        {"\\a\\b\\", 42, msg(syntax42, "\\a\\b\\")},
-        {"\\abc", 42, msg(syntax42, "\\abc")},
-        {"\\a\x01\\", 43, msg(char43, "\\a\x01\\", '\x01')},
-        {"x(3)y", 121, msg(bus121, "x(3)y")},
-        {"x)", 121, msg(bus121, "x)")},
-        {"x(3", 121, msg(bus121, "x(3")},
-        {"", 41, "An empty input name or member is not valid."},
+        {"signal", tgcInvalidNameKeywordConflict, msg(keyword126, "signal")},
+        {"SIGNAL", tgcInvalidNameKeywordConflict, msg(keyword126, "SIGNAL")},
+        {"a__b", tgcInvalidNameSyntax, msg(syntax42, "a__b")},
+        {"a_", tgcInvalidNameSyntax, msg(syntax42, "a_")},
+        {"_a", tgcFirstCharInvalid, msg(first124, "_a", '_')},
+        {"1a", tgcFirstCharInvalid, msg(first124, "1a", '1')},
+        {"a-b", tgcInvalidNameChar, msg(char43, "a-b", '-')},
+        {"a#b", tgcInvalidNameChar, msg(char43, "a#b", '#')},
+        {"\\a\\b\\", tgcInvalidNameSyntax, msg(syntax42, "\\a\\b\\")},
+        {"\\abc", tgcInvalidNameSyntax, msg(syntax42, "\\abc")},
+        {"\\a\x01\\", tgcInvalidNameChar, msg(char43, "\\a\x01\\", '\x01')},
+        {"x(3)y", tgcInvalidBusSyntax, msg(bus121, "x(3)y")},
+        {"x)", tgcInvalidBusSyntax, msg(bus121, "x)")},
+        {"x(3", tgcInvalidBusSyntax, msg(bus121, "x(3")},
+        {"", tgcInvalidNameLength, "An empty input name or member is not valid."},
     };
     expectMemberErrors(v, members);
-    expectError([&] { tgScalarName(v, ":top"); }, 41, "", ":top");
-    expectError([&] { tgVectorName(v, "d(0 downto 7)"); }, 49,
-                "Input name has a start, step or stop value is not valid.", "downto");
-    expectError([&] { tgVectorName(v, "d(5 upto 7)"); }, 121, msg(bus121, "d(5 upto 7)"), "upto");
-    expectError([&] { tgVectorName(v, "o 7)"); }, 121, msg(bus121, "o 7)"), "short");
-    expectError([&] { tgVectorBitName(v, "a3)"); }, 121, msg(bus121, "a3)"), "a3)");
+    EXPECT_THROW_MSG(tgScalarName(v, ":top"), tgcInvalidNameLength) << ":top";
+    EXPECT_THROW_MSG(tgVectorName(v, "d(0 downto 7)"), tgcInvalidVectorValue,
+                     "Input name has a start, step or stop value is not valid.")
+        << "downto";
+    EXPECT_THROW_MSG(tgVectorName(v, "d(5 upto 7)"), tgcInvalidBusSyntax, msg(bus121, "d(5 upto 7)")) << "upto";
+    EXPECT_THROW_MSG(tgVectorName(v, "o 7)"), tgcInvalidBusSyntax, msg(bus121, "o 7)")) << "short";
+    EXPECT_THROW_MSG(tgVectorBitName(v, "a3)"), tgcInvalidBusSyntax, msg(bus121, "a3)")) << "a3)";
     tgVectorName stepped(native, "a[0:8:2]");
-    expectError([&] { print(v, stepped); }, 44, "Stepped names are not valid.", "print");
-    expectError([&] { printRecord(v, tgName(stepped)); }, 44, "Stepped names are not valid.", "record");
-    expectError([&] { print(v, tgBundleName(native, "a,b")); }, 50, "Bundle names are not valid.", "bundle");
+    EXPECT_THROW_MSG(print(v, stepped), tgcStepNameInvalid, "Stepped names are not valid.") << "print";
+    EXPECT_THROW_MSG(printRecord(v, tgName(stepped)), tgcStepNameInvalid, "Stepped names are not valid.") << "record";
+    EXPECT_THROW_MSG(print(v, tgBundleName(native, "a,b")), tgcBundleNameInvalid, "Bundle names are not valid.")
+        << "bundle";
 }
 
 TEST(tgVhdlNS, Comparisons)

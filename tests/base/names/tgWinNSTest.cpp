@@ -5,8 +5,10 @@
 
 #include <string>
 
+#include "tgBaseMsgTable.h"
 #include "tgFormatNSTestUtil.h"
 #include "tgKeywordTbl.h"
+#include "tgMsgMatchers.h"
 #include "tgName.h"
 #include "tgNativeNS.h"
 #include "tgWinNS.h"
@@ -101,24 +103,27 @@ TEST(tgWinNS, Errors)
 {
     const tgWinNS win;
     const MemberError cases[] = {
-        {"com1", 126, conflict("com1")},
-        {"CON", 126, conflict("CON")},
-        {"%%COM1", 126, conflict("%%COM1")},
-        {"%%foo", 126, conflict("%%foo")},
-        {"%%", 126, conflict("%%")},
-        {"a%1", 124, "Input name (or member): a%1 has improper first character 1."},
-        {"a.b", 43, "Invalid character '.' in input name: a.b."},
-        {"a%B.", 43, "Invalid character '.' in input name: a%B.."},
+        {"com1", tgcInvalidNameKeywordConflict, conflict("com1")},
+        {"CON", tgcInvalidNameKeywordConflict, conflict("CON")},
+        {"%%COM1", tgcInvalidNameKeywordConflict, conflict("%%COM1")},
+        {"%%foo", tgcInvalidNameKeywordConflict, conflict("%%foo")},
+        {"%%", tgcInvalidNameKeywordConflict, conflict("%%")},
+        {"a%1", tgcFirstCharInvalid, "Input name (or member): a%1 has improper first character 1."},
+        {"a.b", tgcInvalidNameChar, "Invalid character '.' in input name: a.b."},
+        {"a%B.", tgcInvalidNameChar, "Invalid character '.' in input name: a%B.."},
     };
     expectMemberErrors(win, cases);
     const struct {
         const char* native;
-        unsigned id;
-    } prints[] = {{"a/b", 47}, {"a[3]", 45}, {"a[0:3]", 46}, {"a,b", 50}};
+        tgTest::tgMsg id;
+    } prints[] = {{"a/b", tgcHierNameInvalid},
+                  {"a[3]", tgcIndexedNameInvalid},
+                  {"a[0:3]", tgcVectorNameInvalid},
+                  {"a,b", tgcBundleNameInvalid}};
     for (const auto& p : prints) {
         tgName n(native, p.native);
-        expectError([&] { print(win, n); }, p.id, "", p.native);
-        expectError([&] { printRecord(win, n); }, p.id, "", p.native);
+        EXPECT_THROW_MSG(print(win, n), p.id) << p.native;
+        EXPECT_THROW_MSG(printRecord(win, n), p.id) << p.native;
     }
 }
 

@@ -7,10 +7,12 @@
 
 #include "tgAvatarRefTbl.h"
 #include "tgAvatarTbl.h"
+#include "tgBaseMsgTable.h"
 #include "tgException.h"
 #include "tgLongPackedData.h"
+#include "tgMsgMatchers.h"
 #include "tgPackedTbl.h"
-#include "tgTestDatabase.h"
+#include "tgTestKinds.h"
 #include "tgUndoMgr.h"
 
 using namespace tgTest;
@@ -225,7 +227,7 @@ TEST(tgAvatarRefTblTest, ReadingSkipsTrailersAndRefusesDamagedBlocks)
         const char* what;
         std::vector<unsigned char> bytes;
         int skipTrailer;
-        tgUInt4 error;
+        tgTest::tgMsg error;
     };
     std::vector<unsigned char> truncated(good.begin(), good.end() - 1);
     std::vector<unsigned char> hugeCount = {0xF8, 0xFF, 0xFF, 0xFF, 0x0F, 0x01};  // 5-byte count, then flags
@@ -233,19 +235,14 @@ TEST(tgAvatarRefTblTest, ReadingSkipsTrailersAndRefusesDamagedBlocks)
     std::vector<unsigned char> longTrailer = good;
     longTrailer.insert(longTrailer.end(), {0, 0, 0x10, 0});
     const Case cases[] = {
-        {"truncated index", truncated, 0, 254},
-        {"count beyond the block", hugeCount, 0, 254},
-        {"unknown packed code", badCode, 0, 253},
-        {"trailer beyond the block", longTrailer, 1, 254},
-        {"empty block", {}, 0, 254},
+        {"truncated index", truncated, 0, tgcCorruptedBaseTbl},
+        {"count beyond the block", hugeCount, 0, tgcCorruptedBaseTbl},
+        {"unknown packed code", badCode, 0, tgcCorruptedBaseDatabase},
+        {"trailer beyond the block", longTrailer, 1, tgcCorruptedBaseTbl},
+        {"empty block", {}, 0, tgcCorruptedBaseTbl},
     };
     for (const Case& c : cases) {
         tgAvatarRefTbl t{tgDomain(tgcBlockDomain)};
-        try {
-            unpack(t, c.bytes, c.skipTrailer);
-            ADD_FAILURE() << c.what << ": accepted";
-        } catch (const tgError& e) {
-            EXPECT_EQ(e.getMsgId(), c.error) << c.what;
-        }
+        EXPECT_THROW_MSG(unpack(t, c.bytes, c.skipTrailer), c.error) << c.what;
     }
 }

@@ -4,9 +4,11 @@
 
 #include <vector>
 
+#include "tgBaseMsgTable.h"
 #include "tgCollection.h"
 #include "tgException.h"
-#include "tgTestDatabase.h"
+#include "tgMsgMatchers.h"
+#include "tgTestKinds.h"
 
 using namespace Tesselgrid_4;
 using namespace tgTest;
@@ -146,12 +148,7 @@ TEST(tgCollection, OwnerWalkNeverReturnsDeadHandles)
     EXPECT_FALSE(c.includes(t->getObject(7)));
     // Another domain's handle of a member is not in a block-domain walk.
     EXPECT_FALSE(c.includes(t->getObject(5, 1)));
-    try {
-        c.includes(t->getObject(2));
-        FAIL();
-    } catch (const tgError& e) {
-        EXPECT_EQ(e.getMsgId(), 168u);
-    }
+    EXPECT_THROW_MSG(c.includes(t->getObject(2)), tgcInvalidObject);
 }
 
 TEST(tgCollection, OwnerWalkRefusesDeadOwner)
@@ -162,14 +159,9 @@ TEST(tgCollection, OwnerWalkRefusesDeadOwner)
     tgObject* h = t->getObject(owner);
     t->destroy(owner);
     for (const tgObject* second : {static_cast<const tgObject*>(nullptr), static_cast<const tgObject*>(h)}) {
-        try {
-            tgBaseCollection c(second ? db.getObject() : h, 1, tgDomain(tgcNoDomain), tgcOwnerCollType, 0, 0, second);
-            FAIL();
-        } catch (const tgError& e) {
-            EXPECT_EQ(e.getMsgId(), 168u);
-            EXPECT_STREQ((const char*)e.getMsg(),
-                         "Tesselgrid expected an tgObject object but the invalid Tesselgrid object was passed.");
-        }
+        EXPECT_THROW_MSG(
+            tgBaseCollection c(second ? db.getObject() : h, 1, tgDomain(tgcNoDomain), tgcOwnerCollType, 0, 0, second),
+            tgcInvalidObject, "Tesselgrid expected an tgObject object but the invalid Tesselgrid object was passed.");
     }
 }
 

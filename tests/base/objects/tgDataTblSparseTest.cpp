@@ -12,7 +12,7 @@
 #include "tgSparseDataTbl.h"
 #include "tgSparseIndexTbl.h"
 #include "tgSparseVarTbl.h"
-#include "tgTestDatabase.h"
+#include "tgTestKinds.h"
 #include "tgUndoMgr.h"
 
 using namespace Tesselgrid_4;
@@ -42,19 +42,17 @@ public:
     ItemSparseTbl* cols() { return static_cast<ItemSparseTbl*>(createSparseDataTbl()); }
 };
 
+// The file kind with sparse columns on its items.
+const tgTestKind& sparseFileKind()
+{
+    static const tgTestKind kind = tgTestKind(fileKind()).table(0, tgTable<SparseItems>(tgSlot));
+    return kind;
+}
+
 class SparseFileDB : public FileDB {
 public:
-    explicit SparseFileDB(char mode) : FileDB(mode) {}
-    tgDataTbl* allocDataTbl(tgUInt4 slot, tgUInt4 key) override
-    {
-        if (slot != 0 || key == tgNullIndex)
-            return FileDB::allocDataTbl(slot, key);
-        tgDataTbl* t = new SparseItems(this, 0);
-        setDataTblPtr(slot, t);
-        allocated++;
-        return t;
-    }
-    SparseItems* items() { return static_cast<SparseItems*>(createDataTbl(0, 0)); }
+    explicit SparseFileDB(char mode) : FileDB(sparseFileKind(), mode, tgcWaferDBType) {}
+    SparseItems* items() { return table<SparseItems>(0); }
 };
 
 tgUInt4 scramble(tgUInt4 i) { return (i * 2654435761u) ^ (i >> 3); }

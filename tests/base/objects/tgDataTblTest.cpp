@@ -4,9 +4,12 @@
 
 #include <vector>
 
+#include "tgBaseMsgTable.h"
+#include "tgDatabaseTbl.h"
 #include "tgException.h"
+#include "tgMsgMatchers.h"
 #include "tgObjectPage.h"
-#include "tgTestDatabase.h"
+#include "tgTestKinds.h"
 
 using namespace Tesselgrid_4;
 using namespace tgTest;
@@ -190,13 +193,8 @@ TEST(tgDataTbl, PreAllocateAndSubDataIds)
     EXPECT_EQ(t->getSubTbl(0), nullptr);
 
     tgDatabaseTbl* dbt = static_cast<tgDatabaseTbl*>(db.doGetDatabaseTbl());
-    try {
-        dbt->getSubDataID(0);
-        FAIL();
-    } catch (const tgError& e) {
-        EXPECT_EQ(e.getMsgId(), 133u);
-        EXPECT_STREQ((const char*)e.getMsg(), "The function/operator tgDataTbl::getSubDataID() should not be used.");
-    }
+    EXPECT_THROW_MSG(dbt->getSubDataID(0), tgcFunctionNotToBeUsed,
+                     "The function/operator tgDataTbl::getSubDataID() should not be used.");
 }
 
 TEST(tgSubDataTbl, EntriesFollowTheirOwners)

@@ -17,15 +17,18 @@
 #include <vector>
 
 #include "tgBaseInit.h"
+#include "tgBaseMsgTable.h"
 #include "tgByteTbl.h"
 #include "tgColumnTestUtil.h"
 #include "tgCompatibilityError.h"
 #include "tgDiskTOC.h"
 #include "tgException.h"
-#include "tgFeatureTestDB.h"
+#include "tgFeatureTbl.h"
+#include "tgFeatureTestKind.h"
 #include "tgLongMapFile.h"
 #include "tgLongMapMemoryLoc.h"
 #include "tgLongMapWindow.h"
+#include "tgMsgMatchers.h"
 #include "tgNameTbl.h"
 #include "tgOperationTbl.h"
 #include "tgPagedTestUtil.h"
@@ -156,20 +159,25 @@ TEST_F(tgDatabaseFeatures, NewerDataModelIsRefusedByItsFeatures)
         std::vector<tgUInt4> uses;
         int level;
         char mode;
-        tgUInt4 msg;  // 0: allowed
+        tgTest::tgMsg refusal;  // tgNoError: allowed
         std::vector<tgUInt4> refusedBy;
     };
     const Case cases[] = {
-        {"open", {3, 19}, 0, 'r', 143, {19}},
-        {"huge strings", {41}, 0, 'r', 143, {41}},
-        {"whole compressed", {19}, 6, 'a', 143, {19}},
-        {"append read", {33, appendFeature}, 0, 'r', 0, {}},
-        {"append", {33, appendFeature}, 0, 'a', 144, {appendFeature}},
-        {"append second mode", {33, appendFeature}, 0, 'A', 0, {}},
-        {"append checked first", {appendFeature, editFeature}, 0, 'a', 144, {appendFeature}},
-        {"edit", {editFeature}, 0, 'A', 145, {editFeature}},
-        {"edit after append", {editFeature}, 0, 'a', 145, {editFeature}},
-        {"no refusing policy", {33}, 0, 'a', 0, {}},
+        {"open", {3, 19}, 0, 'r', tgcDataNotCompatibleOnOpen, {19}},
+        {"huge strings", {41}, 0, 'r', tgcDataNotCompatibleOnOpen, {41}},
+        {"whole compressed", {19}, 6, 'a', tgcDataNotCompatibleOnOpen, {19}},
+        {"append read", {33, appendFeature}, 0, 'r', tgTest::tgNoError, {}},
+        {"append", {33, appendFeature}, 0, 'a', tgcDataNotCompatibleOnOpenInAppendMode, {appendFeature}},
+        {"append second mode", {33, appendFeature}, 0, 'A', tgTest::tgNoError, {}},
+        {"append checked first",
+         {appendFeature, editFeature},
+         0,
+         'a',
+         tgcDataNotCompatibleOnOpenInAppendMode,
+         {appendFeature}},
+        {"edit", {editFeature}, 0, 'A', tgcDataNotCompatibleOnOpenInEditableMode, {editFeature}},
+        {"edit after append", {editFeature}, 0, 'a', tgcDataNotCompatibleOnOpenInEditableMode, {editFeature}},
+        {"no refusing policy", {33}, 0, 'a', tgTest::tgNoError, {}},
     };
     // Files are written while the application supports every revision.
     std::vector<std::string> paths;
@@ -192,10 +200,10 @@ TEST_F(tgDatabaseFeatures, NewerDataModelIsRefusedByItsFeatures)
         FeatureFileDB db(c.mode, kind);
         try {
             db.open(tgString(paths[i].c_str()));
-            EXPECT_EQ(c.msg, 0u);
+            EXPECT_TRUE(c.refusal.isNone()) << "opened; expected " << c.refusal.describe();
             ASSERT_NE(db.getOperationTbl(), nullptr);
         } catch (const tgCompatibilityError& e) {
-            EXPECT_EQ(e.getMsgId(), c.msg);
+            EXPECT_MSG(e, c.refusal);
             std::vector<tgUInt4> ids;
             for (tgUInt4 k = 0; k < e.getFeatures().getNumElements(); k++)
                 ids.push_back(e.getFeatures()[k]->getID());
@@ -210,12 +218,7 @@ TEST_F(tgDatabaseFeatures, NewerDataModelIsRefusedByItsFeatures)
         FeatureFileDB db('r', kind);
         db.open(tgString(paths[3].c_str()));
         EXPECT_NO_THROW(db.verifyMode('A', tgString(paths[3].c_str())));
-        try {
-            db.verifyMode('a', tgString(paths[3].c_str()));
-            ADD_FAILURE() << "mode 'a' allowed";
-        } catch (const tgCompatibilityError& e) {
-            EXPECT_EQ(e.getMsgId(), 144u);
-        }
+        EXPECT_THROW_MSG(db.verifyMode('a', tgString(paths[3].c_str())), tgcDataNotCompatibleOnOpenInAppendMode);
     }
 
 }
@@ -238,7 +241,7 @@ TEST_F(tgDatabaseFeatures, SaveOfANewerDataModel)
             db.save(tgString(out.c_str()));
             ADD_FAILURE() << "saved";
         } catch (const tgCompatibilityError& e) {
-            EXPECT_EQ(e.getMsgId(), 146u);
+            EXPECT_MSG(e, tgcDataNotCompatibleOnSave);
             ASSERT_EQ(e.getFeatures().getNumElements(), 1u);
             EXPECT_EQ(e.getFeatures()[0]->getID(), saveFeature);
         }
@@ -399,7 +402,7 @@ std::vector<unsigned char> reversedHugeStrings()
     image.headerItems(0, 5, "REL5\0\0\0\0", 7);
     // The data-table map of the kind: eight built-in slots, then the two
     // listed apart.
-    const tgUInt8* builtIns = FeatureFileDB::builtInIDs;
+    const tgUInt8* builtIns = featureFileKind().getIDs();
     item(7, hs, [&] {
         w.u4(8);
         w.u4(10);
@@ -503,14 +506,13 @@ TEST(tgDatabaseDamage, CompressedFileReadBeforeStartUp)
         std::vector<char> bad = good;
         bad[k] = static_cast<char>(bad[k] ^ 0x5a);
         std::ofstream(path, std::ios::binary | std::ios::trunc).write(bad.data(), std::streamsize(bad.size()));
-        try {
+        const tgTest::tgThrown thrown = tgTest::tgCatch([&] {
             FileDB db('r');
             db.open(tgString(path.c_str()));
             db.items();
-        } catch (const tgException& e) {
-            EXPECT_NE(e.getMsgId(), 228u) << "byte " << k;
-            corrupted += e.getMsgId() == tgcCorruptedDatabase;
-        }
+        });
+        EXPECT_THAT(thrown, ::testing::Not(tgTest::IsMsg(tgcNotInitialized))) << "byte " << k;
+        corrupted += tgTest::tgMsg(tgcCorruptedDatabase).matches(thrown);
     }
     EXPECT_GT(corrupted, 0u);
 }
@@ -561,16 +563,15 @@ TEST(tgDatabaseDamage, FileWithFeaturesReadBeforeStartUp)
                 std::vector<char> bad = good;
                 bad[k] = static_cast<char>(bad[k] ^ flip);
                 std::ofstream(path, std::ios::binary | std::ios::trunc).write(bad.data(), std::streamsize(bad.size()));
-                try {
+                const tgTest::tgThrown thrown = tgTest::tgCatch([&] {
                     FeatureFileDB db('r', kind);
                     db.open(tgString(path.c_str()));
                     for (tgUInt4 s = 0; s < db.getNumSlots(); s++)
                         db.findDataTbl(s);
-                } catch (const tgException& e) {
-                    EXPECT_NE(e.getMsgId(), 228u) << "byte " << k;
-                    EXPECT_NE(e.getMsgId(), tgUInt4(tgcInvalidStringIndex)) << "byte " << k;
-                    corrupted += e.getMsgId() == tgcCorruptedDatabase;
-                }
+                });
+                EXPECT_THAT(thrown, ::testing::Not(tgTest::IsMsg(tgcNotInitialized))) << "byte " << k;
+                EXPECT_THAT(thrown, ::testing::Not(tgTest::IsMsg(tgcInvalidStringIndex))) << "byte " << k;
+                corrupted += tgTest::tgMsg(tgcCorruptedDatabase).matches(thrown);
             }
         }
         EXPECT_GT(corrupted, 0u);

@@ -18,9 +18,10 @@
 #include <utility>
 #include <vector>
 
+#include "tgBaseMsgTable.h"
 #include "tgDiskTOC.h"
 #include "tgException.h"
-#include "tgFeatureTestDB.h"
+#include "tgFeatureTestKind.h"
 #include "tgLongMapFile.h"
 #include "tgLongMapMemoryLoc.h"
 #include "tgLongPackedData.h"
@@ -30,9 +31,10 @@
 #include "tgNameTbl.h"
 #include "tgNativeNS.h"
 #include "tgColumnTestUtil.h"
+#include "tgMsgMatchers.h"
 #include "tgPagedTestUtil.h"
 #include "tgStringTbl.h"
-#include "tgTestDatabase.h"
+#include "tgTestKinds.h"
 
 using namespace Tesselgrid_4;
 using namespace tgTest;
@@ -92,29 +94,11 @@ tgUInt8 noise(tgUInt8 i)
 // compression cannot shrink much.
 void fill(FileDB& db, tgUInt4 n, bool random)
 {
-    ItemTbl* items = db.items();
-    auto* longs = db.tbl<LongIndexTbl>(1);
-    auto* bits = db.tbl<BitTbl>(2);
-    auto* words = db.tbl<WordsTbl>(3);
-    auto* doubles = db.tbl<DoubleTbl>(4);
-    auto* texts = db.tbl<TextTbl>(5);
-    for (tgUInt4 i = 0; i < n; i++) {
+    fillColumns(db, n, [random](tgUInt4 i) {
         const tgUInt8 v = random ? noise(i) : i;
-        items->create(i % 3, tgInt4(v));
-        if (i % 5 == 0)
-            items->setFlags(i, items->getFlags(i) | tgDataTbl::hasPropsFlag);
-        longs->column.set(longs->alloc(), v % 7 ? v : tgNullIndex8);
-        bits->column.set(bits->alloc(), v % 3 == 1);
-        const tgUInt4 w[3] = {tgUInt4(v), 0x01020304u, tgUInt4(v >> 32)};
-        words->column.set(words->alloc(), w, i % 4);
-        doubles->column[doubles->alloc()] = double(v) * 0.5;
-        const tgUInt4 t = texts->alloc();
-        if (i % 2)
-            texts->column.set(t, tgString(i % 4 == 1 ? "net" : "a longer text value"));
-    }
-    if (n > 3)
-        items->destroy(2);
-    db.createStringTbl()->add("stored string");
+        return tgColumnRow{v, i % 5 == 0, v % 7 ? v : tgNullIndex8, v % 3 == 1,
+                           {tgUInt4(v), 0x01020304u, tgUInt4(v >> 32)}, double(v) * 0.5};
+    });
 }
 
 // fill, then a save at path.
@@ -170,16 +154,6 @@ void expectSame(FileDB& a, FileDB& b)
         }
     }
     ASSERT_LT(b.createStringTbl()->find("stored string"), tgUInt8(tgStringTbl::firstNoneRef));
-}
-
-tgUInt4 msgOf(const std::function<void()>& fn)
-{
-    try {
-        fn();
-    } catch (const tgException& e) {
-        return e.getMsgId();
-    }
-    return 0;
 }
 
 // A kind's row of the data-type map, put back as it was however the test
@@ -400,9 +374,9 @@ TEST_F(tgDatabaseFile, FailedSaveKeepsOldFile)
     struct rlimit lim = old;
     lim.rlim_cur = 65536;
     setrlimit(RLIMIT_FSIZE, &lim);
-    const tgUInt4 id = msgOf([&] { big.save(tgString(path.c_str())); });
+    const tgTest::tgThrown thrown = tgTest::tgCatch([&] { big.save(tgString(path.c_str())); });
     setrlimit(RLIMIT_FSIZE, &old);
-    EXPECT_EQ(id, 179u);
+    EXPECT_THAT(thrown, tgTest::IsMsg(tgcUnableToTruncateFile));
     EXPECT_TRUE(big.isModified());
     EXPECT_EQ(big.getMode(), 'w');
     EXPECT_EQ(fileBytes(path), before);
@@ -432,7 +406,7 @@ TEST_F(tgDatabaseFile, DamagedFiles)
     struct Case {
         const char* name;
         std::vector<unsigned char> bytes;
-        tgUInt4 msgId;
+        tgTest::tgMsg error;
     };
     std::vector<Case> cases;
     auto edit = [](std::vector<unsigned char> b, size_t at, std::vector<unsigned char> v) {
@@ -440,14 +414,15 @@ TEST_F(tgDatabaseFile, DamagedFiles)
             b[at + i] = v[i];
         return b;
     };
-    cases.push_back({"truncated before end marker", {plain.begin(), plain.end() - 3}, 131});
-    cases.push_back({"truncated in the middle", {plain.begin(), plain.begin() + plain.size() / 2}, 131});
-    cases.push_back({"truncated header", {plain.begin(), plain.begin() + 40}, 131});
-    cases.push_back({"wrong swap word", edit(plain, 0, {0x11, 0x22, 0x33, 0x44}), 131});
-    cases.push_back({"wrong database type", edit(plain, 4, {9, 0}), 13});
-    cases.push_back({"huge slot count", edit(plain, mapAt + 4, {0xFF, 0xFF, 0xFF, 0x7F}), 131});
-    cases.push_back({"built-in count above slot count", edit(plain, mapAt, {0xFF, 0xFF, 0, 0}), 131});
-    cases.push_back({"bad table entry count", edit(plain, tblAt + 20, {0xFF, 0xFF, 0xFF, 0x7F}), 131});
+    cases.push_back({"truncated before end marker", {plain.begin(), plain.end() - 3}, tgcCorruptedDatabase});
+    cases.push_back(
+        {"truncated in the middle", {plain.begin(), plain.begin() + plain.size() / 2}, tgcCorruptedDatabase});
+    cases.push_back({"truncated header", {plain.begin(), plain.begin() + 40}, tgcCorruptedDatabase});
+    cases.push_back({"wrong swap word", edit(plain, 0, {0x11, 0x22, 0x33, 0x44}), tgcCorruptedDatabase});
+    cases.push_back({"wrong database type", edit(plain, 4, {9, 0}), tgcDatabaseIDMismatch});
+    cases.push_back({"huge slot count", edit(plain, mapAt + 4, {0xFF, 0xFF, 0xFF, 0x7F}), tgcCorruptedDatabase});
+    cases.push_back({"built-in count above slot count", edit(plain, mapAt, {0xFF, 0xFF, 0, 0}), tgcCorruptedDatabase});
+    cases.push_back({"bad table entry count", edit(plain, tblAt + 20, {0xFF, 0xFF, 0xFF, 0x7F}), tgcCorruptedDatabase});
     // Places in the table of contents that lie beyond the file: the
     // compression word (read before the other items are checked), and a
     // table of a whole-compressed file, whose stream then runs out.
@@ -460,26 +435,27 @@ TEST_F(tgDatabaseFile, DamagedFiles)
         return out;
     };
     const tgDiskTOC tocZ = readTOC(goodZ);
-    cases.push_back({"compression word beyond the file", tocEntry(plain, toc, 42, 1, 1ull << 39), 131});
-    cases.push_back({"compressed table beyond its stream", tocEntry(z, tocZ, 16, 1, 1ull << 24), 131});
+    cases.push_back(
+        {"compression word beyond the file", tocEntry(plain, toc, 42, 1, 1ull << 39), tgcCorruptedDatabase});
+    cases.push_back({"compressed table beyond its stream", tocEntry(z, tocZ, 16, 1, 1ull << 24), tgcCorruptedDatabase});
     for (size_t at : {z.size() / 2, z.size() * 3 / 4, z.size() - 40}) {
         std::vector<unsigned char> b = z;
         for (size_t i = 0; i < 16; i++)
             b[at + i] ^= 0x5A;
-        cases.push_back({"corrupt compressed chunk", b, 131});
+        cases.push_back({"corrupt compressed chunk", b, tgcCorruptedDatabase});
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = dir.file("bad");
         putBytes(path, c.bytes);
         FileDB db('r');
-        const tgUInt4 id = msgOf([&] {
+        const tgTest::tgThrown thrown = tgTest::tgCatch([&] {
             db.open(tgString(path.c_str()));
             // A table read on demand reports its damage as well.
             for (tgUInt4 s = 0; s < 6; s++)
                 db.createDataTbl(s, s);
         });
-        EXPECT_EQ(id, c.msgId);
+        EXPECT_THAT(thrown, tgTest::IsMsg(c.error));
         EXPECT_FALSE(db.isPartiallyLoaded());
     }
 }
@@ -538,7 +514,7 @@ void expectCorruptedWithinMemory(const std::string& path, const std::vector<unsi
     putBytes(path, bytes);
     limitMemory();
     FileDB db('r');
-    const tgUInt4 id = msgOf([&] {
+    const tgTest::tgThrown thrown = tgTest::tgCatch([&] {
         db.open(tgString(path.c_str()));
         if (reads == readsStringTbl)
             db.createStringTbl();
@@ -548,7 +524,7 @@ void expectCorruptedWithinMemory(const std::string& path, const std::vector<unsi
             db.createDataTbl(reads, reads);
     });
     tgMemory::setFailHook(nullptr);
-    EXPECT_EQ(id, tgUInt4(tgcCorruptedDatabase));
+    EXPECT_THAT(thrown, tgTest::IsMsg(tgcCorruptedDatabase));
     EXPECT_FALSE(bigRequest);
 }
 
@@ -1047,10 +1023,10 @@ TEST_F(tgDatabaseFile, LazyTableDamage)
     FileDB db('r');
     db.open(tgString(path.c_str()));
     ASSERT_TRUE(db.isPartiallyLoaded());
-    EXPECT_EQ(msgOf([&] { db.createDataTbl(4, 4); }), 131u);
+    EXPECT_THROW_MSG(db.createDataTbl(4, 4), tgcCorruptedDatabase);
     EXPECT_EQ(db.getDataTbl(4), nullptr);
     EXPECT_NE(db.getFlags2() & tgDatabase::tblReadFailedFlag, 0u);
-    EXPECT_EQ(msgOf([&] { db.createDataTbl(3, 3); }), 131u);
+    EXPECT_THROW_MSG(db.createDataTbl(3, 3), tgcCorruptedDatabase);
     EXPECT_EQ(db.getDataTbl(3), nullptr);
     // The other tables still load.
     EXPECT_EQ(db.tbl<LongIndexTbl>(1)->getNumUsed(), 20000u);
@@ -1120,26 +1096,26 @@ TEST_F(tgDatabaseFile, OpenModesAndFiles)
         const char* name;
         char mode;
         std::string path;
-        tgUInt4 msgId;      // 0: opens
+        tgTest::tgMsg error;
         tgUInt4 allocated;  // tables made at open
         bool partial;
     } cases[] = {
-        {"large file", 'r', big, 0, 0, true},
-        {"large file through a link", 'r', link, 0, 6, false},
-        {"'w' on an existing file", 'w', big, 0, 0, false},
-        {"'a' on an empty file", 'a', empty, 0, 0, false},
-        {"'a' on a missing file", 'a', missing, 0, 0, false},
+        {"large file", 'r', big, tgTest::tgNoError, 0, true},
+        {"large file through a link", 'r', link, tgTest::tgNoError, 6, false},
+        {"'w' on an existing file", 'w', big, tgTest::tgNoError, 0, false},
+        {"'a' on an empty file", 'a', empty, tgTest::tgNoError, 0, false},
+        {"'a' on a missing file", 'a', missing, tgTest::tgNoError, 0, false},
         {"'r' on an empty file", 'r', empty, tgcInvalidDatabaseFile, 0, false},
         {"'r' on a missing file", 'r', missing, tgcInvalidDatabaseFile, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FileDB db(c.mode);
-        EXPECT_EQ(msgOf([&] { db.open(tgString(c.path.c_str())); }), c.msgId);
+        EXPECT_THROW_MSG(db.open(tgString(c.path.c_str())), c.error);
         EXPECT_EQ(db.allocated, c.allocated);
         EXPECT_EQ(db.isPartiallyLoaded(), c.partial);
         EXPECT_EQ(db.getReadFile() != nullptr, c.partial);
-        if (!c.msgId) {
+        if (c.error.isNone()) {
             // Whatever was not read is empty.
             EXPECT_EQ(db.items()->getNumUsed(), c.allocated || c.partial ? 20000u : 0u);
         }
@@ -1180,9 +1156,8 @@ TEST_F(tgDatabaseFile, ExplicitMinimizeDisk)
     const std::string empty = dir.file("empty.db");
     putBytes(empty, {});
     FileDB none('a', tgcDesignDBType);
-    EXPECT_EQ(msgOf([&] { none.explicitMinimizeDisk(tgString(empty.c_str())); }), tgcFileZeroSize);
-    EXPECT_EQ(msgOf([&] { none.explicitMinimizeDisk(tgString(dir.file("missing.db").c_str())); }),
-              tgcInvalidDatabaseFile);
+    EXPECT_THROW_MSG(none.explicitMinimizeDisk(tgString(empty.c_str())), tgcFileZeroSize);
+    EXPECT_THROW_MSG(none.explicitMinimizeDisk(tgString(dir.file("missing.db").c_str())), tgcInvalidDatabaseFile);
     EXPECT_EQ(none.allocated, 0u);
 }
 
@@ -1202,27 +1177,27 @@ public:
     }
 };
 
-class DefsLastDB : public tgDatabase {
+const tgTestKind& defsLastKind()
+{
+    static const tgTestKind kind = tgTestKind(tgcWaferDBType)
+                                       .slot(12, tgTable<LoggingTbl>(tgSlot))
+                                       .slot(13, tgTable<LoggingTbl>(tgSlot))
+                                       .slot(14, tgTable<LoggingTbl>(tgSlot))
+                                       .slot(15, tgTable<LoggingTbl>(tgSlot))
+                                       .otherSlots(tgTable<LoggingTbl>(tgSlot));
+    return kind;
+}
+
+class DefsLastDB : public tgTestDB {
 public:
-    static const tgUInt8 ids[4];
-    explicit DefsLastDB(char mode) : tgDatabase(4, 0, ids, tgcWaferDBType, mode) {}
-    tgUInt2 getSchemaRev() const override { return 1; }
-    tgDataTbl* allocDataTbl(tgUInt4 slot, tgUInt4 key) override
-    {
-        tgDataTbl* t = key == tgNullIndex ? static_cast<tgDataTbl*>(new tgDatabaseTbl(
-                                                this, tgType(static_cast<tgTypeEnum>(dbObjectType)), slot))
-                                          : new LoggingTbl(this, slot);
-        setDataTblPtr(slot, t);
-        return t;
-    }
+    explicit DefsLastDB(char mode) : tgTestDB(defsLastKind(), mode) {}
     void setUpRead(const tgString& fileName, int& readWhole, int& useReadCache) override
     {
-        tgDatabase::setUpRead(fileName, readWhole, useReadCache);
+        tgTestDB::setUpRead(fileName, readWhole, useReadCache);
         readWhole = whole ? 1 : 0;
     }
     bool whole = true;
 };
-inline const tgUInt8 DefsLastDB::ids[4] = {12, 13, 14, 15};
 
 }  // namespace
 
@@ -1297,12 +1272,12 @@ TEST_F(tgDatabaseFile, UnknownOrMissingIdentifiersAreCorruption)
             FileDB db('r');
             if (!lazy)
                 db.setFlags2(db.getFlags2() | tgDatabase::readBlindFlag);
-            const tgUInt4 id = msgOf([&] {
+            const tgTest::tgThrown thrown = tgTest::tgCatch([&] {
                 db.open(tgString(path.c_str()));
                 for (tgUInt4 s = 0; s < 6; s++)
                     db.createDataTbl(s, s);
             });
-            EXPECT_EQ(id, tgUInt4(tgcCorruptedDatabase));
+            EXPECT_THAT(thrown, tgTest::IsMsg(tgcCorruptedDatabase));
         }
     }
 }
@@ -1383,14 +1358,14 @@ TEST_F(tgDatabaseFile, KeptFuzzSeedsAreCorruptedDatabases)
             std::unique_ptr<FileDB> db(kind < 2 ? new FileDB('r') : new FeatureFileDB('r', tgcWaferDBType));
             if (kind % 2)
                 db->setFlags2(db->getFlags2() | tgDatabase::readBlindFlag);
-            const tgUInt4 id = msgOf([&] {
+            const tgTest::tgThrown thrown = tgTest::tgCatch([&] {
                 db->open(tgString(seed.c_str()));
                 for (tgUInt4 s = 0; s < db->getNumSlots(); s++)
                     db->findDataTbl(s);
                 db->createNameTbl();
             });
             tgMemory::setFailHook(nullptr);
-            EXPECT_EQ(id, tgUInt4(tgcCorruptedDatabase));
+            EXPECT_THAT(thrown, tgTest::IsMsg(tgcCorruptedDatabase));
             EXPECT_FALSE(bigRequest);
         }
     }

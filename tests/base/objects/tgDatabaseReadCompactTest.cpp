@@ -9,7 +9,9 @@
 
 #include "tgBaseCompression.h"
 #include "tgBaseMsgs.h"
+#include "tgBaseMsgTable.h"
 #include "tgException.h"
+#include "tgMsgMatchers.h"
 #include "tgName.h"
 #include "tgNameMemTbl.h"
 #include "tgNameTbl.h"
@@ -17,7 +19,7 @@
 #include "tgPagedTestUtil.h"
 #include "tgStringMemTbl.h"
 #include "tgStringTbl.h"
-#include "tgTestDatabase.h"
+#include "tgTestKinds.h"
 
 using namespace Tesselgrid_4;
 using namespace tgTest;
@@ -82,18 +84,17 @@ public:
     RewriteProbe probe;
 };
 
+// The file kind with notes in slot 5.
+const tgTestKind& noteKind()
+{
+    static const tgTestKind kind = tgTestKind(fileKind()).table(5, tgTable<NoteTbl>(tgSlot, tgSlotID));
+    return kind;
+}
+
 class NoteDB : public FileDB {
 public:
-    explicit NoteDB(char mode, tgUInt4 dbType = tgcDesignDBType) : FileDB(mode, dbType) {}
-    tgDataTbl* allocDataTbl(tgUInt4 slot, tgUInt4 key) override
-    {
-        if (slot != 5 || key == tgNullIndex)
-            return FileDB::allocDataTbl(slot, key);
-        tgDataTbl* t = new NoteTbl(this, slot, getSlotDataID(slot));
-        setDataTblPtr(slot, t);
-        return t;
-    }
-    NoteTbl* notes() { return static_cast<NoteTbl*>(createDataTbl(5, 5)); }
+    explicit NoteDB(char mode, tgUInt4 dbType = tgcDesignDBType) : FileDB(noteKind(), mode, dbType) {}
+    NoteTbl* notes() { return table<NoteTbl>(5); }
 };
 
 // Every live note entry in index order, and the live item values.
@@ -204,12 +205,7 @@ TEST_F(tgDatabaseReadCompactTest, FailedMinimisationDiscardsTheDatabase)
 
     NoteDB db('a');
     s_failRewrite = true;
-    try {
-        db.open(tgString(path.c_str()));
-        ADD_FAILURE() << "open succeeded";
-    } catch (const tgError& e) {
-        EXPECT_EQ(e.getMsgId(), tgUInt4(tgcInvalidStringIndex));
-    }
+    EXPECT_THROW_MSG(db.open(tgString(path.c_str())), tgcInvalidStringIndex);
     s_failRewrite = false;
     EXPECT_TRUE(db.hasStringMinimizationFailed());
     EXPECT_EQ(db.getStringTbl(), nullptr);

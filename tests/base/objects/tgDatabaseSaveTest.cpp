@@ -26,9 +26,11 @@
 #include <thread>
 #include <vector>
 
+#include "tgBaseMsgTable.h"
 #include "tgException.h"
+#include "tgMsgMatchers.h"
 #include "tgPagedTestUtil.h"
-#include "tgTestDatabase.h"
+#include "tgTestKinds.h"
 
 using namespace Tesselgrid_4;
 using namespace tgTest;
@@ -83,16 +85,6 @@ tgUInt4 itemsIn(const std::string& path)
     FileDB db('r');
     db.open(tgString(path.c_str()));
     return db.items()->getNumUsed();
-}
-
-tgUInt4 msgOf(const std::function<void()>& fn)
-{
-    try {
-        fn();
-    } catch (const tgException& e) {
-        return e.getMsgId();
-    }
-    return 0;
 }
 
 // This machine's part of the names of temporaries.
@@ -302,8 +294,7 @@ TEST_F(tgDatabaseSave, FullFileSystemFailsTheSave)
             FileDB big('w');
             for (tgUInt4 i = 0; i < 100000; i++)
                 big.items()->create(0, tgInt4(i * 2654435761u));
-            const tgUInt4 id = msgOf([&] { big.save(tgString(path.c_str())); });
-            if (id != tgcUnableToTruncateFile)
+            if (!tgMsg(tgcUnableToTruncateFile).matches(tgCatch([&] { big.save(tgString(path.c_str())); })))
                 return 10;
             if (bytesOf(path) != before || !big.isModified())
                 return 11;

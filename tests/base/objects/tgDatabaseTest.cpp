@@ -8,28 +8,14 @@
 #include <vector>
 
 #include "../common/TestTempDir.h"
+#include "tgBaseMsgTable.h"
+#include "tgDatabaseTbl.h"
 #include "tgException.h"
-#include "tgTestDatabase.h"
+#include "tgMsgMatchers.h"
+#include "tgTestKinds.h"
 
 using namespace Tesselgrid_4;
 using namespace tgTest;
-
-namespace {
-
-template <class F>
-tgUInt4 errorId(F&& f, std::string* text = nullptr)
-{
-    try {
-        f();
-    } catch (const tgException& e) {
-        if (text)
-            *text = (const char*)e.getMsg();
-        return e.getMsgId();
-    }
-    return tgNullIndex;
-}
-
-}  // namespace
 
 TEST(tgDatabase, RegistryReusesFreedEntries)
 {
@@ -127,19 +113,10 @@ TEST(tgDatabase, HandlesFindTheirDatabaseObject)
     EXPECT_TRUE(item->hasAssociate());
 
     // A database object without a type has no handle to give.
-    class Untyped : public TestDB {
-    public:
-        tgDataTbl* allocDataTbl(tgUInt4 slot, tgUInt4 key) override
-        {
-            if (key != tgNullIndex)
-                return TestDB::allocDataTbl(slot, key);
-            tgDataTbl* t = new tgDatabaseTbl(this, tgType(tgcUnknownType), slot);
-            setDataTblPtr(slot, t);
-            return t;
-        }
-    } untyped;
+    static const tgTestKind untypedKind = tgTestKind(testKind()).databaseObjectType(tgcUnknownType);
+    TestDB untyped(untypedKind, 'w');
     tgUInt4 j = untyped.items()->create(0, 0);
-    EXPECT_EQ(errorId([&] { untyped.items()->getObject(j)->getDatabase(); }), 66u);
+    EXPECT_THROW_MSG(untyped.items()->getObject(j)->getDatabase(), tgcNoDatabaseForObject);
 }
 
 TEST(tgDatabase, PreAllocateAndRightSize)
@@ -198,25 +175,24 @@ TEST(tgDatabase, ModeChanges)
     std::string file = dir.write("db", "x");
     tgString name(file.c_str());
     TestDB appendOnly('A');
-    std::string text;
-    EXPECT_EQ(errorId([&] { appendOnly.verifyMode('a', name); }, &text), 142u);
-    EXPECT_EQ(text, "Wafer database cannot be downgraded from 'A' mode to 'a' mode.");
-    EXPECT_EQ(errorId([&] { appendOnly.verifyMode('A', name); }), tgNullIndex);
+    EXPECT_THROW_MSG(appendOnly.verifyMode('a', name), tgcCannotDowngradeMode,
+                     "Wafer database cannot be downgraded from 'A' mode to 'a' mode.");
+    EXPECT_THROW_MSG(appendOnly.verifyMode('A', name), tgTest::tgNoError);
 
     TestDB reader('r');
     reader.setLastReadTime(1000);
     reader.setFileWriteTime(1000);
     struct utimbuf later = {2000, 2000};
     ASSERT_EQ(utime(file.c_str(), &later), 0);
-    EXPECT_EQ(errorId([&] { reader.verifyMode('a', name); }, &text), 166u);
-    EXPECT_EQ(text.rfind("Wafer database cannot be upgraded from 'r' mode to 'a' mode because", 0), 0u) << text;
+    EXPECT_THROW_MSG(reader.verifyMode('a', name), tgcCannotUpgradeModeFileOverwritten,
+                     ::testing::StartsWith("Wafer database cannot be upgraded from 'r' mode to 'a' mode because"));
     // 'w' does not check for an overwrite; a file seen as last written passes.
-    EXPECT_EQ(errorId([&] { reader.verifyMode('w', name); }), tgNullIndex);
+    EXPECT_THROW_MSG(reader.verifyMode('w', name), tgTest::tgNoError);
     reader.setFileWriteTime(2000);
-    EXPECT_EQ(errorId([&] { reader.verifyMode('a', name); }), tgNullIndex);
+    EXPECT_THROW_MSG(reader.verifyMode('a', name), tgTest::tgNoError);
     // Never read: no overwrite check.
     TestDB fresh('r');
-    EXPECT_EQ(errorId([&] { fresh.verifyMode('a', name); }), tgNullIndex);
+    EXPECT_THROW_MSG(fresh.verifyMode('a', name), tgTest::tgNoError);
 }
 
 TEST(tgDatabase, PurgeAndUndoState)
@@ -233,19 +209,18 @@ TEST(tgDatabase, PurgeAndUndoState)
     EXPECT_TRUE(tgDatabase::hasOpenDatabaseWithUndo());
 
     db->setFlags2(db->getFlags2() | tgDatabase::notifyingFlag);
-    std::string text;
-    EXPECT_EQ(errorId([&] { db->validatePurge(); }, &text), 261u);
-    EXPECT_EQ(text, "Cannot purge lib/cell/view while notifying observers.");
+    EXPECT_THROW_MSG(db->validatePurge(), tgcCannotPurgeWhileNotifying,
+                     "Cannot purge lib/cell/view while notifying observers.");
     db->setFlags2(0);
     db->validatePurge();
 
     // A failing pre-purge leaves the database alive and not purging.
     class Refusing : public TestDB {
     public:
-        void prePurge() override { throw tgError(261, "x"); }
+        void prePurge() override { throw tgError(tgcCannotPurgeWhileNotifying, "x"); }
     };
     Refusing* r = new Refusing;
-    EXPECT_EQ(errorId([&] { r->purge(); }), 261u);
+    EXPECT_THROW_MSG(r->purge(), tgcCannotPurgeWhileNotifying);
     EXPECT_EQ(r->getFlags() & tgDatabase::purgingFlag, 0u);
     EXPECT_EQ(tgDatabase::getRegistered(r->getRegistryIndex()), r);
     delete r;

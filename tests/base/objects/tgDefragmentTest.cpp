@@ -19,11 +19,12 @@
 #include "tgSparseIndexTbl.h"
 #include "tgSparseTestUtil.h"
 #include "tgSubDataTbl.h"
-#include "tgTestDatabase.h"
+#include "tgTestKinds.h"
 #include "tgVarArrayMemTbl.h"
 #include "tgVarMemTbl.h"
 
 using namespace Tesselgrid_4;
+using namespace tgTest;
 
 namespace {
 
@@ -143,21 +144,24 @@ public:
     tgDListTbl dnext;
 };
 
-class DefragDB : public tgDatabase {
-public:
-    static const tgUInt8 ids[2];
-    DefragDB() : tgDatabase(2, 0, ids, tgcWaferDBType, 'w') {}
-    tgUInt2 getSchemaRev() const override { return 1; }
-    tgDataTbl* allocDataTbl(tgUInt4 slot, tgUInt4) override
-    {
-        Tbl* t = new Tbl(this, slot, 1 - slot);
-        setDataTblPtr(slot, t);
-        return t;
-    }
-    Tbl* tbl(tgUInt4 slot) { return static_cast<Tbl*>(createDataTbl(slot, slot)); }
-};
+// Two tables that refer to each other; every slot, the database object's
+// included, holds one.
+const tgTestKind& defragKind()
+{
+    static const tgTestKind kind = [] {
+        const tgTableMaker pair = [](tgDatabase* db, tgUInt4 slot, tgUInt8) -> tgDataTbl* {
+            return new Tbl(db, slot, 1 - slot);
+        };
+        return tgTestKind(tgcWaferDBType).slot(12, pair).slot(13, pair).otherSlots(pair).databaseTable(pair);
+    }();
+    return kind;
+}
 
-const tgUInt8 DefragDB::ids[2] = {12, 13};
+class DefragDB : public tgTestDB {
+public:
+    DefragDB() : tgTestDB(defragKind()) {}
+    Tbl* tbl(tgUInt4 slot) { return table<Tbl>(slot); }
+};
 
 // Makes count entries with values 100 + i and destroys those listed.
 void fill(Tbl* t, tgUInt4 count, const std::vector<tgUInt4>& deleted, const std::vector<tgUInt4>& watched = {},

@@ -6,12 +6,14 @@
 #include <cstdlib>
 
 #include "tgBaseInit.h"
+#include "tgBaseMsgTable.h"
 #include "tgException.h"
 #include "tgFeatureTbl.h"
+#include "tgMsgMatchers.h"
 #include "tgPagedTestUtil.h"
 #include "tgStringTbl.h"
-#include "tgFeatureTestDB.h"
-#include "tgTestDatabase.h"
+#include "tgFeatureTestKind.h"
+#include "tgTestKinds.h"
 
 using namespace tgTest;
 
@@ -59,12 +61,8 @@ struct FeatureFixture : ::testing::Test {
 TEST(tgFeatureTblStartTest, RegistryNeedsTheBaseStarted)
 {
     auto child = [] {
-        try {
-            tgFeatureTbl::initialize();
-        } catch (const tgError& e) {
-            std::exit(e.getMsgId() == 228 && !tgFeatureTbl::get() ? 0 : 1);
-        }
-        std::exit(2);
+        const tgTest::tgThrown thrown = tgTest::tgCatch([] { tgFeatureTbl::initialize(); });
+        std::exit(tgTest::tgMsg(tgcNotInitialized).matches(thrown) && !tgFeatureTbl::get() ? 0 : 1);
     };
     EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "");
 }

@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "tgBaseMsgTable.h"
 #include "tgColumnTestUtil.h"
 #include "tgException.h"
 #include "tgFlagsDataTbl.h"
 #include "tgFlagsMemTbl.h"
+#include "tgMsgMatchers.h"
 #include "tgPagedTestUtil.h"
-#include "tgTestDatabase.h"
+#include "tgTestKinds.h"
 
 using namespace Tesselgrid_4;
 using namespace tgTest;
@@ -292,13 +294,13 @@ TEST(tgFlagsDataTbl, DamagedSections)
         const char* name;
         std::vector<tgUInt4> header;  // words after the distance word
         tgUInt4 tocOffset;
-        tgUInt4 msgId;
+        tgTest::tgMsg error;
         const char* text;
     } cases[] = {
-        {"no arrays", {0}, 0xFFFFFFFFu, 253, "Invalid number of flag arrays encountered"},
-        {"bad word size", {1, 3}, 0xFFFFFFFFu, 253, "Unexpected flags array type encountered"},
-        {"toc beyond file", {1, 2}, 0x100000u, 254, nullptr},
-        {"huge array count", {0x40000000u}, 16, 254, nullptr},
+        {"no arrays", {0}, 0xFFFFFFFFu, tgcCorruptedBaseDatabase, "Invalid number of flag arrays encountered"},
+        {"bad word size", {1, 3}, 0xFFFFFFFFu, tgcCorruptedBaseDatabase, "Unexpected flags array type encountered"},
+        {"toc beyond file", {1, 2}, 0x100000u, tgcCorruptedBaseTbl, nullptr},
+        {"huge array count", {0x40000000u}, 16, tgcCorruptedBaseTbl, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -315,15 +317,9 @@ TEST(tgFlagsDataTbl, DamagedSections)
         ItemTbl* t = db.items();
         for (int i = 0; i < 3; i++)
             t->alloc();
-        try {
-            withReadLoc(path, 0, 0, 0, [&](tgLongMapMemoryLoc& loc) { t->getFlagsDataTbl().readSection(loc); });
-            ADD_FAILURE() << "no error";
-        } catch (const tgException& e) {
-            EXPECT_EQ(e.getMsgId(), c.msgId);
-            if (c.text) {
-                EXPECT_NE(std::string(e.getMsg()).find(c.text), std::string::npos) << e.getMsg();
-            }
-        }
+        EXPECT_THROW_MSG(
+            withReadLoc(path, 0, 0, 0, [&](tgLongMapMemoryLoc& loc) { t->getFlagsDataTbl().readSection(loc); }),
+            c.error, ::testing::HasSubstr(c.text ? c.text : ""));
     }
 }
 

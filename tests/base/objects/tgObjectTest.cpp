@@ -3,7 +3,9 @@
 #include <cstdlib>
 #include <memory>
 
+#include "tgBaseMsgTable.h"
 #include "tgException.h"
+#include "tgMsgMatchers.h"
 #include "tgObject.h"
 #include "tgObjectPage.h"
 
@@ -123,12 +125,6 @@ TEST(tgObject, DeleteIsRefused)
     tgObjectPageTbl tbl(nullptr, nullptr, tgType(static_cast<tgTypeEnum>(3)));
     tbl.setSlot(0, 1);
     tgObject* h = tbl.getObject(0);
-    try {
-        delete h;
-        FAIL() << "delete accepted";
-    } catch (const tgError& e) {
-        EXPECT_EQ(e.getMsgId(), 119u);
-        EXPECT_STREQ(e.getMsg(), "Cannot use delete on an Tesselgrid managed object.");
-    }
+    EXPECT_THROW_MSG(delete h, tgcCannotDeleteManagedObject, "Cannot use delete on an Tesselgrid managed object.");
     EXPECT_TRUE(h->isValid());
 }

@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "tgBaseInit.h"
+#include "tgBaseMsgTable.h"
 #include "tgCompatibilityError.h"
 #include "tgException.h"
 #include "tgFeatureTbl.h"
+#include "tgMsgMatchers.h"
 #include "tgOperationTbl.h"
-#include "tgTestDatabase.h"
+#include "tgTestKinds.h"
 
 using namespace tgTest;
 
@@ -90,11 +92,23 @@ TEST_F(OperationFixture, VerdictsPerModeAndTheirErrors)
     struct Case {
         std::vector<tgUInt4> ops;  // operations refused (limit 2 each)
         char mode;                 // 0: save
-        tgUInt4 msgId;             // 0: permitted
+        tgTest::tgMsg verdict;     // tgNoError: permitted
     } cases[] = {
-        {{4}, 'r', 0},     {{4}, 'a', 0},     {{4}, 'A', 0},     {{4}, 'w', 0},     {{4}, 0, 146},
-        {{2, 3}, 'a', 144}, {{2, 3}, 'A', 145}, {{2, 3}, 'r', 0},  {{3}, 'a', 145},   {{2}, 'A', 0},
-        {{1, 2, 3}, 'r', 143}, {{1, 2, 3}, 'a', 143}, {{1}, 'A', 143}, {{1}, 'w', 143}, {{1}, 0, 0},
+        {{4}, 'r', tgTest::tgNoError},
+        {{4}, 'a', tgTest::tgNoError},
+        {{4}, 'A', tgTest::tgNoError},
+        {{4}, 'w', tgTest::tgNoError},
+        {{4}, 0, tgcDataNotCompatibleOnSave},
+        {{2, 3}, 'a', tgcDataNotCompatibleOnOpenInAppendMode},
+        {{2, 3}, 'A', tgcDataNotCompatibleOnOpenInEditableMode},
+        {{2, 3}, 'r', tgTest::tgNoError},
+        {{3}, 'a', tgcDataNotCompatibleOnOpenInEditableMode},
+        {{2}, 'A', tgTest::tgNoError},
+        {{1, 2, 3}, 'r', tgcDataNotCompatibleOnOpen},
+        {{1, 2, 3}, 'a', tgcDataNotCompatibleOnOpen},
+        {{1}, 'A', tgcDataNotCompatibleOnOpen},
+        {{1}, 'w', tgcDataNotCompatibleOnOpen},
+        {{1}, 0, tgTest::tgNoError},
     };
     tgUInt4 id = 7000;
     for (const Case& c : cases) {
@@ -108,19 +122,19 @@ TEST_F(OperationFixture, VerdictsPerModeAndTheirErrors)
         tgBaseMsgIds msgId = tgcDataNotCompatibleOnOpen;
         tgUInt4 row = tgNullIndex;
         const tgUInt4 r = c.mode ? t.verifyOpen(c.mode, msgId, row) : t.verifySave(msgId, row);
-        EXPECT_EQ(r, c.msgId ? 2u : 0u) << c.mode << " " << c.msgId;
-        if (!c.msgId)
+        EXPECT_EQ(r, c.verdict.isNone() ? 0u : 2u) << c.mode << " " << c.verdict.describe();
+        if (c.verdict.isNone())
             continue;
-        EXPECT_EQ(tgUInt4(msgId), c.msgId);
+        EXPECT_EQ(tgTest::tgMsg(msgId), c.verdict);
         EXPECT_EQ(featureIDs(t, row), std::vector<tgUInt4>{id});
         try {
             if (c.mode)
                 t.checkOpen(c.mode, tgString("lib1"), tgString("Wafer"), 5);
             else
                 t.checkSave(tgString("lib1"), tgString("Wafer"), 5);
-            ADD_FAILURE() << "expected refusal " << c.msgId;
+            ADD_FAILURE() << "expected refusal " << c.verdict.describe();
         } catch (const tgCompatibilityError& e) {
-            EXPECT_EQ(e.getMsgId(), c.msgId);
+            EXPECT_MSG(e, c.verdict);
             EXPECT_EQ(e.getDBDataModelRev(), 5u);
             ASSERT_EQ(e.getFeatures().getNumElements(), 1u);
             EXPECT_EQ(e.getFeatures().getElements()[0]->getID(), id);
@@ -170,25 +184,20 @@ TEST_F(OperationFixture, PolicyChainsLeavingTheTableOrLoopingAreCorrupted)
     tgFeaturePolicyTbl* policies = features->getPolicyTbl();
     const tgUInt4 first = features->getFirstPolicy(e);
     const tgUInt4 second = policies->getNext(first);
-    auto initId = [&] {
+    auto init = [&] {
         tgOperationTbl t(&db);
-        try {
-            t.init(features);
-        } catch (const tgError& err) {
-            return err.getMsgId();
-        }
-        return 0u;
+        t.init(features);
     };
     // A chain past the table's end.
     features->firstPolicy.set(e, policies->getNumUsed() + 5);
-    EXPECT_EQ(initId(), 131u);
+    EXPECT_THROW_MSG(init(), tgcCorruptedDatabase);
     // A chain coming back on itself.
     features->firstPolicy.set(e, first);
     policies->next.set(second, first);
-    EXPECT_EQ(initId(), 131u);
+    EXPECT_THROW_MSG(init(), tgcCorruptedDatabase);
     // The chain mended.
     policies->next.set(second, tgNullIndex);
-    EXPECT_EQ(initId(), 0u);
+    EXPECT_THROW_MSG(init(), tgNoError);
 }
 
 }  // namespace

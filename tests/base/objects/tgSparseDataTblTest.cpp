@@ -6,7 +6,9 @@
 #include <random>
 #include <utility>
 
+#include "tgBaseMsgTable.h"
 #include "tgException.h"
+#include "tgMsgMatchers.h"
 #include "tgSparseIndexTbl.h"
 #include "tgSparseTestUtil.h"
 
@@ -199,8 +201,7 @@ TEST(tgSparseDataTbl, ReadingRebuildsTheEntries)
         tgSparseIndexTbl a2(0), b2(3);
         q.add(a2, 1);
         q.add(b2, 2);
-        std::string text;
-        ASSERT_EQ(errorId([&] { roundTrip(*p.sp, *q.sp, level); }, &text), tgNullIndex) << text;
+        ASSERT_THROW_MSG(roundTrip(*p.sp, *q.sp, level), tgTest::tgNoError);
         for (tgUInt4 o = 10; o < 20; o++)
             EXPECT_EQ(a2.get(o), o == 15 ? 0u : o * 2) << level;
         EXPECT_EQ(b2.get(12), 100u);
@@ -220,8 +221,8 @@ TEST(tgSparseDataTbl, MemberKeysThatDoNotFitUndoRecordsAreRefused)
 {
     Parent p(10);
     tgSparseIndexTbl a(0), b(0);
-    EXPECT_THROW(p.sp->addMemTbl(a, 800, 0xFFFF, 1), tgException);
-    EXPECT_THROW(p.sp->addMemTbl(a, 800, 0, 1), tgException);
+    EXPECT_THROW_MSG(p.sp->addMemTbl(a, 800, 0xFFFF, 1), tgcInternalError);
+    EXPECT_THROW_MSG(p.sp->addMemTbl(a, 800, 0, 1), tgcInternalError);
     p.sp->addMemTbl(b, 801, tgSparseDataTbl::maxMemberKey, 1);
     EXPECT_EQ(b.getMemberKey(), 0xFFFEu);
 }

@@ -8,9 +8,11 @@
 #include <cstring>
 #include <limits>
 
+#include "tgBaseMsgTable.h"
 #include "tgBox.h"
 #include "tgDefragmentMap.h"
 #include "tgLongPackedData.h"
+#include "tgMsgMatchers.h"
 #include "tgPackedTbl.h"
 #include "tgPoint.h"
 #include "tgSparseBitTbl.h"
@@ -366,7 +368,7 @@ TEST(tgSparseTypedTbls, StringsThroughTheStringTable)
 {
     Parent p(100);
     tgSparseStringTbl lone(0, nullptr);
-    EXPECT_EQ(errorId([&] { lone.setString(2, "x"); }), 222u);
+    EXPECT_THROW_MSG(lone.setString(2, "x"), tgcInvalidStringIndex);
 
     const tgStringRef none = p.db.createStringTbl()->add("none");
     tgSparseStringTbl s(none, &p.db);

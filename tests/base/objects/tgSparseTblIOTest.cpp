@@ -7,8 +7,10 @@
 #include <memory>
 
 #include "tgAvatarRefTbl.h"
+#include "tgBaseMsgTable.h"
 #include "tgBox.h"
 #include "tgLongPackedData.h"
+#include "tgMsgMatchers.h"
 #include "tgPackedTbl.h"
 #include "tgPoint.h"
 #include "tgSparseBitTbl.h"
@@ -340,7 +342,7 @@ TEST(tgSparseTblIO, DamagedCountsAreRefused)
         for (uint32_t v : c.words)
             w.u4(v);
         tgColumnTest::indexTbl(w, 1, {1, 2, 3});
-        EXPECT_EQ(errorId([&] { readColumn(m, w.data(), false); }), 254u) << c.what;
+        EXPECT_THROW_MSG(readColumn(m, w.data(), false), tgcCorruptedBaseTbl) << c.what;
     }
     // A dense count beyond the parent.
     Parent p(3);
@@ -350,7 +352,7 @@ TEST(tgSparseTblIO, DamagedCountsAreRefused)
     w.u4(0xC0000001u);
     w.u4(9);
     tgColumnTest::indexTbl(w, 1, {1, 2, 3});
-    EXPECT_EQ(errorId([&] { readColumn(m, w.data(), false); }), 254u);
+    EXPECT_THROW_MSG(readColumn(m, w.data(), false), tgcCorruptedBaseTbl);
     // Slot owners beyond the parent, and second slots of one object, are
     // dropped, not followed.
     Parent q(100);
@@ -408,7 +410,7 @@ TEST(tgSparseTblIO, PackAndUnpackEveryKind)
     // Packed data too short for a record is refused.
     tgLongPackedData shortData(bytes.data(), 0);
     pos = 0;
-    EXPECT_EQ(errorId([&] { c.records.unpack(6, shortData, avatars, pos); }), 254u);
+    EXPECT_THROW_MSG(c.records.unpack(6, shortData, avatars, pos), tgcCorruptedBaseTbl);
 }
 
 TEST(tgSparseTblIO, PackedFloatsOfTheOtherByteOrder)

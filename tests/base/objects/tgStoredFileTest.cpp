@@ -29,6 +29,7 @@
 #include "tgAppProp.h"
 #include "tgArrayValue.h"
 #include "tgBaseInit.h"
+#include "tgBaseMsgTable.h"
 #include "tgBaseObservers.h"
 #include "tgBitMemTbl.h"
 #include "tgBox.h"
@@ -38,13 +39,14 @@
 #include "tgFile.h"
 #include "tgGroup.h"
 #include "tgGroupMember.h"
-#include "tgGroupTestDB.h"
+#include "tgGroupTestKind.h"
 #include "tgHierProp.h"
 #include "tgIntRange.h"
 #include "tgIndexMemTbl.h"
 #include "tgLongIndexMemTbl.h"
 #include "tgLongMapFile.h"
 #include "tgLongMapWindow.h"
+#include "tgMsgMatchers.h"
 #include "tgName.h"
 #include "tgNameTbl.h"
 #include "tgNativeNS.h"
@@ -56,7 +58,7 @@
 #include "tgSparseMemTbl.h"
 #include "tgStringTbl.h"
 #include "tgSubDataTbl.h"
-#include "tgTestDatabase.h"
+#include "tgTestKinds.h"
 #include "tgValueTestUtil.h"
 #include "tgVarArrayMemTbl.h"
 #include "tgVarMemTbl.h"
@@ -264,18 +266,6 @@ private:
 
 std::string fixtureDir() { return TG_BASE_FIXTURE_DIR; }
 
-// A kind that reads its file table by table on first use.
-template <class DB>
-class Lazy : public DB {
-public:
-    Lazy() : DB('r') {}
-    void setUpRead(const tgString& fileName, int& readWhole, int& useReadCache) override
-    {
-        DB::setUpRead(fileName, readWhole, useReadCache);
-        readWhole = 0;
-    }
-};
-
 // What a kind adds to the dump through its own interface.
 typedef std::function<void(tgDatabase&, std::ostream&)> ExtraDump;
 
@@ -283,7 +273,9 @@ typedef std::function<void(tgDatabase&, std::ostream&)> ExtraDump;
 template <class DB>
 std::string readBack(const std::string& path, bool lazy, const ExtraDump& extra = nullptr)
 {
-    tgDatabase* db = lazy ? static_cast<tgDatabase*>(new Lazy<DB>()) : new DB('r');
+    // Lazily: the file is read table by table on first use.
+    DB* db = new DB('r');
+    db->lazy = lazy;
     std::ostringstream out;
     try {
         db->open(tgString(path.c_str()));
@@ -291,7 +283,7 @@ std::string readBack(const std::string& path, bool lazy, const ExtraDump& extra 
         if (extra)
             extra(*db, out);
     } catch (const tgException& e) {
-        out << "error " << e.getMsgId() << "\n";
+        out << "error " << tgTest::tgDescribe(tgTest::tgThrownOf(e)) << "\n";
     }
     db->purge();
     return out.str();
@@ -384,7 +376,7 @@ std::string readAppended(const std::string& path, const std::string& expected, b
             db->read(&file, start, lazy ? 0 : 1, 1);
             Dumper(out).database(*db);
         } catch (const tgException& e) {
-            out << "error " << e.getMsgId() << "\n";
+            out << "error " << tgTest::tgDescribe(tgTest::tgThrownOf(e)) << "\n";
         }
         db->purge();
     }
@@ -649,13 +641,27 @@ std::string fileText(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-struct StoredFileTest : ::testing::TestWithParam<size_t> {};
+// A stored file names itself by its fixture's name.
+void PrintTo(const StoredFile* f, std::ostream* os)
+{
+    *os << f->name << ".db";
+}
+
+std::vector<const StoredFile*> eachStoredFile()
+{
+    std::vector<const StoredFile*> all;
+    for (const StoredFile& f : storedFiles())
+        all.push_back(&f);
+    return all;
+}
+
+struct StoredFileTest : ::testing::TestWithParam<const StoredFile*> {};
 
 }  // namespace
 
 TEST_P(StoredFileTest, ReadsBackAsKeptWholeAndLazily)
 {
-    const StoredFile& f = storedFiles()[GetParam()];
+    const StoredFile& f = *GetParam();
     f.setUp();
     const std::string path = fixtureDir() + "/" + f.name + ".db";
     const std::string expected = fileText(fixtureDir() + "/" + f.name + ".txt");
@@ -666,9 +672,9 @@ TEST_P(StoredFileTest, ReadsBackAsKeptWholeAndLazily)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, StoredFileTest, ::testing::Range<size_t>(0, storedFiles().size()),
-                         [](const ::testing::TestParamInfo<size_t>& info) {
-                             std::string n = storedFiles()[info.param].name;
+INSTANTIATE_TEST_SUITE_P(Files, StoredFileTest, ::testing::ValuesIn(eachStoredFile()),
+                         [](const ::testing::TestParamInfo<const StoredFile*>& info) {
+                             std::string n = info.param->name;
                              for (char& c : n)
                                  if (c == '-')
                                      c = '_';
@@ -696,7 +702,7 @@ TEST(StoredFileWriter, DISABLED_Write)
                 dump = f.read(path, dump, false);
                 std::ofstream(std::string(outDir) + "/" + f.name + ".txt", std::ios::binary) << dump;
             } catch (const tgException& e) {
-                std::fprintf(stderr, "%s: error %u\n", f.name, unsigned(e.getMsgId()));
+                std::fprintf(stderr, "%s: error %s\n", f.name, tgTest::tgDescribe(tgTest::tgThrownOf(e)).c_str());
                 rc = 1;
             }
             std::_Exit(rc);

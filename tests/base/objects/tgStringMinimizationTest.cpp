@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "tgArray.h"
+#include "tgBaseMsgTable.h"
 #include "tgColumnTestUtil.h"
 #include "tgBaseCompression.h"
 #include "tgBaseMsgs.h"
 #include "tgException.h"
+#include "tgMsgMatchers.h"
 #include "tgName.h"
 #include "tgNameMemTbl.h"
 #include "tgNameTbl.h"
@@ -23,7 +25,7 @@
 #include "tgStringMemTbl.h"
 #include "tgStringNameMemTbl.h"
 #include "tgStringTbl.h"
-#include "tgTestDatabase.h"
+#include "tgTestKinds.h"
 
 using namespace Tesselgrid_4;
 using namespace tgTest;
@@ -35,17 +37,6 @@ const tgUInt4 kNone = 0xFFFFFFFF;
 const tgUInt8 kNone8 = ~tgUInt8(0);
 
 class tgStringMinimizationTest : public tgPagedTest::StagedLocks {};
-
-template <class F>
-void expectError(F&& f, tgUInt4 id)
-{
-    try {
-        f();
-        ADD_FAILURE() << "expected error " << id;
-    } catch (const tgError& e) {
-        EXPECT_EQ(e.getMsgId(), id);
-    }
-}
 
 std::string printed(const tgNameTbl& t, tgUInt4 entry)
 {
@@ -92,21 +83,20 @@ public:
     tgVarArrayMemTbl<tgStringRef> tags;
 };
 
-class MinDB : public tgDatabase {
+// Named items in both slots of the test kind and every other slot.
+const tgTestKind& minKind()
+{
+    static const tgTestKind kind = tgTestKind(tgcWaferDBType)
+                                       .slot(12, tgTable<NamedTbl>(tgSlot))
+                                       .slot(13, tgTable<NamedTbl>(tgSlot))
+                                       .otherSlots(tgTable<NamedTbl>(tgSlot));
+    return kind;
+}
+
+class MinDB : public tgTestDB {
 public:
-    MinDB(tgUInt4 type, char mode) : tgDatabase(2, 0, TestDB::builtInIDs, type, mode) {}
-    tgUInt2 getSchemaRev() const override { return 1; }
-    tgDataTbl* allocDataTbl(tgUInt4 slot, tgUInt4 key) override
-    {
-        tgDataTbl* t;
-        if (key == tgNullIndex)
-            t = new tgDatabaseTbl(this, tgType(static_cast<tgTypeEnum>(dbObjectType)), slot);
-        else
-            t = new NamedTbl(this, slot);
-        setDataTblPtr(slot, t);
-        return t;
-    }
-    NamedTbl* items() { return static_cast<NamedTbl*>(createDataTbl(0, 0)); }
+    MinDB(tgUInt4 type, char mode) : tgTestDB(minKind(), mode, type) {}
+    NamedTbl* items() { return table<NamedTbl>(0); }
 };
 
 // Everything the tables refer to, printed.
@@ -353,8 +343,8 @@ TEST_F(tgStringMinimizationTest, StringTableCompaction)
 
     // Bad references: in the middle of a text, at the used size.
     s.allocRefCount();
-    expectError([&] { s.incrRefCount(tgStringRef(1)); }, tgcInvalidStringIndex);
-    expectError([&] { s.incrRefCount(tgStringRef(12)); }, tgcInvalidStringIndex);
+    EXPECT_THROW_MSG(s.incrRefCount(tgStringRef(1)), tgcInvalidStringIndex);
+    EXPECT_THROW_MSG(s.incrRefCount(tgStringRef(12)), tgcInvalidStringIndex);
     s.freeRefCount();
 }
 
@@ -392,7 +382,7 @@ TEST_F(tgStringMinimizationTest, NameTableCompaction)
     n.incrRefCount(tgInternalNameRef(vec));
     EXPECT_EQ(n.getRefCount(tgInternalNameRef(e0)), 1);
     EXPECT_EQ(n.getRefCount(tgInternalNameRef(e1)), 0);
-    expectError([&] { n.incrRefCount(tgInternalNameRef(count)); }, tgcInvalidNameTblIndex);
+    EXPECT_THROW_MSG(n.incrRefCount(tgInternalNameRef(count)), tgcInvalidNameTblIndex);
     EXPECT_EQ(n.defragment(), 1);
     EXPECT_EQ(n.getNumEntries(), count - 2);
     EXPECT_EQ(n.getMappedNameRef(tgInternalNameRef(e1)), kNone);
@@ -599,7 +589,7 @@ TEST_F(tgStringMinimizationTest, RewriteFailureMarksTheDatabaseFailed)
     tgStringTbl* s = db.createStringTbl();
     s->add("garbage");
     FailingRewrite failing(&db, s->add("kept"));
-    expectError([&] { db.minimizeStringAndNameTbls(); }, tgcInvalidStringIndex);
+    EXPECT_THROW_MSG(db.minimizeStringAndNameTbls(), tgcInvalidStringIndex);
     EXPECT_TRUE(db.hasStringMinimizationFailed());
     // The compacted text was still taken over: the table stays readable.
     EXPECT_FALSE(s->hasRefCount());

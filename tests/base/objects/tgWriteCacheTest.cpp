@@ -5,12 +5,14 @@
 
 #include <string>
 
+#include "tgBaseMsgTable.h"
 #include "tgDatabase.h"
 #include "tgException.h"
+#include "tgMsgMatchers.h"
 #include "tgPagedTestUtil.h"
 #include "tgStaticVarMemory.h"
 #include "tgString.h"
-#include "tgTestDatabase.h"
+#include "tgTestKinds.h"
 #include "tgWriteCache.h"
 
 using namespace Tesselgrid_4;
@@ -37,18 +39,17 @@ public:
     int postWrites = 0;
 };
 
+// The file kind with its items written elsewhere.
+const tgTestKind& elsewhereKind()
+{
+    static const tgTestKind kind = tgTestKind(fileKind()).table(0, tgTable<ElsewhereTbl>(tgSlot));
+    return kind;
+}
+
 class ElsewhereDB : public FileDB {
 public:
-    using FileDB::FileDB;
-    tgDataTbl* allocDataTbl(tgUInt4 slot, tgUInt4 key) override
-    {
-        if (slot != 0 || key == tgNullIndex)
-            return FileDB::allocDataTbl(slot, key);
-        tgDataTbl* t = new ElsewhereTbl(this, 0);
-        setDataTblPtr(slot, t);
-        return t;
-    }
-    ElsewhereTbl* elsewhere() { return static_cast<ElsewhereTbl*>(items()); }
+    explicit ElsewhereDB(char mode) : FileDB(elsewhereKind(), mode, tgcWaferDBType) {}
+    ElsewhereTbl* elsewhere() { return table<ElsewhereTbl>(0); }
 };
 
 struct Snapshot {
@@ -122,7 +123,7 @@ TEST(tgWriteCache, ParasiticTableLooksEmptyToTheWriterOnly)
     for (tgInt4 i = 0; i < 12; i++)
         t->create(0, i);
     const Snapshot before = snapshot(t);
-    EXPECT_THROW(db.save(tgString("/nonexistent-dir/x.db")), tgException);
+    EXPECT_THROW_MSG(db.save(tgString("/nonexistent-dir/x.db")), tgcFileNotWritable);
     expectSame(snapshot(t), before);
 }
 

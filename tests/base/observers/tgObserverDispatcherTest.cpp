@@ -3,10 +3,12 @@
 
 #include <cstdlib>
 
+#include "tgBaseMsgTable.h"
 #include "tgBaseObservers.h"
 #include "tgException.h"
+#include "tgMsgMatchers.h"
 #include "tgObserverTestTypes.h"
-#include "tgTestDatabase.h"
+#include "tgTestKinds.h"
 
 using namespace tgTest;
 
@@ -103,17 +105,8 @@ TEST_F(DispatchFixture, HandlesOfEntriesThatAreNotLiveAreRefusedWhenSomeoneListe
     std::vector<std::string> log;
     ThingRecorder g1(log, "g1", 0);
     for (tgUInt4 bad : {b, beyond}) {
-        for (int op = 0; op < 2; op++) {
-            try {
-                if (op == 0)
-                    d->dispatchPostCreateObservers(tbl, bad);
-                else
-                    d->dispatchEndDestroyObservers(tbl, bad, 1);
-                ADD_FAILURE() << "entry " << bad << " accepted";
-            } catch (const tgException& e) {
-                EXPECT_EQ(e.getMsgId(), tgUInt4(tgcInternalError));
-            }
-        }
+        EXPECT_THROW_MSG(d->dispatchPostCreateObservers(tbl, bad), tgcInternalError) << "entry " << bad;
+        EXPECT_THROW_MSG(d->dispatchEndDestroyObservers(tbl, bad, 1), tgcInternalError) << "entry " << bad;
     }
     EXPECT_TRUE(log.empty());
 }

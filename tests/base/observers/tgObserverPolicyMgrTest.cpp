@@ -7,10 +7,12 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "tgBaseMsgTable.h"
 #include "tgException.h"
+#include "tgMsgMatchers.h"
 #include "tgObserverPolicyMgr.h"
 #include "tgObserverTestTypes.h"
-#include "tgTestDatabase.h"
+#include "tgTestKinds.h"
 #include "tgUndoMgr.h"
 
 using namespace tgTest;
@@ -113,13 +115,8 @@ TEST(tgObserverPolicyMgrTest, OnlyOneViolationObserverPerGeneration)
 {
     {
         Reporter0 first;
-        try {
-            Reporter0 second;
-            FAIL() << "a second violation observer was registered";
-        } catch (const tgError& e) {
-            EXPECT_EQ(e.getMsgId(), 257u);
-            EXPECT_STREQ(e.getMsg().getData(), "Cannot register more than one tgPolicyViolationObserver in a session.");
-        }
+        EXPECT_THROW_MSG(Reporter0 second, tgcMultipleRegistration,
+                         "Cannot register more than one tgPolicyViolationObserver in a session.");
         EXPECT_EQ(tgPolicyViolationObserver<0u>::getObserver(), &first);
         Reporter1 other;  // the other generation is independent
     }

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "tgTestDatabase.h"
+#include "tgTestKinds.h"
 #include "tgUndoObserver.h"
 
 using namespace tgTest;

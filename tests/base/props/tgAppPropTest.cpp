@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "tgAppProp.h"
+#include "tgBaseMsgTable.h"
 #include "tgException.h"
+#include "tgMsgMatchers.h"
 #include "tgPropTestUtil.h"
 #include "tgScalarProp.h"
 
@@ -60,10 +62,10 @@ TEST_F(PropFixture, AppValuesKeepEveryByte)
         EXPECT_EQ(textOf(p), c.text);
         EXPECT_EQ(typeOf(p), "myType");
     }
-    EXPECT_EQ(errorOf([&] { tgAppProp::create(o, "plain", "t", bytesOf("")); }), 17u);
+    EXPECT_THROW_MSG(tgAppProp::create(o, "plain", "t", bytesOf("")), tgcPropNameUsed);
     tgProp* i = tgIntProp::create(o, "i", 1);
-    EXPECT_EQ(errorOf([&] { static_cast<tgAppProp*>(i)->setValue(bytesOf("x")); }), 16u);
-    EXPECT_EQ(errorOf([&] { static_cast<tgAppProp*>(i)->setAppType("x"); }), 16u);
+    EXPECT_THROW_MSG(static_cast<tgAppProp*>(i)->setValue(bytesOf("x")), tgcInvalidProp);
+    EXPECT_THROW_MSG(static_cast<tgAppProp*>(i)->setAppType("x"), tgcInvalidProp);
 
     tgAppProp* p = static_cast<tgAppProp*>(tgProp::find(o, "plain", 0));
     Recorder rec;

@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "tgBaseMsgTable.h"
 #include "tgEnumProp.h"
 #include "tgException.h"
+#include "tgMsgMatchers.h"
 #include "tgPropTestUtil.h"
 #include "tgStringTbl.h"
 
@@ -52,24 +54,24 @@ TEST_F(PropFixture, EnumMembershipIsCheckedBeforeTheName)
         const char* name;
         const char* value;
         tgStringArray enums;
-        tgUInt4 error;
+        tgTest::tgMsg error;
     } cases[] = {
-        {"empty list", "x", "a", listOf({}), 38},
-        {"outside the list, name in use", "e", "zz", listOf({"a"}), 38},
-        {"letter case differs", "x", "A", listOf({"a"}), 38},
-        {"name in use", "e", "a", listOf({"a"}), 17},
+        {"empty list", "x", "a", listOf({}), tgcInvalidEnumValue},
+        {"outside the list, name in use", "e", "zz", listOf({"a"}), tgcInvalidEnumValue},
+        {"letter case differs", "x", "A", listOf({"a"}), tgcInvalidEnumValue},
+        {"name in use", "e", "a", listOf({"a"}), tgcPropNameUsed},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(errorOf([&] { tgEnumProp::create(o, c.name, c.value, c.enums); }), c.error);
+        EXPECT_THROW_MSG(tgEnumProp::create(o, c.name, c.value, c.enums), c.error);
     }
     // A refused create leaves its texts in the string table.
     EXPECT_LT(db.getStringTbl()->find("zz").getValue(), 0xFFFFFFFFFFFFFFFEull);
 
-    EXPECT_EQ(errorOf([&] { e->setValue("never entered"); }), 38u);
+    EXPECT_THROW_MSG(e->setValue("never entered"), tgcInvalidEnumValue);
     EXPECT_GE(db.getStringTbl()->find("never entered").getValue(), 0xFFFFFFFFFFFFFFFEull);
-    EXPECT_EQ(errorOf([&] { e->setValue("zz"); }), 38u);
-    EXPECT_EQ(errorOf([&] { reinterpret_cast<tgEnumProp*>(owner(0))->setValue("a"); }), 16u);
+    EXPECT_THROW_MSG(e->setValue("zz"), tgcInvalidEnumValue);
+    EXPECT_THROW_MSG(reinterpret_cast<tgEnumProp*>(owner(0))->setValue("a"), tgcInvalidProp);
     EXPECT_EQ(valueOf(e), "b");
 
     Recorder rec;

@@ -6,13 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "tgBaseMsgTable.h"
 #include "tgException.h"
+#include "tgMsgMatchers.h"
 #include "tgPagedTestUtil.h"
 #include "tgParam.h"
 #include "tgParamKeyData.h"
 #include "tgParamTbl.h"
 #include "tgStringTbl.h"
-#include "tgTestDatabase.h"
+#include "tgTestKinds.h"
 #include "tgUndoMgr.h"
 
 using namespace Tesselgrid_4;
@@ -44,18 +46,17 @@ public:
 
 constexpr tgUInt4 paramSlot = 5;
 
+// The file kind with the parameter table in slot 5.
+const tgTestKind& paramKind()
+{
+    static const tgTestKind kind = tgTestKind(fileKind()).table(paramSlot, tgTable<TestParamTbl>(tgSlot, tgSlotID));
+    return kind;
+}
+
 class ParamDB : public FileDB {
 public:
-    explicit ParamDB(char mode = 'w') : FileDB(mode) {}
-    tgDataTbl* allocDataTbl(tgUInt4 slot, tgUInt4 key) override
-    {
-        if (slot != paramSlot || key == tgNullIndex)
-            return FileDB::allocDataTbl(slot, key);
-        tgDataTbl* t = new TestParamTbl(this, slot, getSlotDataID(slot));
-        setDataTblPtr(slot, t);
-        return t;
-    }
-    TestParamTbl* params() { return static_cast<TestParamTbl*>(createDataTbl(paramSlot, paramSlot)); }
+    explicit ParamDB(char mode = 'w') : FileDB(paramKind(), mode, tgcWaferDBType) {}
+    TestParamTbl* params() { return table<TestParamTbl>(paramSlot); }
 };
 
 tgParam boolP(const char* n, int v)
@@ -271,23 +272,16 @@ TEST(tgParamTblTest, ValidateDatatypesReportsFirstOffender)
     struct Case {
         tgParamArray given;
         tgUInt4 first;
-        tgUInt4 error;
+        tgTest::tgMsg error;
     } cases[] = {
-        {arrayOf({tgParam("w", 5), tgParam("s", "y")}), first, 0xFFFFFFFF},
-        {arrayOf({tgParam("w", 5.0f)}), first, 213},
-        {arrayOf({tgParam("never stored", 5)}), first, 72},
-        {arrayOf({tgParam("w", 5)}), tgNullIndex, 72},
-        {arrayOf({tgParam("w", 5.0f), tgParam("zz", 1)}), first, 213},
+        {arrayOf({tgParam("w", 5), tgParam("s", "y")}), first, tgTest::tgNoError},
+        {arrayOf({tgParam("w", 5.0f)}), first, tgcParamTypeMismatch},
+        {arrayOf({tgParam("never stored", 5)}), first, tgcInvalidParamTypeName},
+        {arrayOf({tgParam("w", 5)}), tgNullIndex, tgcInvalidParamTypeName},
+        {arrayOf({tgParam("w", 5.0f), tgParam("zz", 1)}), first, tgcParamTypeMismatch},
     };
-    for (const Case& c : cases) {
-        tgUInt4 got = 0xFFFFFFFF;
-        try {
-            t->validateDatatypes(c.first, c.given);
-        } catch (const tgException& e) {
-            got = e.getMsgId();
-        }
-        EXPECT_EQ(got, c.error);
-    }
+    for (const Case& c : cases)
+        EXPECT_THROW_MSG(t->validateDatatypes(c.first, c.given), c.error);
 }
 
 TEST(tgParamTblTest, UndoRecordsOfChains)

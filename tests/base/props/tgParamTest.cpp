@@ -7,23 +7,14 @@
 #include <cstring>
 #include <limits>
 
+#include "tgBaseMsgTable.h"
 #include "tgException.h"
+#include "tgMsgMatchers.h"
 #include "tgParam.h"
 
 using namespace Tesselgrid_4;
 
 namespace {
-
-template <class F>
-tgUInt4 errorId(F f)
-{
-    try {
-        f();
-    } catch (const tgException& e) {
-        return e.getMsgId();
-    }
-    return 0xFFFFFFFF;
-}
 
 tgParam intP(const char* n, int v) { return tgParam(n, static_cast<tgInt4>(v)); }
 tgParam boolP(const char* n, int v)
@@ -67,7 +58,7 @@ TEST(tgParamTest, KindNamesRoundTripAndRejectOthers)
         EXPECT_STREQ(t.getName(), names[i]);
     }
     for (const char* bad : {"IntParam", "", "intparam", "timeParam "}) {
-        EXPECT_EQ(errorId([&] { tgParamType t{tgString(bad)}; }), 72u) << bad;
+        EXPECT_THROW_MSG(tgParamType t{tgString(bad)}, tgcInvalidParamTypeName) << bad;
     }
 }
 
@@ -75,12 +66,12 @@ TEST(tgParamTest, GettersCheckKind)
 {
     tgParam p = intP("n", 5);
     EXPECT_EQ(p.getIntVal(), 5);
-    EXPECT_EQ(errorId([&] { p.getFloatVal(); }), 213u);
-    EXPECT_EQ(errorId([&] { p.getBooleanVal(); }), 213u);
-    EXPECT_EQ(errorId([&] { p.getDoubleVal(); }), 213u);
-    EXPECT_EQ(errorId([&] { p.getAppValSize(); }), 213u);
+    EXPECT_THROW_MSG(p.getFloatVal(), tgcParamTypeMismatch);
+    EXPECT_THROW_MSG(p.getBooleanVal(), tgcParamTypeMismatch);
+    EXPECT_THROW_MSG(p.getDoubleVal(), tgcParamTypeMismatch);
+    EXPECT_THROW_MSG(p.getAppValSize(), tgcParamTypeMismatch);
     tgString s("keep");
-    EXPECT_EQ(errorId([&] { p.getStringVal(s); }), 213u);
+    EXPECT_THROW_MSG(p.getStringVal(s), tgcParamTypeMismatch);
     p.getAppType(s);  // other kind: unchanged, no error
     EXPECT_STREQ(s, "keep");
     EXPECT_EQ(p.getIntVal(), 5);

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "tgAppProp.h"
+#include "tgBaseMsgTable.h"
 #include "tgHierProp.h"
+#include "tgMsgMatchers.h"
 #include "tgPagedTestUtil.h"
 #include "tgParam.h"
 #include "tgPropTestUtil.h"
@@ -81,22 +83,22 @@ TEST_F(PropCopy, ErrorsComeFirstAndChangeNothing)
         const char* name;
         tgProp* prop;
         tgObject* target;
-        tgUInt4 copyError, moveError;
+        tgTest::tgMsg copyError, moveError;
     } cases[] = {
-        {"dead property", dead, o2, 16, 16},
-        {"dead target", h, gone, 168, 168},
-        {"target without properties", h, noProp, 18, 18},
-        {"name taken", h, o2, 17, 17},
-        {"own owner", h, o, 17, 17},
-        {"itself", h, h, 232, 232},
-        {"below itself", h, c, 232, 232},
+        {"dead property", dead, o2, tgcInvalidProp, tgcInvalidProp},
+        {"dead target", h, gone, tgcInvalidObject, tgcInvalidObject},
+        {"target without properties", h, noProp, tgcInvalidObjForProp, tgcInvalidObjForProp},
+        {"name taken", h, o2, tgcPropNameUsed, tgcPropNameUsed},
+        {"own owner", h, o, tgcPropNameUsed, tgcPropNameUsed},
+        {"itself", h, h, tgcPropRecursiveOwnership, tgcPropRecursiveOwnership},
+        {"below itself", h, c, tgcPropRecursiveOwnership, tgcPropRecursiveOwnership},
     };
     const std::string before = tree(o) + "|" + tree(o2);
     const tgUInt4 used = db.props()->getNumUsed();
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        EXPECT_EQ(errorOf([&] { k.prop->copyTo(k.target); }), k.copyError);
-        EXPECT_EQ(errorOf([&] { k.prop->moveTo(k.target); }), k.moveError);
+        EXPECT_THROW_MSG(k.prop->copyTo(k.target), k.copyError);
+        EXPECT_THROW_MSG(k.prop->moveTo(k.target), k.moveError);
         EXPECT_EQ(tree(o) + "|" + tree(o2), before);
         EXPECT_EQ(db.props()->getNumUsed(), used);
     }
@@ -308,18 +310,16 @@ TEST_F(PropCopy, KindsWithoutAParameterFormRefuseParameters)
                          tgcTimeRangePropSubType, tgcHierPropSubType, tgcEnumPropSubType}) {
         SCOPED_TRACE(kind);
         tgPropSubTbl* sub = db.props()->getPropSubTbl(kind);
-        std::string text;
-        EXPECT_EQ(tgFixtureTest::errorOf(
-                      [&] { sub->createFromParam(o->getIndex(), 1, tgDomain(tgcBlockDomain), param, 0); }, &text),
-                  133u);
-        EXPECT_EQ(text, "The function/operator tgPropSubTbl::convertFromParam() should not be used.");
-        EXPECT_EQ(tgFixtureTest::errorOf([&] { sub->updateFromParam(r->getIndex(), param, 0); }, &text), 133u);
-        EXPECT_EQ(text, "The function/operator tgPropSubTbl::updateFromParm() should not be used.");
+        EXPECT_THROW_MSG(sub->createFromParam(o->getIndex(), 1, tgDomain(tgcBlockDomain), param, 0),
+                         tgcFunctionNotToBeUsed,
+                         "The function/operator tgPropSubTbl::convertFromParam() should not be used.");
+        EXPECT_THROW_MSG(sub->updateFromParam(r->getIndex(), param, 0), tgcFunctionNotToBeUsed,
+                         "The function/operator tgPropSubTbl::updateFromParm() should not be used.");
     }
     EXPECT_EQ(tree(o), before);
     EXPECT_EQ(tgPropTbl::getParamSubType(tgcTimeParamType), tgUInt4(tgcTimePropSubType));
-    EXPECT_EQ(errorOf([] { tgPropTbl::getParamSubType(7); }), tgUInt4(tgcParamTypeMismatch));
-    EXPECT_EQ(errorOf([] { tgPropTbl::getParamSubType(0xFFFFFFFF); }), tgUInt4(tgcParamTypeMismatch));
+    EXPECT_THROW_MSG(tgPropTbl::getParamSubType(7), tgcParamTypeMismatch);
+    EXPECT_THROW_MSG(tgPropTbl::getParamSubType(0xFFFFFFFF), tgcParamTypeMismatch);
 }
 
 TEST_F(PropCopy, HierarchicalPropertiesUndoAndNames)
@@ -328,7 +328,7 @@ TEST_F(PropCopy, HierarchicalPropertiesUndoAndNames)
     tgObject* o = owner(owners->create());
     tgObject* o2 = owner(owners->create());
     tgHierProp* h = nested(o);
-    EXPECT_EQ(errorOf([&] { tgHierProp::create(o, "h"); }), 17u);
+    EXPECT_THROW_MSG(tgHierProp::create(o, "h"), tgcPropNameUsed);
     EXPECT_NE(tgHierProp::create(o2, "h"), nullptr);
     undo->reset();
     h->destroy();

@@ -12,11 +12,13 @@
 #include <vector>
 
 #include "tgBaseInit.h"
+#include "tgBaseMsgTable.h"
 #include "tgBaseObservers.h"
 #include "tgColumnTestUtil.h"
 #include "tgDatabaseTbl.h"
 #include "tgDefragmentMap.h"
 #include "tgException.h"
+#include "tgMsgMatchers.h"
 #include "tgObserver.h"
 #include "tgPagedTestUtil.h"
 #include "tgProp.h"
@@ -29,7 +31,7 @@
 #include "tgScalarProp.h"
 #include "tgSession.h"
 #include "tgStringTbl.h"
-#include "tgTestDatabase.h"
+#include "tgTestKinds.h"
 #include "tgUndoMgr.h"
 
 using namespace tgTest;
@@ -79,8 +81,8 @@ TEST_F(PropFixture, NamesAreUniquePerOwnerAndDomain)
     tgIntProp::create(owner(i, 0), "w", 1);
     tgProp* occ = tgIntProp::create(owner(i, 1), "w", 2);
     EXPECT_EQ(occ->getDomain(), tgDomain(tgcOccDomain));
-    EXPECT_EQ(errorOf([&] { tgIntProp::create(owner(i, 0), "w", 3); }), 17u);
-    EXPECT_EQ(errorOf([&] { occ->setName("w"); }), 17u);
+    EXPECT_THROW_MSG(tgIntProp::create(owner(i, 0), "w", 3), tgcPropNameUsed);
+    EXPECT_THROW_MSG(occ->setName("w"), tgcPropNameUsed);
     occ->setName("v");
     tgString n;
     occ->getName(n);
@@ -167,16 +169,16 @@ TEST_F(PropFixture, OwnerChecksAndKindChecks)
     tgUInt4 i = owners->create();
     tgObject* o = owner(i);
     tgProp* f = tgFloatProp::create(o, "f", 1.5f);
-    EXPECT_EQ(errorOf([&] { static_cast<tgIntProp*>(f)->setValue(3); }), 16u);
+    EXPECT_THROW_MSG(static_cast<tgIntProp*>(f)->setValue(3), tgcInvalidProp);
     EXPECT_EQ(static_cast<tgFloatProp*>(f)->getValue(), 1.5f);
     tgObject* np = db.noProps()->getObject(db.noProps()->create(0, 0));
-    EXPECT_EQ(errorOf([&] { tgIntProp::create(np, "x", 1); }), 18u);
+    EXPECT_THROW_MSG(tgIntProp::create(np, "x", 1), tgcInvalidObjForProp);
     owners->destroy(owners->create());
     tgObject* dead = owner(i + 1);
-    EXPECT_EQ(errorOf([&] { tgIntProp::create(dead, "x", 1); }), 168u);
+    EXPECT_THROW_MSG(tgIntProp::create(dead, "x", 1), tgcInvalidObject);
     f->destroy();
-    EXPECT_EQ(errorOf([&] { f->destroy(); }), 16u);
-    EXPECT_EQ(errorOf([&] { f->setName("g"); }), 16u);
+    EXPECT_THROW_MSG(f->destroy(), tgcInvalidProp);
+    EXPECT_THROW_MSG(f->setName("g"), tgcInvalidProp);
 }
 
 TEST_F(PropFixture, TextForms)

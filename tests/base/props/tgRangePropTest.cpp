@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "tgBaseMsgTable.h"
 #include "tgException.h"
+#include "tgMsgMatchers.h"
 #include "tgPropTestUtil.h"
 #include "tgRangeProp.h"
 
@@ -27,15 +29,6 @@ std::string textOf(tgProp* p)
 }
 
 // The message of fn's error, empty when it did not throw.
-std::string messageOf(const std::function<void()>& fn)
-{
-    try {
-        fn();
-    } catch (const tgException& e) {
-        return e.getMsg().getData();
-    }
-    return "";
-}
 
 }  // namespace
 
@@ -48,30 +41,32 @@ TEST_F(PropFixture, RangeChecksAreInclusiveAndComeFirst)
     struct Case {
         const char* what;
         std::function<void()> fn;
-        tgUInt4 error;
+        tgTest::tgMsg error;
     } cases[] = {
-        {"value at lower bound", [&] { tgIntRangeProp::create(o, "a", 0, 0, 10); }, 0},
-        {"value at upper bound", [&] { tgIntRangeProp::create(o, "b", 0, 10, 10); }, 0},
-        {"below", [&] { tgIntRangeProp::create(o, "c", 0, -1, 10); }, 36},
-        {"bounds crossed", [&] { tgIntRangeProp::create(o, "d", 10, 5, 0); }, 36},
-        {"range before owner", [&] { tgIntRangeProp::create(dead, "e", 0, 11, 10); }, 36},
-        {"dead owner", [&] { tgIntRangeProp::create(dead, "e", 0, 1, 10); }, 168},
-        {"range before name", [&] { tgIntRangeProp::create(o, "a", 0, 11, 10); }, 36},
-        {"name in use", [&] { tgIntRangeProp::create(o, "a", 0, 1, 10); }, 17},
-        {"float above", [&] { tgFloatRangeProp::create(o, "f", 0.0f, 2.0f, 1.0f); }, 37},
-        {"NaN value never fails", [&] { tgFloatRangeProp::create(o, "g", 0.0f, nan, 1.0f); }, 0},
-        {"NaN bound never fails", [&] { tgDoubleRangeProp::create(o, "h", std::nan(""), 0.5, 1.0); }, 0},
-        {"infinity compares", [&] { tgDoubleRangeProp::create(o, "i", 0.0, INFINITY, 1.0); }, 37},
-        {"time above", [&] { tgTimeRangeProp::create(o, "t", 0, 4294967296L, 10); }, 36},
+        {"value at lower bound", [&] { tgIntRangeProp::create(o, "a", 0, 0, 10); }, tgTest::tgNoError},
+        {"value at upper bound", [&] { tgIntRangeProp::create(o, "b", 0, 10, 10); }, tgTest::tgNoError},
+        {"below", [&] { tgIntRangeProp::create(o, "c", 0, -1, 10); }, tgcInvalidValueForIntRange},
+        {"bounds crossed", [&] { tgIntRangeProp::create(o, "d", 10, 5, 0); }, tgcInvalidValueForIntRange},
+        {"range before owner", [&] { tgIntRangeProp::create(dead, "e", 0, 11, 10); }, tgcInvalidValueForIntRange},
+        {"dead owner", [&] { tgIntRangeProp::create(dead, "e", 0, 1, 10); }, tgcInvalidObject},
+        {"range before name", [&] { tgIntRangeProp::create(o, "a", 0, 11, 10); }, tgcInvalidValueForIntRange},
+        {"name in use", [&] { tgIntRangeProp::create(o, "a", 0, 1, 10); }, tgcPropNameUsed},
+        {"float above", [&] { tgFloatRangeProp::create(o, "f", 0.0f, 2.0f, 1.0f); }, tgcInvalidValueForFloatRange},
+        {"NaN value never fails", [&] { tgFloatRangeProp::create(o, "g", 0.0f, nan, 1.0f); }, tgTest::tgNoError},
+        {"NaN bound never fails", [&] { tgDoubleRangeProp::create(o, "h", std::nan(""), 0.5, 1.0); },
+         tgTest::tgNoError},
+        {"infinity compares", [&] { tgDoubleRangeProp::create(o, "i", 0.0, INFINITY, 1.0); },
+         tgcInvalidValueForFloatRange},
+        {"time above", [&] { tgTimeRangeProp::create(o, "t", 0, 4294967296L, 10); }, tgcInvalidValueForIntRange},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(errorOf(c.fn), c.error);
+        EXPECT_THROW_MSG(c.fn(), c.error);
     }
-    EXPECT_EQ(messageOf([&] { tgTimeRangeProp::create(o, "t", 0, 4294967296L, 10); }),
-              "Value 4294967296 for property 't' not in specified range: [0 10].");
-    EXPECT_EQ(messageOf([&] { tgFloatRangeProp::create(o, "f", 0.5f, 2.5f, 1.5f); }),
-              "Value 2.5 for property 'f' not in specified range: [0.5 1.5].");
+    EXPECT_THROW_MSG(tgTimeRangeProp::create(o, "t", 0, 4294967296L, 10), tgcInvalidValueForIntRange,
+                     "Value 4294967296 for property 't' not in specified range: [0 10].");
+    EXPECT_THROW_MSG(tgFloatRangeProp::create(o, "f", 0.5f, 2.5f, 1.5f), tgcInvalidValueForFloatRange,
+                     "Value 2.5 for property 'f' not in specified range: [0.5 1.5].");
 }
 
 TEST_F(PropFixture, RefusedChangesKeepTheNumbersAndTellNobody)
@@ -83,9 +78,10 @@ TEST_F(PropFixture, RefusedChangesKeepTheNumbersAndTellNobody)
     tgUndoMgr* undo = enableUndo();
     undo->reset();
     Recorder rec;
-    EXPECT_EQ(messageOf([&] { p->set(20, 5, 30); }), "Value 5 for property 'r' not in specified range: [20 30].");
-    EXPECT_EQ(errorOf([&] { p->setValue(11); }), 36u);
-    EXPECT_EQ(errorOf([&] { reinterpret_cast<tgIntRangeProp*>(f)->setValue(1); }), 16u);
+    EXPECT_THROW_MSG(p->set(20, 5, 30), tgcInvalidValueForIntRange,
+                     "Value 5 for property 'r' not in specified range: [20 30].");
+    EXPECT_THROW_MSG(p->setValue(11), tgcInvalidValueForIntRange);
+    EXPECT_THROW_MSG(reinterpret_cast<tgIntRangeProp*>(f)->setValue(1), tgcInvalidProp);
     EXPECT_TRUE(rec.log.empty());
     EXPECT_EQ(p->getLowerBound(), 0);
     EXPECT_EQ(p->getValue(), 5);

@@ -10,6 +10,7 @@
 #include "tgAppDefTbl.h"
 #include "tgAppObjectDef.h"
 #include "tgBaseInit.h"
+#include "tgBaseMsgTable.h"
 #include "tgConstraintDef.h"
 #include "tgConstraintDefTbl.h"
 #include "tgConstraintGroupDef.h"
@@ -18,42 +19,26 @@
 #include "tgException.h"
 #include "tgGroupDef.h"
 #include "tgLockSet.h"
+#include "tgMsgMatchers.h"
 #include "tgObject.h"
 #include "tgPagedTestUtil.h"
+#include "tgPlugInStatusTable.h"
 #include "tgSession.h"
 #include "tgString.h"
-#include "tgTestDatabase.h"
+#include "tgTestKinds.h"
 #include "tgType.h"
 
 using namespace Tesselgrid_4;
 
-namespace {
-
-template <class F>
-tgUInt4 errorId(F&& f, std::string* text = nullptr)
-{
-    try {
-        f();
-    } catch (const tgException& e) {
-        if (text)
-            *text = (const char*)e.getMsg();
-        return e.getMsgId();
-    }
-    return tgNullIndex;
-}
-
-}  // namespace
-
 TEST(tgBaseInit, RefusedRevisionsLeaveTheBaseUnstarted)
 {
-    std::string text;
-    EXPECT_EQ(errorId([] { tgSession::get(); }, &text), 228u);
-    EXPECT_EQ(text, "The Tesselgrid sub-system must be initialized before using any of its features.");
+    EXPECT_THROW_MSG(tgSession::get(), tgcNotInitialized,
+                     "The Tesselgrid sub-system must be initialized before using any of its features.");
     tgBaseInitAppBuild("22.50.102");
-    EXPECT_EQ(errorId([] { tgBaseInit(4, 520); }, &text), 138u);
-    EXPECT_NE(text.find("supported by Tesselgrid build '22.50.102'"), std::string::npos) << text;
+    EXPECT_THROW_MSG(tgBaseInit(4, 520), tgcInvalidMajorAPIRev,
+                     ::testing::HasSubstr("supported by Tesselgrid build '22.50.102'"));
     EXPECT_FALSE(tgIsBaseDBInitialized());
-    EXPECT_EQ(errorId([] { tgSession::get(); }), 228u);
+    EXPECT_THROW_MSG(tgSession::get(), tgcNotInitialized);
     // A later good request still starts the base.
     tgBaseInit(5, 520);
     EXPECT_TRUE(tgIsBaseDBInitialized());
@@ -101,10 +86,10 @@ TEST(tgBaseInit, FailedStartUpCanBeRetried)
     tgLockSetMgr::get()->setLockSystemName("tgNoSuchLockSystem");
     // The lock system cannot be made: the start-up fails, and says so again
     // when asked again.
-    EXPECT_ANY_THROW(tgBaseInit(5, 520));
+    EXPECT_THROW_MSG(tgBaseInit(5, 520), tgCommon::IBase::cPlugInFileNotFound);
     EXPECT_FALSE(tgIsBaseDBInitialized());
-    EXPECT_EQ(errorId([] { tgSession::get(); }), 228u);
-    EXPECT_ANY_THROW(tgInitBaseDB());
+    EXPECT_THROW_MSG(tgSession::get(), tgcNotInitialized);
+    EXPECT_THROW_MSG(tgInitBaseDB(), tgCommon::IBase::cPlugInFileNotFound);
     EXPECT_FALSE(tgIsBaseDBInitialized());
     // Once the lock system can be made, the next call completes it.
     tgLockSetMgr::get()->setLockSystemName("tgLockSystem");
@@ -156,10 +141,9 @@ TEST(tgSession, ThreadUseModels)
     EXPECT_EQ(static_cast<tgThreadUseModelEnum>(tgSession::getThreadUseModel()), tgcSingleThreadUseModel);
     tgSessionData::validateSingleThread(tgString("design"), tgString("purge"));
     tgSession::setThreadUseModel(tgThreadUseModel(tgcMultipleReadersThreadUseModel));
-    std::string text;
-    EXPECT_EQ(errorId([] { tgSessionData::validateSingleThread(tgString("design"), tgString("purge")); }, &text),
-              242u);
-    EXPECT_EQ(text, "Cannot purge a design database under multipleReaders thread use model.");
+    EXPECT_THROW_MSG(tgSessionData::validateSingleThread(tgString("design"), tgString("purge")),
+                     tgcInvalidOperationForThreadUseModel,
+                     "Cannot purge a design database under multipleReaders thread use model.");
     tgLockSetMgr* mgr = tgLockSetMgr::get();
     EXPECT_EQ(mgr->findLockSet(tgcObjectPageResource)->isEnabled(), 1);
     EXPECT_EQ(mgr->findLockSet(tgcInstTermHeaderResource)->isEnabled(), 0);
@@ -175,8 +159,8 @@ TEST(tgSession, ThreadUseModels)
         ASSERT_NE(t, nullptr) << slot;
         EXPECT_EQ(tgSessionData::get()->getDataTbl(slot), t) << slot;
     }
-    EXPECT_EQ(errorId([] { tgSessionData::get()->createDataTbl(6, 6); }, &text), 120u);
-    EXPECT_EQ(text, "Cannot create object in database specified.");
+    EXPECT_THROW_MSG(tgSessionData::get()->createDataTbl(6, 6), tgcCannotCreateObjectInDatabase,
+                     "Cannot create object in database specified.");
     tgSession::minimizeVM();
     EXPECT_TRUE(tgSession::get()->isValid());
 }

@@ -10,8 +10,10 @@
 #include <unistd.h>
 #include <vector>
 
+#include "tgBaseMsgTable.h"
 #include "tgDaemonUtils.h"
 #include "tgException.h"
+#include "tgMsgMatchers.h"
 
 using namespace Tesselgrid_4;
 
@@ -73,13 +75,8 @@ TEST(tgDaemonUtil, StartsFromTheProgramDirectoryWithoutAShell)
 TEST(tgDaemonUtil, WithoutArgumentsTheVectorIsThePathAlone)
 {
     // The fake daemon needs arguments; exit status 99 shows it ran with none.
-    try {
-        tgStartDaemon("tgTestFakeDaemon", nullptr, 0);
-        FAIL() << "no error";
-    } catch (const tgError& e) {
-        EXPECT_EQ(e.getMsgId(), 173u);
-        EXPECT_NE(std::string(e.getMsg()).find("status 99"), std::string::npos) << e.getMsg();
-    }
+    EXPECT_THROW_MSG(tgStartDaemon("tgTestFakeDaemon", nullptr, 0), tgcChildProcessProblem,
+                     ::testing::HasSubstr("status 99"));
 }
 
 TEST(tgDaemonUtil, FailuresOfTheChild)
@@ -101,7 +98,7 @@ TEST(tgDaemonUtil, FailuresOfTheChild)
             tgStartDaemon(c.program, args, 2);
             FAIL() << c.program;
         } catch (const tgError& e) {
-            EXPECT_EQ(e.getMsgId(), 173u);
+            EXPECT_MSG(e, tgcChildProcessProblem);
             std::string msg = e.getMsg().getData();
             const std::string head = "Problem encountered with child process '";
             ASSERT_EQ(msg.compare(0, head.size(), head), 0) << msg;

@@ -6,10 +6,12 @@
 #include <thread>
 #include <vector>
 
+#include "tgBaseMsgTable.h"
 #include "tgDataPageMgr.h"
 #include "tgLockSet.h"
 #include "tgMemory.h"
 #include "tgMemoryError.h"
+#include "tgMsgMatchers.h"
 #include "tgPagedTestUtil.h"
 
 using namespace Tesselgrid_4;
@@ -118,7 +120,7 @@ TEST_F(tgDataPageMgrTest, MemoryErrorLeavesPagesAlreadyHandedOut)
     calls = 0;
     tgMemory::setFailHook([](size_t) { return ++calls == 3; });
     unsigned char* pages[4] = {nullptr, nullptr, nullptr, nullptr};
-    EXPECT_THROW(mgr->alloc(pages, 5, 4, 0), tgMemoryError);
+    EXPECT_THROW_MSG(mgr->alloc(pages, 5, 4, 0), tgcMemoryAllocFailed);
     tgMemory::setFailHook(nullptr);
     EXPECT_NE(pages[0], nullptr);
     EXPECT_NE(pages[1], nullptr);

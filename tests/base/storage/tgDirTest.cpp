@@ -10,26 +10,15 @@
 
 #include "../common/TestTempDir.h"
 #include "tgBaseInit.h"
+#include "tgBaseMsgTable.h"
 #include "tgDir.h"
 #include "tgException.h"
 #include "tgFile.h"
+#include "tgMsgMatchers.h"
 
 using namespace Tesselgrid_4;
 
 namespace {
-
-template <class F>
-tgUInt4 errorId(F&& f, std::string* text = nullptr)
-{
-    try {
-        f();
-    } catch (const tgException& e) {
-        if (text)
-            *text = (const char*)e.getMsg();
-        return e.getMsgId();
-    }
-    return tgNullIndex;
-}
 
 std::vector<std::string> walk(tgDirIter& it)
 {
@@ -94,18 +83,18 @@ TEST(tgDirIter, Errors)
     TestTempDir dir;
     std::string text;
     std::string missing = dir.path() + "/missing";
-    EXPECT_EQ(errorId([&] { tgDirIter it(ts(missing), tgcDirIterAll); }, &text), 35u);
-    EXPECT_EQ(text.rfind("Unable to open directory " + missing + " due to OS error code: '2'", 0), 0u) << text;
+    EXPECT_THROW_MSG(tgDirIter it(ts(missing), tgcDirIterAll), tgcUnableToOpenDir,
+                     ::testing::StartsWith("Unable to open directory " + missing + " due to OS error code: '2'"));
 
     std::string longPath(4096, 'a');
-    EXPECT_EQ(errorId([&] { tgDirIter it(ts(longPath), tgcDirIterAll); }, &text), 252u);
-    EXPECT_NE(text.find("more than the system limit of '4095' characters"), std::string::npos) << text;
+    EXPECT_THROW_MSG(tgDirIter it(ts(longPath), tgcDirIterAll), tgcFileSystemPathLengthAboveLimit,
+                     ::testing::HasSubstr("more than the system limit of '4095' characters"));
 
     // A directory removed under a walk: reset reports it.
     std::filesystem::create_directory(dir.path() + "/d");
     tgDirIter it(ts(dir.path() + "/d"), tgcDirIterAll);
     std::filesystem::remove(dir.path() + "/d");
-    EXPECT_EQ(errorId([&] { it.reset(); }), 35u);
+    EXPECT_THROW_MSG(it.reset(), tgcUnableToOpenDir);
 }
 
 TEST(tgDir, CreateEmptyTempAndExists)
@@ -119,9 +108,9 @@ TEST(tgDir, CreateEmptyTempAndExists)
     dir.write("sub/.x", "");
     EXPECT_FALSE(d.isEmpty());
     std::string text;
-    EXPECT_EQ(errorId([&] { d.create(); }, &text), 188u);
-    EXPECT_EQ(text.rfind("Unable to create directory '" + dir.path() + "/sub'. OS error code: '17'", 0), 0u) << text;
-    EXPECT_EQ(errorId([&] { tgDir(ts(dir.path() + "/a/b")).create(); }), 188u);
+    EXPECT_THROW_MSG(d.create(), tgcDirCreateFailed,
+                     ::testing::StartsWith("Unable to create directory '" + dir.path() + "/sub'. OS error code: '17'"));
+    EXPECT_THROW_MSG(tgDir(ts(dir.path() + "/a/b")).create(), tgcDirCreateFailed);
 
     std::string file = dir.write("f", "1");
     EXPECT_FALSE(tgDir(ts(file)).exists());
@@ -171,8 +160,8 @@ TEST(tgDir, DestroyRemovesLinksNeverTheirTargets)
         dir.write("u/v/w", "1");
         chmod((dir.path() + "/u/v").c_str(), 0555);
         std::string text;
-        EXPECT_EQ(errorId([&] { tgFSComponent(ts(dir.path() + "/u")).destroy(); }, &text), 4u);
-        EXPECT_EQ(text.rfind("Unable to remove " + dir.path() + "/u/v/w from disk", 0), 0u) << text;
+        EXPECT_THROW_MSG(tgFSComponent(ts(dir.path() + "/u")).destroy(), tgcUnableToRemoveFile,
+                         ::testing::StartsWith("Unable to remove " + dir.path() + "/u/v/w from disk"));
         chmod((dir.path() + "/u/v").c_str(), 0755);
     }
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../common/TestTempDir.h"
+#include "tgBaseMsgTable.h"
 #include "tgDiskTOC.h"
 #include "tgException.h"
 #include "tgLongMapBuffer.h"
@@ -14,23 +15,13 @@
 #include "tgLongMapMemoryLoc.h"
 #include "tgLongMapWindow.h"
 #include "tgMemoryAccessor.h"
+#include "tgMsgMatchers.h"
 #include "tgReversedWriter.h"
 
 using namespace Tesselgrid_4;
 using tgTestImage::tgReversedWriter;
 
 namespace {
-
-template <class F>
-tgUInt4 errorId(F&& f, std::string* text = nullptr) {
-    try {
-        f();
-    } catch (const tgException& e) {
-        if (text) *text = (const char*)e.getMsg();
-        return e.getMsgId();
-    }
-    return tgNullIndex;
-}
 
 // A table written to memory at an offset; returns where the writer ended.
 struct MemoryImage {
@@ -131,11 +122,9 @@ TEST(tgDiskTOCTest, EntriesAndHoles) {
 TEST(tgDiskTOCTest, EndBeforeStartIsAnInternalError) {
     tgDiskTOC toc;
     toc.startData(7, 50);
-    std::string text;
-    EXPECT_EQ(errorId([&] { toc.endData(7, 49); }, &text), 132u);
-    EXPECT_EQ(text,
-              "Internal Tesselgrid Error: Expression [TOC::endData overflow with ID 7] returned false in file "
-              "tgDiskTOC at line 135.");
+    EXPECT_THROW_MSG(toc.endData(7, 49), tgcInternalError,
+                     "Internal Tesselgrid Error: Expression [TOC::endData overflow with ID 7] returned false in file "
+                     "tgDiskTOC at line 135.");
     EXPECT_EQ(toc.getOffset(0), 50u);
     EXPECT_EQ(toc.getSize(0), 0u);
 }
@@ -263,7 +252,7 @@ TEST(tgDiskTOCTest, DamagedTablesRaiseBaseError254) {
             tgLongMapMemoryLoc loc(&window);
             tgMemoryAccessor::readSwapCheck(loc);
             tgDiskTOC toc;
-            EXPECT_EQ(errorId([&] { toc.read(loc); }), 254u);
+            EXPECT_THROW_MSG(toc.read(loc), tgcCorruptedBaseTbl);
             EXPECT_EQ(toc.getCount(), 0u);
         }
     }

@@ -9,27 +9,12 @@
 #include <string>
 
 #include "../common/TestTempDir.h"
+#include "tgBaseMsgTable.h"
 #include "tgException.h"
 #include "tgFile.h"
+#include "tgMsgMatchers.h"
 
 using namespace Tesselgrid_4;
-
-namespace {
-
-template <class F>
-tgUInt4 errorId(F&& f, std::string* text = nullptr) {
-    try {
-        f();
-    } catch (const tgException& e) {
-        if (text) *text = (const char*)e.getMsg();
-        return e.getMsgId();
-    }
-    return tgNullIndex;
-}
-
-bool startsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
-
-}  // namespace
 
 TEST(tgFileTest, OpenModes) {
     TestTempDir dir;
@@ -37,8 +22,7 @@ TEST(tgFileTest, OpenModes) {
     tgFile file(tgString(path.c_str()));
     EXPECT_EQ(file.getMode(), 'u');
     std::string text;
-    EXPECT_EQ(errorId([&] { file.open('x'); }, &text), 2u);
-    EXPECT_EQ(text, "Invalid file access mode 'x'.");
+    EXPECT_THROW_MSG(file.open('x'), tgcInvalidFileAccessMode, "Invalid file access mode 'x'.");
     EXPECT_FALSE(file.isOpen());
 
     // 'a' keeps the contents and writes from the first byte.
@@ -53,8 +37,8 @@ TEST(tgFileTest, OpenModes) {
     EXPECT_EQ(file.read(buf, sizeof buf), 11u);
     EXPECT_EQ(std::string(buf), "HEllo world");
     EXPECT_EQ(file.getSize(), 11u);
-    EXPECT_EQ(errorId([&] { file.write("x", 1); }, &text), 184u);
-    EXPECT_TRUE(startsWith(text, "Unable to write to file '" + path + "'. OS error code: '"));
+    EXPECT_THROW_MSG(file.write("x", 1), tgcFileWriteFailed,
+                     ::testing::StartsWith("Unable to write to file '" + path + "'. OS error code: '"));
     file.close();
 
     // 'w' truncates.
@@ -64,11 +48,13 @@ TEST(tgFileTest, OpenModes) {
     file.close();
 
     tgFile missing(tgString((dir.path() + "/none/f").c_str()));
-    EXPECT_EQ(errorId([&] { missing.open('r'); }, &text), 181u);
-    EXPECT_TRUE(startsWith(text, "Unable to open file '" + dir.path() + "/none/f' in 'r' mode. OS error code: '2'"));
+    EXPECT_THROW_MSG(
+        missing.open('r'), tgcFileOpenFailed,
+        ::testing::StartsWith("Unable to open file '" + dir.path() + "/none/f' in 'r' mode. OS error code: '2'"));
     EXPECT_FALSE(missing.isOpen());
-    EXPECT_EQ(errorId([&] { missing.getSize(); }, &text), 185u);
-    EXPECT_TRUE(startsWith(text, "Unable to retrieve file information for file '" + dir.path() + "/none/f'. "));
+    EXPECT_THROW_MSG(
+        missing.getSize(), tgcFileInfoFailed,
+        ::testing::StartsWith("Unable to retrieve file information for file '" + dir.path() + "/none/f'. "));
 }
 
 TEST(tgFileTest, KindsOfPaths) {
@@ -101,8 +87,8 @@ TEST(tgFileTest, RenameAndDestroy) {
     EXPECT_TRUE(file.exists());
     std::string text;
     tgFile gone(tgString(a.c_str()));
-    EXPECT_EQ(errorId([&] { gone.rename(tgString(b.c_str())); }, &text), 5u);
-    EXPECT_TRUE(startsWith(text, "Unable to rename " + a + " to " + b + " due to OS error code: '2'"));
+    EXPECT_THROW_MSG(gone.rename(tgString(b.c_str())), tgcUnableToRenameFile,
+                     ::testing::StartsWith("Unable to rename " + a + " to " + b + " due to OS error code: '2'"));
 
     // A tree with nested directories, files and a link to a directory
     // outside it: the link goes, its target stays.
@@ -115,8 +101,9 @@ TEST(tgFileTest, RenameAndDestroy) {
     tree.destroy();
     EXPECT_FALSE(std::filesystem::exists(dir.path() + "/t"));
     EXPECT_TRUE(std::filesystem::exists(outside.path() + "/keep"));
-    EXPECT_EQ(errorId([&] { tree.destroy(); }, &text), 4u);
-    EXPECT_TRUE(startsWith(text, "Unable to remove " + dir.path() + "/t from disk due to OS error code: '2'")) << text;
+    EXPECT_THROW_MSG(
+        tree.destroy(), tgcUnableToRemoveFile,
+        ::testing::StartsWith("Unable to remove " + dir.path() + "/t from disk due to OS error code: '2'"));
 }
 
 TEST(tgFileTest, FullNames) {
@@ -140,10 +127,9 @@ TEST(tgFileTest, FullNames) {
         EXPECT_EQ(std::string(result), c.expect) << c.path;
     }
     std::string tooLong(5000, 'a');
-    std::string text;
     tgString result;
-    EXPECT_EQ(errorId([&] { tgFSComponent(tgString(tooLong.c_str())).getFullName(result); }, &text), 227u);
-    EXPECT_EQ(text, "Cannot copy or concatenate two strings as the result would exceed 4096 characters.");
+    EXPECT_THROW_MSG(tgFSComponent(tgString(tooLong.c_str())).getFullName(result), tgcStringTooLong,
+                     "Cannot copy or concatenate two strings as the result would exceed 4096 characters.");
     ASSERT_EQ(chdir(cwd.c_str()), 0);
 }
 
@@ -157,13 +143,11 @@ TEST(tgFileTest, CopyFile) {
         tgFile::copyFile(tgString(from.c_str()), tgString(to.c_str()));
         EXPECT_TRUE(TestTempDir::read(to) == content) << content.size();
     }
-    std::string text;
-    EXPECT_EQ(errorId([&] { tgFile::copyFile(tgString((dir.path() + "/no").c_str()), tgString("x")); }, &text),
-              181u);
+    EXPECT_THROW_MSG(tgFile::copyFile(tgString((dir.path() + "/no").c_str()), tgString("x")), tgcFileOpenFailed);
     // A target that cannot be made is refused before anything is copied.
     const std::string from = dir.write("from", big);
-    EXPECT_EQ(errorId([&] { tgFile::copyFile(tgString(from.c_str()), tgString((dir.path() + "/no/to").c_str())); }),
-              181u);
+    EXPECT_THROW_MSG(tgFile::copyFile(tgString(from.c_str()), tgString((dir.path() + "/no/to").c_str())),
+                     tgcFileOpenFailed);
 }
 
 // A copy between file systems (a memory file system and the test's

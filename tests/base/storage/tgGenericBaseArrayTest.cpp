@@ -3,9 +3,11 @@
 #include <cstring>
 
 #include "tgBaseMsgs.h"
+#include "tgBaseMsgTable.h"
 #include "tgDataPageMgr.h"
 #include "tgException.h"
 #include "tgGenericBaseArray.h"
+#include "tgMsgMatchers.h"
 #include "tgPagedTestUtil.h"
 
 using namespace Tesselgrid_4;
@@ -294,12 +296,7 @@ TEST_F(tgGenericBaseArrayReadTest, ReadingMoreCellsThanTheArrayHoldsIsRefused)
     const std::string path = dir.file("short");
     writeBytes(path, std::vector<unsigned char>(64, 1));
     Array a(10, 4);
-    try {
-        readFile(path, 0, [&](tgLongMapMemoryLoc& loc) { a.read(loc, 11); });
-        ADD_FAILURE() << "accepted";
-    } catch (const tgException& e) {
-        EXPECT_EQ(e.getMsgId(), tgUInt4(tgcCorruptedBaseTbl));
-    }
+    EXPECT_THROW_MSG(readFile(path, 0, [&](tgLongMapMemoryLoc& loc) { a.read(loc, 11); }), tgcCorruptedBaseTbl);
     EXPECT_EQ(cell4(a, 9), 0u);
 }
 

@@ -9,10 +9,13 @@
 
 #include "FactoryBase.h"
 #include "PlugInBase.h"
+#include "tgBaseMsgTable.h"
 #include "tgException.h"
 #include "tgLockSet.h"
+#include "tgMsgMatchers.h"
 #include "tgPlugInError.h"
 #include "tgPlugInMgr.h"
+#include "tgPlugInStatusTable.h"
 
 using namespace Tesselgrid_4;
 
@@ -162,13 +165,8 @@ TEST_F(LockSetTest, StartUpMakesEveryLockThroughTheLockSystem)
     // Started once: a second start does nothing and the name is fixed.
     mgr->initResources();
     EXPECT_EQ(counts.created, created);
-    try {
-        mgr->setLockSystemName("tgNativeLock");
-        FAIL() << "the lock-system name changed after start-up";
-    } catch (const tgError& e) {
-        EXPECT_EQ(e.getMsgId(), 230u);
-        EXPECT_STREQ(e.getMsg(), "Lock system is already initialized.");
-    }
+    EXPECT_THROW_MSG(mgr->setLockSystemName("tgNativeLock"), tgcLockSystemAlreadyInitialized,
+                     "Lock system is already initialized.");
     EXPECT_STREQ(mgr->getLockSystemName(), "tgLockSystem");
 }
 
@@ -251,13 +249,8 @@ TEST(LockSetStartUp, UnknownLockSystemStopsTheStartUp)
     setenv("TG_PLUGIN_PATH", dir, 1);
     tgLockSetMgr* mgr = tgLockSetMgr::get();
     mgr->setLockSystemName("tgNoSuchLockSystem");
-    try {
-        mgr->initResources();
-        FAIL() << "start-up without a lock system";
-    } catch (const tgCommon::tgPlugInError& e) {
-        EXPECT_EQ(e.getStatus(), tgCommon::IBase::cPlugInFileNotFound);
-        EXPECT_NE(std::string(e.getMsg()).find("tgNoSuchLockSystem.plg"), std::string::npos) << e.getMsg();
-    }
+    EXPECT_THROW_MSG(mgr->initResources(), tgCommon::IBase::cPlugInFileNotFound,
+                     ::testing::HasSubstr("tgNoSuchLockSystem.plg"));
     EXPECT_EQ(mgr->getManagerLock(), nullptr);
     rmdir(dir);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../common/TestTempDir.h"
+#include "tgBaseMsgTable.h"
 #include "tgCommonZlib.h"
 #include "tgException.h"
 #include "tgLongMapBuffer.h"
@@ -16,6 +17,7 @@
 #include "tgLongMapWindow.h"
 #include "tgLongPackedData.h"
 #include "tgMemoryAccessor.h"
+#include "tgMsgMatchers.h"
 #include "tgRangeType.h"
 #include "tgReversedWriter.h"
 
@@ -25,17 +27,6 @@ using tgTestImage::tgReversedWriter;
 namespace {
 
 constexpr tgUInt8 MiB = 1048576;
-
-template <class F>
-tgUInt4 errorId(F&& f, std::string* text = nullptr) {
-    try {
-        f();
-    } catch (const tgException& e) {
-        if (text) *text = (const char*)e.getMsg();
-        return e.getMsgId();
-    }
-    return tgNullIndex;
-}
 
 typedef std::function<void(tgLongMapMemoryLoc&)> Access;
 
@@ -245,21 +236,24 @@ TEST(tgLongMapBufferTest, DamagedFramesRaiseErrorsNotCrashes) {
     struct Case {
         const char* what;
         std::function<void(tgReversedWriter&)> build;
-        tgUInt4 expect;
+        tgTest::tgMsg expect;
     } cases[] = {
-        {"compressed length past the file",
-         [&](tgReversedWriter& w) { w.frame(block, 6, ~0ull, 1ull << 20); }, 254},
-        {"length larger than the data decodes to", [&](tgReversedWriter& w) { w.frame(block, 6, 8192); }, 254},
-        {"length smaller than the data decodes to", [&](tgReversedWriter& w) { w.frame(block, 6, 1024); }, 254},
-        {"absurd length, no allocation", [&](tgReversedWriter& w) { w.frame(block, 6, 1ull << 50); }, 254},
-        {"zero lengths", [&](tgReversedWriter& w) { w.frame(block, 6, 0, 0); }, 254},
+        {"compressed length past the file", [&](tgReversedWriter& w) { w.frame(block, 6, ~0ull, 1ull << 20); },
+         tgcCorruptedBaseTbl},
+        {"length larger than the data decodes to", [&](tgReversedWriter& w) { w.frame(block, 6, 8192); },
+         tgcCorruptedBaseTbl},
+        {"length smaller than the data decodes to", [&](tgReversedWriter& w) { w.frame(block, 6, 1024); },
+         tgcCorruptedBaseTbl},
+        {"absurd length, no allocation", [&](tgReversedWriter& w) { w.frame(block, 6, 1ull << 50); },
+         tgcCorruptedBaseTbl},
+        {"zero lengths", [&](tgReversedWriter& w) { w.frame(block, 6, 0, 0); }, tgcCorruptedBaseTbl},
         {"bytes that are not zlib",
          [&](tgReversedWriter& w) {
              w.u8(4096);
              w.u8(64);
              w.zeros(64);
          },
-         254},
+         tgcCorruptedBaseTbl},
         {"corrupt zlib bytes",
          [&](tgReversedWriter& w) {
              w.u8(4096);
@@ -269,9 +263,9 @@ TEST(tgLongMapBufferTest, DamagedFramesRaiseErrorsNotCrashes) {
              bad[zlen / 2 + 1] ^= 0xA5;
              w.raw(bad.data(), bad.size());
          },
-         254},
+         tgcCorruptedBaseTbl},
         // Damage like the others: the lengths are checked before they are read.
-        {"frame header cut by the end of the file", [&](tgReversedWriter& w) { w.u4(4096); }, 254},
+        {"frame header cut by the end of the file", [&](tgReversedWriter& w) { w.u4(4096); }, tgcCorruptedBaseTbl},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -280,10 +274,9 @@ TEST(tgLongMapBufferTest, DamagedFramesRaiseErrorsNotCrashes) {
         image.zeros(0);
         std::string path = dir.path() + "/bad";
         image.save(path);
-        tgUInt4 id = errorId([&] {
-            readStream(path, [](tgLongMapMemoryLoc& loc) { loc.readUInt4(); }, 0);
-        });
-        EXPECT_EQ(id, c.expect);
+        EXPECT_THROW_MSG(readStream(
+                             path, [](tgLongMapMemoryLoc& loc) { loc.readUInt4(); }, 0),
+                         c.expect);
     }
 }
 
@@ -320,7 +313,7 @@ TEST(tgLongMapBufferTest, CompressedBlockLayout) {
     EXPECT_EQ(loc.offset, firstEnd);
     // A block must decode to exactly the size the caller expects.
     std::vector<unsigned char> wrong(4);
-    EXPECT_EQ(errorId([&] { tgMemoryAccessor::readCompressed(loc, wrong.size(), wrong.data()); }), 254u);
+    EXPECT_THROW_MSG(tgMemoryAccessor::readCompressed(loc, wrong.size(), wrong.data()), tgcCorruptedBaseTbl);
 }
 
 TEST(tgLongMapBufferTest, SimpleBufferReusesCoveringBlocks) {
@@ -395,13 +388,12 @@ TEST(tgLongMapBufferTest, RangeRecords) {
     tgUInt8 offset = 0;
     tgInt4 type;
     tgUInt8 lower, upper;
-    std::string text;
-    EXPECT_EQ(errorId([&] { swapped.readRange(offset, type, lower, upper); }, &text), 151u);
+    EXPECT_THROW_MSG(swapped.readRange(offset, type, lower, upper), tgcInvalidBoundsForRange,
+                     "Lower bound value is greater than the upper bound value.");
     range = tgUInt8Range{1, 1, 1};
     offset = 0;
-    EXPECT_EQ(errorId([&] { swapped.read(offset, range); }), 151u);
+    EXPECT_THROW_MSG(swapped.read(offset, range), tgcInvalidBoundsForRange);
     EXPECT_EQ(range, (tgUInt8Range{1, 1, 1}));
-    EXPECT_EQ(text, "Lower bound value is greater than the upper bound value.");
     image.data()[15] = 2;  // upper becomes 9 too
     image.data()[23] = 9;
     offset = 0;
@@ -489,7 +481,7 @@ TEST(tgLongMapBufferTest, CopiesBetweenStorages) {
         EXPECT_EQ(s.offset, 200100u);
         EXPECT_EQ(d.offset, 200008u);
         // Past the end of the source: an error, not a short copy.
-        EXPECT_EQ(errorId([&] { tgMemoryAccessor::memCopy(d, s, 200000); }), 7u);
+        EXPECT_THROW_MSG(tgMemoryAccessor::memCopy(d, s, 200000), tgcUnableToMapWindow);
         out.unmap();
     }
     dst.close();

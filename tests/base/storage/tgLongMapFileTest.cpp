@@ -8,25 +8,16 @@
 #include <vector>
 
 #include "../common/TestTempDir.h"
+#include "tgBaseMsgTable.h"
 #include "tgException.h"
 #include "tgLongMapFile.h"
 #include "tgLongMapMemoryLoc.h"
 #include "tgLongMapWindow.h"
+#include "tgMsgMatchers.h"
 
 using namespace Tesselgrid_4;
 
 namespace {
-
-template <class F>
-tgUInt4 errorId(F&& f, std::string* text = nullptr) {
-    try {
-        f();
-    } catch (const tgException& e) {
-        if (text) *text = (const char*)e.getMsg();
-        return e.getMsgId();
-    }
-    return tgNullIndex;
-}
 
 std::string pattern(size_t n) {
     std::string s(n, '\0');
@@ -81,9 +72,8 @@ TEST(tgLongMapFileTest, GrowingAndTheLiveMappedSize) {
         tgFileOffset offset = fileSize + 50;
         if (mode == 'r') {
             // A file that cannot grow has nothing there.
-            std::string text;
-            EXPECT_EQ(errorId([&] { file.map(size, 10, offset, nullptr, 1); }, &text), 7u);
-            EXPECT_EQ(text, "Unable to map a window on an unmapped part of file '" + path + "'.");
+            EXPECT_THROW_MSG(file.map(size, 10, offset, nullptr, 1), tgcUnableToMapWindow,
+                             "Unable to map a window on an unmapped part of file '" + path + "'.");
         } else {
             // A writer's file grows to the end of the region first.
             unsigned char* r = file.map(size, 10, offset, nullptr, 1);
@@ -99,9 +89,7 @@ TEST(tgLongMapFileTest, GrowingAndTheLiveMappedSize) {
         unsigned char* live = file.map(s1, 8, o1, nullptr, 1);
         tgUInt8 s2 = 8;
         tgFileOffset o2 = fileSize;
-        std::string text;
-        EXPECT_EQ(errorId([&] { file.map(s2, 8, o2, nullptr, 1); }, &text), 6u);
-        EXPECT_EQ(text, "File '" + path + "' has zero size.");
+        EXPECT_THROW_MSG(file.map(s2, 8, o2, nullptr, 1), tgcFileZeroSize, "File '" + path + "' has zero size.");
         EXPECT_EQ(file.getMappableSize(), fileSize);
         file.unmap(live, s1);
         // After the last region the current size counts again.
@@ -139,14 +127,13 @@ TEST(tgLongMapFileTest, ModeAndSizeErrorsNameTheFile) {
     tgUInt8 size = 10;
     tgFileOffset offset = 0;
     std::string text;
-    EXPECT_EQ(errorId([&] { file.map(size, 10, offset, nullptr, 1); }, &text), 2u);
-    EXPECT_EQ(text, "Invalid file access mode 'u'.");
+    EXPECT_THROW_MSG(file.map(size, 10, offset, nullptr, 1), tgcInvalidFileAccessMode, "Invalid file access mode 'u'.");
     file.open('r');
-    EXPECT_EQ(errorId([&] { file.setSize(10); }, &text), 179u);
-    EXPECT_EQ(text.rfind("Unable to truncate file '" + path + "' to size 10. OS error code: '", 0), 0u);
+    EXPECT_THROW_MSG(file.setSize(10), tgcUnableToTruncateFile,
+                     ::testing::StartsWith("Unable to truncate file '" + path + "' to size 10. OS error code: '"));
     EXPECT_EQ(file.getMapFailedErrorId(), 176u);
-    EXPECT_EQ(errorId([&] { file.reportMapFailedError(4096); }, &text), 176u);
-    EXPECT_EQ(text, "Unable to map file '" + path + "' into memory. Failed to memory-map 4096 bytes..");
+    EXPECT_THROW_MSG(file.reportMapFailedError(4096), tgcUnableToMapFile,
+                     "Unable to map file '" + path + "' into memory. Failed to memory-map 4096 bytes..");
 }
 
 TEST(tgLongMapFileTest, BorrowedDescriptorStaysOpen) {
@@ -279,18 +266,18 @@ TEST(tgLongMapFileTest, TruncatedFilesRaiseBaseError7) {
     ASSERT_EQ(truncate(path.c_str(), 5000), 0);
     tgUInt8 size = 64;
     tgFileOffset offset = 8000;
-    EXPECT_EQ(errorId([&] { buffered.map(size, 64, offset, nullptr, 1); }), 7u);
+    EXPECT_THROW_MSG(buffered.map(size, 64, offset, nullptr, 1), tgcUnableToMapWindow);
     EXPECT_EQ(buffered.getLiveMappings(), 0);
     size = 64;
     offset = 20000;
-    EXPECT_EQ(errorId([&] { buffered.map(size, 64, offset, nullptr, 1); }), 7u);
+    EXPECT_THROW_MSG(buffered.map(size, 64, offset, nullptr, 1), tgcUnableToMapWindow);
 
     // Mapped: a read through a window never maps or touches past the end.
     tgLongMapFile mapped(tgString(path.c_str()));
     mapped.open('r');
     tgLongMapWindow window(mapped);
     tgLongMapMemoryLoc loc(&window, 0, 4996);
-    EXPECT_EQ(errorId([&] { loc.readUInt8(); }), 7u);
+    EXPECT_THROW_MSG(loc.readUInt8(), tgcUnableToMapWindow);
     loc.offset = 4992;
     tgUInt8 expected;
     std::memcpy(&expected, pattern(5000).data() + 4992, 8);

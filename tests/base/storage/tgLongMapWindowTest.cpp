@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tgBaseMsgTable.h"
 #include "tgException.h"
 #include "tgFakeStorage.h"
 #include "tgLongMapBuffer.h"
@@ -13,6 +14,7 @@
 #include "tgLongMapWindow.h"
 #include "tgMemory.h"
 #include "tgMemoryAccessor.h"
+#include "tgMsgMatchers.h"
 
 using namespace Tesselgrid_4;
 using tgTestStorage::tgFakeStorage;
@@ -22,16 +24,6 @@ namespace {
 
 constexpr tgUInt8 MiB = 1048576;
 constexpr tgUInt8 KiB = 1024;
-
-template <class F>
-tgUInt4 errorId(F&& f) {
-    try {
-        f();
-    } catch (const tgException& e) {
-        return e.getMsgId();
-    }
-    return tgNullIndex;
-}
 
 }  // namespace
 
@@ -96,7 +88,7 @@ TEST(tgLongMapWindowTest, RefusedRequestsHalveThenSpendTheReserveThenFail) {
         storage.throwOnRefusal = throwing;
         storage.grant = [](const tgMapRequest&) { return false; };
         tgLongMapWindow window(storage);
-        EXPECT_EQ(errorId([&] { window.moveToOffset(0, 8, 1, 0); }), 176u);
+        EXPECT_THROW_MSG(window.moveToOffset(0, 8, 1, 0), tgcUnableToMapFile);
 
         std::vector<tgUInt8> expected;
         for (tgUInt8 s = 128 * MiB; s >= 128 * KiB; s /= 2) expected.push_back(s);
@@ -137,7 +129,7 @@ TEST(tgLongMapWindowTest, AllBytesOrPartOfThem) {
     // Must hold all bytes: never halves below them, so the storage's final
     // error comes after the reserve.
     storage.requests.clear();
-    EXPECT_EQ(errorId([&] { window.moveToOffset(8 * MiB, MiB, 0, 1); }), 176u);
+    EXPECT_THROW_MSG(window.moveToOffset(8 * MiB, MiB, 0, 1), tgcUnableToMapFile);
     EXPECT_EQ(storage.requests.front().size, 128 * MiB);
     for (const auto& r : storage.requests) EXPECT_GE(r.size, MiB);
     tgLongMapWindow::refillMemBuffer();
@@ -151,19 +143,19 @@ TEST(tgLongMapWindowTest, ReadsPastTheEndRaiseBaseError7WithoutMapping) {
     } cases[] = {{996, 8}, {1000, 1}, {5000, 4}, {1000, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.offset);
-        EXPECT_EQ(errorId([&] { window.moveToOffset(c.offset, c.n, 0, 1); }), 7u);
+        EXPECT_THROW_MSG(window.moveToOffset(c.offset, c.n, 0, 1), tgcUnableToMapWindow);
     }
     EXPECT_TRUE(storage.requests.empty());
     tgUInt8 available = 99;
-    EXPECT_EQ(errorId([&] { window.moveToOffset(1000, 8, available, 0, 1); }), 7u);
+    EXPECT_THROW_MSG(window.moveToOffset(1000, 8, available, 0, 1), tgcUnableToMapWindow);
     EXPECT_EQ(available, 0u);
 }
 
 TEST(tgLongMapWindowTest, StorageErrorsOtherThanItsMapFailurePassThrough) {
     tgFakeStorage storage(MiB);
-    storage.grant = [](const tgMapRequest&) -> bool { throw tgError(6, "other"); };
+    storage.grant = [](const tgMapRequest&) -> bool { throw tgError(tgcFileZeroSize, "other"); };
     tgLongMapWindow window(storage);
-    EXPECT_EQ(errorId([&] { window.moveToOffset(0, 8, 1, 0); }), 6u);
+    EXPECT_THROW_MSG(window.moveToOffset(0, 8, 1, 0), tgcFileZeroSize);
     EXPECT_EQ(storage.requests.size(), 1u);
 }
 
@@ -171,7 +163,7 @@ TEST(tgLongMapWindowTest, StorageChangeAndExtend) {
     tgFakeStorage a(MiB), b(MiB);
     tgLongMapWindow window(a);
     window.map(64, 0, nullptr, 1);
-    EXPECT_EQ(errorId([&] { window.setMapStorage(b); }), 8u);
+    EXPECT_THROW_MSG(window.setMapStorage(b), tgcWindowCurrentlyMapped);
     EXPECT_EQ(window.getStorage(), &a);
     EXPECT_EQ(window.extend(32), 64u);
     EXPECT_EQ(a.requests.size(), 1u);
@@ -204,15 +196,9 @@ TEST(tgLongMapWindowTest, SwapWordDecidesTheByteOrder) {
         tgLongMapMemoryLoc loc(&window);
         std::memcpy(loc.ensureWrite(4), c.bytes, 4);
         if (c.expectSwap < 0) {
-            try {
-                tgMemoryAccessor::readSwapCheck(loc);
-                ADD_FAILURE() << "no error";
-            } catch (const tgException& e) {
-                EXPECT_EQ(e.getMsgId(), 253u);
-                EXPECT_EQ(std::string(e.getMsg()),
-                          std::string("The long mapWindow cannot determine the byte-swap direction. The value ") +
-                              c.value + " is an unexpected value. ");
-            }
+            EXPECT_THROW_MSG(tgMemoryAccessor::readSwapCheck(loc), tgcCorruptedBaseDatabase,
+                             std::string("The long mapWindow cannot determine the byte-swap direction. The value ") +
+                                 c.value + " is an unexpected value. ");
             EXPECT_EQ(loc.offset, 0u);
             continue;
         }
@@ -268,12 +254,12 @@ TEST(tgLongMapWindowTest, ExhaustedMemoryBufferEndsWithMemoryError64) {
         HookGuard() { tgMemory::setFailHook(failLargeBlocks); }
         ~HookGuard() { tgMemory::setFailHook(nullptr); }
     };
-    tgUInt4 id;
+    tgTest::tgThrown thrown;
     {
         HookGuard guard;
-        id = errorId([&] { window.moveToOffset(0, 8, 1, 0); });
+        thrown = tgTest::tgCatch([&] { window.moveToOffset(0, 8, 1, 0); });
     }
-    EXPECT_EQ(id, 64u);
+    EXPECT_THAT(thrown, tgTest::IsMsg(tgcMemoryAllocFailed));
     EXPECT_TRUE(tgLongMapWindow::isMemBufferUtilized());
     EXPECT_FALSE(tgLongMapWindow::hasMemBuffer());
 }

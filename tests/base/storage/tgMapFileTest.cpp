@@ -4,26 +4,13 @@
 #include <string>
 
 #include "../common/TestTempDir.h"
+#include "tgBaseMsgTable.h"
 #include "tgException.h"
 #include "tgMapFile.h"
+#include "tgMsgMatchers.h"
 #include "tgReversedWriter.h"
 
 using namespace Tesselgrid_4;
-
-namespace {
-
-template <class F>
-tgUInt4 errorId(F&& f, std::string* text = nullptr) {
-    try {
-        f();
-    } catch (const tgException& e) {
-        if (text) *text = (const char*)e.getMsg();
-        return e.getMsgId();
-    }
-    return tgNullIndex;
-}
-
-}  // namespace
 
 TEST(tgMapFileTest, WindowsMoveAndMap) {
     TestTempDir dir;
@@ -46,11 +33,11 @@ TEST(tgMapFileTest, WindowsMoveAndMap) {
     EXPECT_EQ(window.extend(8), window.getSize());
     // Beyond the mapped size while a mapping is live.
     tgMapFileWindow other(file);
-    EXPECT_EQ(errorId([&] { other.map(10, 30000, nullptr); }), 6u);
+    EXPECT_THROW_MSG(other.map(10, 30000, nullptr), tgcFileZeroSize);
     window.unmap();
-    EXPECT_EQ(errorId([&] { other.map(10, 30000, nullptr); }), 7u);
+    EXPECT_THROW_MSG(other.map(10, 30000, nullptr), tgcUnableToMapWindow);
     EXPECT_EQ(other.map(0, 0, nullptr), 20000u);
-    EXPECT_EQ(errorId([&] { other.setMapFile(second); }), 8u);
+    EXPECT_THROW_MSG(other.setMapFile(second), tgcWindowCurrentlyMapped);
     other.unmap();
     other.setMapFile(second);
     EXPECT_EQ(other.getMapFile(), &second);
@@ -96,10 +83,9 @@ TEST(tgMapFileTest, SwapWordSetsTheFileAndItsWindows) {
     EXPECT_EQ(file.getSwap(), 1);
     EXPECT_EQ(a.getSwap(), 1);
     EXPECT_EQ(b.getSwap(), 1);
-    std::string text;
-    EXPECT_EQ(errorId([&] { a.readSwapCheck(pos); }, &text), 253u);
-    EXPECT_EQ(text,
-              "The mapWindow cannot determine the byte-swap direction. The value 0x00000000 is an unexpected value. ");
+    EXPECT_THROW_MSG(
+        a.readSwapCheck(pos), tgcCorruptedBaseDatabase,
+        "The mapWindow cannot determine the byte-swap direction. The value 0x00000000 is an unexpected value. ");
 }
 
 TEST(tgMapFileTest, WrittenFilesGrowAndKeepTheirBytes) {

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "tgBaseMsgs.h"
+#include "tgBaseMsgTable.h"
 #include "tgException.h"
+#include "tgMsgMatchers.h"
 #include "tgPackedData.h"
 
 using namespace Tesselgrid_4;
@@ -156,7 +158,7 @@ TEST(tgPackedDataTest, InvalidCodesAreCorruptedData)
             }
             ADD_FAILURE() << c.text << " accepted";
         } catch (const tgException& e) {
-            EXPECT_EQ(e.getMsgId(), tgUInt4(tgcCorruptedBaseDatabase));
+            EXPECT_MSG(e, tgcCorruptedBaseDatabase);
             EXPECT_EQ(std::string(static_cast<const char*>(e.getMsg())), c.text);
         }
     }

@@ -9,7 +9,9 @@
 #include <limits>
 #include <vector>
 
+#include "tgBaseMsgTable.h"
 #include "tgException.h"
+#include "tgMsgMatchers.h"
 #include "tgNameRef.h"
 #include "tgPackedData.h"
 #include "tgPointArray.h"
@@ -23,17 +25,6 @@ typedef std::vector<unsigned char> Bytes;
 
 const tgInt4 mn = std::numeric_limits<tgInt4>::min();
 const tgInt4 mx = std::numeric_limits<tgInt4>::max();
-
-template <class F>
-tgUInt4 errorId(F f)
-{
-    try {
-        f();
-    } catch (const tgException& e) {
-        return e.getMsgId();
-    }
-    return tgNullIndex;
-}
 
 tgPointArray make(const std::vector<tgPoint>& pts) { return tgPointArray(pts.data(), tgUInt4(pts.size())); }
 
@@ -331,25 +322,23 @@ TEST(tgPackedValuesTest, ReadersStopAtTheEndOfTheData)
     unsigned char buf[32];
     tgUInt4 n = p.writePackedInt4(buf, 12345);  // 3 bytes
     tgInt4 v;
-    EXPECT_EQ(errorId([&] { p.readPackedInt4(buf, v, n - 1); }), tgUInt4(tgcCorruptedBaseTbl));
-    EXPECT_EQ(errorId([&] { p.readPackedInt4(buf, v, 0); }), tgUInt4(tgcCorruptedBaseTbl));
+    EXPECT_THROW_MSG(p.readPackedInt4(buf, v, n - 1), tgcCorruptedBaseTbl);
+    EXPECT_THROW_MSG(p.readPackedInt4(buf, v, 0), tgcCorruptedBaseTbl);
     EXPECT_EQ(p.readPackedInt4(buf, v, n), n);
     n = p.writeFlexiblePackedUInt8(buf, 1ull << 60);
     tgUInt8 u;
-    EXPECT_EQ(errorId([&] { p.readFlexiblePackedUInt8(buf, u, n - 1); }), tgUInt4(tgcCorruptedBaseTbl));
+    EXPECT_THROW_MSG(p.readFlexiblePackedUInt8(buf, u, n - 1), tgcCorruptedBaseTbl);
     n = p.writePackedBox(buf, tgBox(-1, -2, 3000, 4000));
     tgBox b;
-    EXPECT_EQ(errorId([&] { p.readPackedBox(buf, b, n - 1); }), tgUInt4(tgcCorruptedBaseTbl));
+    EXPECT_THROW_MSG(p.readPackedBox(buf, b, n - 1), tgcCorruptedBaseTbl);
     float f;
-    EXPECT_EQ(errorId([&] { p.readPackedFloat(buf, f, 3); }), tgUInt4(tgcCorruptedBaseTbl));
+    EXPECT_THROW_MSG(p.readPackedFloat(buf, f, 3), tgcCorruptedBaseTbl);
 
     // A corrupt point count is refused before the array is sized.
     tgPointArray pa;
-    EXPECT_EQ(errorId([&] { p.readPackedPointArray(buf, pa, 0x40000000u, 0, 0, sizeof(buf)); }),
-              tgUInt4(tgcCorruptedBaseTbl));
+    EXPECT_THROW_MSG(p.readPackedPointArray(buf, pa, 0x40000000u, 0, 0, sizeof(buf)), tgcCorruptedBaseTbl);
     EXPECT_EQ(pa.getSize(), 0u);
-    EXPECT_EQ(errorId([&] { p.readPackedPointArray(buf, pa, 32, 1, 0, sizeof(buf)); }),
-              tgUInt4(tgcCorruptedBaseTbl));
+    EXPECT_THROW_MSG(p.readPackedPointArray(buf, pa, 32, 1, 0, sizeof(buf)), tgcCorruptedBaseTbl);
     // A count of 0 empties the array and reads nothing.
     pa = make({{1, 1}});
     EXPECT_EQ(p.readPackedPointArray(buf, pa, 0, 0, 0, 0), 0u);
@@ -360,18 +349,18 @@ TEST(tgPackedValuesTest, ReadersStopAtTheEndOfTheData)
     tgPackedData pd(mem, sizeof(mem));
     tgUInt4 off = 4;
     tgUInt4 out[3];
-    EXPECT_EQ(errorId([&] { pd.readUInt4Array(off, 3, out); }), tgUInt4(tgcCorruptedBaseTbl));
+    EXPECT_THROW_MSG(pd.readUInt4Array(off, 3, out), tgcCorruptedBaseTbl);
     EXPECT_EQ(off, 4u);
-    EXPECT_EQ(errorId([&] { pd.readUInt4Array(off, 0x40000001u, out); }), tgUInt4(tgcCorruptedBaseTbl));
+    EXPECT_THROW_MSG(pd.readUInt4Array(off, 0x40000001u, out), tgcCorruptedBaseTbl);
     tgStringRef sr;
-    EXPECT_EQ(errorId([&] { pd.readRef(off, sr, 1); }), tgUInt4(0xFFFFFFFF));  // exactly 8 left
+    EXPECT_THROW_MSG(pd.readRef(off, sr, 1), tgTest::tgNoError);  // exactly 8 left
     EXPECT_EQ(off, 12u);
-    EXPECT_EQ(errorId([&] { pd.readRef(off, sr, 0); }), tgUInt4(tgcCorruptedBaseTbl));
+    EXPECT_THROW_MSG(pd.readRef(off, sr, 0), tgcCorruptedBaseTbl);
     tgNameRef nr;
-    EXPECT_EQ(errorId([&] { pd.readPackedRef(off, nr); }), tgUInt4(tgcCorruptedBaseTbl));
+    EXPECT_THROW_MSG(pd.readPackedRef(off, nr), tgcCorruptedBaseTbl);
     off = 8;
     const tgUInt8 big[1] = {1};
-    EXPECT_EQ(errorId([&] { pd.writeUInt8Array(off, 1, big); }), tgUInt4(tgcInternalError));
+    EXPECT_THROW_MSG(pd.writeUInt8Array(off, 1, big), tgcInternalError);
     EXPECT_EQ(off, 8u);
 }
 

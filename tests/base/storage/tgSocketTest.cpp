@@ -9,7 +9,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "tgBaseMsgTable.h"
 #include "tgException.h"
+#include "tgMsgMatchers.h"
 #include "tgSocket.h"
 #include "tgString.h"
 
@@ -53,12 +55,7 @@ TEST(tgFDSet, MembersAndBounds)
 
     // Descriptors a select set cannot hold are refused, not written past it.
     tgFDSet s;
-    try {
-        s.add(FD_SETSIZE);
-        FAIL() << "descriptor beyond the set accepted";
-    } catch (const tgSocketError& e) {
-        EXPECT_EQ(e.getMsgId(), 134u);
-    }
+    EXPECT_THROW_MSG(s.add(FD_SETSIZE), tgcSocketError);
     EXPECT_EQ(s.getMaxFd(), 0u);
     s.remove(5000);  // not a member; nothing happens
 }
@@ -94,19 +91,13 @@ TEST(tgSocket, LoopbackServerClientExchange)
 
     // Nothing to read within the time-out.
     tgSocket::setMessagingTimeout(1);
-    try {
-        tgSocket::recvMsgWithTimeout(conn, sizeof(buffer), buffer);
-        FAIL() << "no time-out";
-    } catch (const tgSocketError& e) {
-        EXPECT_EQ(e.getMsgId(), 134u);
-        EXPECT_NE(std::string(e.getMsg()).find("timed out"), std::string::npos) << e.getMsg();
-    }
+    EXPECT_THROW_MSG(tgSocket::recvMsgWithTimeout(conn, sizeof(buffer), buffer), tgcSocketError,
+                     ::testing::HasSubstr("timed out"));
 
     // The peer closes: 0 bytes; then writing raises instead of a signal.
     client.close();
     EXPECT_EQ(tgSocket::recvMsg(conn, sizeof(buffer), buffer), 0);
-    EXPECT_THROW(
-        for (int i = 0; i < 100; ++i) tgSocket::sendMsg(conn, 5, "again"), tgSocketError);
+    EXPECT_THROW_MSG(for (int i = 0; i < 100; ++i) tgSocket::sendMsg(conn, 5, "again"), tgcSocketError);
     tgSocket::close(conn);
 }
 
@@ -147,8 +138,8 @@ TEST(tgSocket, AddressesAndHostName)
     EXPECT_EQ(socket.getAddress().sin_addr.s_addr, htonl(0x7F000002));
     socket.setAddress("localhost");
     EXPECT_EQ(socket.getAddress().sin_addr.s_addr, htonl(0x7F000001));
-    EXPECT_THROW(socket.setAddress("no.such.host.invalid"), tgSocketError);
-    EXPECT_THROW(tgServerSocket(0, "no.such.host.invalid"), tgSocketError);
+    EXPECT_THROW_MSG(socket.setAddress("no.such.host.invalid"), tgcSocketError);
+    EXPECT_THROW_MSG(tgServerSocket(0, "no.such.host.invalid"), tgcSocketError);
 
     tgString name("unchanged");
     tgSocket::getHostName(name);

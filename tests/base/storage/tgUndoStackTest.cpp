@@ -2,8 +2,10 @@
 
 #include <cstring>
 
+#include "tgBaseMsgTable.h"
 #include "tgException.h"
 #include "tgMemory.h"
+#include "tgMsgMatchers.h"
 #include "tgPointArray.h"
 #include "tgUndoStack.h"
 
@@ -211,7 +213,7 @@ TEST(tgUndoStack, DataLayoutAndReadBack)
     EXPECT_EQ(stack.getReadPos(), d->getUsed());
     // Reading past the buffer is an internal error, not a stray read.
     stack.setReadPos(d->getSize());
-    EXPECT_THROW(stack.readUInt4(), tgError);
+    EXPECT_THROW_MSG(stack.readUInt4(), tgcInternalError);
 }
 
 TEST(tgUndoStack, DataBufferGrowsThenOverflows)

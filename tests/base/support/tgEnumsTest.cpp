@@ -6,10 +6,12 @@
 #include <memory>
 #include <vector>
 
+#include "tgBaseMsgTable.h"
 #include "tgBuildInfo.h"
 #include "tgDomain.h"
 #include "tgException.h"
 #include "tgLookupTblTypes.h"
+#include "tgMsgMatchers.h"
 #include "tgOrient.h"
 #include "tgRangeType.h"
 #include "tgString.h"
@@ -17,17 +19,6 @@
 using namespace Tesselgrid_4;
 
 namespace {
-
-template <class F>
-tgUInt4 errorId(F f)
-{
-    try {
-        f();
-    } catch (const tgException& e) {
-        return e.getMsgId();
-    }
-    return 0xFFFFFFFF;
-}
 
 // An orientation as an integer matrix acting on (x, y): the composition table
 // must agree with applying the matrices in order.
@@ -88,31 +79,24 @@ TEST(tgOrientTest, RelativeOrientAndNames)
         EXPECT_EQ(tgOrientEnum(tgOrient(tgOrient::names[o])), o);
     }
     EXPECT_EQ(tgOrient(tgcMXR90).getName(), "MXR90");
-    EXPECT_EQ(errorId([] { tgOrient o(tgString("r0")); }), 68u);
-    EXPECT_EQ(errorId([] { tgOrient(tgcR0).getRelativeOrient(tgOrient(static_cast<tgOrientEnum>(9))); }),
-              38u);
+    EXPECT_THROW_MSG(tgOrient o(tgString("r0")), tgcInvalidOrientName);
+    EXPECT_THROW_MSG(tgOrient(tgcR0).getRelativeOrient(tgOrient(static_cast<tgOrientEnum>(9))), tgcInvalidEnumValue);
 }
 
 TEST(tgEnumsTest, NamesAndRefusals)
 {
     EXPECT_EQ(tgDomainEnum(tgDomain(tgString("occurrence"))), tgcOccDomain);
     EXPECT_EQ(tgDomain(static_cast<tgDomainEnum>(0xFFFFFFFFu)).getName(), "future");
-    EXPECT_EQ(errorId([] { tgDomain d(tgString("future")); }), 71u);
+    EXPECT_THROW_MSG(tgDomain d(tgString("future")), tgcInvalidDomainName);
 
     EXPECT_EQ(tgInterpolateTypeEnum(tgInterpolateType(tgString("InclusiveSnapUp"))),
               tgcInclusiveSnapUpInterpolateType);
-    EXPECT_EQ(errorId([] { tgExtrapolateType t(tgString("InclusiveSnapUp")); }), 70u);
-    EXPECT_EQ(errorId([] { tgInterpolateType t(tgString("linear")); }), 69u);
+    EXPECT_THROW_MSG(tgExtrapolateType t(tgString("InclusiveSnapUp")), tgcInvalidExtrapolateTypeName);
+    EXPECT_THROW_MSG(tgInterpolateType t(tgString("linear")), tgcInvalidInterpolateTypeName);
     EXPECT_EQ(tgExtrapolateType(tgcLinearExtrapolateType).getName(), "Linear");
 
     EXPECT_EQ(tgRangeTypeEnum(tgRangeType(tgString("openRight"))), tgcOpenRightRangeType);
-    try {
-        tgRangeType t(tgString("between"));
-        FAIL();
-    } catch (const tgError& e) {
-        EXPECT_EQ(e.getMsgId(), 150u);
-        EXPECT_STREQ(e.getMsg(), "Invalid rangeType Name 'between'.");
-    }
+    EXPECT_THROW_MSG(tgRangeType t(tgString("between")), tgcInvalidRangeTypeName, "Invalid rangeType Name 'between'.");
 }
 
 TEST(tgEnumsTest, RangeLayoutsCopyOneAndTwoSidedRanges)
@@ -136,8 +120,8 @@ TEST(tgEnumsTest, RangeLayoutsCopyOneAndTwoSidedRanges)
     EXPECT_EQ(out, (tgUInt8Range{0, 7, 7}));
     make20(tgcOpenRangeType, 3, 0xFFFFFFFFFFFFFFFFull).copyTo(out);
     EXPECT_EQ(out, (tgUInt8Range{5, 3, 0xFFFFFFFFFFFFFFFFull}));
-    EXPECT_EQ(errorId([&] { make24(tgcClosedRangeType, 9, 3).copyTo(out); }), 151u);
-    EXPECT_EQ(errorId([&] { make20(tgcClosedRangeType, 9, 3).copyTo(out); }), 151u);
+    EXPECT_THROW_MSG(make24(tgcClosedRangeType, 9, 3).copyTo(out), tgcInvalidBoundsForRange);
+    EXPECT_THROW_MSG(make20(tgcClosedRangeType, 9, 3).copyTo(out), tgcInvalidBoundsForRange);
 }
 
 TEST(tgBuildInfoTest, RegistryGrowsInOrderAndFindsFirst)

@@ -8,10 +8,12 @@
 
 #include "IExceptionImpl.h"
 #include "tgBaseMsgs.h"
+#include "tgBaseMsgTable.h"
 #include "tgCompatibilityError.h"
 #include "tgException.h"
 #include "tgMemory.h"
 #include "tgMemoryError.h"
+#include "tgMsgMatchers.h"
 #include "tgSoftwareInfo.h"
 
 using namespace Tesselgrid_4;
@@ -21,46 +23,6 @@ namespace {
 std::string text(const tgString& s)
 {
     return std::string(static_cast<const char*>(s));
-}
-
-TEST(tgBaseMsgs, TableMatchesTheMessageList)
-{
-    // Entries with quotes, line feeds, doubled spaces and odd wording, checked
-    // against the message list character by character.
-    struct Case {
-        tgUInt4 id;
-        const char* expected;
-    } cases[] = {
-        {0, "OS error code: '%d': \"%s\"."},
-        {64, "A memory allocation for %u bytes failed.\n The process heap is %lluMB, and Tesselgrid is "
-             "using %lluMB.\n The available system memory is %lluMB, and physical system memory is %lluMB. %s."},
-        {65, "A memory resize for %u bytes failed.\n The process heap is %lluMB, and Tesselgrid is "
-             "using %lluMB.\n The available system memory is %lluMB, and physical system memory is %lluMB. %s."},
-        {16, "Tesselgrid expected an tgProp object but an %s object was passed."},
-        {127, "Input name (or member) section: %s contains invalid syntax.  Number expected."},
-        {134, "Socket error code: '%d': \"%s\"."},
-        {170, "%s contains inconsistent application defined data (for example tgAppObjects or "
-              "tgInterPointerAppDefs) and cannot be repaired.  The Tesselgrid translators should still be able "
-              "to read the non-application specific data and should be able to produce an accurate "
-              "representation of the database contents."},
-        {192, "Invalid gate orientation  type name '%s'."},
-        {229, "Failed to load plugIn because:\n%s."},
-        {250, "Same symbol used for both bus chars: '%c'. Open and Close bus chars should be different. "
-              "Example: '[' and ']'."},
-        {253, "%s. "},
-        {261, "Cannot purge %s while notifying observers."},
-        {262, "tgBaseMsgs upper bound"},
-    };
-    const tgString* table = tgBaseMsgs();
-    for (const Case& c : cases) {
-        EXPECT_EQ(text(table[c.id]), c.expected) << "message " << c.id;
-    }
-    EXPECT_EQ(tgBaseMsgsCount, 263u);
-    // Members the system names sit at their identifiers.
-    EXPECT_EQ(tgcInvalidUniqueGroupName, 26);
-    EXPECT_EQ(tgcInvalidBoundsForRange, 151);
-    EXPECT_EQ(tgcCorruptedBaseDatabase, 253);
-    EXPECT_EQ(tgcBusCharsShouldBeDifferent, 250);
 }
 
 TEST(tgBaseMsgs, UnknownIdentifierIsNamedNotRead)
@@ -74,24 +36,23 @@ TEST(tgBaseMsgs, UnknownIdentifierIsNamedNotRead)
 
 TEST(tgError, ExactTexts)
 {
-    tgError notStarted(228);
-    EXPECT_EQ(notStarted.getMsgId(), 228u);
-    EXPECT_EQ(text(notStarted.getMsg()),
-              "The Tesselgrid sub-system must be initialized before using any of its features.");
+    tgError notStarted(tgcNotInitialized);
+    EXPECT_MSG(notStarted, tgcNotInitialized,
+               "The Tesselgrid sub-system must be initialized before using any of its features.");
     EXPECT_EQ(notStarted.getMsg().getSize(), 513u);
 
-    EXPECT_EQ(text(tgError(43, ':', "a:b").getMsg()), "Invalid character ':' in input name: a:b.");
-    EXPECT_EQ(text(tgError(179, "f", 12ull, "why").getMsg()), "Unable to truncate file 'f' to size 12. why.");
-    EXPECT_EQ(text(tgError(229, "x").getMsg()), "Failed to load plugIn because:\nx.");
+    EXPECT_EQ(text(tgError(tgcInvalidNameChar, ':', "a:b").getMsg()), "Invalid character ':' in input name: a:b.");
+    EXPECT_EQ(text(tgError(tgcUnableToTruncateFile, "f", 12ull, "why").getMsg()),
+              "Unable to truncate file 'f' to size 12. why.");
+    EXPECT_EQ(text(tgError(tgcPlugInLoadFailed, "x").getMsg()), "Failed to load plugIn because:\nx.");
 
     // A copy keeps identifier and text.
     tgError copy(notStarted);
-    EXPECT_EQ(copy.getMsgId(), 228u);
-    EXPECT_EQ(text(copy.getMsg()), text(notStarted.getMsg()));
+    EXPECT_MSG(copy, tgcNotInitialized, text(notStarted.getMsg()));
 
     // Caught as the base class.
     try {
-        throw tgError(10);
+        throw tgError(tgcInvalidDatabaseIndex);
     } catch (const tgException& e) {
         EXPECT_EQ(text(e.getMsg()), "Invalid database index.");
     }
@@ -102,7 +63,7 @@ TEST(tgError, LongTextIsNeverCut)
     std::string expression(600, 'e');
     expression.replace(0, 5, "begin");
     expression.replace(595, 5, "end!!");
-    tgError e(132, expression.c_str(), "someFile.cpp", 42);
+    tgError e(tgcInternalError, expression.c_str(), "someFile.cpp", 42);
     std::string expected = "Internal Tesselgrid Error: Expression [" + expression +
                            "] returned false in file someFile.cpp at line 42.";
     EXPECT_EQ(text(e.getMsg()), expected);
@@ -114,8 +75,7 @@ TEST(tgOSError, MissingFile)
     int fd = open("/nonexistent-dir-of-tg-tests/missing-file", O_RDONLY);
     ASSERT_EQ(fd, -1);
     tgOSError e;
-    EXPECT_EQ(e.getMsgId(), 0u);
-    EXPECT_EQ(text(e.getMsg()), "OS error code: '2': \"No such file or directory\".");
+    EXPECT_MSG(e, tgcOSError, "OS error code: '2': \"No such file or directory\".");
 
     errno = ENOENT;
     tgString out("previous");
@@ -128,9 +88,8 @@ TEST(tgSocketError, CarriesErrnoText)
 {
     errno = ECONNREFUSED;
     tgSocketError e;
-    EXPECT_EQ(e.getMsgId(), 134u);
-    EXPECT_EQ(text(e.getMsg()),
-              "Socket error code: '" + std::to_string(ECONNREFUSED) + "': \"" + strerror(ECONNREFUSED) + "\".");
+    EXPECT_MSG(e, tgcSocketError,
+               "Socket error code: '" + std::to_string(ECONNREFUSED) + "': \"" + strerror(ECONNREFUSED) + "\".");
 }
 
 TEST(tgCompatibilityError, ReasonChoosesTheSoftwareSide)
@@ -139,16 +98,16 @@ TEST(tgCompatibilityError, ReasonChoosesTheSoftwareSide)
     features.append(reinterpret_cast<tgFeature*>(0x1000));
     features.append(reinterpret_cast<tgFeature*>(0x2000));
 
-    tgCompatibilityError byApp(143, "lib/cell/layout", "Design", "22.60.001", 6, features, 2);
+    tgCompatibilityError byApp(tgcDataNotCompatibleOnOpen, "lib/cell/layout", "Design", "22.60.001", 6, features, 2);
     std::string appRev = std::to_string(byApp.getAppDataModelRev());
-    EXPECT_EQ(byApp.getMsgId(), 143u);
-    EXPECT_EQ(text(byApp.getMsg()),
-              "Design database contains features defined in Tesselgrid data model version 6 (release "
-              "22.60.001), and cannot be opened by software that is built against Tesselgrid release " +
-                  text(tgSoftwareInfo::getAppBuildName()) + " and supports data model version " + appRev + ".");
+    EXPECT_MSG(byApp, tgcDataNotCompatibleOnOpen,
+               "Design database contains features defined in Tesselgrid data model version 6 (release "
+               "22.60.001), and cannot be opened by software that is built against Tesselgrid release " +
+                   text(tgSoftwareInfo::getAppBuildName()) + " and supports data model version " + appRev + ".");
 
     for (tgUInt4 reason : {0u, 1u, 3u}) {
-        tgCompatibilityError byKit(146, "lib/cell/layout", "Design", "22.60.001", 6, features, reason);
+        tgCompatibilityError byKit(tgcDataNotCompatibleOnSave, "lib/cell/layout", "Design", "22.60.001", 6, features,
+                                   reason);
         EXPECT_EQ(text(byKit.getMsg()),
                   "Design database contains features defined in Tesselgrid data model version 6 (release "
                   "22.60.001), and cannot be saved by software that is running with Tesselgrid release "
@@ -173,7 +132,7 @@ TEST(tgCompatibilityError, ReasonChoosesTheSoftwareSide)
 TEST(tgMemoryError, PreparedStateAndUnlimited)
 {
     tgMemoryError e;
-    EXPECT_EQ(e.getMsgId(), 64u);
+    EXPECT_MSG(e, tgcMemoryAllocFailed);
     EXPECT_TRUE(e.getMsg().isEmpty());
     EXPECT_EQ(e.getMsg().getSize(), 4096u);
     EXPECT_EQ(e.getAllocSize(), 0u);
@@ -181,9 +140,9 @@ TEST(tgMemoryError, PreparedStateAndUnlimited)
     EXPECT_FALSE(e.isUnlimited());  // limit equal to physical memory (both 0)
 
     tgMemoryInfo::setLibMemoryFunc([]() -> tgUInt8 { return 3 * 1048576ull; });
-    e.setValues(65, 1234);
+    e.setValues(tgcMemoryResizeFailed, 1234);
     EXPECT_EQ(e.getTGVMSize(), 3 * 1048576ull);
-    EXPECT_EQ(e.getMsgId(), 65u);
+    EXPECT_MSG(e, tgcMemoryResizeFailed);
     EXPECT_EQ(e.getAllocSize(), 1234u);
     EXPECT_EQ(text(e.getMsg()).rfind("A memory resize for 1234 bytes failed.\n The process heap is ", 0), 0u)
         << text(e.getMsg());

@@ -1,8 +1,10 @@
 // Gate orientation and shape angle names: both directions and refusals.
 #include <gtest/gtest.h>
 
+#include "tgBaseMsgTable.h"
 #include "tgException.h"
 #include "tgGateOrientationType.h"
+#include "tgMsgMatchers.h"
 #include "tgShapeAngleType.h"
 #include "tgString.h"
 
@@ -11,7 +13,7 @@ using namespace Tesselgrid_4;
 namespace {
 
 template <class W>
-void expectNames(const char* const (&names)[3], tgUInt4 errorId, const char* errorText)
+void expectNames(const char* const (&names)[3], const tgTest::tgMsg& error, const char* errorText)
 {
     EXPECT_STREQ(W().getName(), names[0]);
     for (tgUInt4 i = 0; i < 3; i++) {
@@ -21,15 +23,9 @@ void expectNames(const char* const (&names)[3], tgUInt4 errorId, const char* err
     }
     // Case matters, and near names are refused with the name in the text.
     for (const char* bad : {"orthogonal", "Vertical", "ALL", ""}) {
-        try {
-            W w{tgString(bad)};
-            ADD_FAILURE() << bad << " was accepted";
-        } catch (const tgException& e) {
-            EXPECT_EQ(e.getMsgId(), errorId);
-            tgString expected;
-            expected.format(errorText, bad);
-            EXPECT_STREQ(e.getMsg(), expected);
-        }
+        tgString expected;
+        expected.format(errorText, bad);
+        EXPECT_THROW_MSG(W(tgString(bad)), error, expected.getData()) << bad;
     }
 }
 
@@ -38,10 +34,11 @@ void expectNames(const char* const (&names)[3], tgUInt4 errorId, const char* err
 TEST(tgGateOrientationTypeTest, NamesAndRefusals)
 {
     const char* const gate[3] = {"any", "horizontal", "vertical"};
-    expectNames<tgGateOrientationType>(gate, 192, "Invalid gate orientation  type name '%s'.");
+    expectNames<tgGateOrientationType>(gate, tgcInvalidGateOrientationTypeName,
+                                       "Invalid gate orientation  type name '%s'.");
     EXPECT_TRUE(tgGateOrientationType(tgString("vertical")) == tgcVerticalGateOrientationType);
 
     const char* const angle[3] = {"all", "diagonalAndOrthogonal", "orthogonalOnly"};
-    expectNames<tgShapeAngleType>(angle, 205, "Invalid shape angle type name '%s'.");
+    expectNames<tgShapeAngleType>(angle, tgcInvalidShapeAngleTypeName, "Invalid shape angle type name '%s'.");
     EXPECT_TRUE(tgShapeAngleType(tgString("orthogonalOnly")) == tgcOrthogonalOnlyShapeAngleType);
 }

@@ -10,9 +10,11 @@
 #include <unistd.h>
 #include <vector>
 
+#include "tgBaseMsgTable.h"
 #include "tgException.h"
 #include "tgMemory.h"
 #include "tgMemoryError.h"
+#include "tgMsgMatchers.h"
 
 extern char** environ;
 
@@ -66,12 +68,12 @@ struct HookScope {
     }
 };
 
-void expectCompleteError(const tgMemoryError& e, tgUInt4 id, size_t size)
+void expectCompleteError(const tgMemoryError& e, tgBaseMsgIds id, size_t size)
 {
     std::string msg = text(e.getMsg());
-    EXPECT_EQ(e.getMsgId(), id);
+    EXPECT_MSG(e, id);
     EXPECT_EQ(e.getAllocSize(), size);
-    std::string head = std::string(id == 64 ? "A memory allocation for " : "A memory resize for ") +
+    std::string head = std::string(id == tgcMemoryAllocFailed ? "A memory allocation for " : "A memory resize for ") +
                        std::to_string(size) + " bytes failed.\n The process heap is ";
     EXPECT_EQ(msg.rfind(head, 0), 0u) << msg;
     EXPECT_NE(msg.find("MB, and Tesselgrid is using 5MB.\n The available system memory is "), std::string::npos)
@@ -98,7 +100,7 @@ TEST(tgMemory, FailureGivesCompleteMemoryErrors)
         tgMemory::get(failingSize);
         FAIL() << "expected a memory error";
     } catch (const tgMemoryError& e) {
-        expectCompleteError(e, 64, failingSize);
+        expectCompleteError(e, tgcMemoryAllocFailed, failingSize);
         EXPECT_EQ(e.getMsg().getSize(), 4096u);
     }
     EXPECT_FALSE(tgMemoryErrorFactory::hasBuffer());  // the reserve went back to the heap
@@ -110,7 +112,7 @@ TEST(tgMemory, FailureGivesCompleteMemoryErrors)
         block = static_cast<char*>(tgMemory::resize(block, failingSize));
         FAIL() << "expected a memory error";
     } catch (const tgMemoryError& e) {
-        expectCompleteError(e, 65, failingSize);
+        expectCompleteError(e, tgcMemoryResizeFailed, failingSize);
     }
     EXPECT_STREQ(block, "keep me");
     tgMemory::free(block);
@@ -123,7 +125,7 @@ TEST(tgMemory, FailureGivesCompleteMemoryErrors)
     } catch (const tgException& e) {
         const tgMemoryError* memoryError = dynamic_cast<const tgMemoryError*>(&e);
         ASSERT_NE(memoryError, nullptr);
-        expectCompleteError(*memoryError, 64, hugeSize);
+        expectCompleteError(*memoryError, tgcMemoryAllocFailed, hugeSize);
     }
     EXPECT_FALSE(tgMemoryErrorFactory::hasBuffer());  // never made again
 }
@@ -134,11 +136,11 @@ TEST(tgMemory, FailureInsideTheFiguresBecomesBadAlloc)
 {
     HookScope hooks;
     tgMemoryErrorFactory::init();
-    tgMemoryInfo::setLibMemoryFunc([]() -> tgUInt8 { throw tgError(228); });
+    tgMemoryInfo::setLibMemoryFunc([]() -> tgUInt8 { throw tgError(tgcNotInitialized); });
     EXPECT_THROW(tgMemory::get(failingSize), std::bad_alloc);
     // The path stays usable afterwards.
     tgMemoryInfo::setLibMemoryFunc([]() -> tgUInt8 { return 5 * MiB; });
-    EXPECT_THROW(tgMemory::get(failingSize), tgMemoryError);
+    EXPECT_THROW_MSG(tgMemory::get(failingSize), tgcMemoryAllocFailed);
 }
 
 // Before the base start-up there is no prepared error and no reserve; a
@@ -150,7 +152,7 @@ TEST(tgMemory, FailureBeforeStartUp)
         tgMemory::resize(nullptr, failingSize);
         FAIL() << "expected a memory error";
     } catch (const tgMemoryError& e) {
-        expectCompleteError(e, 65, failingSize);
+        expectCompleteError(e, tgcMemoryResizeFailed, failingSize);
     }
 }
 
@@ -198,11 +200,12 @@ tgUInt8 addressSpaceInUse()
     return pages * static_cast<tgUInt8>(sysconf(_SC_PAGESIZE));
 }
 
-void expectLimitError(const tgMemoryError& e, tgUInt4 id, size_t request, tgUInt8 limit)
+void expectLimitError(const tgMemoryError& e, tgBaseMsgIds id, size_t request, tgUInt8 limit)
 {
     std::string msg = text(e.getMsg());
-    EXPECT_EQ(e.getMsgId(), id);
-    EXPECT_EQ(msg.rfind(id == 64 ? "A memory allocation for " : "A memory resize for ", 0), 0u) << msg;
+    EXPECT_MSG(e, id);
+    EXPECT_EQ(msg.rfind(id == tgcMemoryAllocFailed ? "A memory allocation for " : "A memory resize for ", 0), 0u)
+        << msg;
     EXPECT_EQ(e.getAllocSize(), request);
     EXPECT_EQ(e.getLimitMem(), limit);
     EXPECT_EQ(e.getTGVMSize(), 7 * MiB);
@@ -242,7 +245,7 @@ TEST(tgMemory, ExhaustionChild)
             tgMemory::free(block);
             FAIL() << "allocation " << attempt << " beyond the limit succeeded";
         } catch (const tgMemoryError& e) {
-            expectLimitError(e, 64, request, wanted);
+            expectLimitError(e, tgcMemoryAllocFailed, request, wanted);
             printf("failure %d: %s\n", attempt, static_cast<const char*>(e.getMsg()));
         }
         EXPECT_FALSE(tgMemoryErrorFactory::hasBuffer());
@@ -253,7 +256,7 @@ TEST(tgMemory, ExhaustionChild)
         block = static_cast<char*>(tgMemory::resize(block, request));
         FAIL() << "resize beyond the limit succeeded";
     } catch (const tgMemoryError& e) {
-        expectLimitError(e, 65, request, wanted);
+        expectLimitError(e, tgcMemoryResizeFailed, request, wanted);
     }
     EXPECT_STREQ(block, "still here");
     tgMemory::free(block);

@@ -2,11 +2,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tgBaseMsgTable.h"
 #include "tgException.h"
+#include "tgMsgMatchers.h"
 #include "tgSoftwareInfo.h"
 #include "tgString.h"
 
@@ -29,18 +32,15 @@ void inFreshProcess(Body body)
         ::testing::ExitedWithCode(0), "");
 }
 
-// Message id of the error that f throws, or -1 when it throws none.
-template <class F>
-long errorOf(F f, std::string* text = nullptr)
+// What a child reports when f does not fail with expected: the failure by
+// name and text; nothing when it does.
+std::string mismatch(const std::function<void()>& f, const tgTest::tgMsg& expected,
+                     const ::testing::Matcher<const std::string&>& text = ::testing::_)
 {
-    try {
-        f();
-    } catch (const tgError& e) {
-        if (text)
-            *text = e.getMsg().getData();
-        return e.getMsgId();
-    }
-    return -1;
+    const tgTest::tgThrown thrown = tgTest::tgCatch(f);
+    if (expected.matches(thrown) && text.Matches(thrown.text))
+        return "";
+    return "error " + tgTest::tgDescribe(thrown) + " expected " + expected.describe() + "\n";
 }
 
 constexpr int derived = -1;
@@ -145,25 +145,20 @@ TEST(tgSoftwareInfoTest, BranchAndMinorRevisionChecks)
 
 TEST(tgSoftwareInfoTest, ValidateRevsRefusesBadRequests)
 {
-    std::string text;
-    EXPECT_EQ(errorOf([] { tgSoftwareInfo::validateRevs(5, 521); }, &text), 1);
-    EXPECT_EQ(text,
-              "Requested minor API version '521' which is supported by Tesselgrid build 'unknown' "
-              "is newer than the minor API version '520' of the shared library of Tesselgrid "
-              "build '22.50.102'.");
-    EXPECT_EQ(errorOf([] { tgSoftwareInfo::validateRevs(4, 0); }, &text), 138);
-    EXPECT_EQ(text,
-              "Requested major API version '4' which is supported by Tesselgrid build 'unknown' is "
-              "incompatible with the major API version '5' of the shared library of Tesselgrid "
-              "build '22.50.102'.");
-    EXPECT_EQ(errorOf([] { tgSoftwareInfo::validateRevs(5, 599 * 1000 + 520); }), 1);
-    EXPECT_EQ(errorOf([] { tgSoftwareInfo::validateRevs(5, 700 * 1000 + 520); }), 1);
-    EXPECT_EQ(errorOf([] { tgSoftwareInfo::validateRevs(5, 520, 6); }, &text), 147);
-    EXPECT_EQ(
-        text,
-        "Requested data model version '6' which is supported by Tesselgrid build 'unknown' is "
-        "newer than the data model version '5' of the shared library of Tesselgrid build "
-        "'22.50.102'.");
+    EXPECT_THROW_MSG(tgSoftwareInfo::validateRevs(5, 521), tgcInvalidMinorAPIRev,
+                     "Requested minor API version '521' which is supported by Tesselgrid build 'unknown' "
+                     "is newer than the minor API version '520' of the shared library of Tesselgrid "
+                     "build '22.50.102'.");
+    EXPECT_THROW_MSG(tgSoftwareInfo::validateRevs(4, 0), tgcInvalidMajorAPIRev,
+                     "Requested major API version '4' which is supported by Tesselgrid build 'unknown' is "
+                     "incompatible with the major API version '5' of the shared library of Tesselgrid "
+                     "build '22.50.102'.");
+    EXPECT_THROW_MSG(tgSoftwareInfo::validateRevs(5, 599 * 1000 + 520), tgcInvalidMinorAPIRev);
+    EXPECT_THROW_MSG(tgSoftwareInfo::validateRevs(5, 700 * 1000 + 520), tgcInvalidMinorAPIRev);
+    EXPECT_THROW_MSG(tgSoftwareInfo::validateRevs(5, 520, 6), tgcInvalidDataModelRev,
+                     "Requested data model version '6' which is supported by Tesselgrid build 'unknown' is "
+                     "newer than the data model version '5' of the shared library of Tesselgrid build "
+                     "'22.50.102'.");
     // A refused request records nothing.
     EXPECT_EQ(tgSoftwareInfo::getAppProdRev(), 65535);
     EXPECT_EQ(tgSoftwareInfo::getAppDataModelRev(), 65535);
@@ -173,71 +168,124 @@ TEST(tgSoftwareInfoTest, ErrorsNameTheBuildCheckName)
 {
     inFreshProcess([] {
         tgSoftwareInfo::setAppBuildName("22.50.050");
-        std::string text;
-        errorOf([] { tgSoftwareInfo::validateRevs(5, 521); }, &text);
-        return text.find("Tesselgrid build '22.50.050' is newer") == std::string::npos
-                   ? "message: " + text + "\n"
-                   : std::string();
+        return mismatch([] { tgSoftwareInfo::validateRevs(5, 521); }, tgcInvalidMinorAPIRev,
+                        ::testing::HasSubstr("Tesselgrid build '22.50.050' is newer"));
     });
 }
 
 // Each row starts from a fresh record, makes its requests in order and
 // compares the record afterwards; expectedError is the error of the last
-// request (-1 for none).
+// request (tgNoError for none).
 TEST(tgSoftwareInfoTest, RequestsAreReconciled)
 {
     struct Row {
         const char* what;
         std::vector<Request> requests;
-        long expectedError;
+        tgTest::tgMsg expectedError;
         unsigned short prodRev, dataModelRev;
         bool isExplicit;
         unsigned short selfBranch, compatibleBranch;
         const char* buildName;
     } rows[] = {
-        {"first request", {{520, derived}}, -1, 520, 5, false, 0, 0, "22.50.072"},
-        {"on a branch", {{600 * 1000 + 520, derived}}, -1, 520, 5, false, 600, 0, "22.50.072"},
-        {"three fields", {{600001506, derived}}, -1, 506, 5, false, 600, 1, "22.50.001"},
+        {"first request", {{520, derived}}, tgTest::tgNoError, 520, 5, false, 0, 0, "22.50.072"},
+        {"on a branch", {{600 * 1000 + 520, derived}}, tgTest::tgNoError, 520, 5, false, 600, 0, "22.50.072"},
+        {"three fields", {{600001506, derived}}, tgTest::tgNoError, 506, 5, false, 600, 1, "22.50.001"},
         {"data model truncated to 16 bits",
-         {{520, static_cast<int>(static_cast<unsigned short>(65536u + 5))}}, -1, 520, 5, true, 0, 0,
+         {{520, static_cast<int>(static_cast<unsigned short>(65536u + 5))}},
+         tgTest::tgNoError,
+         520,
+         5,
+         true,
+         0,
+         0,
          "22.50.072"},
-        {"lowest product revision", {{506, derived}, {520, derived}}, -1, 506, 5, false, 0, 0,
+        {"lowest product revision",
+         {{506, derived}, {520, derived}},
+         tgTest::tgNoError,
+         506,
+         5,
+         false,
+         0,
+         0,
          "22.50.001"},
-        {"first name stays", {{520, derived}, {506, derived}}, -1, 506, 5, false, 0, 0,
+        {"first name stays", {{520, derived}, {506, derived}}, tgTest::tgNoError, 506, 5, false, 0, 0, "22.50.072"},
+        {"4 after 5 is compatible",
+         {{520, derived}, {100, derived}},
+         tgTest::tgNoError,
+         100,
+         5,
+         false,
+         0,
+         0,
          "22.50.072"},
-        {"4 after 5 is compatible", {{520, derived}, {100, derived}}, -1, 100, 5, false, 0, 0,
+        {"explicit 3 after explicit 5",
+         {{520, 5}, {520, 3}},
+         tgcInconsistentDataModelRev,
+         520,
+         5,
+         true,
+         0,
+         0,
          "22.50.072"},
-        {"explicit 3 after explicit 5", {{520, 5}, {520, 3}}, 148, 520, 5, true, 0, 0,
-         "22.50.072"},
-        {"derived 2 after derived 4", {{40, derived}, {22, derived}}, -1, 22, 4, false, 0, 0,
+        {"derived 2 after derived 4",
+         {{40, derived}, {22, derived}},
+         tgTest::tgNoError,
+         22,
+         4,
+         false,
+         0,
+         0,
          "22.04.033"},
-        {"derived 4 after derived 2", {{22, derived}, {40, derived}}, -1, 22, 4, false, 0, 0,
+        {"derived 4 after derived 2",
+         {{22, derived}, {40, derived}},
+         tgTest::tgNoError,
+         22,
+         4,
+         false,
+         0,
+         0,
          "2.2-x105"},
-        {"explicit 3 after derived 5", {{520, derived}, {520, 3}}, -1, 520, 3, true, 0, 0,
+        {"explicit 3 after derived 5", {{520, derived}, {520, 3}}, tgTest::tgNoError, 520, 3, true, 0, 0, "22.50.072"},
+        {"derived 5 after explicit 3", {{520, 3}, {520, derived}}, tgTest::tgNoError, 520, 3, true, 0, 0, "22.50.072"},
+        {"main line after branch",
+         {{600 * 1000 + 520, derived}, {510, derived}},
+         tgTest::tgNoError,
+         510,
+         5,
+         false,
+         0,
+         0,
          "22.50.072"},
-        {"derived 5 after explicit 3", {{520, 3}, {520, derived}}, -1, 520, 3, true, 0, 0,
+        {"earlier branch revision",
+         {{601001520, derived}, {600002510, derived}},
+         tgTest::tgNoError,
+         510,
+         5,
+         false,
+         600,
+         2,
          "22.50.072"},
-        {"main line after branch", {{600 * 1000 + 520, derived}, {510, derived}}, -1, 510, 5,
-         false, 0, 0, "22.50.072"},
-        {"earlier branch revision", {{601001520, derived}, {600002510, derived}}, -1, 510, 5,
-         false, 600, 2, "22.50.072"},
-        {"later branch revision", {{600 * 1000 + 520, derived}, {601 * 1000 + 510, derived}}, -1,
-         520, 5, false, 600, 0, "22.50.072"},
+        {"later branch revision",
+         {{600 * 1000 + 520, derived}, {601 * 1000 + 510, derived}},
+         tgTest::tgNoError,
+         520,
+         5,
+         false,
+         600,
+         0,
+         "22.50.072"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         inFreshProcess([&row] {
             std::ostringstream out;
-            long error = -1;
             for (size_t i = 0; i < row.requests.size(); ++i) {
-                long e = errorOf([&] { request(row.requests[i]); });
-                if (i + 1 == row.requests.size())
-                    error = e;
-                else if (e != -1)
-                    out << "request " << i << " failed with " << e << "\n";
+                const bool last = i + 1 == row.requests.size();
+                const std::string wrong =
+                    mismatch([&] { request(row.requests[i]); }, last ? row.expectedError : tgTest::tgNoError);
+                if (!wrong.empty())
+                    out << "request " << i << ": " << wrong;
             }
-            if (error != row.expectedError)
-                out << "error " << error << " expected " << row.expectedError << "\n";
             if (tgSoftwareInfo::getAppProdRev() != row.prodRev)
                 out << "prodRev " << tgSoftwareInfo::getAppProdRev() << "\n";
             if (tgSoftwareInfo::getAppDataModelRev() != row.dataModelRev)
@@ -271,14 +319,11 @@ TEST(tgSoftwareInfoTest, BranchesOfDifferentLinesAreAnInternalError)
 {
     // Only reachable with branch revisions that validateRevs would refuse.
     inFreshProcess([] {
-        std::string text;
         tgSoftwareInfo::updateAppRevs(600 * 1000 + 520, 5, 0);
-        long e = errorOf([] { tgSoftwareInfo::updateAppRevs(700 * 1000 + 510, 5, 0); }, &text);
         std::ostringstream out;
-        if (e != 132 ||
-            text.find("[Application Components are built on in-compatible branches] returned "
-                      "false in file tgSoftwareInfo at line") == std::string::npos)
-            out << "error " << e << ": " << text << "\n";
+        out << mismatch([] { tgSoftwareInfo::updateAppRevs(700 * 1000 + 510, 5, 0); }, tgcInternalError,
+                        ::testing::HasSubstr("[Application Components are built on in-compatible branches] returned "
+                                             "false in file tgSoftwareInfo at line"));
         if (tgSoftwareInfo::getAppProdRev() != 520 || tgSoftwareInfo::getAppSelfBranchRev() != 600)
             out << "record changed\n";
         return out.str();
@@ -296,11 +341,10 @@ TEST(tgSoftwareInfoTest, FirstReleaseOfDataModelRevision)
     }
 
     tgString out("stale");
-    std::string text;
-    EXPECT_EQ(errorOf([&] { tgSoftwareInfo::getBuildName(6u, out); }, &text), 132);
+    EXPECT_THROW_MSG(tgSoftwareInfo::getBuildName(6u, out), tgcInternalError,
+                     ::testing::AllOf(::testing::HasSubstr("[DataModelRev without matching buildName]"),
+                                      ::testing::HasSubstr("in file tgSoftwareInfo at line")));
     EXPECT_STREQ(out.getData(), "");
-    EXPECT_NE(text.find("[DataModelRev without matching buildName]"), std::string::npos) << text;
-    EXPECT_NE(text.find("in file tgSoftwareInfo at line"), std::string::npos) << text;
 }
 
 TEST(tgSoftwareInfoTest, DataModelCompatibilityAndEarlierReleases)

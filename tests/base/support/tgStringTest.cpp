@@ -4,7 +4,9 @@
 #include <cstring>
 #include <string>
 
+#include "tgBaseMsgTable.h"
 #include "tgException.h"
+#include "tgMsgMatchers.h"
 #include "tgString.h"
 
 using namespace Tesselgrid_4;
@@ -146,13 +148,7 @@ TEST(tgString, FormatGivesUpOnFormatterFailure)
 {
     tgString s("old");
     const wchar_t bad[] = {static_cast<wchar_t>(0xD800), 0};
-    try {
-        s.format("%ls", bad);
-        FAIL() << "expected an error";
-    } catch (const tgError& e) {
-        EXPECT_EQ(e.getMsgId(), 132u);
-        EXPECT_NE(text(e.getMsg()).find("vsnprintf"), std::string::npos) << text(e.getMsg());
-    }
+    EXPECT_THROW_MSG(s.format("%ls", bad), tgcInternalError, ::testing::HasSubstr("vsnprintf"));
     EXPECT_TRUE(s.isEmpty());  // no stale or partial text
 }
 

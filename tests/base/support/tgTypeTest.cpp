@@ -2,24 +2,15 @@
 
 #include <string>
 
+#include "tgBaseMsgTable.h"
 #include "tgException.h"
+#include "tgMsgMatchers.h"
 #include "tgString.h"
 #include "tgType.h"
 
 using namespace Tesselgrid_4;
 
 namespace {
-
-template <class F>
-long errorOf(F f)
-{
-    try {
-        f();
-    } catch (const tgError& e) {
-        return e.getMsgId();
-    }
-    return -1;
-}
 
 std::string nameOf(tgTypeEnum t)
 {
@@ -108,26 +99,22 @@ TEST(tgTypeTest, UnknownNamesAreRefused)
 {
     struct {
         const char* what;
-        long (*convert)();
-        long expected;
+        void (*convert)();
+        tgTest::tgMsg expected;
     } cases[] = {
-        {"type", [] { return errorOf([] { tgType t(tgString("scalarNet")); }); }, 67},
-        {"abstract", [] { return errorOf([] { tgAbstractType t(tgString("ScalarNet")); }); }, 67},
-        {"managed", [] { return errorOf([] { tgManagedType t(tgString("")); }); }, 67},
-        {"db type", [] { return errorOf([] { tgDBType t(tgString("design")); }); }, 79},
-        {"category", [] { return errorOf([] { tgCategory t(tgString("Via Variant")); }); }, 139},
-        {"mod type", [] { return errorOf([] { tgDataModelModType t(tgString("change")); }); }, 140},
+        {"type", [] { tgType t(tgString("scalarNet")); }, tgcInvalidObjectTypeName},
+        {"abstract", [] { tgAbstractType t(tgString("ScalarNet")); }, tgcInvalidObjectTypeName},
+        {"managed", [] { tgManagedType t(tgString("")); }, tgcInvalidObjectTypeName},
+        {"db type", [] { tgDBType t(tgString("design")); }, tgcInvalidDBTypeName},
+        {"category", [] { tgCategory t(tgString("Via Variant")); }, tgcInvalidCategoryName},
+        {"mod type", [] { tgDataModelModType t(tgString("change")); }, tgcInvalidDataModelModTypeName},
         // Values outside their tables cannot name themselves.
-        {"type value",
-         [] { return errorOf([] { tgType(static_cast<tgTypeEnum>(287)).getName(); }); }, 132},
-        {"db value",
-         [] { return errorOf([] { tgDBType(static_cast<tgDBTypeEnum>(-3)).getName(); }); }, 132},
-        {"category value",
-         [] { return errorOf([] { tgCategory(static_cast<tgCategoryEnum>(18)).getName(); }); },
-         132},
+        {"type value", [] { tgType(static_cast<tgTypeEnum>(287)).getName(); }, tgcInternalError},
+        {"db value", [] { tgDBType(static_cast<tgDBTypeEnum>(-3)).getName(); }, tgcInternalError},
+        {"category value", [] { tgCategory(static_cast<tgCategoryEnum>(18)).getName(); }, tgcInternalError},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(c.convert(), c.expected) << c.what;
+        EXPECT_THROW_MSG(c.convert(), c.expected) << c.what;
 }
 
 TEST(tgTypeTest, ManagedTypes)
@@ -148,13 +135,13 @@ TEST(tgTypeTest, ManagedTypes)
     EXPECT_FALSE(bitNet.isConcrete());
     EXPECT_STREQ(bitNet.getName().getData(), "BitNet");
     EXPECT_EQ(static_cast<tgAbstractTypeEnum>(bitNet.getAbstractType()), 15);
-    EXPECT_EQ(errorOf([&] { bitNet.getConcreteType(); }), 204);
+    EXPECT_THROW_MSG(bitNet.getConcreteType(), tgcInvalidConcreteType);
 
     tgManagedType scalarNet(tgcScalarNetType);
     EXPECT_STREQ(scalarNet.getName().getData(), "ScalarNet");
     EXPECT_TRUE(scalarNet.isValid(tgcScalarNetType));
     EXPECT_FALSE(scalarNet.isValid(tgcBusNetBitType));
-    EXPECT_EQ(errorOf([&] { scalarNet.getAbstractType(); }), 203);
+    EXPECT_THROW_MSG(scalarNet.getAbstractType(), tgcInvalidAbstractType);
 
     tgManagedType unknown(tgcUnknownType);
     EXPECT_TRUE(unknown.isConcrete());

@@ -22,7 +22,7 @@
 #include "tgGroupMemTbl.h"
 #include "tgGroupMember.h"
 #include "tgGroupTbl.h"
-#include "tgGroupTestDB.h"
+#include "tgGroupTestKind.h"
 #include "tgName.h"
 #include "tgNameTbl.h"
 #include "tgNativeNS.h"
@@ -31,7 +31,7 @@
 #include "tgScalarProp.h"
 #include "tgSession.h"
 #include "tgStringTbl.h"
-#include "tgTestDatabase.h"
+#include "tgTestKinds.h"
 
 using namespace Tesselgrid_4;
 using namespace tgTest;

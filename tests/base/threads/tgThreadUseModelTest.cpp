@@ -6,8 +6,10 @@
 #include <thread>
 #include <vector>
 
+#include "tgBaseMsgTable.h"
 #include "tgException.h"
 #include "tgLockSet.h"
+#include "tgMsgMatchers.h"
 #include "tgObject.h"
 #include "tgObjectPage.h"
 #include "tgString.h"
@@ -31,11 +33,11 @@ TEST(tgThreadUseModel, Names)
             EXPECT_STREQ((const char*)m.getName(), c.name);
         } catch (const tgError& e) {
             EXPECT_EQ(c.value, tgNullIndex) << c.name;
-            EXPECT_EQ(e.getMsgId(), 240u);
+            EXPECT_MSG(e, tgcInvalidThreadUseModelName);
             EXPECT_EQ(std::string((const char*)e.getMsg()), std::string("Invalid tgThreadUseModel name: '") + c.name + "'.");
         }
     }
-    EXPECT_THROW(tgThreadUseModel(static_cast<tgThreadUseModelEnum>(3)).getName(), tgError);
+    EXPECT_THROW_MSG(tgThreadUseModel(static_cast<tgThreadUseModelEnum>(3)).getName(), tgcInternalError);
 }
 
 TEST(tgThreadUseModel, ResourceTypes)

@@ -6,9 +6,11 @@
 #include <limits>
 
 #include "tg1DLookupTbl.h"
+#include "tgBaseMsgTable.h"
 #include "tgDualInt.h"
 #include "tgException.h"
 #include "tgIntRange.h"
+#include "tgMsgMatchers.h"
 #include "tgString.h"
 
 using namespace Tesselgrid_4;
@@ -39,17 +41,6 @@ tgIntRangeArray ranges(std::initializer_list<int> bounds)
         a.append(tgIntRange(tgcGreaterThanRangeType, b));
     }
     return a;
-}
-
-template <class F>
-tgUInt4 errorId(F f)
-{
-    try {
-        f();
-    } catch (const tgException& e) {
-        return e.getMsgId();
-    }
-    return 0xFFFFFFFF;
 }
 
 }  // namespace
@@ -229,29 +220,21 @@ TEST(tg1DLookupTblTest, ArrayValuesRefuseLinear)
 {
     tgIntRangeArray dflt = ranges({1});
     // Extrapolation types are tested before the interpolation type.
-    EXPECT_EQ(errorId([&] {
-                  RangeTbl t(2, "", dflt, tgcLinearInterpolateType, tgcLinearExtrapolateType,
-                             tgcSnapDownExtrapolateType);
-              }),
-              162u);
-    EXPECT_EQ(errorId([&] {
-                  RangeTbl t(2, "", dflt, tgcSnapDownInterpolateType, tgcSnapDownExtrapolateType,
-                             tgcLinearExtrapolateType);
-              }),
-              162u);
-    try {
-        RangeTbl t(2, "", dflt, tgcLinearInterpolateType, tgcSnapDownExtrapolateType, tgcSnapDownExtrapolateType);
-        ADD_FAILURE();
-    } catch (const tgException& e) {
-        EXPECT_EQ(e.getMsgId(), 161u);
-        EXPECT_STREQ(e.getMsg(), "Interpolate type Linear is invalid for the lookup table.");
-    }
+    EXPECT_THROW_MSG(
+        RangeTbl t(2, "", dflt, tgcLinearInterpolateType, tgcLinearExtrapolateType, tgcSnapDownExtrapolateType),
+        tgcInvalidExtrapolateTypeForTable);
+    EXPECT_THROW_MSG(
+        RangeTbl t(2, "", dflt, tgcSnapDownInterpolateType, tgcSnapDownExtrapolateType, tgcLinearExtrapolateType),
+        tgcInvalidExtrapolateTypeForTable);
+    EXPECT_THROW_MSG(
+        RangeTbl t(2, "", dflt, tgcLinearInterpolateType, tgcSnapDownExtrapolateType, tgcSnapDownExtrapolateType),
+        tgcInvalidInterpolateTypeForTable, "Interpolate type Linear is invalid for the lookup table.");
 
     RangeTbl t(3, "ranges", dflt, tgcSnapDownInterpolateType, tgcSnapUpExtrapolateType,
                tgcSnapDownExtrapolateType);
-    EXPECT_EQ(errorId([&] { t.setInterpolateType(tgcLinearInterpolateType); }), 161u);
-    EXPECT_EQ(errorId([&] { t.setLowerExtrapolateType(tgcLinearExtrapolateType); }), 162u);
-    EXPECT_EQ(errorId([&] { t.setUpperExtrapolateType(tgcLinearExtrapolateType); }), 162u);
+    EXPECT_THROW_MSG(t.setInterpolateType(tgcLinearInterpolateType), tgcInvalidInterpolateTypeForTable);
+    EXPECT_THROW_MSG(t.setLowerExtrapolateType(tgcLinearExtrapolateType), tgcInvalidExtrapolateTypeForTable);
+    EXPECT_THROW_MSG(t.setUpperExtrapolateType(tgcLinearExtrapolateType), tgcInvalidExtrapolateTypeForTable);
     EXPECT_TRUE(t.getInterpolateType() == tgcSnapDownInterpolateType);
     for (tgUInt4 i = 0; i < 3; i++) {
         EXPECT_TRUE(t.getValue(i) == dflt);

@@ -6,7 +6,9 @@
 #include <limits>
 
 #include "tg1DTblValue.h"
+#include "tgBaseMsgTable.h"
 #include "tgLongIndexMemTbl.h"
+#include "tgMsgMatchers.h"
 #include "tgScalarValue.h"
 #include "tgStringTbl.h"
 #include "tgTblValueTestUtil.h"
@@ -101,19 +103,19 @@ TEST_F(TblValueFixture, OneDTblHandleChecksAndDamagedName)
     gone->destroy();
     tgObject* item = db.items()->getObject(db.items()->create(0, 0));
     tgFlt1DTblValue::Tbl got;
-    EXPECT_EQ(errorOf([&] { reinterpret_cast<tgFlt1DTblValue*>(other)->set(t); }), 102u);
-    EXPECT_EQ(errorOf([&] { gone->set(t); }), 102u);
-    EXPECT_EQ(errorOf([&] { reinterpret_cast<tgFlt1DTblValue*>(other)->get(got); }), 102u);
-    EXPECT_EQ(errorOf([&] { gone->get(got); }), 102u);
-    EXPECT_EQ(errorOf([&] { tgFlt1DTblValue::create(item, t); }), 137u);
-    EXPECT_EQ(errorOf([&] { tgIntFltTblValue::create(nullptr, make1D<int, float>("z", {}, 0)); }), 137u);
+    EXPECT_THROW_MSG(reinterpret_cast<tgFlt1DTblValue*>(other)->set(t), tgcInvalidValue);
+    EXPECT_THROW_MSG(gone->set(t), tgcInvalidValue);
+    EXPECT_THROW_MSG(reinterpret_cast<tgFlt1DTblValue*>(other)->get(got), tgcInvalidValue);
+    EXPECT_THROW_MSG(gone->get(got), tgcInvalidValue);
+    EXPECT_THROW_MSG(tgFlt1DTblValue::create(item, t), tgcInvalidDatabase);
+    EXPECT_THROW_MSG(tgIntFltTblValue::create(nullptr, make1D<int, float>("z", {}, 0)), tgcInvalidDatabase);
 
     // A name reference the string table does not hold (damaged data).
     tgValueTbl* vt = db.values();
     auto* names = static_cast<tgLongIndexBaseMemTbl*>(vt->findValueSubTbl(tgcFlt1DTblValueSubType)->findMemTbl(768));
     names->set(vt->getRow(v->getIndex()), 0xFFFFFFF0ull);
-    EXPECT_EQ(errorOf([&] { v->get(got); }), 222u);
-    EXPECT_EQ(errorOf([&] { v->copyTo(ValueDB().getObject()); }), 222u);
+    EXPECT_THROW_MSG(v->get(got), tgcInvalidStringIndex);
+    EXPECT_THROW_MSG(v->copyTo(ValueDB().getObject()), tgcInvalidStringIndex);
     // Setting a new table replaces the damaged name; undo records stay whole.
     enableUndo(db)->setCp(1);
     v->set(t);

@@ -10,8 +10,10 @@
 #include "tg1DLookupTbl.h"
 #include "tg2DLookupTbl.h"
 #include "tgArray.h"
+#include "tgBaseMsgTable.h"
 #include "tgException.h"
 #include "tgIntRange.h"
+#include "tgMsgMatchers.h"
 #include "tgString.h"
 
 using namespace Tesselgrid_4;
@@ -66,17 +68,6 @@ tgIntRangeArray ranges(std::initializer_list<int> bounds)
         a.append(tgIntRange(tgcLessThanRangeType, b));
     }
     return a;
-}
-
-template <class F>
-tgUInt4 errorId(F f)
-{
-    try {
-        f();
-    } catch (const tgException& e) {
-        return e.getMsgId();
-    }
-    return 0xFFFFFFFF;
 }
 
 }  // namespace
@@ -261,19 +252,17 @@ TEST(tg2DLookupTblTest, GrowthShrinkAndEquality)
 
 TEST(tg2DLookupTblTest, RangeArrayCells)
 {
-    EXPECT_EQ(errorId([] { RangeTbl t(1, 1, "", "", tgIntRangeArray(), SD, SD, XU, XD, XL, XD); }), 162u);
-    EXPECT_EQ(errorId([] { RangeTbl t(1, 1, "", "", tgIntRangeArray(), SD, LIN, XU, XD, XU, XD); }), 161u);
-    try {
-        RangeTbl t(1, 1, "", "", tgIntRangeArray(), SD, SD, XU, XD, XU, XL);
-        ADD_FAILURE();
-    } catch (const tgException& e) {
-        EXPECT_STREQ(e.getMsg(), "Extrapolate type Linear is invalid for the lookup table.");
-    }
+    EXPECT_THROW_MSG(RangeTbl t(1, 1, "", "", tgIntRangeArray(), SD, SD, XU, XD, XL, XD),
+                     tgcInvalidExtrapolateTypeForTable);
+    EXPECT_THROW_MSG(RangeTbl t(1, 1, "", "", tgIntRangeArray(), SD, LIN, XU, XD, XU, XD),
+                     tgcInvalidInterpolateTypeForTable);
+    EXPECT_THROW_MSG(RangeTbl t(1, 1, "", "", tgIntRangeArray(), SD, SD, XU, XD, XU, XL),
+                     tgcInvalidExtrapolateTypeForTable, "Extrapolate type Linear is invalid for the lookup table.");
 
     const tgIntRangeArray dflt = ranges({-1});
     RangeTbl t(3, 5, "r", "c", dflt, SD, SU, XU, XD, XU, XD);
-    EXPECT_EQ(errorId([&] { t.setColInterpolateType(LIN); }), 161u);
-    EXPECT_EQ(errorId([&] { t.setRowUpperExtrapolateType(XL); }), 162u);
+    EXPECT_THROW_MSG(t.setColInterpolateType(LIN), tgcInvalidInterpolateTypeForTable);
+    EXPECT_THROW_MSG(t.setRowUpperExtrapolateType(XL), tgcInvalidExtrapolateTypeForTable);
     EXPECT_TRUE(t.getRowUpperExtrapolateType() == XD);
     for (tgUInt4 i = 0; i < 3; i++) {
         t.setRowHeader(i, 10 * static_cast<int>(i));

@@ -6,6 +6,8 @@
 #include <limits>
 
 #include "tg2DTblValue.h"
+#include "tgBaseMsgTable.h"
+#include "tgMsgMatchers.h"
 #include "tgTblValueTestUtil.h"
 
 using namespace tgValueTest;
@@ -36,15 +38,15 @@ TEST_F(TblValueFixture, TwoDTblShapeCheck)
     gone->destroy();
     IntTbl rowsOnly = grid(2, 0);
     IntTbl colsOnly = grid(0, 3);
-    EXPECT_EQ(errorOf([&] { tgInt2DTblValue::create(top(), rowsOnly); }), 104u);
-    EXPECT_EQ(errorOf([&] { tgInt2DTblValue::create(nullptr, colsOnly); }), 104u) << "before the owner";
-    EXPECT_EQ(errorOf([&] { v->set(colsOnly); }), 104u);
+    EXPECT_THROW_MSG(tgInt2DTblValue::create(top(), rowsOnly), tgcIllDefinedTblSpecified);
+    EXPECT_THROW_MSG(tgInt2DTblValue::create(nullptr, colsOnly), tgcIllDefinedTblSpecified) << "before the owner";
+    EXPECT_THROW_MSG(v->set(colsOnly), tgcIllDefinedTblSpecified);
     tgFlt2DTblValue::Tbl flt;
     flt.setNumRows(2);
-    EXPECT_EQ(errorOf([&] { gone->set(flt); }), 104u) << "before the handle";
+    EXPECT_THROW_MSG(gone->set(flt), tgcIllDefinedTblSpecified) << "before the handle";
     flt.setNumRows(0);
-    EXPECT_EQ(errorOf([&] { gone->set(flt); }), 102u);
-    EXPECT_EQ(errorOf([&] { reinterpret_cast<tgFltIntFltTblValue*>(v)->set(tgFltIntFltTblValue::Tbl()); }), 102u);
+    EXPECT_THROW_MSG(gone->set(flt), tgcInvalidValue);
+    EXPECT_THROW_MSG(reinterpret_cast<tgFltIntFltTblValue*>(v)->set(tgFltIntFltTblValue::Tbl()), tgcInvalidValue);
     IntTbl got;
     v->get(got);
     EXPECT_TRUE(sameContent(got, grid(2, 2))) << "nothing changed";

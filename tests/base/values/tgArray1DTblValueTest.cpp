@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "tgArray1DTblValue.h"
+#include "tgBaseMsgTable.h"
 #include "tgIndexMemTbl.h"
+#include "tgMsgMatchers.h"
 #include "tgTblValueTestUtil.h"
 #include "tgVarArrayMemTbl.h"
 
@@ -116,15 +118,12 @@ TEST_F(TblValueFixture, Array1DTblRefusesStoredLinearTypes)
         auto* v = tgIntRangeArray1DTblValue::create(top(), jagged());
         static_cast<tgIndexMemTbl*>(column(v, id))->set(v->getValueTbl()->getRow(v->getIndex()), 2);
         RangeTbl got;
-        try {
-            v->get(got);
-            ADD_FAILURE() << "Linear accepted";
-        } catch (const tgException& e) {
-            EXPECT_EQ(e.getMsgId(), id == 769 ? 161u : 162u);
-            EXPECT_STREQ(e.getMsg().getData(), id == 769 ? "Interpolate type Linear is invalid for the lookup table."
-                                                         : "Extrapolate type Linear is invalid for the lookup table.");
-        }
+        const tgTest::tgMsg refused =
+            id == 769 ? tgTest::tgMsg(tgcInvalidInterpolateTypeForTable) : tgcInvalidExtrapolateTypeForTable;
+        EXPECT_THROW_MSG(v->get(got), refused,
+                         id == 769 ? "Interpolate type Linear is invalid for the lookup table."
+                                   : "Extrapolate type Linear is invalid for the lookup table.");
         EXPECT_STREQ(got.getName().getData(), "j");
-        EXPECT_EQ(errorOf([&] { v->copyTo(top()); }), id == 769 ? 161u : 162u);
+        EXPECT_THROW_MSG(v->copyTo(top()), refused);
     }
 }

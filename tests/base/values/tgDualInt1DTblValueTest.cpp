@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "tg1DTblValue.h"
+#include "tgBaseMsgTable.h"
 #include "tgDualInt1DTblValue.h"
+#include "tgMsgMatchers.h"
 #include "tgTblValueTestUtil.h"
 
 using namespace tgValueTest;
@@ -78,8 +80,8 @@ TEST_F(TblValueFixture, DualInt1DTblHandleChecks)
     auto* other = tgInt1DTblValue::create(top(), tblA());
     auto* wrong = reinterpret_cast<tgDualInt1DTblValue*>(other);
     Tbl t;
-    EXPECT_EQ(errorOf([&] { wrong->setFirst(tblA()); }), 102u);
-    EXPECT_EQ(errorOf([&] { wrong->setSecond(tblA()); }), 102u);
-    EXPECT_EQ(errorOf([&] { wrong->getSecond(t); }), 102u);
-    EXPECT_EQ(errorOf([&] { tgDualInt1DTblValue::create(nullptr, tblA(), tblB()); }), 137u);
+    EXPECT_THROW_MSG(wrong->setFirst(tblA()), tgcInvalidValue);
+    EXPECT_THROW_MSG(wrong->setSecond(tblA()), tgcInvalidValue);
+    EXPECT_THROW_MSG(wrong->getSecond(t), tgcInvalidValue);
+    EXPECT_THROW_MSG(tgDualInt1DTblValue::create(nullptr, tblA(), tblB()), tgcInvalidDatabase);
 }

@@ -3,8 +3,10 @@
 // Linear types refused, and equality by how ranges divide among cells.
 #include <gtest/gtest.h>
 
+#include "tgBaseMsgTable.h"
 #include "tgIndexMemTbl.h"
 #include "tgIntRangeArray2DTblValue.h"
+#include "tgMsgMatchers.h"
 #include "tgTblValueTestUtil.h"
 
 using namespace tgValueTest;
@@ -78,8 +80,8 @@ TEST_F(TblValueFixture, RangeArray2DTblEquality)
 TEST_F(TblValueFixture, RangeArray2DTblLinearTypes)
 {
     Tbl t;
-    EXPECT_EQ(errorOf([&] { t.setRowLowerExtrapolateType(tgcLinearExtrapolateType); }), 162u);
-    EXPECT_EQ(errorOf([&] { t.setColInterpolateType(tgcLinearInterpolateType); }), 161u);
+    EXPECT_THROW_MSG(t.setRowLowerExtrapolateType(tgcLinearExtrapolateType), tgcInvalidExtrapolateTypeForTable);
+    EXPECT_THROW_MSG(t.setColInterpolateType(tgcLinearInterpolateType), tgcInvalidInterpolateTypeForTable);
     auto* v = tgIntRangeArray2DTblValue::create(top(), cells({ranges({a})}, 1));
     tgValueTbl* vt = db.values();
     tgValueSubTbl* sub = vt->findValueSubTbl(tgcIntRangeArray2DTblValueSubType);
@@ -87,8 +89,8 @@ TEST_F(TblValueFixture, RangeArray2DTblLinearTypes)
     rowLower->set(vt->getRow(v->getIndex()), tgcLinearExtrapolateType);
     Tbl got;
     got.setColInterpolateType(tgcInclusiveSnapDownInterpolateType);
-    EXPECT_EQ(errorOf([&] { v->get(got); }), 162u);
+    EXPECT_THROW_MSG(v->get(got), tgcInvalidExtrapolateTypeForTable);
     EXPECT_STREQ(got.getRowName().getData(), "r");
     EXPECT_EQ(got.getColInterpolateType(), tgcSnapUpInterpolateType) << "types before the refused one are set";
-    EXPECT_EQ(errorOf([&] { v->copyTo(top()); }), 162u);
+    EXPECT_THROW_MSG(v->copyTo(top()), tgcInvalidExtrapolateTypeForTable);
 }

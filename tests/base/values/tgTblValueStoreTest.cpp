@@ -14,8 +14,10 @@
 #include "tg1DTblValue.h"
 #include "tg2DTblValue.h"
 #include "tgArray1DTblValue.h"
+#include "tgBaseMsgTable.h"
 #include "tgDualInt1DTblValue.h"
 #include "tgIntRangeArray2DTblValue.h"
+#include "tgMsgMatchers.h"
 #include "tgPagedTestUtil.h"
 #include "tgScalarValue.h"
 #include "tgStringTbl.h"
@@ -315,8 +317,8 @@ TEST_F(TblValueFixture, TableKindsRefuseArraysThatDisagree)
         SCOPED_TRACE(c.what);
         tgValue* sound = vt->getValue(made[k].first);
         tgValue* v = vt->getValue(made[k].second);
-        EXPECT_EQ(errorOf([&] { c.read(v); }), 254u);
-        EXPECT_EQ(errorOf([&] { v->copyTo(top()); }), 254u);
+        EXPECT_THROW_MSG(c.read(v), tgcCorruptedBaseTbl);
+        EXPECT_THROW_MSG(v->copyTo(top()), tgcCorruptedBaseTbl);
         EXPECT_FALSE(v->isEqual(sound));
         EXPECT_FALSE(sound->isEqual(v));
         const tgUInt4 index = v->getIndex();

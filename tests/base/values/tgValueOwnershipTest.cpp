@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "tgArrayValue.h"
+#include "tgBaseMsgTable.h"
+#include "tgMsgMatchers.h"
 #include "tgScalarValue.h"
 #include "tgUndoMgr.h"
 #include "tgUndoStack.h"
@@ -37,7 +39,7 @@ TEST_F(ValueFixture, DestroyOfAnOwnedValueRecordsAndAnnouncesNothing)
         const tgUInt8 used = mgr->getUndoStack().getData()->getUsed();
         const tgUInt4 cps = mgr->getUndoStack().getNumCps();
         Recorder rec;
-        EXPECT_EQ(errorOf([&] { c.v->destroy(); }), 101u);
+        EXPECT_THROW_MSG(c.v->destroy(), tgcCantDestroyOwnedValue);
         EXPECT_TRUE(rec.log.empty()) << rec.log.size() << " notifications";
         EXPECT_EQ(mgr->getUndoStack().getTop(), top);
         EXPECT_EQ(mgr->getUndoStack().getData()->getUsed(), used);

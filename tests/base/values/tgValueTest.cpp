@@ -13,8 +13,10 @@
 #include <vector>
 
 #include "tgArrayValue.h"
+#include "tgBaseMsgTable.h"
 #include "tgColumnTestUtil.h"
 #include "tgFeatureTbl.h"
+#include "tgMsgMatchers.h"
 #include "tgPagedTestUtil.h"
 #include "tgScalarValue.h"
 #include "tgSession.h"
@@ -164,25 +166,25 @@ TEST_F(ValueFixture, ProtocolErrors)
     struct Case {
         const char* what;
         std::function<void()> fn;
-        tgUInt4 id;
+        tgTest::tgMsg error;
     } cases[] = {
-        {"create on a non-database object", [&] { tgIntValue::create(item, 1); }, 137},
-        {"create on null", [&] { tgIntValue::create(nullptr, 1); }, 137},
-        {"set through the wrong kind", [&] { reinterpret_cast<tgIntValue*>(f)->set(2); }, 102},
-        {"isEqual with a non-value", [&] { i->isEqual(reinterpret_cast<tgValue*>(item)); }, 102},
-        {"empty box array", [&] { tgBoxArrayValue::create(top(), tgBoxArray()); }, 107},
-        {"empty value array", [&] { tgValueArrayValue::create(top(), tgValueArray()); }, 107},
+        {"create on a non-database object", [&] { tgIntValue::create(item, 1); }, tgcInvalidDatabase},
+        {"create on null", [&] { tgIntValue::create(nullptr, 1); }, tgcInvalidDatabase},
+        {"set through the wrong kind", [&] { reinterpret_cast<tgIntValue*>(f)->set(2); }, tgcInvalidValue},
+        {"isEqual with a non-value", [&] { i->isEqual(reinterpret_cast<tgValue*>(item)); }, tgcInvalidValue},
+        {"empty box array", [&] { tgBoxArrayValue::create(top(), tgBoxArray()); }, tgcEmptyArrayValue},
+        {"empty value array", [&] { tgValueArrayValue::create(top(), tgValueArray()); }, tgcEmptyArrayValue},
         {"null member",
          [&] {
              tgValueArray a;
              a.append(nullptr);
              tgValueArrayValue::create(top(), a);
          },
-         168},
+         tgcInvalidObject},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(errorOf(c.fn), c.id);
+        EXPECT_THROW_MSG(c.fn(), c.error);
     }
     EXPECT_EQ(f->get(), 1.0f);
 }
@@ -199,17 +201,17 @@ TEST_F(ValueFixture, ValueArrayMembersOwnershipAndErrors)
     EXPECT_TRUE(a->isOwned());
     EXPECT_EQ(a->getOwner(1), arr);
     EXPECT_EQ(a->getOwner(0), nullptr) << "the array itself is not owned";
-    EXPECT_EQ(errorOf([&] { a->destroy(); }), 101u);
+    EXPECT_THROW_MSG(a->destroy(), tgcCantDestroyOwnedValue);
 
     tgValueArray bad;
     bad.append(tgIntValue::create(other.getObject(), 1));
-    EXPECT_EQ(errorOf([&] { tgValueArrayValue::create(top(), bad); }), 105u);
+    EXPECT_THROW_MSG(tgValueArrayValue::create(top(), bad), tgcValueNotInSameDatabase);
     bad.setNumElements(0);
     bad.append(arr);
-    EXPECT_EQ(errorOf([&] { tgValueArrayValue::create(top(), bad); }), 108u);
+    EXPECT_THROW_MSG(tgValueArrayValue::create(top(), bad), tgcInvalidValueArrayValue);
     bad.setNumElements(0);
     bad.append(a);
-    EXPECT_EQ(errorOf([&] { tgValueArrayValue::create(top(), bad); }), 100u);
+    EXPECT_THROW_MSG(tgValueArrayValue::create(top(), bad), tgcValueAlreadyOwned);
 
     // set keeps a current member and releases the replaced one.
     tgIntValue* c = tgIntValue::create(top(), 3);
@@ -220,7 +222,7 @@ TEST_F(ValueFixture, ValueArrayMembersOwnershipAndErrors)
     EXPECT_TRUE(a->isOwned());
     EXPECT_FALSE(b->isOwned());
     EXPECT_TRUE(c->isOwned());
-    EXPECT_EQ(errorOf([&] { arr->set(tgValueArray()); }), 107u);
+    EXPECT_THROW_MSG(arr->set(tgValueArray()), tgcEmptyArrayValue);
 
     // Copies: within the database members are copied too; across databases
     // refused.
@@ -231,7 +233,7 @@ TEST_F(ValueFixture, ValueArrayMembersOwnershipAndErrors)
     ASSERT_EQ(cpMembers.getNumElements(), 2u);
     EXPECT_NE(cpMembers[0], a);
     EXPECT_EQ(cpMembers[0]->getOwner(1), cp);
-    EXPECT_EQ(errorOf([&] { arr->copyTo(other.getObject()); }), 106u);
+    EXPECT_THROW_MSG(arr->copyTo(other.getObject()), tgcInvalidValueForCopy);
 
     // Destroying the array destroys its members.
     arr->destroy();
@@ -433,11 +435,12 @@ TEST_F(ValueFixture, DamagedReferencesAreCorruptedDatabaseErrors)
         d->purge();
         ValueDB back('r');
         back.setFlags2(back.getFlags2() | tgDatabase::readBlindFlag);
-        EXPECT_EQ(errorOf([&] {
-                      back.open(tgString(path.c_str()));
-                      back.values();
-                  }),
-                  131u);
+        EXPECT_THROW_MSG(
+            {
+                back.open(tgString(path.c_str()));
+                back.values();
+            },
+            tgcCorruptedDatabase);
     }
 }
 
@@ -575,11 +578,12 @@ TEST_F(ValueFixture, DamagedRangeArrayElementsAreRefusedOnRead)
         d->purge();
         ValueDB back('r');
         back.setFlags2(back.getFlags2() | tgDatabase::readBlindFlag);
-        const tgUInt4 id = errorOf([&] {
-            back.open(tgString(path.c_str()));
-            back.values();
-        });
-        EXPECT_EQ(id, fields[0] == 9 ? 152u : 151u);
+        EXPECT_THROW_MSG(
+            {
+                back.open(tgString(path.c_str()));
+                back.values();
+            },
+            fields[0] == 9 ? tgcInvalidTypeForRange : tgcInvalidBoundsForRange);
     }
 }
 
@@ -626,7 +630,7 @@ TEST_F(ValueFixture, GettersRefuseOtherKindsAndDestroyedValues)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(errorOf(c.fn), 102u);
+        EXPECT_THROW_MSG(c.fn(), tgcInvalidValue);
     }
     EXPECT_EQ(i->get(), 1);
     b->get(gotBoxes);

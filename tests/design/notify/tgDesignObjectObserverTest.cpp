@@ -9,10 +9,12 @@
 #include <stdexcept>
 #include <type_traits>
 
+#include "tgBaseMsgTable.h"
 #include "tgDesignObservers.h"
 #include "tgDesignTestDB.h"
 #include "tgDesignTestObservers.h"
 #include "tgHostPolicyObserver.h"
+#include "tgMsgMatchers.h"
 
 using namespace tgDesignTest;
 
@@ -238,17 +240,14 @@ TEST_F(NotifyFixture, ADomainTheTableDoesNotServeOrADeadEntryIsRefused)
     ItemTbl occFirst(&db, 7, 2, tgcOccDomain);
     ItemTbl blockAndOcc(&db, 8, 2, tgcBlockDomain);
     tgUInt4 o = occFirst.create(), p = blockAndOcc.create();
-    EXPECT_EQ(errorId([&] { tgObserverDispatcher<tgNet>::ptr()->dispatchPostCreateObservers(&occFirst, o); }),
-              tgUInt4(tgcInternalError));
-    EXPECT_EQ(errorId([&] { tgObserverDispatcher<tgTerm>::ptr()->dispatchEndDestroyObservers(&occFirst, o, 1); }),
-              tgUInt4(tgcInternalError));
-    EXPECT_EQ(errorId([&] { tgObserverDispatcher<tgModInst>::ptr()->dispatchPreDestroyObservers(&blockAndOcc, p); }),
-              tgUInt4(tgcInternalError));
+    EXPECT_THROW_MSG(tgObserverDispatcher<tgNet>::ptr()->dispatchPostCreateObservers(&occFirst, o), tgcInternalError);
+    EXPECT_THROW_MSG(tgObserverDispatcher<tgTerm>::ptr()->dispatchEndDestroyObservers(&occFirst, o, 1),
+                     tgcInternalError);
+    EXPECT_THROW_MSG(tgObserverDispatcher<tgModInst>::ptr()->dispatchPreDestroyObservers(&blockAndOcc, p),
+                     tgcInternalError);
     tbl->destroy(b);
-    EXPECT_EQ(errorId([&] { tgObserverDispatcher<tgNet>::ptr()->dispatchPostCreateObservers(tbl, b); }),
-              tgUInt4(tgcInternalError));
-    EXPECT_EQ(errorId([&] { tgObserverDispatcher<tgNet>::ptr()->dispatchPostCreateObservers(tbl, 1000); }),
-              tgUInt4(tgcInternalError));
+    EXPECT_THROW_MSG(tgObserverDispatcher<tgNet>::ptr()->dispatchPostCreateObservers(tbl, b), tgcInternalError);
+    EXPECT_THROW_MSG(tgObserverDispatcher<tgNet>::ptr()->dispatchPostCreateObservers(tbl, 1000), tgcInternalError);
     EXPECT_TRUE(log.empty());
     // The table's own domain stays served.
     tgObserverDispatcher<tgNet>::ptr()->dispatchPostCreateObservers(&blockAndOcc, p);
@@ -280,7 +279,7 @@ TEST_F(NotifyFixture, AThrowingCallbackIsReportedAndTheWalkGoesOn)
     EXPECT_EQ(log, (Log{"first:postCreate", "second:postCreate"}));
     EXPECT_EQ(seen.log, Log{"0:onPostCreate"});
     // One host policy per process.
-    EXPECT_EQ(errorId([] { tgHostPolicyObserver second; }), tgUInt4(tgcMultipleRegistration));
+    EXPECT_THROW_MSG(tgHostPolicyObserver second, tgcMultipleRegistration);
     tgObserverDispatcher<tgVia>::ptr()->dispatchPreDestroyObservers(one, s);
     EXPECT_EQ(host.getCount(tgHostPolicyObserver::tgcExceptionViolation), 2u);
 }

@@ -4,8 +4,10 @@
 
 #include <cstdlib>
 
+#include "tgDMMsgTable.h"
 #include "tgLibDefLink.h"
 #include "tgLibDefTestUtil.h"
+#include "tgMsgMatchers.h"
 
 using namespace tgDMTest;
 
@@ -17,9 +19,8 @@ TEST(LibDefLink, AMissingPlugInIsReportedAndTriedAgain)
     writeFile(plugins / "tgLibDefSystem.plg", "<plugin treatAs=\"tgNoSuchLibDef\"/>\n");
     ::setenv("TG_PLUGIN_PATH", plugins.str().c_str(), 1);
     start();
-    const Raised r = raised([] { tgLibDefList::openLibs(); });
-    EXPECT_EQ(r.id, tgcCannotAccessLibDefPlugIn);
-    EXPECT_EQ(r.text.rfind("Could not access LibDef plug-in for tgLibDefSystem: #11: ", 0), 0u) << r.text;
+    EXPECT_THROW_MSG(tgLibDefList::openLibs(), tgcCannotAccessLibDefPlugIn,
+                     ::testing::StartsWith("Could not access LibDef plug-in for tgLibDefSystem: #11: "));
     EXPECT_EQ(tgLibDefLink::getILibDef(), nullptr);
 
     // Once the class leads somewhere the next call makes the plug-in.
@@ -33,15 +34,14 @@ TEST(LibDefLink, AMissingPlugInIsReportedAndTriedAgain)
 TEST(LibDefLink, PlugInFailuresBecomeOneLibraryError)
 {
     start();
-    const Raised r = raised([] { tgLibDefLink::iException(3502, tgString("")); });
-    EXPECT_EQ(r.id, tgcLibDefPlugInException);
-    EXPECT_EQ(r.text, "Received exception from tgLibDefSystem plug-in #3502: .");
+    EXPECT_THROW_MSG(tgLibDefLink::iException(3502, tgString("")), tgcLibDefPlugInException,
+                     "Received exception from tgLibDefSystem plug-in #3502: .");
     struct NoText : tgCommon::IException {
         uint32_t getMsgId() const override { return 7; }
         const char* getMsg() const override { return nullptr; }
     };
-    EXPECT_EQ(raised([] { tgLibDefLink::call([](tgPlugIn::ILibDef*) -> int { throw NoText(); }); }).text,
-              "Received exception from tgLibDefSystem plug-in #7: .");
+    EXPECT_THROW_MSG(tgLibDefLink::call([](tgPlugIn::ILibDef*) -> int { throw NoText(); }), tgcLibDefPlugInException,
+                     "Received exception from tgLibDefSystem plug-in #7: .");
 }
 
 TEST(LibDefLink, InitTwiceReplacesPlugInAndAccessObject)

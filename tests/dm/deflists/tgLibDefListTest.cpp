@@ -5,8 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "tgDMMsgTable.h"
 #include "tgLibDefListTbl.h"
 #include "tgLibDefTestUtil.h"
+#include "tgMsgMatchers.h"
 #include "tgSession.h"
 
 using namespace tgDMTest;
@@ -46,9 +48,8 @@ TEST_F(Lists, FindingAPathCreatesNothingAndKnowsOtherSpellings)
     writeFile(dir / "lib.defs", "");
     ASSERT_EQ(::link((dir / "lib.defs").c_str(), (dir / "hard.defs").c_str()), 0);
     EXPECT_EQ(tgLibDefList::find(at("hard.defs")), list);
-    const Raised r = raised([&] { tgLibDefList::create(at("hard.defs")); });
-    EXPECT_EQ(r.id, tgcLibDefFileExists);
-    EXPECT_EQ(r.text, "libDefFile object " + (dir / "hard.defs") + " already exists.");
+    EXPECT_THROW_MSG(tgLibDefList::create(at("hard.defs")), tgcLibDefFileExists,
+                     "libDefFile object " + (dir / "hard.defs") + " already exists.");
 
     tgString path, full;
     list->getPath(path);
@@ -83,7 +84,7 @@ TEST_F(Lists, GettingAListInAModeChecksTheFile)
     struct {
         std::string path;
         char mode;
-        unsigned id;
+        tgTest::tgMsg msg;
         std::string text;
     } cases[] = {
         {dir / "link.defs", 'a', tgcLibDefFileSymLink,
@@ -97,12 +98,10 @@ TEST_F(Lists, GettingAListInAModeChecksTheFile)
         {dir / "lib.defs", 'x', tgcInvalidLibDefListMode, "Undefined libDefList mode: x."},
     };
     for (const auto& c : cases) {
-        const Raised r = raised([&] { tgLibDefList::get(tgString(c.path.c_str()), c.mode); });
-        EXPECT_EQ(r.id, c.id) << c.path << " " << c.mode;
-        EXPECT_EQ(r.text, c.text);
+        EXPECT_THROW_MSG(tgLibDefList::get(tgString(c.path.c_str()), c.mode), c.msg, c.text) << c.path << " " << c.mode;
     }
     if (!root) {
-        EXPECT_EQ(raised([&] { tgLibDefList::get(at("locked.defs"), 'a'); }).id, tgcLibDefFileNotWritable);
+        EXPECT_THROW_MSG(tgLibDefList::get(at("locked.defs"), 'a'), tgcLibDefFileNotWritable);
     }
 
     // Write mode takes the link away and leaves its file.
@@ -116,7 +115,7 @@ TEST_F(Lists, SavingSwitchesWriteModeToAppendAndSaveAsKeepsTheList)
 {
     writeFile(dir / "lib.defs", "DEFINE a /a\n");
     tgLibDefList* read = tgLibDefList::get(at("lib.defs"), 'r');
-    EXPECT_EQ(raised([&] { read->save(); }).id, tgcSaveReadOnlyLibDefList);
+    EXPECT_THROW_MSG(read->save(), tgcSaveReadOnlyLibDefList);
     ListEvents seen;
     read->saveAs(at("copy.defs"));
     EXPECT_EQ(readFile(dir / "copy.defs"), "DEFINE a /a\n");
@@ -144,16 +143,13 @@ TEST_F(Lists, SavingChecksTheFileAndItsDirectory)
     writeFile(dir / "ro.defs", "");
     ::chmod((dir / "ro.defs").c_str(), 0444);
     ::chmod((dir / "ro").c_str(), 0555);
-    Raised r = raised([&] { list->saveAs(at("ro.defs")); });
-    EXPECT_EQ(r.id, tgcLibDefFileNotWritable);
-    r = raised([&] { list->saveAs(at("ro/lib.defs")); });
-    EXPECT_EQ(r.id, tgcLibDefDirNotWritable);
-    EXPECT_EQ(r.text, "Unable to save the libDefList file. The directory " + (dir / "ro") + " is not writable.");
+    EXPECT_THROW_MSG(list->saveAs(at("ro.defs")), tgcLibDefFileNotWritable);
+    EXPECT_THROW_MSG(list->saveAs(at("ro/lib.defs")), tgcLibDefDirNotWritable,
+                     "Unable to save the libDefList file. The directory " + (dir / "ro") + " is not writable.");
     // A directory that does not exist is the plug-in's to refuse.
-    r = raised([&] { list->saveAs(at("none/lib.defs")); });
-    EXPECT_EQ(r.id, tgcLibDefPlugInException);
-    EXPECT_EQ(r.text, "Received exception from tgLibDefSystem plug-in #3514: Failed to open library definition file: " +
-                          (dir / "none/lib.defs") + ".");
+    EXPECT_THROW_MSG(list->saveAs(at("none/lib.defs")), tgcLibDefPlugInException,
+                     "Received exception from tgLibDefSystem plug-in #3514: Failed to open library definition file: " +
+                         (dir / "none/lib.defs") + ".");
 }
 
 TEST_F(Lists, DestroyingDropsMembersAndTheTopList)
@@ -172,6 +168,6 @@ TEST_F(Lists, DestroyingDropsMembersAndTheTopList)
     EXPECT_EQ(seen.events, (std::vector<std::string>{"pre-destroy"}));
     EXPECT_EQ(tgLibDefList::getTopList(), nullptr);
     EXPECT_FALSE(member->isValid());
-    EXPECT_EQ(raised([&] { list->getMode(); }).id, tgcInvalidLibDefList);
+    EXPECT_THROW_MSG(list->getMode(), tgcInvalidLibDefList);
     EXPECT_EQ(tgLibDefList::getLibDefLists().getCount(), 0u);
 }

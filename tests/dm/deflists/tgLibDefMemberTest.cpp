@@ -3,9 +3,11 @@
 // attributes.
 #include <gtest/gtest.h>
 
+#include "tgDMMsgTable.h"
 #include "tgLibDefListMemTbl.h"
 #include "tgLibDefTbl.h"
 #include "tgLibDefTestUtil.h"
+#include "tgMsgMatchers.h"
 #include "tgNameTbl.h"
 #include "tgObserver.h"
 #include "tgSession.h"
@@ -112,7 +114,7 @@ TEST_F(Members, RefusalsNameTheirMessages)
     struct {
         const char* what;
         std::function<void()> call;
-        unsigned id;
+        tgTest::tgMsg msg;
         const char* text;
     } cases[] = {
         {"same name", [&] { def("a"); }, tgcLibDefExists, "The libDef object of the name a already exists in the list."},
@@ -133,9 +135,7 @@ TEST_F(Members, RefusalsNameTheirMessages)
          "Tesselgrid expected an tgLibDefListMem object but an invalid Tesselgrid object was passed."},
     };
     for (const auto& c : cases) {
-        const Raised r = raised(c.call);
-        EXPECT_EQ(r.id, c.id) << c.what;
-        EXPECT_EQ(r.text, c.text) << c.what;
+        EXPECT_THROW_MSG(c.call(), c.msg, c.text) << c.what;
     }
     std::filesystem::current_path(cwd);
     EXPECT_EQ(describe(list), (std::vector<std::string>{"DEF a /libs/a shared", "REF " + (dir / "inc.defs")}));

@@ -7,9 +7,11 @@
 #include <unistd.h>
 
 #include "tgDMAttr.h"
+#include "tgDMMsgTable.h"
 #include "tgLib.h"
 #include "tgLibData.h"
 #include "tgLibDefTestUtil.h"
+#include "tgMsgMatchers.h"
 
 using namespace tgDMTest;
 
@@ -136,9 +138,8 @@ TEST_F(OpenLibs, IncludeCyclesFailWithoutLeavingMarks)
     tgLibDefList* b = tgLibDefList::get(tgString((dir / "b.defs").c_str()), 'a');
     tgLibDefListRef::create(a, tgString((dir / "b.defs").c_str()), nullptr);
     tgLibDefListRef::create(b, tgString((dir / "a.defs").c_str()), nullptr);
-    const Raised r = raised([&] { a->open(); });
-    EXPECT_EQ(r.id, tgcLibDefRecursiveRef);
-    EXPECT_EQ(r.text, "LibDefFile recursive libDefRef in list: " + (dir / "a.defs") + ".");
+    EXPECT_THROW_MSG(a->open(), tgcLibDefRecursiveRef,
+                     "LibDefFile recursive libDefRef in list: " + (dir / "a.defs") + ".");
     // No mark stays: an unrelated list opens, and so does b once the cycle
     // is broken.
     tgLibDefList* c = tgLibDefList::get(tgString((dir / "c.defs").c_str()), 'w');

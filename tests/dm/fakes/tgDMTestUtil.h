@@ -1,6 +1,6 @@
 // What the library-management tests share: start-up with the fake storage
-// plug-ins registered, a private temporary directory, names, and the
-// identifier and text of the library exception a call raises.
+// plug-ins registered, a private temporary directory, names, and checks run
+// in child processes.
 #ifndef TG_DMTESTUTIL_H
 #define TG_DMTESTUTIL_H
 
@@ -32,25 +32,6 @@ inline tgScalarName name(const char* text)
 {
     static const tgNativeNS ns;
     return tgScalarName(ns, text);
-}
-
-// The identifier and text of the library exception fn raises (0 and "" when
-// it raises none).
-struct Raised {
-    unsigned id = 0;
-    std::string text;
-};
-
-inline Raised raised(const std::function<void()>& fn)
-{
-    try {
-        fn();
-    } catch (const tgException& e) {
-        return {e.getMsgId(), e.getMsg().getData()};
-    } catch (const tgCommon::IException& e) {
-        return {e.getMsgId(), e.getMsg() ? e.getMsg() : ""};
-    }
-    return {};
 }
 
 // Runs check in a child process; true when it answered true. The child

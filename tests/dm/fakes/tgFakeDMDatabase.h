@@ -14,6 +14,7 @@
 #include "tgException.h"
 #include "tgIndexMemTbl.h"
 #include "tgLibData.h"
+#include "tgTestKind.h"
 #include "tgVarArrayMemTbl.h"
 
 namespace tgFake {
@@ -58,28 +59,30 @@ public:
     tgVarArrayMemTbl<tgUInt4> words;
 };
 
-class BlobDB : public tgDMDatabaseFile {
-public:
-    static const tgUInt8 builtInIDs[2];
+// Blob tables in both slots and every other.
+inline const tgTest::tgTestKind& blobKind()
+{
+    static const tgTest::tgTestKind kind = tgTest::tgTestKind(tgcWaferDBType)
+                                               .slot(12, tgTest::tgTable<BlobTbl>(tgTest::tgSlot))
+                                               .slot(13, tgTest::tgTable<BlobTbl>(tgTest::tgSlot))
+                                               .otherSlots(tgTest::tgTable<BlobTbl>(tgTest::tgSlot));
+    return kind;
+}
 
+class BlobDB : public tgTest::tgTestDBOf<tgDMDatabaseFile> {
+public:
     // The database of the library file fileName of lib (or of the entry
     // owner of table ownerTable), at path.
     BlobDB(tgLibData* lib, const tgString& path, const tgString& fileName, char mode = 'w', tgUInt4 owner = 0,
            tgUInt4 ownerTable = tgDMFileTbl::libParent)
-        : tgDMDatabaseFile(lib, path, 2, 0, builtInIDs, tgcWaferDBType, mode), fileName(fileName), owner(owner),
+        : tgTestDBOf(blobKind(), mode, tgcWaferDBType, lib, path),
+          fileName(fileName),
+          owner(owner),
           ownerTable(ownerTable)
     {
     }
 
-    tgUInt2 getSchemaRev() const override { return 1; }
-    tgDataTbl* allocDataTbl(tgUInt4 slot, tgUInt4 key) override
-    {
-        tgDataTbl* t = key == tgNullIndex ? static_cast<tgDataTbl*>(new tgDatabaseTbl(this, tgType(tgcDesignType), slot))
-                                          : new BlobTbl(this, slot);
-        setDataTblPtr(slot, t);
-        return t;
-    }
-    BlobTbl* tbl(tgUInt4 slot) { return static_cast<BlobTbl*>(createDataTbl(slot, slot)); }
+    BlobTbl* tbl(tgUInt4 slot) { return table<BlobTbl>(slot); }
 
     void missingDMFileError(tgUInt4 file) const override
     {
@@ -100,8 +103,6 @@ public:
     tgUInt4 ownerTable;
     tgUInt4 refs = 1;
 };
-
-inline const tgUInt8 BlobDB::builtInIDs[2] = {12, 13};
 
 }  // namespace tgFake
 

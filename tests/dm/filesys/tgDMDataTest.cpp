@@ -13,8 +13,10 @@
 #include "tgCellViewTbl.h"
 #include "tgDMDataDB.h"
 #include "tgDMFileTbl.h"
+#include "tgDMMsgTable.h"
 #include "tgDMOnDiskUtil.h"
 #include "tgLibData.h"
+#include "tgMsgMatchers.h"
 #include "tgProp.h"
 #include "tgScalarProp.h"
 #include "tgSession.h"
@@ -41,25 +43,22 @@ int intProp(tgDMData* data, const char* n)
 TEST_F(DMDataOnDisk, ReadingNeedsAFileWithContent)
 {
     tgCell::get(lib, name("inv"));
-    Raised r = raised([] { tgCellDMData::open(name("mylib"), name("inv"), 'r'); });
-    EXPECT_EQ(r.id, tgcDMDataFileMissing);
-    EXPECT_EQ(r.text, "Open of DMData for cell 'mylib/inv' failed - database file does not exist on disk.");
+    EXPECT_THROW_MSG(tgCellDMData::open(name("mylib"), name("inv"), 'r'), tgcDMDataFileMissing,
+                     "Open of DMData for cell 'mylib/inv' failed - database file does not exist on disk.");
 
     tgCellDMData* made = tgCellDMData::open(name("mylib"), name("inv"), 'a');
     EXPECT_FALSE(tgCellDMData::exists(name("mylib"), name("inv")) == false);  // open counts as existing
     made->close();
     std::ofstream(at("inv/data.dm")).flush();  // the entry exists; the file is empty
-    r = raised([] { tgCellDMData::open(name("mylib"), name("inv"), 'r'); });
-    EXPECT_EQ(r.id, tgcDMDataFileEmpty);
-    EXPECT_EQ(r.text, "Open of DMData for cell 'mylib/inv' failed - database file is empty.");
+    EXPECT_THROW_MSG(tgCellDMData::open(name("mylib"), name("inv"), 'r'), tgcDMDataFileEmpty,
+                     "Open of DMData for cell 'mylib/inv' failed - database file is empty.");
     EXPECT_FALSE(tgCellDMData::exists(name("mylib"), name("inv")));
 
-    r = raised([] { tgCellDMData::open(name("mylib"), name("inv"), 'x'); });
-    EXPECT_EQ(r.id, tgcInvalidDMDataMode);
-    EXPECT_EQ(r.text, "Attempt to open or reopen DMData with an undefined access mode: x.");
-    EXPECT_EQ(raised([] { tgCellDMData::open(name("nolib"), name("inv"), 'a'); }).text, "Library nolib not found.");
-    EXPECT_EQ(raised([] { tgCellDMData::open(name("mylib"), name("nocell"), 'r'); }).text, "Cell nocell not found.");
-    EXPECT_EQ(raised([&] { tgDMData::open(reinterpret_cast<tgDMContainer*>(made), 'r'); }).id, tgcInvalidDMContainer);
+    EXPECT_THROW_MSG(tgCellDMData::open(name("mylib"), name("inv"), 'x'), tgcInvalidDMDataMode,
+                     "Attempt to open or reopen DMData with an undefined access mode: x.");
+    EXPECT_THROW_MSG(tgCellDMData::open(name("nolib"), name("inv"), 'a'), tgcLibNotFound, "Library nolib not found.");
+    EXPECT_THROW_MSG(tgCellDMData::open(name("mylib"), name("nocell"), 'r'), tgcCellNotFound, "Cell nocell not found.");
+    EXPECT_THROW_MSG(tgDMData::open(reinterpret_cast<tgDMContainer*>(made), 'r'), tgcInvalidDMContainer);
 }
 
 TEST_F(DMDataOnDisk, OpenAgainAddsAReferenceAndWriteModeEmpties)
@@ -106,9 +105,10 @@ TEST_F(DMDataOnDisk, SavedDataReadsBackAndCopiesAreSeparate)
     data->save(tgcCriticalSaveType);
     static_cast<tgIntProp*>(tgProp::find(data, tgString("k"), 0))->setValue(8);
     EXPECT_TRUE(tgDMData::exists(inv, tgcCriticalSaveType));
-    EXPECT_EQ(raised([&] { tgDMData::recover(inv, tgcCriticalSaveType); }).text,
-              "Cannot open the 'tgCriticalSave' recover file because the DMData database is already open in memory.");
-    EXPECT_EQ(raised([&] { tgDMData::destroy(inv); }).id, tgcDestroyOpenDMData);
+    EXPECT_THROW_MSG(tgDMData::recover(inv, tgcCriticalSaveType), tgcRecoverWhileOpen,
+                     "Cannot open the 'tgCriticalSave' recover file because the DMData database is already open in "
+                     "memory.");
+    EXPECT_THROW_MSG(tgDMData::destroy(inv), tgcDestroyOpenDMData);
     data->revert();
     EXPECT_EQ(intProp(data, "k"), 7);
     EXPECT_EQ(intProp(data, "j"), -1);
@@ -118,15 +118,15 @@ TEST_F(DMDataOnDisk, SavedDataReadsBackAndCopiesAreSeparate)
     EXPECT_TRUE(copy->isRecovered());
     EXPECT_EQ(copy->getMode(), 'r');
     EXPECT_EQ(intProp(copy, "j"), 1);
-    EXPECT_EQ(raised([&] { copy->save(); }).id, tgcSaveReadOnlyDMData);
+    EXPECT_THROW_MSG(copy->save(), tgcSaveReadOnlyDMData);
     copy->close();
 
     tgDMData::destroy(inv, tgcCriticalSaveType);
     EXPECT_FALSE(tgDMData::exists(inv, tgcCriticalSaveType));
-    EXPECT_EQ(raised([&] { tgDMData::destroy(inv, tgcCriticalSaveType); }).id, tgcSaveRecoverFileMissing);
+    EXPECT_THROW_MSG(tgDMData::destroy(inv, tgcCriticalSaveType), tgcSaveRecoverFileMissing);
     tgDMData::destroy(inv);
     EXPECT_FALSE(std::filesystem::exists(at("inv/data.dm")));
-    EXPECT_EQ(raised([&] { tgDMData::destroy(inv); }).id, tgcDestroyMissingDMData);
+    EXPECT_THROW_MSG(tgDMData::destroy(inv), tgcDestroyMissingDMData);
 }
 
 TEST_F(DMDataOnDisk, TheEditLockFollowsTheModeAndARewriteOnDiskIsSeen)
@@ -145,9 +145,8 @@ TEST_F(DMDataOnDisk, TheEditLockFollowsTheModeAndARewriteOnDiskIsSeen)
     const std::string saved = at("inv/data.dm");
     std::filesystem::copy_file(saved, saved + ".new");
     std::filesystem::rename(saved + ".new", saved);
-    const Raised r = raised([&] { data->reopen('A'); });
-    EXPECT_EQ(r.id, tgcDatabaseNewerOnDisk);
-    EXPECT_EQ(r.text, "DMData database on disk is newer than the database in memory.");
+    EXPECT_THROW_MSG(data->reopen('A'), tgcDatabaseNewerOnDisk,
+                     "DMData database on disk is newer than the database in memory.");
     EXPECT_FALSE(std::filesystem::exists(at("inv/data.dm.zellck")));
     EXPECT_EQ(data->getMode(), 'r');
     data->revert();
@@ -164,7 +163,7 @@ TEST_F(DMDataOnDisk, AFailedReopenKeepsNoReference)
     data->save();
     data->reopen('r');
     ::chmod(at("inv/data.dm").c_str(), 0444);
-    EXPECT_EQ(raised([&] { tgDMData::open(inv, 'a'); }).id, 3u);
+    EXPECT_THROW_MSG(tgDMData::open(inv, 'a'), tgcFileNotWritable);
     EXPECT_EQ(data->getRefCount(), 1u);
     data->close();
     EXPECT_EQ(tgDMData::find(inv), nullptr);
@@ -184,8 +183,8 @@ TEST_F(DMDataOnDisk, TheKindsAndTheirNames)
     cv->getViewName(tgNativeNS(), text);
     EXPECT_STREQ(text.getData(), "layout");
     EXPECT_EQ(cv->getViewType(), maskLayout());
-    EXPECT_EQ(raised([&] { reinterpret_cast<tgCellDMData*>(cv)->getCellName(tgNativeNS(), text); }).text,
-              "Tesselgrid expected an tgCell object but an invalid cell object was passed.");
+    EXPECT_THROW_MSG(reinterpret_cast<tgCellDMData*>(cv)->getCellName(tgNativeNS(), text), tgcInvalidCell,
+                     "Tesselgrid expected an tgCell object but an invalid cell object was passed.");
 
     // The registry is rebuilt after static memory was given back.
     tgSessionObserverPvt::notifyMinimizeStaticVMObservers();
@@ -193,12 +192,10 @@ TEST_F(DMDataOnDisk, TheKindsAndTheirNames)
     EXPECT_EQ(tgCellViewDMData::find(name("mylib"), name("inv"), name("layout")), cv);
 
     // The file-system back end keeps no files of views.
-    const Raised r = raised([] { tgViewDMData::open(name("mylib"), name("layout"), maskLayout(), 'a'); });
-    EXPECT_EQ(r.id, tgcPlugInException);
-    EXPECT_NE(r.text.find("#9003"), std::string::npos) << r.text;
+    EXPECT_THROW_MSG(tgViewDMData::open(name("mylib"), name("layout"), maskLayout(), 'a'), tgcPlugInException,
+                     ::testing::HasSubstr("#9003"));
     EXPECT_FALSE(tgViewDMData::exists(name("mylib"), name("layout"), tgcAutoSaveType));
-    EXPECT_EQ(raised([] { tgViewDMData::recover(name("mylib"), name("layout"), tgcAutoSaveType); }).id,
-              tgcViewDMDataSaveRecover);
+    EXPECT_THROW_MSG(tgViewDMData::recover(name("mylib"), name("layout"), tgcAutoSaveType), tgcViewDMDataSaveRecover);
 
     tgLibDMData* libData = tgLibDMData::open(name("mylib"), 'w');
     EXPECT_EQ(tgDMData::find(lib), libData);
@@ -207,8 +204,8 @@ TEST_F(DMDataOnDisk, TheKindsAndTheirNames)
     EXPECT_EQ(libData->getLib(), lib);
     EXPECT_EQ(tgDMData::getOpenDMDataObjs().getCount(), 2u);
 
-    EXPECT_EQ(raised([] { tgCellViewDMData::open(name("mylib"), name("nand"), name("layout"), maskLayout(), 'r'); }).id,
-              tgcCellViewOwnerMissing);
+    EXPECT_THROW_MSG(tgCellViewDMData::open(name("mylib"), name("nand"), name("layout"), maskLayout(), 'r'),
+                     tgcCellViewOwnerMissing);
     EXPECT_EQ(tgCellViewDMData::find(name("mylib"), name("nand"), name("layout")), nullptr);
     EXPECT_EQ(lib->getAccessLevel(), tgcWriteLibAccessLevel);
 }
@@ -219,13 +216,14 @@ TEST_F(DMDataOnDisk, TimeStampsDataTypeNamesAndTables)
     tgDMDataDB* db = static_cast<tgDMDataDB*>(data->getPageDatabase());
     EXPECT_EQ(data->getTimeStamp(tgcDMDataDataType), db->tgDatabase::getTimeStamp());
     EXPECT_EQ(data->getTimeStamp(tgcGroupDMDataDataType), 0u);
-    EXPECT_EQ(raised([&] { data->getTimeStamp(tgcAppObjectDMDataDataType); }).text, "Invalid datatype for timeStamp.");
+    EXPECT_THROW_MSG(data->getTimeStamp(tgcAppObjectDMDataDataType), tgcInvalidTimeStampDataType,
+                     "Invalid datatype for timeStamp.");
     tgString text;
     db->getDataTypeName(0, text);
     EXPECT_STREQ(text.getData(), "prop");
     db->getDataTypeName(14, text);
     EXPECT_STREQ(text.getData(), "groupDef");
-    EXPECT_EQ(raised([&] { db->createDataTbl(4); }).id, 120u);
+    EXPECT_THROW_MSG(db->createDataTbl(4), tgcCannotCreateObjectInDatabase);
     EXPECT_EQ(tgDMData::getRevNumber(), 3u);
 }
 

@@ -18,11 +18,13 @@
 #include <unistd.h>
 
 #include "tgDMError.h"
+#include "tgDMMsgTable.h"
 #include "tgDMTestUtil.h"
 #include "tgFakeDMDatabase.h"
 #include "tgLib.h"
 #include "tgCellTbl.h"
 #include "tgCellViewTbl.h"
+#include "tgMsgMatchers.h"
 #include "tgViewTbl.h"
 #include "tgViewTypeTbl.h"
 
@@ -194,7 +196,7 @@ void lockedByTheOtherUntilItEnds(bool killed)
     ASSERT_EQ(scene.other.receive(), 'l');
     EXPECT_EQ(primary->getLockStatus(), tgcLockedByForeignProcess);
     EXPECT_FALSE(primary->getLock());
-    EXPECT_EQ(raised([&] { primary->releaseLock(); }).id, tgcFileNotLockedByProcess);
+    EXPECT_THROW_MSG(primary->releaseLock(), tgcFileNotLockedByProcess);
     if (killed) {
         scene.other.kill();
     } else {
@@ -440,9 +442,7 @@ TEST(CrashSafety, ASaveIntoAFullFileSystemFailsAndKeepsTheOldFile)
         ::close(fd);
     }
     db->tbl(0)->add(10, 99);
-    const Raised r = raised([&] { db->write(); });
-    EXPECT_EQ(r.id, tgcUnableToTruncateFile);
-    EXPECT_NE(r.text.find("No space left on device"), std::string::npos) << r.text;
+    EXPECT_THROW_MSG(db->write(), tgcUnableToTruncateFile, ::testing::HasSubstr("No space left on device"));
     EXPECT_TRUE(bytesOf(file) == before);
     EXPECT_TRUE(db->isModified());
     EXPECT_FALSE(anyTemporaryFileUnder(path));

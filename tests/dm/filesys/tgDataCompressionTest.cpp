@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "DataCompression.h"
+#include "tgDMMsgTable.h"
 #include "tgDMOnDiskUtil.h"
+#include "tgMsgMatchers.h"
 #include "tgSession.h"
 
 using namespace tgDMTest;
@@ -17,15 +19,14 @@ typedef OnDisk Compression;
 TEST_F(Compression, LevelsOutsideOneToNineAndUnsettingWhenOffAreRefused)
 {
     EXPECT_FALSE(lib->isDataCompressed());
-    EXPECT_EQ(raised([&] { lib->getDataCompressionLevel(); }).id, tgcDataCompressionDisabled);
+    EXPECT_THROW_MSG(lib->getDataCompressionLevel(), tgcDataCompressionDisabled);
     for (int level : {0, 10, -1}) {
-        const Raised r = raised([&] { lib->setDataCompressionLevel(level); });
-        EXPECT_EQ(r.id, tgcInvalidDataCompressionLevel) << level;
-        EXPECT_EQ(r.text, "Invalid value for data compression level; valid values are integers between 1 and 9.");
+        EXPECT_THROW_MSG(lib->setDataCompressionLevel(level), tgcInvalidDataCompressionLevel,
+                         "Invalid value for data compression level; valid values are integers between 1 and 9.")
+            << level;
     }
-    const Raised r = raised([&] { lib->unsetDataCompression(); });
-    EXPECT_EQ(r.id, tgcDataCompressionDisabled);
-    EXPECT_EQ(r.text, "Cannot query the library's data compression level because data compression is disabled.");
+    EXPECT_THROW_MSG(lib->unsetDataCompression(), tgcDataCompressionDisabled,
+                     "Cannot query the library's data compression level because data compression is disabled.");
     // Asking changed nothing on disk.
     EXPECT_FALSE(std::filesystem::exists(at("data.dm")));
     EXPECT_FALSE(tgDMData::exists(lib));
@@ -70,8 +71,9 @@ TEST_F(Compression, OpenDataKeepsItsModeAndUnsavedDataIsNotSaved)
 TEST_F(Compression, ChangesAreRefusedUnderAThreadModelOtherThanSingle)
 {
     tgSession::setThreadUseModel(tgThreadUseModel(tgcMultipleReadersThreadUseModel));
-    const Raised r = raised([&] { lib->setDataCompressionLevel(5); });
+    const tgTest::tgThrown r = tgTest::tgCatch([&] { lib->setDataCompressionLevel(5); });
     tgSession::setThreadUseModel(tgThreadUseModel(tgcSingleThreadUseModel));
-    EXPECT_EQ(r.id, 242u);
-    EXPECT_EQ(r.text, "Cannot set data compression level in a lib database under multipleReaders thread use model.");
+    EXPECT_THAT(r, tgTest::IsMsg(tgcInvalidOperationForThreadUseModel,
+                                 "Cannot set data compression level in a lib database under multipleReaders thread use "
+                                 "model."));
 }

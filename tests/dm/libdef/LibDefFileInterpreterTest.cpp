@@ -11,6 +11,8 @@
 #include "LibDefFileInterpreter.h"
 #include "tgDMTestUtil.h"
 #include "tgLibDefError.h"
+#include "tgLibDefMsgTable.h"
+#include "tgMsgMatchers.h"
 
 using namespace tgNativeLibDefPI;
 
@@ -70,9 +72,7 @@ TEST(LibDefPaths, VariablesAndHomeDirectories)
 TEST(LibDefPaths, LengthLimits)
 {
     EXPECT_EQ(eval("/" + std::string(4094, 'a')), "/" + std::string(4094, 'a'));
-    const tgDMTest::Raised r = tgDMTest::raised([] { eval("/" + std::string(4095, 'a')); });
-    EXPECT_EQ(r.id, tgcLibDefPathTooLong);
-    EXPECT_EQ(r.text, "Path too long.");
+    EXPECT_THROW_MSG(eval("/" + std::string(4095, 'a')), tgcLibDefPathTooLong, "Path too long.");
     // A value that would grow the path past the evaluated limit fails.
     ::setenv("TGP_BIG", std::string(5000, 'b').c_str(), 1);
     EXPECT_EQ(eval("$TGP_BIG/$TGP_BIG"), std::string(5000, 'b') + "/" + std::string(5000, 'b'));

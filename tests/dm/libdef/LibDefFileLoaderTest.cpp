@@ -2,6 +2,7 @@
 // refusals of single lines, INCLUDE chains, and how a file is written back.
 #include <gtest/gtest.h>
 
+#include "tgLibDefError.h"
 #include "tgLibDefLink.h"
 #include "tgLibDefTestUtil.h"
 
@@ -23,7 +24,7 @@ struct Loader : ::testing::Test {
         list->saveAs(tgString(out.c_str()));
         return readFile(out);
     }
-    std::string warning(const std::string& leaf, int line, int id, const std::string& text)
+    std::string warning(const std::string& leaf, int line, unsigned id, const std::string& text)
     {
         return "The lib.defs parser encountered an error in library definition file " + (dir / leaf) + ", at line " +
                std::to_string(line) + ": " + std::to_string(id) + " " + text + ".";
@@ -65,14 +66,16 @@ TEST_F(Loader, RefusedStatementsLeaveTheRestOfTheFile)
     EXPECT_EQ(describe(list), (std::vector<std::string>{"DEF a /a nonShared", "REF " + (dir / "x.defs"),
                                                          "DEF c /c shared"}));
     EXPECT_EQ(warnings.texts(),
-              (std::vector<std::string>{
-                  warning("lib.defs", 2, 3065, "The libDef object of the name a already exists in the list."),
-                  warning("lib.defs", 3, 3511, "Invalid or undefined variable in library path, '$TGL_NOPE/b'."),
-                  warning("lib.defs", 4, 3029, "Invalid libMode name."),
-                  warning("lib.defs", 5, 3513, "Invalid or undefined variable in write path, '$TGL_NOPE/w'."),
-                  warning("lib.defs", 8, 3066,
-                          "The reference to the libDefList at path " + (dir / "./x.defs") +
-                              " already exists in the list.")}));
+              (std::vector<std::string>{warning("lib.defs", 2, tgcLibDefExists,
+                                                "The libDef object of the name a already exists in the list."),
+                                        warning("lib.defs", 3, tgNativeLibDefPI::tgcLibDefLibPathVariable,
+                                                "Invalid or undefined variable in library path, '$TGL_NOPE/b'."),
+                                        warning("lib.defs", 4, tgcInvalidLibModeName, "Invalid libMode name."),
+                                        warning("lib.defs", 5, tgNativeLibDefPI::tgcLibDefWritePathVariable,
+                                                "Invalid or undefined variable in write path, '$TGL_NOPE/w'."),
+                                        warning("lib.defs", 8, tgcLibDefListRefExists,
+                                                "The reference to the libDefList at path " + (dir / "./x.defs") +
+                                                    " already exists in the list.")}));
     for (const Warning& w : warnings.warnings) {
         EXPECT_EQ(w.list, list);
         EXPECT_EQ(w.type, tgcPlugInLibDefListWarningType);
@@ -85,7 +88,8 @@ TEST_F(Loader, AssignBeforeDefineMakesAPlaceholderThatIsWrittenBack)
     tgLibDefList* list = read("lib.defs");
     ASSERT_TRUE(list);  // the undefined name is a warning, not a failed line
     EXPECT_EQ(warnings.texts(),
-              (std::vector<std::string>{warning("lib.defs", 1, 3521, "Undefined library name 'x' in ASSIGN statement.")}));
+              (std::vector<std::string>{warning("lib.defs", 1, tgNativeLibDefPI::tgcLibDefUndefinedLib,
+                                                "Undefined library name 'x' in ASSIGN statement.")}));
     EXPECT_EQ(describe(list), (std::vector<std::string>{"DEF a /a shared"}));
     EXPECT_EQ(saved(list), "ASSIGN x libMode nonShared\nASSIGN x k 1\nDEFINE a /a\n");
 
@@ -129,11 +133,17 @@ TEST_F(Loader, IncludesThatCannotBeReadLeaveTheList)
         std::vector<std::string> warnings;
         std::string written;
     } cases[] = {
-        {"self.defs", {warning("self.defs", 2, 3510, "Recursive INCLUDE file reference: " + (dir / "self.defs") + ".")},
+        {"self.defs",
+         {warning("self.defs", 2, tgNativeLibDefPI::tgcLibDefRecursiveInclude,
+                  "Recursive INCLUDE file reference: " + (dir / "self.defs") + ".")},
          "DEFINE a /a\nDEFINE b /b\n"},
-        {"p.defs", {warning("q.defs", 2, 3510, "Recursive INCLUDE file reference: " + (dir / "p.defs") + ".")},
+        {"p.defs",
+         {warning("q.defs", 2, tgNativeLibDefPI::tgcLibDefRecursiveInclude,
+                  "Recursive INCLUDE file reference: " + (dir / "p.defs") + ".")},
          "INCLUDE q.defs\n"},
-        {"gone.defs", {warning("gone.defs", 1, 3509, "Cannot read the INCLUDE file: " + (dir / "missing.defs") + ".")},
+        {"gone.defs",
+         {warning("gone.defs", 1, tgNativeLibDefPI::tgcLibDefCannotReadInclude,
+                  "Cannot read the INCLUDE file: " + (dir / "missing.defs") + ".")},
          "DEFINE a /a\n"},
     };
     for (const auto& c : cases) {
@@ -161,8 +171,8 @@ TEST_F(Loader, IncludeChainsAreBounded)
     writeFile(dir / "f40.defs", "");
     EXPECT_EQ(read("f0.defs"), nullptr);
     ASSERT_EQ(warnings.warnings.size(), 1u);
-    EXPECT_EQ(warnings.warnings[0].text,
-              warning("f31.defs", 2, 3509, "Cannot read the INCLUDE file: " + (dir / "f32.defs") + "."));
+    EXPECT_EQ(warnings.warnings[0].text, warning("f31.defs", 2, tgNativeLibDefPI::tgcLibDefCannotReadInclude,
+                                                 "Cannot read the INCLUDE file: " + (dir / "f32.defs") + "."));
     EXPECT_TRUE(listOf("f31.defs"));
     EXPECT_FALSE(listOf("f33.defs"));
 }
@@ -173,7 +183,8 @@ TEST_F(Loader, ABadLineOfAnIncludedFileNamesThatFile)
     writeFile(dir / "inc.defs", "\nbogus\nDEFINE b /b\n");
     EXPECT_EQ(read("lib.defs"), nullptr);
     ASSERT_EQ(warnings.warnings.size(), 1u);
-    EXPECT_EQ(warnings.warnings[0].text, warning("inc.defs", 2, 3502, "Unexpected token, \"bogus\"."));
+    EXPECT_EQ(warnings.warnings[0].text,
+              warning("inc.defs", 2, tgNativeLibDefPI::tgcLibDefUnexpectedToken, "Unexpected token, \"bogus\"."));
     EXPECT_EQ(warnings.warnings[0].list, listOf("inc.defs"));
     EXPECT_EQ(describe(listOf("lib.defs")).size(), 3u);
     EXPECT_EQ(describe(listOf("inc.defs")), (std::vector<std::string>{"DEF b /b shared"}));

@@ -8,6 +8,8 @@
 #include "LibDefFileInterpreter.h"
 #include "LibDefFileParser.h"
 #include "tgLibDefError.h"
+#include "tgLibDefMsgTable.h"
+#include "tgMsgMatchers.h"
 
 using namespace tgNativeLibDefPI;
 
@@ -59,7 +61,7 @@ Parsed parse(const std::string& bytes)
     return {result, r.calls};
 }
 
-std::string warning(int line, int id, const std::string& text)
+std::string warning(int line, unsigned id, const std::string& text)
 {
     return "W|The lib.defs parser encountered an error in library definition file /abs/lib.defs, at line " +
            std::to_string(line) + ": " + std::to_string(id) + " " + text + ".";
@@ -103,23 +105,37 @@ TEST(LibDefFileParser, RefusedLinesWarnOnceEachAndTheParseGoesOn)
         std::string bytes;
         std::vector<std::string> calls;
     } cases[] = {
-        {"extra word", "DEFINE a /p\n\nDEFINE a /p extra\nDEFINE b /q\n",
-         {"D|a|/p|", "E", warning(3, 3502, "Unexpected token, \"extra\"."), "D|b|/q|", "F5"}},
-        {"word glued to a mark", "DEFINE a /p #note\n", {warning(1, 3502, "Unexpected token, \"#note\"."), "F2"}},
-        {"lone keyword", "DEFINE", {warning(1, 3503, "Could not find a valid lib-name."), "F2"}},
-        {"keyword as library name", "DEFINE include /p\n", {warning(1, 3503, "Could not find a valid lib-name."), "F2"}},
-        {"no path", "DEFINE a # c\n", {warning(1, 3504, "Could not find a valid lib-path."), "F2"}},
-        {"keyword as attribute", "ASSIGN a DEFINE v\n", {warning(1, 3505, "Could not find a valid attr-name."), "F2"}},
-        {"no value", "ASSIGN a k\nASSIGN a\n",
-         {warning(1, 3506, "Could not find a valid attr-val."), warning(2, 3505, "Could not find a valid attr-name."),
-          "F3"}},
-        {"no include path", "INCLUDE\n", {warning(1, 3507, "Could not find a valid include-path."), "F2"}},
-        {"statement without keyword", "mylib /p # c\nDEFINE b /q\n",
-         {warning(1, 3502, "Unexpected token, \"mylib\"."), "D|b|/q|", "F3"}},
-        {"a word holding a NUL byte is no argument", std::string("DEFINE a b\0c\nDEFINE\0 x y\n", 25),
-         {warning(1, 3502, "Unexpected token, \"b\"."), warning(2, 3502, "Unexpected token, \"DEFINE\"."), "F3"}},
-        {"a long foreign word is cut", big + " rest\n",
-         {warning(1, 3502, "Unexpected token, \"" + big.substr(0, 64) + "...\"."), "F2"}},
+        {"extra word",
+         "DEFINE a /p\n\nDEFINE a /p extra\nDEFINE b /q\n",
+         {"D|a|/p|", "E", warning(3, tgcLibDefUnexpectedToken, "Unexpected token, \"extra\"."), "D|b|/q|", "F5"}},
+        {"word glued to a mark",
+         "DEFINE a /p #note\n",
+         {warning(1, tgcLibDefUnexpectedToken, "Unexpected token, \"#note\"."), "F2"}},
+        {"lone keyword", "DEFINE", {warning(1, tgcLibDefNoLibName, "Could not find a valid lib-name."), "F2"}},
+        {"keyword as library name",
+         "DEFINE include /p\n",
+         {warning(1, tgcLibDefNoLibName, "Could not find a valid lib-name."), "F2"}},
+        {"no path", "DEFINE a # c\n", {warning(1, tgcLibDefNoLibPath, "Could not find a valid lib-path."), "F2"}},
+        {"keyword as attribute",
+         "ASSIGN a DEFINE v\n",
+         {warning(1, tgcLibDefNoAttrName, "Could not find a valid attr-name."), "F2"}},
+        {"no value",
+         "ASSIGN a k\nASSIGN a\n",
+         {warning(1, tgcLibDefNoAttrVal, "Could not find a valid attr-val."),
+          warning(2, tgcLibDefNoAttrName, "Could not find a valid attr-name."), "F3"}},
+        {"no include path",
+         "INCLUDE\n",
+         {warning(1, tgcLibDefNoIncludePath, "Could not find a valid include-path."), "F2"}},
+        {"statement without keyword",
+         "mylib /p # c\nDEFINE b /q\n",
+         {warning(1, tgcLibDefUnexpectedToken, "Unexpected token, \"mylib\"."), "D|b|/q|", "F3"}},
+        {"a word holding a NUL byte is no argument",
+         std::string("DEFINE a b\0c\nDEFINE\0 x y\n", 25),
+         {warning(1, tgcLibDefUnexpectedToken, "Unexpected token, \"b\"."),
+          warning(2, tgcLibDefUnexpectedToken, "Unexpected token, \"DEFINE\"."), "F3"}},
+        {"a long foreign word is cut",
+         big + " rest\n",
+         {warning(1, tgcLibDefUnexpectedToken, "Unexpected token, \"" + big.substr(0, 64) + "...\"."), "F2"}},
     };
     for (const auto& c : cases) {
         const Parsed p = parse(c.bytes);
@@ -141,9 +157,9 @@ TEST(LibDefFileParser, FailuresOfTheInterpreterAreReportedLikeSyntaxErrors)
     } r;
     LibDefFileParser parser(std::string("DEFINE bad $X/p\nDEFINE good /p\n"), tgString("/abs/lib.defs"));
     EXPECT_EQ(parser.parse(r), 0);
-    EXPECT_EQ(r.calls, (std::vector<std::string>{
-                           warning(1, 3511, "Invalid or undefined variable in library path, '$X/p'."), "D|good|/p|",
-                           "F3"}));
+    EXPECT_EQ(r.calls, (std::vector<std::string>{warning(1, tgcLibDefLibPathVariable,
+                                                         "Invalid or undefined variable in library path, '$X/p'."),
+                                                 "D|good|/p|", "F3"}));
     // An interpreter answering 0 lowers the result without a warning.
     Refusing quiet;
     LibDefFileParser second(std::string("INCLUDE x\n"), tgString("/abs/lib.defs"));
@@ -154,9 +170,8 @@ TEST(LibDefFileParser, FailuresOfTheInterpreterAreReportedLikeSyntaxErrors)
 TEST(LibDefFileParser, MessagesFormatTheirArguments)
 {
     const Error lone(tgcLibDefNoLibName);
-    EXPECT_EQ(lone.getMsgId(), 3503u);
-    EXPECT_STREQ(lone.getMsg(), "Could not find a valid lib-name.");
-    EXPECT_STREQ(Error(tgcLibDefUnexpectedToken, "w").getMsg(), "Unexpected token, \"w\".");
+    EXPECT_MSG(lone, tgcLibDefNoLibName, "Could not find a valid lib-name.");
+    EXPECT_MSG(Error(tgcLibDefUnexpectedToken, "w"), tgcLibDefUnexpectedToken, "Unexpected token, \"w\".");
     EXPECT_EQ(lone.getMsgIdStartValue(), 3500u);
     EXPECT_EQ(lone.getMsgIdEndValue(), 3523u);
     EXPECT_STREQ(tgLibDefMsgs()[tgcLibDefMsgsUpperBound - 3500].getData(), "tgLibDefMsgs upper bound");

@@ -6,9 +6,11 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include "tgDMMsgTable.h"
 #include "tgLibDefComp.h"
 #include "tgLibDefLink.h"
 #include "tgLibDefTestUtil.h"
+#include "tgMsgMatchers.h"
 #include "tgPlugInMgr.h"
 
 using namespace tgDMTest;
@@ -105,11 +107,12 @@ TEST_F(Component, AFailedSaveLeavesTheEarlierFile)
     struct rlimit small = old;
     small.rlim_cur = 4096;
     ::setrlimit(RLIMIT_FSIZE, &small);
-    const Raised r = raised([&] { list->save(); });
+    const tgTest::tgThrown r = tgTest::tgCatch([&] { list->save(); });
     ::setrlimit(RLIMIT_FSIZE, &old);
-    EXPECT_EQ(r.id, tgcLibDefPlugInException);
-    EXPECT_EQ(r.text, "Received exception from tgLibDefSystem plug-in #3514: Failed to open library definition file: " +
-                          path + "..");
+    EXPECT_THAT(r, tgTest::IsMsg(tgcLibDefPlugInException,
+                                 "Received exception from tgLibDefSystem plug-in #3514: Failed to open library "
+                                 "definition file: " +
+                                     path + ".."));
     EXPECT_EQ(readFile(path), "DEFINE a /a\n");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.str()), std::filesystem::directory_iterator()), 1);
 

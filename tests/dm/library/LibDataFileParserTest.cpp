@@ -3,8 +3,10 @@
 #include <fstream>
 
 #include "LibDataFileParser.h"
+#include "tgDMMsgTable.h"
 #include "tgDMTestUtil.h"
 #include "tgLibData.h"
+#include "tgMsgMatchers.h"
 
 using namespace tgDMTest;
 
@@ -73,9 +75,11 @@ TEST(LibDataFileParser, MissingEmptyOrDirectoryFilesMeanTheDefaultSystem)
 
 TEST(LibDataFileParser, MalformedFilesRaiseTheSyntaxError)
 {
-    const Raised r = raised([] { parse("<Library DMSystem=\"x\" b c=\"1\"/>"); });
-    EXPECT_EQ(r.id, 3110u);
-    const Raised open = raised([] { LibDataFileParser p; tgString n, s; p.getNames("/nonexistent/.tglib", n, s); });
-    EXPECT_EQ(open.id, 3109u);
-    EXPECT_EQ(open.text, "Cannot open .tglib file in the library.");
+    EXPECT_THROW_MSG(parse("<Library DMSystem=\"x\" b c=\"1\"/>"), tgcLibDataFileSyntax);
+    EXPECT_THROW_MSG(([] {
+                         LibDataFileParser p;
+                         tgString n, s;
+                         p.getNames("/nonexistent/.tglib", n, s);
+                     })(),
+                     tgcCannotOpenLibDataFile, "Cannot open .tglib file in the library.");
 }

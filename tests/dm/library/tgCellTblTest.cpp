@@ -5,7 +5,9 @@
 
 #include "tgDMError.h"
 #include "tgDMLibFixture.h"
+#include "tgDMMsgTable.h"
 #include "tgDMTblUtil.h"
+#include "tgMsgMatchers.h"
 
 using namespace tgDMTest;
 
@@ -18,13 +20,13 @@ struct CellFixture : LibraryFixture {};
 TEST_F(CellFixture, FindNeedsAccessAndGetNeedsWriteAccess)
 {
     lib->releaseAccess();
-    EXPECT_EQ(raised([&] { tgCell::find(lib, name("inv")); }).text,
-              "Access to library is denied for read; need to acquire access first.");
+    EXPECT_THROW_MSG(tgCell::find(lib, name("inv")), tgcAccessDenied,
+                     "Access to library is denied for read; need to acquire access first.");
     lib->getAccess(tgcReadLibAccess);
-    EXPECT_EQ(raised([&] { tgCell::get(lib, name("inv")); }).text,
-              "Access to library is denied for write; need to acquire access first.");
-    EXPECT_EQ(raised([&] { tgCell::find(nullptr, name("inv")); }).text,
-              "Tesselgrid expected a library object but a invalid Tesselgrid object was passed.");
+    EXPECT_THROW_MSG(tgCell::get(lib, name("inv")), tgcAccessDenied,
+                     "Access to library is denied for write; need to acquire access first.");
+    EXPECT_THROW_MSG(tgCell::find(nullptr, name("inv")), tgcInvalidLib,
+                     "Tesselgrid expected a library object but a invalid Tesselgrid object was passed.");
     EXPECT_FALSE(st().called("cellFind inv"));
 }
 
@@ -80,7 +82,7 @@ TEST_F(CellFixture, ARefusedCreateLeavesNoEntry)
     std::vector<std::string> log;
     Recorder<tgCell> rec(log, "cell");
     st().failing.insert("cellCreate");
-    EXPECT_EQ(raised([&] { tgCell::get(lib, name("inv")); }).id, tgcPlugInException);
+    EXPECT_THROW_MSG(tgCell::get(lib, name("inv")), tgcPlugInException);
     EXPECT_EQ(cells->rawFind(name("inv")), tgNullIndex);
     EXPECT_EQ(log.size(), 1u);  // the begin event only
 }
@@ -129,7 +131,7 @@ TEST_F(CellFixture, ARefusedDestroyKeepsEverythingAndCanBeRetried)
     cellView("inv", "layout");
     tgCell* cell = tgCell::find(lib, name("inv"));
     st().failing.insert("cellValidateDestroy");
-    EXPECT_EQ(raised([&] { cell->destroy(); }).id, tgcPlugInException);
+    EXPECT_THROW_MSG(cell->destroy(), tgcPlugInException);
     EXPECT_NE(tgCellView::find(lib, name("inv"), name("layout")), nullptr);
     st().failing.clear();
     cell->destroy();
@@ -139,12 +141,12 @@ TEST_F(CellFixture, ARefusedDestroyKeepsEverythingAndCanBeRetried)
 TEST_F(CellFixture, TableLevelRulesAndDescriptions)
 {
     const tgUInt4 i = cells->add(cells->createName(name("inv")));
-    EXPECT_EQ(raised([&] { cells->destroy(i); }).text,
-              "The function/operator tgCellTbl::destroy() should not be used.");
+    EXPECT_THROW_MSG(cells->destroy(i), tgcFunctionNotToBeUsed,
+                     "The function/operator tgCellTbl::destroy() should not be used.");
     tgString text;
     cells->getDescription(i, text);
     EXPECT_STREQ(text.getData(), "Cell \"inv\"");
-    EXPECT_EQ(raised([&] { reinterpret_cast<tgCell*>(lib)->destroy(); }).id, tgcInvalidCell);
+    EXPECT_THROW_MSG(reinterpret_cast<tgCell*>(lib)->destroy(), tgcInvalidCell);
 }
 
 TEST_F(CellFixture, WalksOverTheCellsOfALibraryAndTheCellViewsOfACell)

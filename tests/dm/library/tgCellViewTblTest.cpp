@@ -5,6 +5,8 @@
 
 #include "tgDMError.h"
 #include "tgDMLibFixture.h"
+#include "tgDMMsgTable.h"
+#include "tgMsgMatchers.h"
 
 using namespace tgDMTest;
 
@@ -54,16 +56,16 @@ TEST_F(CellViewTest, AnExistingCellViewOfAnotherViewTypeIsNotMadeAgain)
     tgCellView* cv = cellView("inv", "layout");
     const size_t cellViewsBefore = st().cellViews.size();
     st().calls.clear();
-    EXPECT_EQ(raised([&] { cellView("inv", "layout", "schematic"); }).text,
-              "Cannot create cellView lib/inv/layout with viewType 'schematic' because it already exists with "
-              "viewType 'maskLayout'.");
+    EXPECT_THROW_MSG(cellView("inv", "layout", "schematic"), tgcCellViewViewTypeExists,
+                     "Cannot create cellView lib/inv/layout with viewType 'schematic' because it already exists with "
+                     "viewType 'maskLayout'.");
     EXPECT_TRUE(calls("cellViewCreate").empty());
     EXPECT_TRUE(calls("viewCreate").empty());
     EXPECT_EQ(st().cellViews.size(), cellViewsBefore);
     EXPECT_EQ(tgView::find(lib, name("layout"), type("schematic")), nullptr);
     // The same through handles.
     tgView* sch = tgView::get(lib, name("layout"), type("schematic"));
-    EXPECT_EQ(raised([&] { tgCellView::get(cv->getCell(), sch); }).id, tgcCellViewViewTypeExists);
+    EXPECT_THROW_MSG(tgCellView::get(cv->getCell(), sch), tgcCellViewViewTypeExists);
 }
 
 TEST_F(CellViewTest, ACellViewInStorageIsFoundWithItsPrimaryWithoutMakingAnything)
@@ -126,21 +128,23 @@ TEST_F(CellViewTest, SetViewRefusals)
     cellView("inv", "other", "schematic");
     tgView* other = tgView::find(lib, name("other"), type("schematic"));
     tgView* sch = tgView::get(lib, name("sch"), type("schematic"));
-    EXPECT_EQ(raised([&] { cv->setView(other); }).text,
-              "A cellView with cell name \"inv\" and view name \"other\" already exists with viewType "
-              "\"schematic\".");
+    EXPECT_THROW_MSG(cv->setView(other), tgcCellViewExists,
+                     "A cellView with cell name \"inv\" and view name \"other\" already exists with viewType "
+                     "\"schematic\".");
     tgDMFile::create(cv, tgString("schematic"));
-    EXPECT_EQ(raised([&] { cv->setView(sch); }).id, tgcSetViewFileExists);
-    EXPECT_EQ(raised([&] { cv->setView(tgView::get(lib, name("net"), type("netlist")), 1); }).text,
-              "Cannot setView  with viewType  \"netlist\" on cellView because a file with that viewType does not "
-              "exist in this cellView.");
+    EXPECT_THROW_MSG(cv->setView(sch), tgcSetViewFileExists);
+    EXPECT_THROW_MSG(
+        cv->setView(tgView::get(lib, name("net"), type("netlist")), 1), tgcSetViewFileMissing,
+        "Cannot setView  with viewType  \"netlist\" on cellView because a file with that viewType does not "
+        "exist in this cellView.");
     // With the file there, the file becomes the primary.
     cv->setView(sch, 1);
     EXPECT_EQ(primaryName(cv), "schematic");
     // A primary locked by another process cannot be renamed.
     tgCellView* cv2 = cellView("nand", "layout");
     st().lockStatus["maskLayout"] = 2;
-    EXPECT_EQ(raised([&] { cv2->setView(sch); }).text, "Cannot lock primary file in order to set view on cellView.");
+    EXPECT_THROW_MSG(cv2->setView(sch), tgcSetViewCannotLockPrimary,
+                     "Cannot lock primary file in order to set view on cellView.");
     EXPECT_EQ(cv2->getView(), tgView::find(lib, name("layout"), type("maskLayout")));
 }
 
@@ -177,7 +181,7 @@ TEST_F(CellViewTest, HandleChecksAndAccess)
     struct Case {
         const char* what;
         std::function<void()> call;
-        tgUInt4 id;
+        tgTest::tgMsg id;
     };
     tgCell* cell = cv->getCell();
     tgView* view = cv->getView();
@@ -191,23 +195,24 @@ TEST_F(CellViewTest, HandleChecksAndAccess)
         {"setView to a cell", [&] { cv->setView(reinterpret_cast<tgView*>(cell)); }, tgcInvalidView},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(raised(c.call).id, c.id) << c.what;
+        EXPECT_THROW_MSG(c.call(), c.id) << c.what;
     // Cell and view of two libraries.
     std::filesystem::create_directory(dir / "lib2");
     tgLib* lib2 = tgLib::create(name("lib2"), tgString((dir / "lib2").c_str()), tgcSharedLibMode,
                                 tgString(tgFake::fullSystem));
     lib2->getAccess(tgcWriteLibAccess);
     tgView* foreign = tgView::get(lib2, name("layout"), type("maskLayout"));
-    EXPECT_EQ(raised([&] { tgCellView::find(cell, foreign); }).text, "Cell and view must be in the same library.");
+    EXPECT_THROW_MSG(tgCellView::find(cell, foreign), tgcCellViewNotInSameLib,
+                     "Cell and view must be in the same library.");
     lib2->close();
     // Without access the handles are not valid; the look-up by names is
     // refused.
     lib->releaseAccess();
-    EXPECT_EQ(raised([&] { tgCellView::find(lib, name("inv"), name("layout")); }).id, tgcAccessDenied);
-    EXPECT_EQ(raised([&] { cv->destroy(); }).id, tgcInvalidCellView);
+    EXPECT_THROW_MSG(tgCellView::find(lib, name("inv"), name("layout")), tgcAccessDenied);
+    EXPECT_THROW_MSG(cv->destroy(), tgcInvalidCellView);
     lib->getAccess(tgcReadLibAccess);
-    EXPECT_EQ(raised([&] { cv->destroy(); }).id, tgcAccessDenied);
+    EXPECT_THROW_MSG(cv->destroy(), tgcAccessDenied);
     EXPECT_EQ(tgCellView::get(lib, name("inv"), name("layout"), type("maskLayout")), cv);
-    EXPECT_EQ(raised([&] { cellView("inv", "new"); }).text,
-              "Access to library is denied for write; need to acquire access first.");
+    EXPECT_THROW_MSG(cellView("inv", "new"), tgcAccessDenied,
+                     "Access to library is denied for write; need to acquire access first.");
 }

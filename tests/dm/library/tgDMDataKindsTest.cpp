@@ -6,8 +6,10 @@
 #include "tgDMData.h"
 #include "tgDMDataDB.h"
 #include "tgDMLibFixture.h"
+#include "tgDMMsgTable.h"
 #include "tgDMTblUtil.h"
 #include "tgDMTestUtil.h"
+#include "tgMsgMatchers.h"
 
 using namespace tgDMTest;
 
@@ -31,9 +33,7 @@ TEST_F(DMDataKinds, MissingFilesNameTheirContainer)
         {cv, "Open of DMData for cellview 'lib/inv/layout' failed - database file does not exist on disk."},
     };
     for (const auto& c : cases) {
-        const Raised r = raised([&] { tgDMData::open(c.container, 'r'); });
-        EXPECT_EQ(r.id, tgcDMDataFileMissing);
-        EXPECT_EQ(r.text, c.text);
+        EXPECT_THROW_MSG(tgDMData::open(c.container, 'r'), tgcDMDataFileMissing, c.text);
         EXPECT_FALSE(tgDMData::exists(c.container));
     }
 }
@@ -52,12 +52,11 @@ TEST_F(DMDataKinds, ViewDataIsFoundByNameAndViewType)
     tgViewDMData* other = tgViewDMData::open(name("lib"), name("layout"), type("schematic"), 'a');
     EXPECT_NE(other, nullptr);
     EXPECT_EQ(other->getViewType(), type("schematic"));
-    EXPECT_EQ(raised([&] { reinterpret_cast<tgCellViewDMData*>(data)->getViewType(); }).text,
-              "Tesselgrid expected an tgCellView object but an invalid cellview object was passed.");
-    EXPECT_EQ(raised([&] { tgViewDMData::open(name("lib"), name("x"), reinterpret_cast<tgViewType*>(lib), 'a'); }).id,
-              tgcInvalidViewType);
-    EXPECT_EQ(raised([] { tgViewDMData::destroy(name("lib"), name("layout"), tgcAutoSaveType); }).id,
-              tgcViewDMDataSaveRecover);
+    EXPECT_THROW_MSG(reinterpret_cast<tgCellViewDMData*>(data)->getViewType(), tgcInvalidCellView,
+                     "Tesselgrid expected an tgCellView object but an invalid cellview object was passed.");
+    EXPECT_THROW_MSG(tgViewDMData::open(name("lib"), name("x"), reinterpret_cast<tgViewType*>(lib), 'a'),
+                     tgcInvalidViewType);
+    EXPECT_THROW_MSG(tgViewDMData::destroy(name("lib"), name("layout"), tgcAutoSaveType), tgcViewDMDataSaveRecover);
     other->close();
 }
 
@@ -68,11 +67,10 @@ TEST_F(DMDataKinds, HandleChecks)
     for (const auto& call : std::vector<std::function<void()>>{
              [&] { notData->save(); }, [&] { notData->close(); }, [&] { notData->purge(); },
              [&] { notData->revert(); }, [&] { notData->reopen('r'); }}) {
-        const Raised r = raised(call);
-        EXPECT_EQ(r.id, tgcInvalidDMData);
-        EXPECT_EQ(r.text, "Tesselgrid expected an tgDMData object but an invalid Tesselgrid object was passed.");
+        EXPECT_THROW_MSG(call(), tgcInvalidDMData,
+                         "Tesselgrid expected an tgDMData object but an invalid Tesselgrid object was passed.");
     }
     // The mode is checked before the handle.
-    EXPECT_EQ(raised([&] { notData->reopen('q'); }).id, tgcInvalidDMDataMode);
+    EXPECT_THROW_MSG(notData->reopen('q'), tgcInvalidDMDataMode);
     data->close();
 }

@@ -10,9 +10,12 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include "tgBaseMsgTable.h"
 #include "tgDMError.h"
 #include "tgDMLibFixture.h"
+#include "tgDMMsgTable.h"
 #include "tgFakeDMDatabase.h"
+#include "tgMsgMatchers.h"
 #include "tgMVFSMgr.h"
 
 using namespace tgDMTest;
@@ -95,8 +98,8 @@ TEST_F(DBFileTest, ASaveReplacesTheFileAndLeavesNoTemporaryFile)
     EXPECT_FALSE(d->isChangedOnDisk());
     EXPECT_TRUE(othersIn(dir / "lib", known()).empty());
     EXPECT_EQ(calls("getTempFile").size(), 1u);
-    EXPECT_EQ(raised([&] { BlobDB(db, tgString("x"), tgString("nofile")).write(); }).text,
-              "DMFile 'x' does not exist on disk.");
+    EXPECT_THROW_MSG(BlobDB(db, tgString("x"), tgString("nofile")).write(), tgcDMFileNotOnDisk,
+                     "DMFile 'x' does not exist on disk.");
 }
 
 TEST_F(DBFileTest, AReadOnlyTargetIsRefusedBeforeATemporaryFileIsAsked)
@@ -109,8 +112,9 @@ TEST_F(DBFileTest, AReadOnlyTargetIsRefusedBeforeATemporaryFileIsAsked)
     EXPECT_TRUE(inUnprivilegedChild([&] {
         st().calls.clear();
         BlobDB d(db, tgString(path.c_str()), tgString("data"), 'w');
-        const Raised r = raised([&] { d.write(); });
-        return r.id == 3 && r.text == "File '" + path + "' is not writable." && calls("getTempFile").empty();
+        const tgTest::tgThrown r = tgTest::tgCatch([&] { d.write(); });
+        return tgTest::tgMsg(tgcFileNotWritable).matches(r) && r.text == "File '" + path + "' is not writable." &&
+               calls("getTempFile").empty();
     }));
     EXPECT_EQ(contentOf(path), before);
 }
@@ -126,8 +130,9 @@ TEST_F(DBFileTest, AFailedWriteLeavesTheTargetAndNoTemporaryFile)
         ::signal(SIGXFSZ, SIG_IGN);
         struct rlimit lim = {65536, 65536};
         ::setrlimit(RLIMIT_FSIZE, &lim);
-        const Raised r = raised([&] { d->write(); });
-        return r.id != 0 && d->isModified() && othersIn(dir / "lib", {"data", ".tglib"}).empty();
+        const tgTest::tgThrown r = tgTest::tgCatch([&] { d->write(); });
+        return tgTest::tgMsg(tgcUnableToTruncateFile).matches(r) && d->isModified() &&
+               othersIn(dir / "lib", {"data", ".tglib"}).empty();
     }));
     EXPECT_EQ(contentOf(path), before);
     EXPECT_TRUE(othersIn(dir / "lib", known()).empty());
@@ -217,7 +222,7 @@ TEST_F(DBFileTest, ACompactingSaveThatWouldGrowSkipsOnlyWhenNothingChanged)
     {
         std::ofstream(path, std::ios::trunc);
     }
-    EXPECT_EQ(raised([&] { d->minimizeDisk(); }).text, "File '" + path + "' has zero size.");
+    EXPECT_THROW_MSG(d->minimizeDisk(), tgcFileZeroSize, "File '" + path + "' has zero size.");
 }
 
 TEST_F(DBFileTest, TheTemporaryFileIsMadeBesideTheTargetAndTheTargetsModeIsKept)
@@ -312,7 +317,7 @@ TEST_F(DBFileTest, AnOpenThatFailsTakesItsReferenceBack)
 {
     BlobDB* d = make();
     d->refs = 1;
-    EXPECT_THROW(BlobDB::addOpenReference(d->refs, [] { throw tgError(3, "x"); }), tgError);
+    EXPECT_THROW_MSG(BlobDB::addOpenReference(d->refs, [] { throw tgError(3, "x"); }), tgcFileNotWritable);
     EXPECT_EQ(d->refs, 1u);
     BlobDB::addOpenReference(d->refs, [] {});
     EXPECT_EQ(d->refs, 2u);

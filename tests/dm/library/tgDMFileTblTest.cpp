@@ -7,6 +7,8 @@
 
 #include "tgDMError.h"
 #include "tgDMLibFixture.h"
+#include "tgDMMsgTable.h"
+#include "tgMsgMatchers.h"
 
 using namespace tgDMTest;
 
@@ -28,7 +30,8 @@ TEST_F(FileTest, FindCreateAndTheirRefusals)
     EXPECT_TRUE(st().called("fileCreate lib:notes"));
     EXPECT_EQ(notes->getParent(), libObject());
     st().calls.clear();
-    EXPECT_EQ(raised([&] { file(libObject(), "notes"); }).text, "DMFile with name notes already exists for this parent.");
+    EXPECT_THROW_MSG(file(libObject(), "notes"), tgcDMFileExists,
+                     "DMFile with name notes already exists for this parent.");
     EXPECT_TRUE(calls("fileCreate").empty());
     // A hit is confirmed with storage; a name never held goes straight to it.
     EXPECT_EQ(tgDMFile::find(libObject(), tgString("notes")), notes);
@@ -40,8 +43,8 @@ TEST_F(FileTest, FindCreateAndTheirRefusals)
     st().calls.clear();
     EXPECT_NE(tgDMFile::find(libObject(), tgString("found")), nullptr);
     EXPECT_TRUE(calls("fileCreate").empty());
-    EXPECT_EQ(raised([&] { tgDMFile::find(nullptr, tgString("x")); }).text,
-              "Tesselgrid expected an tgDMContainer object but an invalid Tesselgrid object was passed.");
+    EXPECT_THROW_MSG(tgDMFile::find(nullptr, tgString("x")), tgcInvalidDMContainer,
+                     "Tesselgrid expected an tgDMContainer object but an invalid Tesselgrid object was passed.");
     tgString path;
     notes->getPath(path);
     EXPECT_EQ(std::string(path.getData()), dir / "lib/notes");
@@ -58,12 +61,12 @@ TEST_F(FileTest, CreateFromASourceCopiesItAndLeavesNothingWhenTheCopyFails)
     tgDMFile* copy = tgDMFile::create(libObject(), tgString("copy"), tgString((dir / "src").c_str()));
     EXPECT_EQ(copy->getOnDiskSize(), 7u);
     EXPECT_TRUE(copy->existsOnDisk());
-    EXPECT_NE(raised([&] { tgDMFile::create(libObject(), tgString("bad"), tgString((dir / "missing").c_str())); }).id,
-              0u);
+    EXPECT_THROW_MSG(tgDMFile::create(libObject(), tgString("bad"), tgString((dir / "missing").c_str())),
+                     tgcFileOpenFailed);
     EXPECT_EQ(files->rawFind(tgString("bad"), 0, tgDMFileTbl::libParent), tgNullIndex);
     EXPECT_EQ(st().files.count("lib:bad"), 0u);
     tgDMFile* empty = file(libObject(), "empty");
-    EXPECT_EQ(raised([&] { empty->getOnDiskSize(); }).id, tgcDMFileNotOnDisk);
+    EXPECT_THROW_MSG(empty->getOnDiskSize(), tgcDMFileNotOnDisk);
 }
 
 TEST_F(FileTest, DestroyingAPrimaryEmptiesItAndKeepsTheEntry)
@@ -88,8 +91,8 @@ TEST_F(FileTest, SaveRecoverCopies)
     // The fake reports the auto-save copy only.
     tgString path;
     data->getPath(tgSaveRecoverType(tgcCriticalSaveType), path);
-    EXPECT_EQ(raised([&] { data->destroy(tgSaveRecoverType(tgcCriticalSaveType)); }).text,
-              "SaveRecover file '" + (dir / "lib/data-") + "' does not exist on disk.");
+    EXPECT_THROW_MSG(data->destroy(tgSaveRecoverType(tgcCriticalSaveType)), tgcSaveRecoverFileMissing,
+                     "SaveRecover file '" + (dir / "lib/data-") + "' does not exist on disk.");
     {
         std::ofstream(dir / "lib/data+") << "copy";
     }
@@ -122,22 +125,24 @@ TEST_F(FileTest, LeadersAndFollowers)
     struct Case {
         const char* what;
         std::function<void()> call;
+        tgTest::tgMsg error;
         const char* text;
     };
     const std::vector<Case> cases = {
-        {"leader follows", [&] { lead->setLeader(other); },
+        {"leader follows", [&] { lead->setLeader(other); }, tgcMultiLevelFollowers,
          "Cannot have multiple levels of follower DMFiles from a leader."},
-        {"primary follows", [&] { cv->getPrimary()->setLeader(lead); },
+        {"primary follows", [&] { cv->getPrimary()->setLeader(lead); }, tgcPrimaryCannotFollow,
          "Cannot set a primary DMFile to be a follower DMFile."},
-        {"across parents", [&] { other->setLeader(lead); }, "Leader DMFile and follower DMFile must have the same parent."},
-        {"follower leads", [&] { file(cv, "c")->setLeader(a); },
+        {"across parents", [&] { other->setLeader(lead); }, tgcLeaderFollowerParent,
+         "Leader DMFile and follower DMFile must have the same parent."},
+        {"follower leads", [&] { file(cv, "c")->setLeader(a); }, tgcMultiLevelFollowers,
          "Cannot have multiple levels of follower DMFiles from a leader."},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(raised(c.call).text, c.text) << c.what;
+        EXPECT_THROW_MSG(c.call(), c.error, c.text) << c.what;
     tgDMFile* locked = file(cv, "locked");
     ASSERT_TRUE(locked->getLock());
-    EXPECT_EQ(raised([&] { locked->setLeader(lead); }).text, "Cannot set leader on locked DMFile.");
+    EXPECT_THROW_MSG(locked->setLeader(lead), tgcCannotSetLeaderOnLocked, "Cannot set leader on locked DMFile.");
     // Standing alone again; the last follower takes the leader flag along.
     a->setLeader(nullptr);
     EXPECT_EQ(a->getLeader(), nullptr);
@@ -167,10 +172,12 @@ TEST_F(FileTest, LocksAreTheStoragePlugInsAndOnlyOwnLocksAreReleased)
     tgDMFile* follower = file(libObject(), "follower");
     follower->setLeader(lead);
     st().calls.clear();
-    EXPECT_EQ(raised([&] { follower->getLock(); }).text, "Locking of follower DMFile is not permitted.");
-    EXPECT_EQ(raised([&] { follower->releaseLock(); }).text, "Unlocking of follower DMFile is not permitted.");
+    EXPECT_THROW_MSG(follower->getLock(), tgcCannotLockFollower, "Locking of follower DMFile is not permitted.");
+    EXPECT_THROW_MSG(follower->releaseLock(), tgcCannotUnlockFollower,
+                     "Unlocking of follower DMFile is not permitted.");
     EXPECT_TRUE(calls("lock").empty());
-    EXPECT_EQ(raised([&] { lead->releaseLock(); }).text, "Unable to release lock: file not locked by process.");
+    EXPECT_THROW_MSG(lead->releaseLock(), tgcFileNotLockedByProcess,
+                     "Unable to release lock: file not locked by process.");
     EXPECT_TRUE(lead->getLock());
     EXPECT_EQ(lead->getLockStatus(), tgcLockedByCurrentProcess);
     // Asking again for a lock the process holds is granted.
@@ -180,7 +187,7 @@ TEST_F(FileTest, LocksAreTheStoragePlugInsAndOnlyOwnLocksAreReleased)
     // Another process's lock is not this process's to release.
     st().lockStatus["lead"] = 2;
     EXPECT_FALSE(lead->getLock());
-    EXPECT_EQ(raised([&] { lead->releaseLock(); }).id, tgcFileNotLockedByProcess);
+    EXPECT_THROW_MSG(lead->releaseLock(), tgcFileNotLockedByProcess);
     EXPECT_EQ(st().lockStatus["lead"], 2u);
     EXPECT_STREQ(lead->getLockStatus().getName().getData(), "locked by foreign process");
     // All own locks go at once; foreign ones stay.
@@ -195,14 +202,14 @@ TEST_F(FileTest, WritingNeedsWriteAccessAndReadingAnyAccess)
 {
     tgDMFile* notes = file(libObject(), "notes");
     lib->releaseAccess();
-    EXPECT_EQ(raised([&] { tgDMFile::find(libObject(), tgString("notes")); }).id, tgcAccessDenied);
-    EXPECT_EQ(raised([&] { notes->getFollowers(); }).id, tgcAccessDenied);
+    EXPECT_THROW_MSG(tgDMFile::find(libObject(), tgString("notes")), tgcAccessDenied);
+    EXPECT_THROW_MSG(notes->getFollowers(), tgcAccessDenied);
     lib->getAccess(tgcReadLibAccess);
     EXPECT_EQ(tgDMFile::find(libObject(), tgString("notes")), notes);
-    EXPECT_EQ(raised([&] { notes->destroy(); }).id, tgcAccessDenied);
-    EXPECT_EQ(raised([&] { file(libObject(), "new"); }).id, tgcAccessDenied);
-    EXPECT_EQ(raised([&] { reinterpret_cast<tgDMFile*>(lib)->destroy(); }).text,
-              "Tesselgrid expected an tgDMFile object but an invalid Tesselgrid was passed.");
+    EXPECT_THROW_MSG(notes->destroy(), tgcAccessDenied);
+    EXPECT_THROW_MSG(file(libObject(), "new"), tgcAccessDenied);
+    EXPECT_THROW_MSG(reinterpret_cast<tgDMFile*>(lib)->destroy(), tgcInvalidDMFile,
+                     "Tesselgrid expected an tgDMFile object but an invalid Tesselgrid was passed.");
 }
 
 TEST_F(FileTest, FollowersOfALeaderGoneFromStorageStandAlone)

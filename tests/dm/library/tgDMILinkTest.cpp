@@ -12,11 +12,13 @@
 #include "tgDMFileTbl.h"
 #include "tgDMIObject.h"
 #include "tgDMILink.h"
+#include "tgDMMsgTable.h"
 #include "tgDMObservers.h"
 #include "tgDMPlugInMessage.h"
 #include "tgDMLibFixture.h"
 #include "tgLib.h"
 #include "tgLibData.h"
+#include "tgMsgMatchers.h"
 #include "tgPlugInMessageObserver.h"
 #include "tgVCObserver.h"
 #include "tgVCVersion.h"
@@ -93,10 +95,9 @@ TEST_F(LinkFixture, FilesOfTheLibraryReachThePlugInWithTheLibraryAsOwner)
 TEST_F(LinkFixture, PlugInFailuresBecomeOneLibraryError)
 {
     st().failing.insert("cellCreate");
-    const Raised r = raised([&] { tgCell::get(lib, name("inv")); });
-    EXPECT_EQ(r.id, 3042u);
-    EXPECT_EQ(r.text, "Received exception from tgFakeDMSystem plug-in when accessing library lib: #9014: "
-                      "tgException: #4: fake failure in cellCreate..");
+    EXPECT_THROW_MSG(tgCell::get(lib, name("inv")), tgcPlugInException,
+                     "Received exception from tgFakeDMSystem plug-in when accessing library lib: #9014: "
+                     "tgException: #4: fake failure in cellCreate..");
     // A refused creation leaves no entry.
     EXPECT_EQ(cells->rawFind(name("inv")), tgNullIndex);
 
@@ -106,7 +107,7 @@ TEST_F(LinkFixture, PlugInFailuresBecomeOneLibraryError)
     st().failing.insert("getLockStatus");
     EXPECT_EQ(link->getLockStatus(f), 0u);
     st().failing.insert("lock");
-    EXPECT_EQ(raised([&] { link->getLock(f); }).id, 3042u);
+    EXPECT_THROW_MSG(link->getLock(f), tgcPlugInException);
 }
 
 TEST_F(LinkFixture, LocksCachesAccessAndAttributes)
@@ -144,10 +145,10 @@ TEST_F(LinkFixture, VersionControlNeedsAVersionControlledPlugIn)
     const tgUInt4 f = files->add(tgString("data"), 0, tgDMFileTbl::libParent, 0);
     const std::string carried = "Received exception from tgFakeDMSystem plug-in when accessing library lib: #3053: "
                                 "Version Control System not Installed for library lib..";
-    EXPECT_EQ(raised([&] { link->getVCStatus(f, tgLibData::fileSlot, 0); }).text, carried);
-    EXPECT_EQ(raised([&] { link->getWorkingVersion(f, tgLibData::fileSlot); }).text, carried);
-    EXPECT_EQ(raised([&] { lib->makeEditable(0, 0, nullptr); }).text, carried);
-    EXPECT_EQ(raised([&] { lib->getWorkingVersions(tgcCellVCQueryDepth); }).text, carried);
+    EXPECT_THROW_MSG(link->getVCStatus(f, tgLibData::fileSlot, 0), tgcPlugInException, carried);
+    EXPECT_THROW_MSG(link->getWorkingVersion(f, tgLibData::fileSlot), tgcPlugInException, carried);
+    EXPECT_THROW_MSG(lib->makeEditable(0, 0, nullptr), tgcPlugInException, carried);
+    EXPECT_THROW_MSG(lib->getWorkingVersions(tgcCellVCQueryDepth), tgcPlugInException, carried);
     EXPECT_FALSE(lib->hasVC());
 }
 
@@ -180,9 +181,8 @@ TEST_F(VCLinkFixture, VersionControlOperationsReachThePlugInWithTheEntryObjects)
     // Updating a file needs write access as the outermost grant.
     lib->releaseAccess();
     lib->getAccess(tgcReadLibAccess);
-    const Raised r = raised([&] { file->update(working, 0, nullptr); });
-    EXPECT_EQ(r.id, 3057u);
-    EXPECT_EQ(r.text, "Access to library is denied for write; need to acquire access first.");
+    EXPECT_THROW_MSG(file->update(working, 0, nullptr), tgcAccessDenied,
+                     "Access to library is denied for write; need to acquire access first.");
     file->cancelEdit(0, nullptr);
     EXPECT_EQ(st().calls.back(), "cancelEdit file data");
 

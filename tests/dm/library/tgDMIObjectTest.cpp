@@ -8,6 +8,8 @@
 #include "tgDMIObject.h"
 #include "tgDMILink.h"
 #include "tgDMLibFixture.h"
+#include "tgDMMsgTable.h"
+#include "tgMsgMatchers.h"
 
 using namespace tgDMTest;
 using tgCommon::SPtr;
@@ -106,16 +108,18 @@ TEST_F(WrapperTest, AWrapperKeptPastItsEntryNeverReachesTheEntryMadeInItsPlace)
     // Its names stay readable; everything that would read the entry is
     // refused, the walks are over.
     EXPECT_STREQ(kept->getCellName()->str(), "inv");
-    EXPECT_EQ(raised([&] {
-                  tgPlugIn::ICell* c = nullptr;
-                  kept->getCell(c);
-              }).text,
-              "Invalid DM object.");
-    EXPECT_EQ(raised([&] {
-                  tgPlugIn::IDMFileIter* it = nullptr;
-                  kept->getDMFiles(it);
-              }).id,
-              tgcInvalidDMObject);
+    EXPECT_THROW_MSG(
+        {
+            tgPlugIn::ICell* c = nullptr;
+            kept->getCell(c);
+        },
+        tgcInvalidDMObject, "Invalid DM object.");
+    EXPECT_THROW_MSG(
+        {
+            tgPlugIn::IDMFileIter* it = nullptr;
+            kept->getDMFiles(it);
+        },
+        tgcInvalidDMObject);
     tgPlugIn::IDMFileIter* followers = nullptr;
     keptFile->getFollowers(followers);
     SPtr<tgPlugIn::IDMFileIter> held(followers);

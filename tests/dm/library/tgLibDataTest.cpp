@@ -5,6 +5,7 @@
 #include "IDMSystemCaps.h"
 #include "tgDMAttr.h"
 #include "tgDMILink.h"
+#include "tgDMMsgTable.h"
 #include "tgDMTestUtil.h"
 #include "tgDatabase.h"
 #include "tgLib.h"
@@ -12,6 +13,7 @@
 #include "tgLibDataObserver.h"
 #include "tgLibHashTbl.h"
 #include "tgLibObserver.h"
+#include "tgMsgMatchers.h"
 #include "tgSession.h"
 
 using namespace tgDMTest;
@@ -67,19 +69,15 @@ TEST_F(LibFixture, CreateRefusesNonEmptyDirectoriesAndEmptyPaths)
 {
     const std::string path = libDir("x", "");
     writeFile(path + "/.hidden", "");
-    Raised r = raised([&] {
-        tgLib::create(name("mylib"), tgString(path.c_str()), tgcSharedLibMode, tgString(tgFake::fullSystem));
-    });
-    EXPECT_EQ(r.id, 3006u);
-    EXPECT_EQ(r.text, "Unable to create library mylib at path " + path + ": Non-empty Directory.");
-    r = raised([&] { tgLib::create(name("mylib"), tgString(""), tgcSharedLibMode, tgString(tgFake::fullSystem)); });
-    EXPECT_EQ(r.text, "Unable to create library mylib at path : Empty Lib Path.");
+    EXPECT_THROW_MSG(
+        tgLib::create(name("mylib"), tgString(path.c_str()), tgcSharedLibMode, tgString(tgFake::fullSystem)),
+        tgcCannotCreateLib, "Unable to create library mylib at path " + path + ": Non-empty Directory.");
+    EXPECT_THROW_MSG(tgLib::create(name("mylib"), tgString(""), tgcSharedLibMode, tgString(tgFake::fullSystem)),
+                     tgcCannotCreateLib, "Unable to create library mylib at path : Empty Lib Path.");
     writeFile(dir / "plain", "");
-    r = raised([&] {
-        tgLib::create(name("mylib"), tgString((dir / "plain").c_str()), tgcSharedLibMode,
-                      tgString(tgFake::fullSystem));
-    });
-    EXPECT_EQ(r.text, "Unable to create library mylib at path " + (dir / "plain") + ": Invalid Lib Path.");
+    EXPECT_THROW_MSG(
+        tgLib::create(name("mylib"), tgString((dir / "plain").c_str()), tgcSharedLibMode, tgString(tgFake::fullSystem)),
+        tgcCannotCreateLib, "Unable to create library mylib at path " + (dir / "plain") + ": Invalid Lib Path.");
     EXPECT_EQ(tgLib::find(name("mylib")), nullptr);
 }
 
@@ -101,35 +99,26 @@ TEST_F(LibFixture, CreateGoesThroughThePlugInInOrder)
     ASSERT_EQ(st.attrs.size(), 1u);
     EXPECT_EQ(st.attrs[0].second, "v");
     // A second library of that name is refused.
-    const Raised r = raised([&] { createLib(); });
-    EXPECT_EQ(r.id, 3002u);
-    EXPECT_EQ(r.text, "Library named mylib exists.");
+    EXPECT_THROW_MSG(createLib(), tgcLibExists, "Library named mylib exists.");
 }
 
 TEST_F(LibFixture, OpenChecksNamePathAndDescriptionFile)
 {
-    Raised r = raised([&] { openLib(dir / "missing"); });
-    EXPECT_EQ(r.id, 3007u);
-    EXPECT_EQ(r.text, "Unable to open library mylib at path " + (dir / "missing") + ": Invalid Lib Path.");
-    r = raised([&] { openLib(""); });
-    EXPECT_EQ(r.text, "Unable to open library mylib at path : Empty Lib Path.");
+    EXPECT_THROW_MSG(openLib(dir / "missing"), tgcCannotOpenLib,
+                     "Unable to open library mylib at path " + (dir / "missing") + ": Invalid Lib Path.");
+    EXPECT_THROW_MSG(openLib(""), tgcCannotOpenLib, "Unable to open library mylib at path : Empty Lib Path.");
 
     const std::string noSystem = libDir("nosys", "<Library Name=\"mylib\"/>\n");
-    r = raised([&] { openLib(noSystem); });
-    EXPECT_EQ(r.id, 3108u);
-    EXPECT_EQ(r.text, "Invalid DMSystem name on library path: " + noSystem + ".");
+    EXPECT_THROW_MSG(openLib(noSystem), tgcInvalidDMSystemName,
+                     "Invalid DMSystem name on library path: " + noSystem + ".");
     EXPECT_FALSE(tgLib::exists(tgString(noSystem.c_str())));
 
     const std::string broken = libDir("broken", "<Library DMSystem=\"x\" ?>");
-    r = raised([&] { openLib(broken); });
-    EXPECT_EQ(r.id, 3110u);
-    EXPECT_EQ(r.text, "Syntax error in .tglib file of the library.");
+    EXPECT_THROW_MSG(openLib(broken), tgcLibDataFileSyntax, "Syntax error in .tglib file of the library.");
 
     const std::string good = libDir("good", description(tgFake::fullSystem));
     ASSERT_NE(openLib(good), nullptr);
-    r = raised([&] { openLib(good); });
-    EXPECT_EQ(r.id, 3058u);
-    EXPECT_EQ(r.text, "Unable to open library mylib again; it is already opened.");
+    EXPECT_THROW_MSG(openLib(good), tgcLibAlreadyOpen, "Unable to open library mylib again; it is already opened.");
 }
 
 TEST_F(LibFixture, LibrariesWithoutDescriptionUseTheFileSystemStorage)
@@ -171,11 +160,9 @@ TEST_F(LibFixture, OpenRefusesAnUnwritableWritePathGivenApart)
     std::filesystem::permissions(writePath, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     if (::access(writePath.c_str(), W_OK) == 0)
         GTEST_SKIP() << "running with rights that write anywhere";
-    const Raised r = raised([&] {
-        tgLib::open(name("mylib"), tgString(path.c_str()), tgString(writePath.c_str()), tgcSharedLibMode);
-    });
-    EXPECT_EQ(r.id, 3124u);
-    EXPECT_EQ(r.text, "Specified write path '" + writePath + "' does not have write permissions.");
+    EXPECT_THROW_MSG(tgLib::open(name("mylib"), tgString(path.c_str()), tgString(writePath.c_str()), tgcSharedLibMode),
+                     tgcWritePathNotWritable,
+                     "Specified write path '" + writePath + "' does not have write permissions.");
     // The same text as the path skips the check.
     std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     EXPECT_NE(tgLib::open(name("mylib"), tgString(path.c_str()), tgString(path.c_str()), tgcSharedLibMode), nullptr);
@@ -185,28 +172,25 @@ TEST_F(LibFixture, OpenRefusesAnUnwritableWritePathGivenApart)
 TEST_F(LibFixture, UnknownStorageClassesAreReportedInsideThePlugInError)
 {
     const std::string path = libDir("nosuch", description("tgNoSuch"));
-    const Raised r = raised([&] { openLib(path); });
-    EXPECT_EQ(r.id, 3042u);
     // The system name is not known yet: two blanks.
-    const std::string prefix = "Received exception from  plug-in when accessing library mylib: #3041: Could not "
-                               "access DMSystem plug-in for tgNoSuch, library mylib: #";
-    EXPECT_EQ(r.text.substr(0, prefix.size()), prefix);
-    EXPECT_EQ(r.text.substr(r.text.size() - 2), "..");
+    EXPECT_THROW_MSG(openLib(path), tgcPlugInException,
+                     ::testing::AllOf(::testing::StartsWith("Received exception from  plug-in when accessing library "
+                                                            "mylib: #3041: Could not access DMSystem plug-in for "
+                                                            "tgNoSuch, library mylib: #"),
+                                      ::testing::EndsWith("..")));
     EXPECT_EQ(tgLib::find(name("mylib")), nullptr);
 }
 
 TEST_F(LibFixture, DescriptionFilesNameOnlyAllowedStorageAndVersionControlClasses)
 {
     const std::string path = libDir("evil", description("tgEvilSystem"));
-    Raised r = raised([&] { openLib(path); });
-    EXPECT_EQ(r.id, 3042u);
-    EXPECT_EQ(r.text, "Received exception from  plug-in when accessing library mylib: #3041: Could not access "
-                      "DMSystem plug-in for tgEvilSystem, library mylib: #1: 'tgEvilSystem' is not an allowed "
-                      "storage system (TG_DM_STORAGE_SYSTEMS)..");
+    EXPECT_THROW_MSG(openLib(path), tgcPlugInException,
+                     "Received exception from  plug-in when accessing library mylib: #3041: Could not access "
+                     "DMSystem plug-in for tgEvilSystem, library mylib: #1: 'tgEvilSystem' is not an allowed "
+                     "storage system (TG_DM_STORAGE_SYSTEMS)..");
     const std::string vc = libDir("vc", description(tgFake::fullSystem, "VCSystem=\"tgEvilVC\""));
-    r = raised([&] { openLib(vc); });
-    EXPECT_EQ(r.id, 3042u);
-    EXPECT_NE(r.text.find("'tgEvilVC' is not an allowed version-control system"), std::string::npos);
+    EXPECT_THROW_MSG(openLib(vc), tgcPlugInException,
+                     ::testing::HasSubstr("'tgEvilVC' is not an allowed version-control system"));
     EXPECT_TRUE(tgFake::store(vc).calls.empty());
     const std::string sample = libDir("sample", description(tgFake::fullSystem, "VCSystem=\"tgVCSample\""));
     EXPECT_NE(openLib(sample), nullptr);
@@ -215,10 +199,9 @@ TEST_F(LibFixture, DescriptionFilesNameOnlyAllowedStorageAndVersionControlClasse
 TEST_F(LibFixture, PlugInsWithoutLockingCannotServeALibrary)
 {
     const std::string path = libDir("nolock", description(tgFake::noLockingSystem));
-    const Raised r = raised([&] { openLib(path); });
-    EXPECT_EQ(r.id, 3042u);
-    EXPECT_EQ(r.text, "Received exception from  plug-in when accessing library mylib: #3046: Locking interface not "
-                      "available for plugIn tgFakeNoLocking, library mylib..");
+    EXPECT_THROW_MSG(openLib(path), tgcPlugInException,
+                     "Received exception from  plug-in when accessing library mylib: #3046: Locking interface not "
+                     "available for plugIn tgFakeNoLocking, library mylib..");
     EXPECT_EQ(tgLib::find(name("mylib")), nullptr);
     EXPECT_EQ(tgFake::liveObjects(), 0);
 }
@@ -235,13 +218,11 @@ TEST_F(LibFixture, AccessGrantsNestAndReleaseInReverseOrder)
     lib->releaseAccess();
     EXPECT_STREQ(lib->getAccessLevel().getName().getData(), "no access");
 
-    Raised r = raised([&] { lib->releaseAccess(); });
-    EXPECT_EQ(r.id, 3055u);
-    EXPECT_EQ(r.text, "Unable to release access: library mylib is not being accessed.");
+    EXPECT_THROW_MSG(lib->releaseAccess(), tgcCannotReleaseAccess,
+                     "Unable to release access: library mylib is not being accessed.");
     ASSERT_TRUE(lib->getAccess(tgcReadLibAccess));
-    r = raised([&] { lib->getAccess(tgcWriteLibAccess); });
-    EXPECT_EQ(r.id, 3054u);
-    EXPECT_EQ(r.text, "Library mylib: cannot upgrade library access from read to write.");
+    EXPECT_THROW_MSG(lib->getAccess(tgcWriteLibAccess), tgcCannotUpgradeAccess,
+                     "Library mylib: cannot upgrade library access from read to write.");
     lib->releaseAccess();
     // More grants than the first allocation holds.
     for (int i = 0; i < 20; i++)
@@ -279,8 +260,8 @@ TEST_F(LibFixture, ALibraryWhoseReadersAreShutOutOpensWithoutItsStoredLevel)
     lib = openLib(dir / "mylib");
     ASSERT_NE(lib, nullptr);
     EXPECT_FALSE(lib->isDataCompressed());
-    EXPECT_EQ(raised([&] { lib->refreshDataCompressionLevel(); }).text,
-              "Cannot obtain read access for library mylib to access DMData.");
+    EXPECT_THROW_MSG(lib->refreshDataCompressionLevel(), tgcNoReadAccessForDMData,
+                     "Cannot obtain read access for library mylib to access DMData.");
     st.refuseAccess = false;
     lib->refreshDataCompressionLevel();
     EXPECT_EQ(lib->getDataCompressionLevel(), 6);
@@ -290,12 +271,11 @@ TEST_F(LibFixture, QueriesNeedAccessAndAttributesNeedWriteAccess)
 {
     tgLib* lib = createLib();
     tgDMAttrArray attrs;
-    Raised r = raised([&] { lib->getAttributes(attrs); });
-    EXPECT_EQ(r.id, 3057u);
-    EXPECT_EQ(r.text, "Access to library is denied for read; need to acquire access first.");
+    EXPECT_THROW_MSG(lib->getAttributes(attrs), tgcAccessDenied,
+                     "Access to library is denied for read; need to acquire access first.");
     lib->getAccess(tgcReadLibAccess);
-    r = raised([&] { lib->setAttributes(attrs); });
-    EXPECT_EQ(r.text, "Access to library is denied for write; need to acquire access first.");
+    EXPECT_THROW_MSG(lib->setAttributes(attrs), tgcAccessDenied,
+                     "Access to library is denied for write; need to acquire access first.");
     lib->releaseAccess();
     lib->getAccess(tgcWriteLibAccess);
     attrs.append(tgString("x"), tgString("1"));
@@ -323,12 +303,14 @@ TEST_F(LibFixture, OnlyAYesLibReadOnlyAttributeRefusesWriteAccess)
     for (const Case& c : cases) {
         const std::string leaf = "ro" + std::to_string(n++);
         tgLib* lib = openLib(libDir(leaf.c_str(), description(tgFake::fullSystem, c.attr)), leaf.c_str());
-        const Raised r = raised([&] { lib->getAccess(tgcWriteLibAccess); });
-        EXPECT_EQ(r.id, c.readOnly ? 3104u : 0u) << c.attr;
-        if (c.readOnly)
-            EXPECT_EQ(r.text, "Library " + leaf + ": cannot obtain write access for read only library.");
-        else
+        if (c.readOnly) {
+            EXPECT_THROW_MSG(lib->getAccess(tgcWriteLibAccess), tgcReadOnlyLib,
+                             "Library " + leaf + ": cannot obtain write access for read only library.")
+                << c.attr;
+        } else {
+            EXPECT_THROW_MSG(lib->getAccess(tgcWriteLibAccess), tgTest::tgNoError) << c.attr;
             lib->releaseAccess();
+        }
         lib->close();
     }
 }
@@ -419,10 +401,9 @@ TEST_F(LibFixture, HandleChecksRefuseObjectsThatAreNoLibrary)
 {
     tgLib* lib = createLib();
     tgLib* notALib = reinterpret_cast<tgLib*>(tgSession::get());
-    const Raised r = raised([&] { notALib->getAccess(tgcReadLibAccess); });
-    EXPECT_EQ(r.id, 3000u);
-    EXPECT_EQ(r.text, "Tesselgrid expected a library object but a invalid Tesselgrid object was passed.");
-    EXPECT_EQ(raised([&] { notALib->close(); }).id, 3000u);
+    EXPECT_THROW_MSG(notALib->getAccess(tgcReadLibAccess), tgcInvalidLib,
+                     "Tesselgrid expected a library object but a invalid Tesselgrid object was passed.");
+    EXPECT_THROW_MSG(notALib->close(), tgcInvalidLib);
     EXPECT_NE(lib, nullptr);
 }
 
@@ -437,5 +418,5 @@ TEST_F(LibFixture, ApplicationsReachTheStoragePlugInOfALibrary)
     EXPECT_EQ(caps, nullptr);
     plugIn->release();
     tgLib* notALib = reinterpret_cast<tgLib*>(tgSession::get());
-    EXPECT_EQ(raised([&] { tgCommon::InterfaceAccess<tgLib>::getInterface(notALib, plugIn); }).id, 3000u);
+    EXPECT_THROW_MSG(tgCommon::InterfaceAccess<tgLib>::getInterface(notALib, plugIn), tgcInvalidLib);
 }

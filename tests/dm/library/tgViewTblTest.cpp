@@ -5,6 +5,8 @@
 
 #include "tgDMError.h"
 #include "tgDMLibFixture.h"
+#include "tgDMMsgTable.h"
+#include "tgMsgMatchers.h"
 #include "tgViewTypeObserver.h"
 
 using namespace tgDMTest;
@@ -29,8 +31,10 @@ TEST_F(ViewFixture, ReservedViewTypesExistFromStartUp)
     layout->getName(text);
     EXPECT_STREQ(text.getData(), "maskLayout");
     EXPECT_EQ(tgReservedViewTypeEnum(tgReservedViewType(tgString("tgHierDesign"))), tgcTgHierDesign);
-    EXPECT_EQ(raised([] { tgReservedViewType(tgString("MaskLayout")); }).text, "Invalid reservedViewType name.");
-    EXPECT_EQ(raised([] { tgViewType::create(tgString("schematic")); }).text, "ViewType schematic already exists.");
+    EXPECT_THROW_MSG(tgReservedViewType(tgString("MaskLayout")), tgcInvalidReservedViewTypeName,
+                     "Invalid reservedViewType name.");
+    EXPECT_THROW_MSG(tgViewType::create(tgString("schematic")), tgcViewTypeExists,
+                     "ViewType schematic already exists.");
     ASSERT_NE(tgViewType::create(tgString("myType")), nullptr);
     EXPECT_NE(tgViewType::find(tgString("myType")), nullptr);
 }
@@ -46,8 +50,8 @@ TEST_F(ViewFixture, ViewsOfOneNameAreFoundByNameAndViewType)
     EXPECT_EQ(tgView::find(lib, name("v"), type("netlist")), nullptr);
     EXPECT_EQ(sch->getViewType(), type("schematic"));
     EXPECT_TRUE(st().called("viewCreate v schematic"));
-    EXPECT_EQ(raised([&] { tgView::get(lib, name("w"), nullptr); }).id, tgcInvalidViewType);
-    EXPECT_EQ(raised([&] { tgView::find(lib, name("w"), nullptr); }).id, tgcInvalidViewType);
+    EXPECT_THROW_MSG(tgView::get(lib, name("w"), nullptr), tgcInvalidViewType);
+    EXPECT_THROW_MSG(tgView::find(lib, name("w"), nullptr), tgcInvalidViewType);
     tgString text;
     views->getDescription(sch->getIndex(), text);
     EXPECT_STREQ(text.getData(), "View \"v\"");
@@ -113,10 +117,11 @@ TEST_F(ViewFixture, HandlesAndAccess)
     tgView* v = view("layout", "maskLayout");
     lib->releaseAccess();
     lib->getAccess(tgcReadLibAccess);
-    EXPECT_EQ(raised([&] { v->destroy(); }).text, "Access to library is denied for write; need to acquire access first.");
-    EXPECT_EQ(raised([&] { view("x", "maskLayout"); }).id, tgcAccessDenied);
+    EXPECT_THROW_MSG(v->destroy(), tgcAccessDenied,
+                     "Access to library is denied for write; need to acquire access first.");
+    EXPECT_THROW_MSG(view("x", "maskLayout"), tgcAccessDenied);
     EXPECT_EQ(tgView::find(lib, name("layout"), type("maskLayout")), v);
-    EXPECT_EQ(raised([&] { views->destroy(v->getIndex()); }).text,
-              "The function/operator tgViewTbl::destroy() should not be used.");
-    EXPECT_EQ(raised([&] { reinterpret_cast<tgView*>(lib)->destroy(); }).id, tgcInvalidView);
+    EXPECT_THROW_MSG(views->destroy(v->getIndex()), tgcFunctionNotToBeUsed,
+                     "The function/operator tgViewTbl::destroy() should not be used.");
+    EXPECT_THROW_MSG(reinterpret_cast<tgView*>(lib)->destroy(), tgcInvalidView);
 }

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "tgBuildInfo.h"
+#include "tgDMMsgTable.h"
 #include "tgDMTestUtil.h"
 #include "tgLib.h"
+#include "tgMsgMatchers.h"
 #include "tgObject.h"
 #include "tgType.h"
 #include "tgViewTypeTbl.h"
@@ -58,14 +60,13 @@ TEST(tgDMInit, MakesTheSixteenReservedViewTypes)
     EXPECT_STREQ(n.getData(), "maskLayout");
     EXPECT_EQ(tgUInt4(tgReservedViewType(tgString("tgHierDesign"))), 10u);
     EXPECT_EQ(tgViewType::find(tgString("CDLText")), tgViewType::get(tgcCDLText));
-    EXPECT_EQ(raised([] { tgReservedViewType(tgString("MaskLayout")); }).id, 3015u);
-    const Raised r = raised([] { tgViewType::create(tgString("schematic")); });
-    EXPECT_EQ(r.id, 3014u);
-    EXPECT_EQ(r.text, "ViewType schematic already exists.");
+    EXPECT_THROW_MSG(tgReservedViewType(tgString("MaskLayout")), tgcInvalidReservedViewTypeName);
+    EXPECT_THROW_MSG(tgViewType::create(tgString("schematic")), tgcViewTypeExists,
+                     "ViewType schematic already exists.");
 }
 
 TEST(tgDMInit, RevisionChecksComeFirst)
 {
-    EXPECT_NE(raised([] { tgDMInit(4, 520); }).id, 0u);
+    EXPECT_THROW_MSG(tgDMInit(4, 520), tgcInvalidMajorAPIRev);
     EXPECT_FALSE(tgIsDMDBInitialized());
 }

@@ -3,7 +3,9 @@
 #include "tgDMAttr.h"
 #include "tgDMDataType.h"
 #include "tgDMEnums.h"
+#include "tgDMMsgTable.h"
 #include "tgDMTestUtil.h"
+#include "tgMsgMatchers.h"
 #include "tgVCEnums.h"
 
 using namespace tgDMTest;
@@ -43,27 +45,29 @@ TEST(tgDMEnums, UnknownNamesRaiseTheWrappersError)
 {
     struct Case {
         std::function<void()> make;
-        unsigned id;
+        tgTest::tgMsg id;
         const char* text;
     };
     const Case cases[] = {
-        {[] { tgLibMode(tgString("Shared")); }, 3029, "Invalid libMode name."},
-        {[] { tgLibAccess(tgString("readwrite")); }, 3028, "Invalid libAccess name."},
-        {[] { tgLibAccessLevel(tgString("none")); }, 3090, "Invalid LibAccessLevel name."},
+        {[] { tgLibMode(tgString("Shared")); }, tgcInvalidLibModeName, "Invalid libMode name."},
+        {[] { tgLibAccess(tgString("readwrite")); }, tgcInvalidLibAccessName, "Invalid libAccess name."},
+        {[] { tgLibAccessLevel(tgString("none")); }, tgcInvalidLibAccessLevelName, "Invalid LibAccessLevel name."},
         // The enumerator's spelling is no name.
-        {[] { tgSaveRecoverType(tgString("tgcAutoSaveType")); }, 3111,
+        {[] { tgSaveRecoverType(tgString("tgcAutoSaveType")); }, tgcInvalidSaveRecoverTypeName,
          "Invalid saveRecoverType name: tgcAutoSaveType."},
-        {[] { tgVCOperation(tgString("Commit")); }, 3049, "Invalid Version Control Operation name."},
-        {[] { tgVCMessageType(tgString("info")); }, 3050, "Invalid Version Control Message Type name."},
-        {[] { tgVCObserverResult(tgString("OK")); }, 3051, "Invalid Version Control Callback Result name."},
-        {[] { tgVCCap(tgString("SupportsLock")); }, 3047, "Invalid Version Control Capability name."},
-        {[] { tgVersionComp(tgString("equal")); }, 3048, "Invalid Version Comparison name."},
-        {[] { tgVCQueryDepth(tgString("depth")); }, 3052, "Invalid Version Control Query Depth name."},
+        {[] { tgVCOperation(tgString("Commit")); }, tgcInvalidVCOperationName,
+         "Invalid Version Control Operation name."},
+        {[] { tgVCMessageType(tgString("info")); }, tgcInvalidVCMessageTypeName,
+         "Invalid Version Control Message Type name."},
+        {[] { tgVCObserverResult(tgString("OK")); }, tgcInvalidVCObserverResultName,
+         "Invalid Version Control Callback Result name."},
+        {[] { tgVCCap(tgString("SupportsLock")); }, tgcInvalidVCCapName, "Invalid Version Control Capability name."},
+        {[] { tgVersionComp(tgString("equal")); }, tgcInvalidVersionCompName, "Invalid Version Comparison name."},
+        {[] { tgVCQueryDepth(tgString("depth")); }, tgcInvalidVCQueryDepthName,
+         "Invalid Version Control Query Depth name."},
     };
     for (const Case& c : cases) {
-        const Raised r = raised(c.make);
-        EXPECT_EQ(r.id, c.id);
-        EXPECT_EQ(r.text, c.text);
+        EXPECT_THROW_MSG(c.make(), c.id, c.text);
     }
 }
 
@@ -79,12 +83,8 @@ TEST(tgDMDataType, LibraryAndDataTypesMapNamesToSlots)
     EXPECT_EQ(tgInt4(tgDMDataType(tgString("groupDefDataType"))), 14);
     EXPECT_EQ(nameOf(tgDMDataType(tgcDMDataDataType)), "dmDataDataType");
 
-    Raised r = raised([] { tgDMDataType(tgString("cellDataType")); });
-    EXPECT_EQ(r.id, 3073u);
-    EXPECT_EQ(r.text, "Invalid DMDataType name.");
-    r = raised([] { tgLibDataType(tgString("PropDataType")); });
-    EXPECT_EQ(r.id, 3008u);
-    EXPECT_EQ(r.text, "Invalid LibDataType name.");
+    EXPECT_THROW_MSG(tgDMDataType(tgString("cellDataType")), tgcInvalidDMDataTypeName, "Invalid DMDataType name.");
+    EXPECT_THROW_MSG(tgLibDataType(tgString("PropDataType")), tgcInvalidLibDataTypeName, "Invalid LibDataType name.");
 }
 
 TEST(tgDMAttrArray, ComparesPairsInOrderAndCopiesIndependently)

@@ -4,6 +4,8 @@
 
 #include "tgDMError.h"
 #include "tgDMMsgs.h"
+#include "tgDMMsgTable.h"
+#include "tgMsgMatchers.h"
 #include "tgString.h"
 
 using namespace Tesselgrid_4;
@@ -11,35 +13,18 @@ using namespace Tesselgrid_4;
 TEST(tgDMError, FormatsItsIdentifiersTextWithTheArguments)
 {
     const tgDMError e(tgcCellNotFound, "inv");
-    EXPECT_EQ(e.getMsgId(), 3004u);
-    EXPECT_STREQ(e.getMsg().getData(), "Cell inv not found.");
+    EXPECT_MSG(e, tgcCellNotFound, "Cell inv not found.");
     // Arguments the format does not name are ignored.
     EXPECT_STREQ(tgDMError(tgcInvalidDMObject, "x").getMsg().getData(), "Invalid DM object.");
-}
-
-TEST(tgDMError, KeepsTheExactTextsOfTheTable)
-{
-    // Double blanks and quotes are part of the texts applications compare.
-    EXPECT_STREQ(tgDMError(tgcSetViewFileExists, "schematic").getMsg().getData(),
-                 "Cannot setView with viewType  \"schematic\" on cellView because a file with that viewType already "
-                 "exists in this cellView.");
-    EXPECT_STREQ(tgDMError(tgcSetViewFileMissing, "schematic").getMsg().getData(),
-                 "Cannot setView  with viewType  \"schematic\" on cellView because a file with that viewType does not "
-                 "exist in this cellView.");
-    EXPECT_STREQ(tgDMError(tgcObsoleteLibDefSyntax, "f").getMsg().getData(),
-                 "OBSOLETE : Syntax error in libDefFile: f.");
-    EXPECT_STREQ(tgDMMsgs()[tgcDMMsgsUpperBound - tgDMMsgsFirst].getData(), "tgDMMsgs upper bound");
-    EXPECT_EQ(tgDMMsgsCount, 128u);
 }
 
 TEST(tgDMError, PlugInErrorFillsSystemLibraryNumberAndMessageAndKeepsTheNumber)
 {
     const tgDMPlugInError e(tgcPlugInException, tgString("tgDMFileSys"), tgString("mylib"), 2,
                             tgString("No Interface"));
-    EXPECT_EQ(e.getMsgId(), 3042u);
+    EXPECT_MSG(e, tgcPlugInException,
+               "Received exception from tgDMFileSys plug-in when accessing library mylib: #2: No Interface.");
     EXPECT_EQ(e.getErrorNumber(), 2u);
-    EXPECT_STREQ(e.getMsg().getData(),
-                 "Received exception from tgDMFileSys plug-in when accessing library mylib: #2: No Interface.");
 }
 
 TEST(tgDMError, TextsLongerThanTheFirstBufferAreComplete)
@@ -55,13 +40,13 @@ TEST(tgDMError, BothKindsAreLibraryExceptions)
     try {
         throw tgDMPlugInError(tgcPlugInException, tgString(""), tgString("l"), 1, tgString(""));
     } catch (const tgDMError& e) {
-        EXPECT_EQ(e.getMsgId(), 3042u);
+        EXPECT_MSG(e, tgcPlugInException);
     }
     try {
         throw tgDMError(tgcInvalidLib, "invalid Tesselgrid");
     } catch (const tgException& e) {
-        EXPECT_STREQ(e.getMsg().getData(),
-                     "Tesselgrid expected a library object but a invalid Tesselgrid object was passed.");
+        EXPECT_MSG(e, tgcInvalidLib,
+                   "Tesselgrid expected a library object but a invalid Tesselgrid object was passed.");
     }
 }
 

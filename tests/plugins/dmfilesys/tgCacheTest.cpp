@@ -6,7 +6,9 @@
 
 #include "FileLocking.h"
 #include "tgDMFileSysComp.h"
+#include "tgDMFileSysMsgTable.h"
 #include "tgFSTestSupport.h"
+#include "tgMsgMatchers.h"
 #include "tgSocket.h"
 
 using namespace tgFSTest;
@@ -78,10 +80,9 @@ TEST_F(CacheTest, TheLinkCountTellsWhoReads)
     EXPECT_EQ(library.comp->getCacheStatusPvt(file.get()), 2u);
     EXPECT_TRUE(library.comp->hasCacheFiles(cellView.get(), true));
     EXPECT_TRUE(library.comp->hasCacheFiles(makeCell("inv").get(), true));
-    Failure failure = failureOf([&] { library.lib->cellViewValidateDestroy(cellView.get()); });
-    EXPECT_EQ(failure.id, 9013u);
-    EXPECT_EQ(failure.text, "Cannot destroy an object which has active cache which means it is in use by this or other "
-                            "processes.");
+    EXPECT_THROW_MSG(library.lib->cellViewValidateDestroy(cellView.get()), tgDMFileSys::tgcDestroyCached,
+                     "Cannot destroy an object which has active cache which means it is in use by this or other "
+                     "processes.");
 
     // Only this process's own cache is released here.
     library.lib->fileReleaseCache(file.get(), scratch.path(cacheOf(host, reader)).c_str());

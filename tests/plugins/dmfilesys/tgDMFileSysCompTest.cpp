@@ -7,7 +7,9 @@
 #include "FileLocking.h"
 #include "IDMSystemCaps.h"
 #include "tgDMFileSysComp.h"
+#include "tgDMFileSysMsgTable.h"
 #include "tgFSTestSupport.h"
+#include "tgMsgMatchers.h"
 #include "tgPlugInError.h"
 #include "tgPlugInMgr.h"
 
@@ -42,9 +44,8 @@ TEST(tgDMFileSysComp, RegistrationUnderBothClassIdentifiers)
                   }()),
                   "tgDMFileSys");
     }
-    Failure again = failureOf([] { tgDMFileSysInit(); });
-    EXPECT_EQ(again.id, 1u);
-    EXPECT_EQ(again.text, "Fail: A factory for classId 'tgDMFileSys' is already registered.");
+    EXPECT_THROW_MSG(tgDMFileSysInit(), tgCommon::IBase::cFail,
+                     "Fail: A factory for classId 'tgDMFileSys' is already registered.");
 }
 
 TEST(tgDMFileSysComp, FoundThroughItsDescriptionFilesAndQueried)
@@ -100,9 +101,7 @@ TEST(tgDMFileSysComp, CreatingALibraryDirectory)
     scratch.write("full/.hidden", "");
     for (const char* existing : {"file", "full"}) {
         Library library(scratch.path(existing));
-        Failure failure = failureOf([&] { library.lib->libPreCreate(); });
-        EXPECT_EQ(failure.id, 9006u) << existing;
-        EXPECT_EQ(failure.text, "Library already exists.");
+        EXPECT_THROW_MSG(library.lib->libPreCreate(), tgDMFileSys::tgcLibExists, "Library already exists.") << existing;
     }
 
     Library fresh(scratch.path("new"));
@@ -170,8 +169,7 @@ TEST(tgDMFileSysComp, AFailedDescriptionWriteKeepsTheOldOne)
     library.lib->libPostCreate();
     std::string before = scratch.read("lib/.tglib");
     chmod(scratch.path("lib").c_str(), 0555);
-    Failure failure = failureOf([&] { library.comp->createPlugInFile(true); });
-    EXPECT_EQ(failure.id, 9005u);
-    EXPECT_EQ(failure.text, "Failed to open the library description file: .tglib in " + scratch.path("lib") + ".");
+    EXPECT_THROW_MSG(library.comp->createPlugInFile(true), tgDMFileSys::tgcLibDescFileOpenFailed,
+                     "Failed to open the library description file: .tglib in " + scratch.path("lib") + ".");
     EXPECT_EQ(scratch.read("lib/.tglib"), before);
 }

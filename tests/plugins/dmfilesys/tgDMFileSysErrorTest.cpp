@@ -4,56 +4,45 @@
 #include <functional>
 
 #include "tgDMFileSysError.h"
+#include "tgDMFileSysMsgTable.h"
+#include "tgMsgMatchers.h"
 #include "tgPlugInError.h"
 
 using namespace tgDMFileSys;
 
 TEST(tgDMFileSysError, MessagesAreFormattedFromTheirTables)
 {
-    Error daemon(tgcLockDNotActive, "hostB");
-    EXPECT_EQ(daemon.getMsgId(), 9012u);
-    EXPECT_STREQ(daemon.getMsg(), "tgFSLockD is not active on machine: hostB.");
+    EXPECT_MSG(Error(tgcLockDNotActive, "hostB"), tgcLockDNotActive, "tgFSLockD is not active on machine: hostB.");
 
     Tesselgrid_4::tgError base(Tesselgrid_4::tgcDirCreateFailed, "/x/inv", "File exists");
-    Error wrapped(base);
-    EXPECT_EQ(wrapped.getMsgId(), 9014u);
-    EXPECT_STREQ(wrapped.getMsg(), "tgException: #188: Unable to create directory '/x/inv'. File exists..");
+    EXPECT_MSG(Error(base), tgcTgException, "tgException: #188: Unable to create directory '/x/inv'. File exists..");
 
     InfoMsg info(tgcLockFileDaemonUnreachable, "/l/a.tg.zellck", "h");
-    EXPECT_EQ(info.getMsgId(), 12000u);
-    EXPECT_STREQ(info.getMsg(), "Lock file /l/a.tg.zellck: Unable to connect to TG Lock File Daemon(tgFSLockD) on "
-                                "host 'h'. Check if tgFSLockD is running on the host. If the host is invalid, "
-                                "remove the .zellck lock file.");
+    EXPECT_MSG(info, tgcLockFileDaemonUnreachable,
+               "Lock file /l/a.tg.zellck: Unable to connect to TG Lock File Daemon(tgFSLockD) on host 'h'. Check if "
+               "tgFSLockD is running on the host. If the host is invalid, remove the .zellck lock file.");
 
-    EXPECT_EQ(Error(tgcLibExists).getMsgIdEndValue(), 9019u);
-    EXPECT_EQ(info.getMsgIdEndValue(), 12002u);
-    EXPECT_STREQ(tgDMFileSysMsgs()[9019 - 9000].getData(), "tgFileSys upper bound");
-    EXPECT_STREQ(tgDMFileSysInfoMsgs()[12002 - 12000].getData(), "tgFileSysInfo upper bound");
+    // Each kind names the end of its own table.
+    EXPECT_EQ(Error(tgcLibExists).getMsgIdEndValue(), uint32_t(tgcDMFileSysMsgsUpperBound));
+    EXPECT_EQ(info.getMsgIdEndValue(), uint32_t(tgcDMFileSysInfoUpperBound));
 }
 
 TEST(tgDMFileSysError, TheGuardPassesOwnErrorsAndConvertsTheRest)
 {
     struct Case {
         std::function<void()> body;
-        uint32_t id;
+        tgTest::tgMsg error;
         const char* text;
     };
     const Case cases[] = {
-        {[] { throw Error(tgcLibExists); }, 9006, "Library already exists."},
-        {[] { throw Tesselgrid_4::tgError(Tesselgrid_4::tgcFileZeroSize, "f"); }, 9014,
+        {[] { throw Error(tgcLibExists); }, tgcLibExists, "Library already exists."},
+        {[] { throw Tesselgrid_4::tgError(Tesselgrid_4::tgcFileZeroSize, "f"); }, tgcTgException,
          "tgException: #6: File 'f' has zero size.."},
-        {[] { throw tgCommon::tgPlugInError(tgCommon::IBase::cNoInterface, nullptr); }, 9015,
+        {[] { throw tgCommon::tgPlugInError(tgCommon::IBase::cNoInterface, nullptr); }, tgcUnknownException,
          "Unknown exception type."},
-        {[] { throw 42; }, 9015, "Unknown exception type."},
+        {[] { throw 42; }, tgcUnknownException, "Unknown exception type."},
     };
-    for (const Case& c : cases) {
-        try {
-            guarded(c.body);
-            ADD_FAILURE() << "nothing thrown for " << c.id;
-        } catch (const Error& e) {
-            EXPECT_EQ(e.getMsgId(), c.id);
-            EXPECT_STREQ(e.getMsg(), c.text);
-        }
-    }
+    for (const Case& c : cases)
+        EXPECT_THROW_MSG(guarded(c.body), c.error, c.text);
     EXPECT_EQ(guarded([] { return 7; }), 7);
 }

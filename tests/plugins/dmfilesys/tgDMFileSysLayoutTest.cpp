@@ -7,7 +7,9 @@
 
 #include "FileLocking.h"
 #include "tgDMFileSysComp.h"
+#include "tgDMFileSysMsgTable.h"
 #include "tgFSTestSupport.h"
+#include "tgMsgMatchers.h"
 
 using namespace tgFSTest;
 using namespace tgPlugIn;
@@ -39,14 +41,13 @@ TEST_F(LayoutTest, CellsAreDirectories)
     EXPECT_TRUE(library.lib->cellValidate("inv"));
     EXPECT_FALSE(library.lib->cellFind("nand"));
     EXPECT_TRUE(library.lib->viewFind("anything", "maskLayout"));
-    Failure again = failureOf([&] { library.lib->cellCreate("inv"); });
-    EXPECT_EQ(again.id, 9016u);
-    EXPECT_EQ(again.text, "Error in creating a cell 'inv'. Unable to create directory '" + scratch.path("lib/inv") +
-                              "'. File exists. .");
+    EXPECT_THROW_MSG(
+        library.lib->cellCreate("inv"), tgDMFileSys::tgcCellCreateFailed,
+        "Error in creating a cell 'inv'. Unable to create directory '" + scratch.path("lib/inv") + "'. File exists. .");
     // Names become directory names of the library's name space.
     library.lib->cellCreate("a.b");
     EXPECT_TRUE(scratch.exists("lib/a#2eb"));
-    EXPECT_EQ(failureOf([&] { library.lib->cellCreate("a:b"); }).id, 9014u);
+    EXPECT_THROW_MSG(library.lib->cellCreate("a:b"), tgDMFileSys::tgcTgException);
 }
 
 TEST_F(LayoutTest, TheMasterFileGivesTheViewType)
@@ -120,7 +121,7 @@ TEST_F(LayoutTest, LibraryFilesAreAdoptedNotEmptied)
     // A link planted where the file would be is not written through.
     scratch.write("victim", "keep");
     ASSERT_EQ(symlink(scratch.path("victim").c_str(), scratch.path("lib/inv/link.txt").c_str()), 0);
-    EXPECT_EQ(failureOf([&] { library.lib->fileCreate("link.txt", cell.get(), false); }).id, 9014u);
+    EXPECT_THROW_MSG(library.lib->fileCreate("link.txt", cell.get(), false), tgDMFileSys::tgcTgException);
     EXPECT_EQ(scratch.read("victim"), "keep");
 }
 
@@ -128,11 +129,10 @@ TEST_F(LayoutTest, ViewsOwnNoFiles)
 {
     SPtr<IView> view = makeView("layout", "maskLayout");
     scratch.write("lib/data.dm", "library data");
-    Failure create = failureOf([&] { library.lib->fileCreate("DMData", view.get(), false); });
-    EXPECT_EQ(create.id, 9003u);
-    EXPECT_EQ(create.text, "The DMFileSys plug-in does not support view file. Running fileCreate() on DMFile DMData "
-                           "failed.");
-    EXPECT_EQ(failureOf([&] { library.lib->fileFind("DMData", view.get()); }).id, 9003u);
+    EXPECT_THROW_MSG(library.lib->fileCreate("DMData", view.get(), false), tgDMFileSys::tgcViewFileNotSupported,
+                     "The DMFileSys plug-in does not support view file. Running fileCreate() on DMFile DMData "
+                     "failed.");
+    EXPECT_THROW_MSG(library.lib->fileFind("DMData", view.get()), tgDMFileSys::tgcViewFileNotSupported);
     // The library's own file is not taken for the view's.
     EXPECT_FALSE(library.lib->fileValidate("DMData", view.get()));
     SPtr<IDMFile> file = makeFile(view.get(), "DMData");
@@ -143,7 +143,7 @@ TEST_F(LayoutTest, ViewsOwnNoFiles)
               }()),
               "");
     EXPECT_FALSE(library.lib->exists(file.get(), cAutoSave));
-    EXPECT_EQ(failureOf([&] { library.lib->fileCreate(file.get(), cAutoSave); }).id, 9003u);
+    EXPECT_THROW_MSG(library.lib->fileCreate(file.get(), cAutoSave), tgDMFileSys::tgcViewFileNotSupported);
     library.lib->fileDestroy(file.get());
     library.lib->fileDestroy(file.get(), cCriticalSave);
     library.lib->filePreSetName(file.get(), "other");
@@ -193,7 +193,7 @@ TEST_F(LayoutTest, DestroyingAndRenamingFiles)
     SPtr<IDMFile> a = makeFile(cellView.get(), "a.txt");
     ASSERT_TRUE(library.comp->lock(a.get()));
     // Another file under the new name is never replaced.
-    EXPECT_EQ(failureOf([&] { library.lib->filePreSetName(a.get(), "b.txt"); }).id, 9014u);
+    EXPECT_THROW_MSG(library.lib->filePreSetName(a.get(), "b.txt"), tgDMFileSys::tgcTgException);
     EXPECT_EQ(scratch.read("lib/inv/layout/b.txt"), "B");
     library.lib->filePreSetName(a.get(), "c.txt");
     EXPECT_EQ(scratch.read("lib/inv/layout/c.txt"), "A");
@@ -224,8 +224,8 @@ TEST_F(LayoutTest, RemovingATreeStaysInsideTheLibrary)
     // A cell-view directory reached through a linked cell lies outside.
     ASSERT_EQ(symlink(scratch.path("outside").c_str(), scratch.path("lib/cell2").c_str()), 0);
     scratch.mkdir("outside/v");
-    EXPECT_EQ(failureOf([&] { library.lib->cellViewDestroy(makeCellView("cell2", "v", "maskLayout").get()); }).id,
-              9014u);
+    EXPECT_THROW_MSG(library.lib->cellViewDestroy(makeCellView("cell2", "v", "maskLayout").get()),
+                     tgDMFileSys::tgcTgException);
     EXPECT_TRUE(scratch.exists("outside/v"));
 }
 
@@ -242,10 +242,8 @@ TEST_F(LayoutTest, MovingACellViewToAnotherView)
 
     library.lib->cellViewCreate("inv", "taken", "maskLayout");
     scratch.write("lib/inv/taken/layout.tg", "");
-    EXPECT_EQ(failureOf([&] {
-                  library.lib->cellViewPreSetView(cellView.get(), makeView("taken", "maskLayout").get(), nullptr);
-              }).id,
-              9014u);
+    EXPECT_THROW_MSG(library.lib->cellViewPreSetView(cellView.get(), makeView("taken", "maskLayout").get(), nullptr),
+                     tgDMFileSys::tgcTgException);
     library.lib->cellViewPreSetView(cellView.get(), makeView("layout2", "maskLayout").get(), primary.get());
     EXPECT_FALSE(scratch.exists("lib/inv/layout"));
     EXPECT_EQ(viewTypeOf("inv", "layout2"), "maskLayout");

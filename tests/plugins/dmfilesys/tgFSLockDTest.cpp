@@ -8,7 +8,9 @@
 #include <unistd.h>
 
 #include "FileLocking.h"
+#include "tgDMFileSysMsgTable.h"
 #include "tgFSTestSupport.h"
+#include "tgMsgMatchers.h"
 #include "tgSocket.h"
 #include "tgStakeFile.h"
 
@@ -89,9 +91,8 @@ TEST_F(DaemonTest, ARefusedHostKeepsItsLockAndIsReported)
                                  "tgFSLockD is running on the host. If the host is invalid, remove the .zellck lock "
                                  "file.");
     unsigned status = 0;
-    Failure failure = failureOf([&] { locking->isProcessAliveWithTimeout(4242, status, "127.0.0.2", 2); });
-    EXPECT_EQ(failure.id, 9012u);
-    EXPECT_EQ(failure.text, "tgFSLockD is not active on machine: 127.0.0.2.");
+    EXPECT_THROW_MSG(locking->isProcessAliveWithTimeout(4242, status, "127.0.0.2", 2), tgDMFileSys::tgcLockDNotActive,
+                     "tgFSLockD is not active on machine: 127.0.0.2.");
     EXPECT_EQ(status, 12000u);
 }
 
@@ -114,8 +115,8 @@ TEST_F(DaemonTest, RepliesThatAreNotAnAnswerKeepTheLock)
         EXPECT_FALSE(locking->lock(file)) << c.script;
         EXPECT_EQ(stakeOwner(), 4242u) << c.script;
         unsigned status = 1;
-        Failure failure = failureOf([&] { locking->isProcessAliveWithTimeout(4242, status, c.host, 2); });
-        EXPECT_EQ(failure.id, 9012u) << c.script;
+        EXPECT_THROW_MSG(locking->isProcessAliveWithTimeout(4242, status, c.host, 2), tgDMFileSys::tgcLockDNotActive)
+            << c.script;
         EXPECT_EQ(status, 0u) << c.script;
     }
     EXPECT_TRUE(sink.infos.empty());
@@ -154,7 +155,7 @@ TEST_F(DaemonTest, VersionAndTerminate)
 {
     start("", {"--version", "7"});
     EXPECT_EQ(locking->getVersion(nullptr), 7u);
-    EXPECT_EQ(failureOf([&] { locking->getVersion("127.0.0.2"); }).id, 9012u);
+    EXPECT_THROW_MSG(locking->getVersion("127.0.0.2"), tgDMFileSys::tgcLockDNotActive);
     EXPECT_TRUE(locking->isActive("127.0.0.1"));
     locking->terminate(nullptr);
     int status = 0;

@@ -8,7 +8,9 @@
 
 #include "FileLocking.h"
 #include "tgDMFileSysComp.h"
+#include "tgDMFileSysMsgTable.h"
 #include "tgFSTestSupport.h"
+#include "tgMsgMatchers.h"
 #include "tgProcLiveness.h"
 
 using namespace tgFSTest;
@@ -88,9 +90,8 @@ TEST_F(LockingTest, TheLockingInterfaceOfFiles)
     SPtr<IDMFile> b = makeFile(cellView.get(), "b.txt");
     EXPECT_EQ(library.comp->getLockStatus(b.get()), cLockedByForeignProcess);
     EXPECT_FALSE(library.comp->lock(b.get()));
-    Failure failure = failureOf([&] { library.comp->unlock(b.get()); });
-    EXPECT_EQ(failure.id, 9010u);
-    EXPECT_EQ(failure.text, "Unable to release lock: file not locked by process.");
+    EXPECT_THROW_MSG(library.comp->unlock(b.get()), tgDMFileSys::tgcNotLockedByProcess,
+                     "Unable to release lock: file not locked by process.");
     EXPECT_EQ(library.comp->getLockStatus(b.get()), cLockedByForeignProcess);
     close(release);
     EXPECT_EQ(waitChild(other), 0);
@@ -134,13 +135,11 @@ TEST_F(LockingTest, ObjectsInUseElsewhereAreNotDestroyed)
     SPtr<ICell> cell = makeCell("inv");
     int release;
     pid_t other = holder({inLayout("b.txt")}, release);
-    Failure failure = failureOf([&] { library.lib->cellValidateDestroy(cell.get()); });
-    EXPECT_EQ(failure.id, 9009u);
-    EXPECT_EQ(failure.text, "Cannot destroy a locked Object, or an object with locked files.");
+    EXPECT_THROW_MSG(library.lib->cellValidateDestroy(cell.get()), tgDMFileSys::tgcDestroyLocked,
+                     "Cannot destroy a locked Object, or an object with locked files.");
     EXPECT_EQ(status(inLayout("a.txt")), "0");
-    EXPECT_EQ(failureOf([&] { library.lib->cellViewValidateDestroy(makeCellView("inv", "layout", "maskLayout").get()); })
-                  .id,
-              9009u);
+    EXPECT_THROW_MSG(library.lib->cellViewValidateDestroy(makeCellView("inv", "layout", "maskLayout").get()),
+                     tgDMFileSys::tgcDestroyLocked);
     close(release);
     EXPECT_EQ(waitChild(other), 0);
 
@@ -168,8 +167,8 @@ TEST_F(LockingTest, NonSharedModeHoldsTheLibraryAlone)
     for (tgLibModeEnum mode : {cSharedMode, cNonSharedMode}) {
         pid_t other = runChild([&] {
             Library second(scratch.path("lib"), mode);
-            Failure failure = failureOf([&] { second.lib->libPreOpen(); });
-            return failure.id == 9008 &&
+            const tgTest::tgThrown failure = tgTest::tgCatch([&] { second.lib->libPreOpen(); });
+            return tgTest::tgMsg(tgDMFileSys::tgcLibNonSharedMode).matches(failure) &&
                            failure.text == "Unable to access library mylib. Library is Opened in nonSharedMode."
                        ? 0
                        : 1;
@@ -180,7 +179,7 @@ TEST_F(LockingTest, NonSharedModeHoldsTheLibraryAlone)
     EXPECT_FALSE(scratch.exists("lib/.exclusive.zellck"));
     pid_t after = runChild([&] {
         Library second(scratch.path("lib"), cNonSharedMode);
-        return failureOf([&] { second.lib->libPreOpen(); }).id == 0 ? 0 : 1;
+        return tgTest::tgCatch([&] { second.lib->libPreOpen(); }).carrier == tgTest::tgMsgCarrier::none ? 0 : 1;
     });
     EXPECT_EQ(waitChild(after), 0);
 }
@@ -216,15 +215,14 @@ TEST_F(LockingTest, ALibraryWhoseExclusiveLockCannotBeTakenIsNotOpenedAlone)
 {
     chmod(scratch.path("lib").c_str(), 0555);
     Library alone(scratch.path("lib"), cNonSharedMode);
-    EXPECT_EQ(failureOf([&] { alone.lib->libPreOpen(); }).id, 9008u);
+    EXPECT_THROW_MSG(alone.lib->libPreOpen(), tgDMFileSys::tgcLibNonSharedMode);
     EXPECT_FALSE(scratch.exists("lib/.exclusive.zellck"));
     // A destroy check that cannot lock in a read-only library says so.
     chmod(scratch.path("lib/inv/layout").c_str(), 0555);
     Library shared(scratch.path("lib"));
-    Failure failure = failureOf([&] { shared.lib->fileValidateDestroy(
-                                          makeFile(makeCellView("inv", "layout", "maskLayout").get(), "a.txt").get()); });
-    EXPECT_EQ(failure.id, 9017u);
-    EXPECT_EQ(failure.text, "Cannot destroy the file or directory because it is not write accessible.");
+    EXPECT_THROW_MSG(
+        shared.lib->fileValidateDestroy(makeFile(makeCellView("inv", "layout", "maskLayout").get(), "a.txt").get()),
+        tgDMFileSys::tgcNotWriteAccessible, "Cannot destroy the file or directory because it is not write accessible.");
 }
 
 TEST_F(LockingTest, TheExitHandlerReleasesThisProcessesLocks)

@@ -8,7 +8,9 @@
 
 #include "FileLocking.h"
 #include "tgDMFileSysComp.h"
+#include "tgDMFileSysMsgTable.h"
 #include "tgFSTestSupport.h"
+#include "tgMsgMatchers.h"
 
 using namespace tgFSTest;
 using namespace tgPlugIn;
@@ -95,9 +97,8 @@ TEST_F(TempTest, AnUnusableWritePathFallsBackToTheFilesDirectory)
     EXPECT_EQ(inCellView.rfind(scratch.path("lib/inv/layout") + "/" + prefix, 0), 0u) << inCellView;
 
     chmod(scratch.path("lib/inv/layout").c_str(), 0555);
-    Failure failure = failureOf([&] { temp(file.get(), true); });
-    EXPECT_EQ(failure.id, 9011u);
-    EXPECT_EQ(failure.text, "Unable to create temporary file " + scratch.path("ro") + ".");
+    EXPECT_THROW_MSG(temp(file.get(), true), tgDMFileSys::tgcTempFileFailed,
+                     "Unable to create temporary file " + scratch.path("ro") + ".");
     std::string inTmp = temp(file.get(), false);
     EXPECT_EQ(inTmp.rfind("/tmp/" + prefix, 0), 0u) << inTmp;
     unlink(inTmp.c_str());

@@ -3,15 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "ProcInfo.h"
+#include "tgDMFileSysMsgTable.h"
 #include "tgFSTestSupport.h"
 #include "tgDMFileSysError.h"
 #include "tgLibFileNames.h"
 #include "tgMasterTag.h"
+#include "tgMsgMatchers.h"
 #include "tgViewFileNames.h"
 
 using namespace tgDMFileSys;
-using tgFSTest::Failure;
-using tgFSTest::failureOf;
 
 TEST(tgViewFileNames, PhysicalNamesOfLogicalNames)
 {
@@ -31,24 +31,25 @@ TEST(tgViewFileNames, PhysicalNamesOfLogicalNames)
     for (const Case& c : cases)
         EXPECT_EQ(tgViewFileNames::getPhysicalName(c.inCellView, c.logical), c.physical) << c.logical;
 
-    Failure reserved = failureOf([] { tgViewFileNames::getPhysicalName(true, "layout.tg"); });
-    EXPECT_EQ(reserved.id, 9000u);
-    EXPECT_EQ(reserved.text, "Invalid DMFile layout.tg. The reserved physical file name cannot be used. Use the "
-                             "logical name instead.");
+    EXPECT_THROW_MSG(tgViewFileNames::getPhysicalName(true, "layout.tg"), tgDMFileSys::tgcReservedDMFileName,
+                     "Invalid DMFile layout.tg. The reserved physical file name cannot be used. Use the "
+                     "logical name instead.");
 }
 
 TEST(tgViewFileNames, NamesThatWouldLeaveTheOwnerDirectoryAreRefused)
 {
     struct Case {
         const char* logical;
-        uint32_t baseId;
+        tgTest::tgMsg error;
     };
-    const Case cases[] = {{"../../x.y", 43}, {"a/b", 43}, {".", 42}, {"..", 42}, {"", 41}};
+    const Case cases[] = {{"../../x.y", Tesselgrid_4::tgcInvalidNameChar},
+                          {"a/b", Tesselgrid_4::tgcInvalidNameChar},
+                          {".", Tesselgrid_4::tgcInvalidNameSyntax},
+                          {"..", Tesselgrid_4::tgcInvalidNameSyntax},
+                          {"", Tesselgrid_4::tgcInvalidNameLength}};
     for (const Case& c : cases) {
-        for (bool inCellView : {true, false}) {
-            Failure failure = failureOf([&] { tgViewFileNames::getPhysicalName(inCellView, c.logical); });
-            EXPECT_EQ(failure.id, c.baseId) << c.logical;
-        }
+        for (bool inCellView : {true, false})
+            EXPECT_THROW_MSG(tgViewFileNames::getPhysicalName(inCellView, c.logical), c.error) << c.logical;
     }
 }
 

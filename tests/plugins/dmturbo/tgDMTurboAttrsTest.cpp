@@ -9,7 +9,9 @@
 #include "IVersionControl.h"
 #include "StringImp.h"
 #include "tgDMTurboLibraryTestUtil.h"
+#include "tgDMTurboMsgTable.h"
 #include "tgDMTurboServerXml.h"
+#include "tgMsgMatchers.h"
 #include "tgPlugInError.h"
 #include "tgPlugInMgr.h"
 
@@ -147,10 +149,8 @@ TEST(tgDMTurboAttrs, VersionControlAttachedFromTheAllowedSystems)
     f.p().setAttributes(tgDMTurboTest::attrs({{"VCSystem", "tgTestVC"}}).get());
     EXPECT_EQ(inits + 1, TestVC::inits);
     std::string text;
-    EXPECT_EQ(uint32_t(tgcTurboVCSystemFixed), failureOf([&] {
-                  f.p().setAttributes(tgDMTurboTest::attrs({{"VCSystem", "tgOtherVC"}}).get());
-              }, &text));
-    EXPECT_EQ("The Version Control System is already defined and can't be changed.", text);
+    EXPECT_THROW_MSG(f.p().setAttributes(tgDMTurboTest::attrs({{"VCSystem", "tgOtherVC"}}).get()),
+                     tgcTurboVCSystemFixed, "The Version Control System is already defined and can't be changed.");
 }
 
 TEST(tgDMTurboAttrs, AttributeFileThatCannotBeWritten)
@@ -158,8 +158,8 @@ TEST(tgDMTurboAttrs, AttributeFileThatCannotBeWritten)
     PlugInFixture f;
     f.p().init("lib", (f.dir / "missing").c_str(), tgPlugIn::cSharedMode, "", f.access, nullptr);
     std::string text;
-    EXPECT_EQ(uint32_t(tgcTurboCannotCreateFile), failureOf([&] { f.p().getLibAttrs().createAttrFile(); }, &text));
-    EXPECT_EQ("Unable to create the '.tglib' file in the directory " + (f.dir / "missing") + ".", text);
+    EXPECT_THROW_MSG(f.p().getLibAttrs().createAttrFile(), tgcTurboCannotCreateFile,
+                     "Unable to create the '.tglib' file in the directory " + (f.dir / "missing") + ".");
 }
 
 TEST(tgDMTurboAttrs, ServerDescriptionFile)
@@ -193,8 +193,8 @@ TEST(tgDMTurboAttrs, ExclusiveAccessRefusedAndSharedClose)
     PlugInFixture f({}, tgPlugIn::cNonSharedMode);
     f.channel.replies = frame(cLibOpen, u32(7)) + frame(cLibExclusiveAccess, std::string(1, '\0'));
     std::string text;
-    EXPECT_EQ(uint32_t(tgcTurboExclusiveDenied), failureOf([&] { f.p().libPostOpen(); }, &text));
-    EXPECT_EQ("Exclusive Access (non-shared mode) to library with the path " + f.libPath + " was denied.", text);
+    EXPECT_THROW_MSG(f.p().libPostOpen(), tgcTurboExclusiveDenied,
+                     "Exclusive Access (non-shared mode) to library with the path " + f.libPath + " was denied.");
 
     // A library open in shared mode closes with the close request alone.
     PlugInFixture g;

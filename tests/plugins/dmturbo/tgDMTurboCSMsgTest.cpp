@@ -7,24 +7,21 @@
 #include "tgDMTurboCSMsg.h"
 #include "tgDMTurboException.h"
 #include "tgDMTurboMsgKinds.h"
+#include "tgDMTurboMsgTable.h"
 #include "tgDMTurboTestUtil.h"
+#include "tgMsgMatchers.h"
 
 using namespace tgDMTurbo;
 using namespace tgDMTurboTest;
 
 namespace {
 
-// The message and text of the exception a request raises.
-std::string requestFailure(ScriptChannel& channel, uint32_t id)
+// Sends request id over the channel.
+void request(ScriptChannel& channel, uint32_t id)
 {
     CSMsg msg(&channel);
     msg.set(id);
-    try {
-        msg.request();
-    } catch (const Exception& e) {
-        return std::to_string(e.getMsgId()) + " " + e.getMsg();
-    }
-    return "none";
+    msg.request();
 }
 
 }  // namespace
@@ -66,40 +63,52 @@ TEST(tgDMTurboCSMsg, FailedExchangesRaiseTheirMessages)
         std::string replies;
         bool failAtEnd;
         uint32_t request;
-        std::string expected;
+        tgTest::tgMsg error;
+        std::string text;
         int aborts;
     };
     errno = 0;
     const std::string resetText = strerror(ECONNRESET);
     const Case cases[] = {
-        {"peer closes", "", false, cLibOpen,
-         "8005 Internal error: A communication error occurred in a response from the server. The server "
-         "responded with '0', but '10' was expected.", 1},
-        {"error reply", frame(cError, u32(7) + str("boom")), false, cLibOpen,
-         "8025 Server has an error processing cLibOpen from client.  Error from server is: (7) boom.", 0},
-        {"short error reply", frame(cError, "ab"), false, cLibOpen,
-         "8005 Internal error: A communication error occurred in a response from the server. The server "
-         "responded with '0', but '10' was expected.", 1},
-        {"other reply", frame(cPing, ""), false, cLibOpen,
-         "8005 Internal error: A communication error occurred in a response from the server. The server "
-         "responded with '2', but '10' was expected.", 1},
-        {"socket error", "", true, cLibOpen,
-         "8021 Cannot communicate with the library server during message 10. Check the server operation log for "
-         "details." + resetText, 1},
-        {"header only length", bytes("00 00 00 04 00 00 00 0A"), false, cLibOpen,
-         "8005 Internal error: A communication error occurred in a response from the server. The server "
-         "responded with '0', but '10' was expected.", 1},
-        {"huge length", bytes("7F FF FF FF 00 00 00 0A"), false, cLibOpen,
-         "8005 Internal error: A communication error occurred in a response from the server. The server "
-         "responded with '0', but '10' was expected.", 1},
-        {"error request, peer closes", "", false, cError, "none", 0},
+        {"peer closes", "", false, cLibOpen, tgcTurboBadResponse,
+         "Internal error: A communication error occurred in a response from the server. The server "
+         "responded with '0', but '10' was expected.",
+         1},
+        {"error reply", frame(cError, u32(7) + str("boom")), false, cLibOpen, tgcTurboServerError,
+         "Server has an error processing cLibOpen from client.  Error from server is: (7) boom.", 0},
+        {"short error reply", frame(cError, "ab"), false, cLibOpen, tgcTurboBadResponse,
+         "Internal error: A communication error occurred in a response from the server. The server "
+         "responded with '0', but '10' was expected.",
+         1},
+        {"other reply", frame(cPing, ""), false, cLibOpen, tgcTurboBadResponse,
+         "Internal error: A communication error occurred in a response from the server. The server "
+         "responded with '2', but '10' was expected.",
+         1},
+        {"socket error", "", true, cLibOpen, tgcTurboCannotCommunicate,
+         "Cannot communicate with the library server during message 10. Check the server operation log for "
+         "details." +
+             resetText,
+         1},
+        {"header only length", bytes("00 00 00 04 00 00 00 0A"), false, cLibOpen, tgcTurboBadResponse,
+         "Internal error: A communication error occurred in a response from the server. The server "
+         "responded with '0', but '10' was expected.",
+         1},
+        {"huge length", bytes("7F FF FF FF 00 00 00 0A"), false, cLibOpen, tgcTurboBadResponse,
+         "Internal error: A communication error occurred in a response from the server. The server "
+         "responded with '0', but '10' was expected.",
+         1},
+        {"error request, peer closes", "", false, cError, tgTest::tgNoError, "", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScriptChannel channel;
         channel.replies = c.replies;
         channel.failAtEnd = c.failAtEnd;
-        EXPECT_EQ(c.expected, requestFailure(channel, c.request));
+        if (c.error.isNone()) {
+            EXPECT_THROW_MSG(request(channel, c.request), c.error);
+        } else {
+            EXPECT_THROW_MSG(request(channel, c.request), c.error, c.text);
+        }
         // A failed exchange leaves no connection that could be read out of
         // step; an error reply is a whole exchange and keeps it.
         EXPECT_EQ(c.aborts, channel.aborts);
@@ -145,12 +154,7 @@ TEST(tgDMTurboCSMsg, DamagedReplyContentsDropTheConnection)
     CSMsg msg(&channel);
     msg.set(cPing).request();
     std::string logFile;
-    try {
-        msg.readReply([&](Stream& s) { s >> logFile; });
-        FAIL();
-    } catch (const Exception& e) {
-        EXPECT_EQ(tgcTurboBadResponse, e.getMsgId());
-    }
+    EXPECT_THROW_MSG(msg.readReply([&](Stream& s) { s >> logFile; }), tgcTurboBadResponse);
     EXPECT_EQ(1, channel.aborts);
 }
 

@@ -3,16 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include "tgBaseMsgTable.h"
 #include "tgDMTurboException.h"
+#include "tgDMTurboMsgTable.h"
 #include "tgException.h"
+#include "tgMsgMatchers.h"
 
 using namespace tgDMTurbo;
 
 TEST(tgDMTurboException, FormatsFromTheBackEndTable)
 {
-    Error e(tgcTurboAttrFixed, "serverPortNum");
-    EXPECT_EQ(tgcTurboAttrFixed, e.getMsgId());
-    EXPECT_STREQ("Cannot change the value for attribute 'serverPortNum'.", e.getMsg());
+    EXPECT_MSG(Error(tgcTurboAttrFixed, "serverPortNum"), tgcTurboAttrFixed,
+               "Cannot change the value for attribute 'serverPortNum'.");
     EXPECT_STREQ("Could not destroy object.  Either the object or a file within the object is locked or in use.",
                  Error(tgcTurboCannotDestroy).getMsg());
     EXPECT_STREQ("DM Turbo error upper bound", getMsgsTable()[tgcTurboMsgUpperBound - tgcTurboFirstMsgId]);
@@ -26,33 +28,17 @@ TEST(tgDMTurboException, OSErrorGluesTheSystemTextToTheEntry)
     OSError e(tgcTurboCannotStartServer, 55576u, "vm", "");
     EXPECT_STREQ("Unable to start server using port 55576, host vm. .Connection refused", e.getMsg());
     SocketError s(EPIPE);
-    EXPECT_EQ(tgcTurboSocketError, s.getMsgId());
+    EXPECT_MSG(s, tgcTurboSocketError, "Socket error code: '32': \"Broken pipe\".");
     EXPECT_EQ(EPIPE, s.getErrorNumber());
-    EXPECT_STREQ("Socket error code: '32': \"Broken pipe\".", s.getMsg());
 }
 
 TEST(tgDMTurboException, BoundaryRuleConvertsForeignFailures)
 {
-    try {
-        atBoundary([]() -> int { throw Tesselgrid_4::tgError(132, "x > 0", "f.cpp", 7); });
-        FAIL();
-    } catch (const Exception& e) {
-        EXPECT_EQ(tgcTurboTgException, e.getMsgId());
-        Tesselgrid_4::tgError base(132, "x > 0", "f.cpp", 7);
-        EXPECT_EQ(std::string("tgException: #132: ") + static_cast<const char*>(base.getMsg()) + ".", e.getMsg());
-    }
-    try {
-        atBoundary([]() { throw std::bad_alloc(); });
-        FAIL();
-    } catch (const Exception& e) {
-        EXPECT_EQ(tgcTurboUnknownException, e.getMsgId());
-        EXPECT_STREQ("Unknown exception type.", e.getMsg());
-    }
-    try {
-        atBoundary([]() { throw Error(tgcTurboLibNotFound, "/t/x"); });
-        FAIL();
-    } catch (const Exception& e) {
-        EXPECT_STREQ("An attempt was made to open a nonexistent library with the path /t/x.", e.getMsg());
-    }
+    const Tesselgrid_4::tgError base(Tesselgrid_4::tgcInternalError, "x > 0", "f.cpp", 7);
+    EXPECT_THROW_MSG(atBoundary([&]() -> int { throw base; }), tgcTurboTgException,
+                     std::string("tgException: #132: ") + static_cast<const char*>(base.getMsg()) + ".");
+    EXPECT_THROW_MSG(atBoundary([]() { throw std::bad_alloc(); }), tgcTurboUnknownException, "Unknown exception type.");
+    EXPECT_THROW_MSG(atBoundary([]() { throw Error(tgcTurboLibNotFound, "/t/x"); }), tgcTurboLibNotFound,
+                     "An attempt was made to open a nonexistent library with the path /t/x.");
     EXPECT_EQ(3, atBoundary([] { return 3; }));
 }

@@ -12,9 +12,11 @@
 
 #include "tgDMTurboLibraryTestUtil.h"
 #include "tgDMTurboMsgKinds.h"
+#include "tgDMTurboMsgTable.h"
 #include "tgDMTurboServerTestUtil.h"
 #include "tgDMTurboServerXml.h"
 #include "tgDaemonUtils.h"
+#include "tgMsgMatchers.h"
 #include "tgPlugInMgr.h"
 
 using namespace tgDMTurbo;
@@ -110,9 +112,7 @@ TEST_F(tgDMTurboLibrary, NonSharedOpenLoadsOnceAndHoldsTheLibrary)
     // Another client cannot open it meanwhile.
     std::string verdict = inChild([&] {
         Library c(libPath);
-        std::string text;
-        failureOf([&] { c.open(); }, &text);
-        return text;
+        return tgTest::tgCatch([&] { c.open(); }).text;
     });
     EXPECT_NE(std::string::npos, verdict.find("(8012) Cannot open library " + libPath)) << verdict;
 }
@@ -121,18 +121,18 @@ TEST_F(tgDMTurboLibrary, OpenAndCreateRefusals)
 {
     std::filesystem::create_directory(libPath);
     std::string text;
-    EXPECT_EQ(uint32_t(tgcTurboLibNotFound), failureOf([&] { Library(libPath).open(); }, &text));
-    EXPECT_EQ("An attempt was made to open a nonexistent library with the path " + libPath + ".", text);
+    EXPECT_THROW_MSG(Library(libPath).open(), tgcTurboLibNotFound,
+                     "An attempt was made to open a nonexistent library with the path " + libPath + ".");
     ScratchDir::write(libPath + "/something", "x");
-    EXPECT_EQ(uint32_t(tgcTurboLibExists), failureOf([&] { Library(libPath).create(); }, &text));
-    EXPECT_EQ("An attempt was made to create an already existing library with the path " + libPath + ".", text);
+    EXPECT_THROW_MSG(Library(libPath).create(), tgcTurboLibExists,
+                     "An attempt was made to create an already existing library with the path " + libPath + ".");
 }
 
 TEST_F(tgDMTurboLibrary, CreateWithoutAServerLeavesNoDirectory)
 {
     Tesselgrid_4::tgDaemonUtil::setStarter("/nonexistent/starter");
     std::string missing = dir / "new";
-    EXPECT_EQ(uint32_t(tgcTurboCannotStartServer), failureOf([&] { Library(missing).create(); }));
+    EXPECT_THROW_MSG(Library(missing).create(), tgcTurboCannotStartServer);
     EXPECT_FALSE(std::filesystem::exists(missing));
     Tesselgrid_4::tgDaemonUtil::setStarter("");
 }
@@ -369,20 +369,18 @@ TEST_F(tgDMTurboLibrary, IncompatibleServers)
             close(c);
         });
         LibServer proxy;
-        std::string text;
-        uint32_t id = failureOf([&] { proxy.init("127.0.0.1", port); }, &text);
+        const tgTest::tgThrown thrown = tgTest::tgCatch([&] { proxy.init("127.0.0.1", port); });
         stand.join();
         close(fd);
         if (accepted) {
-            EXPECT_EQ(0u, id);
+            EXPECT_THAT(thrown, tgTest::IsMsg(tgTest::tgNoError));
+        } else if (version[0] == 3) {
+            EXPECT_THAT(thrown, tgTest::IsMsg(tgcTurboIncompatibleServer,
+                                              "The version of the server for this library is incompatible with the "
+                                              "version of the Turbo plug-in that's loaded. Plug-in version 2.00.000, "
+                                              "is not supported by server version 3.00.000."));
         } else {
-            EXPECT_EQ(uint32_t(tgcTurboIncompatibleServer), id);
-            if (version[0] == 3) {
-                EXPECT_EQ("The version of the server for this library is incompatible with the version of the Turbo "
-                          "plug-in that's loaded. Plug-in version 2.00.000, is not supported by server version "
-                          "3.00.000.",
-                          text);
-            }
+            EXPECT_THAT(thrown, tgTest::IsMsg(tgcTurboIncompatibleServer));
         }
     }
 }

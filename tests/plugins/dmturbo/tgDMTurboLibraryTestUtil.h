@@ -10,6 +10,7 @@
 
 #include "tgDMTurboException.h"
 #include "tgDMTurboLibServer.h"
+#include "tgDMTurboMsgTable.h"
 #include "tgDMTurboPlugInTestUtil.h"
 
 namespace tgDMTurboTest {
@@ -112,11 +113,9 @@ std::string inChild(Body&& body, int* status = nullptr)
         close(pipeFds[0]);
         tgDMTurbo::LibServerMgr::get().clear();
         std::string out;
-        try {
-            out = body();
-        } catch (const tgCommon::IException& e) {
-            out = std::string("exception ") + std::to_string(e.getMsgId()) + " " + e.getMsg();
-        }
+        const tgTest::tgThrown thrown = tgTest::tgCatch([&] { out = body(); });
+        if (thrown.carrier != tgTest::tgMsgCarrier::none)
+            out = "exception " + tgTest::tgDescribe(thrown);
         ssize_t ignored = write(pipeFds[1], out.data(), out.size());
         (void)ignored;
         _exit(0);

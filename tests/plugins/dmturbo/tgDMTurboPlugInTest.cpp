@@ -20,7 +20,9 @@
 #include "tgDMTurboDB.h"
 #include "tgDMTurboException.h"
 #include "tgDMTurboMsgKinds.h"
+#include "tgDMTurboMsgTable.h"
 #include "tgDMTurboPlugInTestUtil.h"
+#include "tgMsgMatchers.h"
 
 using namespace tgDMTurbo;
 using namespace tgDMTurboTest;
@@ -97,10 +99,8 @@ TEST(tgDMTurboPlugIn, AttributesAndTheAttributeFile)
     f.p().setAttributes(attrs({{"serverPortNum", "055576"}, {"maxFilesPerDataDir", "3"}}).get());
     EXPECT_EQ(10000u, f.p().getLibAttrs().maxFilesPerDataDir);
     std::string text;
-    EXPECT_EQ(uint32_t(tgcTurboAttrFixed), failureOf([&] {
-                  f.p().setAttributes(attrs({{"libReadOnly", "Yes"}, {"serverPortNum", "55577"}}).get());
-              }, &text));
-    EXPECT_EQ("Cannot change the value for attribute 'serverPortNum'.", text);
+    EXPECT_THROW_MSG(f.p().setAttributes(attrs({{"libReadOnly", "Yes"}, {"serverPortNum", "55577"}}).get()),
+                     tgcTurboAttrFixed, "Cannot change the value for attribute 'serverPortNum'.");
     EXPECT_TRUE(f.p().getLibAttrs().libReadOnly);  // what came before the refused one stays
     EXPECT_EQ(before, ScratchDir::read(f.libPath + "/.tglib"));
 }
@@ -131,12 +131,10 @@ TEST(tgDMTurboPlugIn, AttributeValuesAtInit)
         QuietLockDaemon daemon;
         LockDaemon* previous = LockDaemon::set(&daemon);
         SPtr<tgPlugIn::ILib> p(new PlugIn);
-        std::string text;
-        EXPECT_EQ(uint32_t(tgcTurboTgException), failureOf([&] {
-                      p->init("lib", "/tmp", tgPlugIn::cSharedMode, "", nullptr,
-                              attrs({{"maxFilesPerDataDir", bad}}).get());
-                  }, &text)) << bad;
-        EXPECT_NE(std::string::npos, text.find("#36: ")) << text;
+        EXPECT_THROW_MSG(
+            p->init("lib", "/tmp", tgPlugIn::cSharedMode, "", nullptr, attrs({{"maxFilesPerDataDir", bad}}).get()),
+            tgcTurboTgException, ::testing::HasSubstr("#36: "))
+            << bad;
         LockDaemon::set(previous);
     }
 }
@@ -166,8 +164,7 @@ TEST(tgDMTurboPlugIn, DataPathsAndNumbers)
               logLines(f.p()));
 
     // A file the back end never numbered has no data path of its own.
-    EXPECT_EQ(uint32_t(tgcTurboObjectNotFound),
-              failureOf([&] { f.p().getPath(f.file(cv.get(), "unknown").get(), path); }));
+    EXPECT_THROW_MSG(f.p().getPath(f.file(cv.get(), "unknown").get(), path), tgcTurboObjectNotFound);
 
     // The file that takes number 10000 makes its data directory first.
     files.nextFileNum() = 10000;
@@ -264,9 +261,9 @@ TEST(tgDMTurboPlugIn, TemporaryFiles)
     PlugInFixture g;
     ScratchDir::write(g.dir / "plain", "x");
     g.p().init("lib", g.libPath.c_str(), tgPlugIn::cSharedMode, (g.dir / "plain/sub").c_str(), g.access, nullptr);
-    std::string text;
-    EXPECT_EQ(uint32_t(tgcTurboCannotCreateTempFile), failureOf([&] { g.p().getTempFile(nullptr, true, path); }, &text));
-    EXPECT_EQ(0u, text.find("Unable to create temp file for write at path " + (g.dir / "plain/sub") + "."));
+    EXPECT_THROW_MSG(
+        g.p().getTempFile(nullptr, true, path), tgcTurboCannotCreateTempFile,
+        ::testing::StartsWith("Unable to create temp file for write at path " + (g.dir / "plain/sub") + "."));
 }
 
 TEST(tgDMTurboPlugIn, EveryCandidateTaken)
@@ -290,9 +287,8 @@ TEST(tgDMTurboPlugIn, EveryCandidateTaken)
         }
     }
     tgCommon::IString* path = nullptr;
-    std::string text;
-    EXPECT_EQ(uint32_t(tgcTurboCannotCreateTempFile), failureOf([&] { f.p().getTempFile(nullptr, false, path); }, &text));
-    EXPECT_NE(std::string::npos, text.find(".tmp.*."));
+    EXPECT_THROW_MSG(f.p().getTempFile(nullptr, false, path), tgcTurboCannotCreateTempFile,
+                     ::testing::HasSubstr(".tmp.*."));
 }
 
 TEST(tgDMTurboPlugIn, OperationsAreLogged)
@@ -325,8 +321,7 @@ TEST(tgDMTurboPlugIn, OperationsAreLogged)
                   "a1B vt #2 c v vt", "l1F fol vt c v vt", "r13 fol c v vt", "r03 c v vt", "r01 c"}),
               logLines(p));
     EXPECT_TRUE(p.exists(follower.get(), tgPlugIn::cAutoSave) == false);
-    EXPECT_EQ(uint32_t(tgcTurboSaveRecoverUnsupported),
-              failureOf([&] { p.fileCreate(follower.get(), tgPlugIn::cCriticalSave); }));
+    EXPECT_THROW_MSG(p.fileCreate(follower.get(), tgPlugIn::cCriticalSave), tgcTurboSaveRecoverUnsupported);
 }
 
 TEST(tgDMTurboPlugIn, ChangeOfViewMovesTheDataFiles)
@@ -392,9 +387,8 @@ TEST(tgDMTurboPlugIn, ChangeOfViewWithFollowersAndAFailedMove)
     // (f2 is to move to number 5, where a directory stands.)
     std::filesystem::create_directory(f.libPath + "/f000000005");
     ScratchDir::write(f.libPath + "/f000000005/x", "blocks the rename");
-    std::string text;
-    EXPECT_EQ(uint32_t(tgcTurboTgException), failureOf([&] { p.cellViewPreSetView(cv.get(), newView.get(), nullptr); }, &text));
-    EXPECT_NE(std::string::npos, text.find("#5: ")) << text;
+    EXPECT_THROW_MSG(p.cellViewPreSetView(cv.get(), newView.get(), nullptr), tgcTurboTgException,
+                     ::testing::HasSubstr("#5: "));
     EXPECT_TRUE(logLines(p).empty());
     for (const char* n : {"f000000000", "f000000001", "f000000002"})
         EXPECT_EQ(n, ScratchDir::read(f.libPath + "/" + n));
@@ -434,7 +428,7 @@ TEST(tgDMTurboPlugIn, RenamedFileKeepsItsData)
     p.getPath(f.file(cell.get(), "new").get(), path);
     EXPECT_STREQ("f000000000", path->str());
     path->release();
-    EXPECT_EQ(uint32_t(tgcTurboObjectNotFound), failureOf([&] { p.getPath(f.file(cell.get(), "old").get(), path); }));
+    EXPECT_THROW_MSG(p.getPath(f.file(cell.get(), "old").get(), path), tgcTurboObjectNotFound);
 }
 
 TEST(tgDMTurboPlugIn, EncodedObjects)
@@ -562,7 +556,7 @@ TEST(tgDMTurboPlugIn, GrantedRepliesBringTheLibrary)
     EXPECT_TRUE(f.access->calls.empty());
     p.releaseAccess();
     f.channel.replies = replyOf(3, u32(5) + "ab");
-    EXPECT_EQ(uint32_t(tgcTurboBadResponse), failureOf([&] { p.getAccess(tgPlugIn::cReadAccess, 0); }));
+    EXPECT_THROW_MSG(p.getAccess(tgPlugIn::cReadAccess, 0), tgcTurboBadResponse);
     EXPECT_EQ(1, p.getAccessCount());
 }
 
@@ -573,7 +567,7 @@ TEST(tgDMTurboPlugIn, ReleaseGoesOutWhenTheLogCannot)
     f.channel.replies = replyOf(1) + frame(cError, u32(8002) + str("refused")) + frame(cReleaseAccess, "");
     ASSERT_TRUE(p.getAccess(tgPlugIn::cWriteAccess, 0));
     p.cellCreate("c");
-    EXPECT_EQ(uint32_t(tgcTurboServerError), failureOf([&] { p.releaseAccess(); }));
+    EXPECT_THROW_MSG(p.releaseAccess(), tgcTurboServerError);
     EXPECT_EQ((std::vector<std::string>{"cGetAccess", "cSendData", "cReleaseAccess"}), sentNames(f.channel.sent));
     EXPECT_EQ(0, p.getAccessCount());
     EXPECT_EQ(1u, logLines(p).size());  // kept for the next release
@@ -649,8 +643,8 @@ TEST(tgDMTurboPlugIn, DestroyChecks)
     link((f.libPath + "/f000000000").c_str(), DataFiles::getCachePath(f.libPath + "/f000000000", other).c_str());
     f.channel.replies = frame(cGetLockStatus, u32(83));
     std::string text;
-    EXPECT_EQ(uint32_t(tgcTurboCannotDestroy), failureOf([&] { p.cellViewValidateDestroy(listed.get()); }, &text));
-    EXPECT_EQ("Could not destroy object.  Either the object or a file within the object is locked or in use.", text);
+    EXPECT_THROW_MSG(p.cellViewValidateDestroy(listed.get()), tgcTurboCannotDestroy,
+                     "Could not destroy object.  Either the object or a file within the object is locked or in use.");
 }
 
 TEST(tgDMTurboPlugIn, ExclusiveAccessSendsOnlyTheLastRelease)

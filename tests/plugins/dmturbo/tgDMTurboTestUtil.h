@@ -132,21 +132,6 @@ public:
     std::vector<uint32_t> extraWaits;
 };
 
-// The identifier of the exception (of the component family) a call raises,
-// 0 when none; text receives its message.
-template <class F>
-uint32_t failureOf(F&& f, std::string* text = nullptr)
-{
-    try {
-        f();
-    } catch (const tgCommon::IException& e) {
-        if (text)
-            *text = e.getMsg();
-        return e.getMsgId();
-    }
-    return 0;
-}
-
 // A fresh directory, removed with its contents at the end of the test, whose
 // files are named and written by full path.
 class ScratchDir : public TestTempDir {

@@ -73,11 +73,12 @@ TEST_F(tgTechAttach, WritingModesAreRefusedThroughTheAttachment)
     // Editing, or emptying, another library's technology through this one
     // is refused, whether that technology is open or not.
     for (char mode : {'a', 'A', 'w'})
-        EXPECT_EQ(raisedText([&] { tgTech::open(lib("A"), mode); }), "Tech database for library A not found.")
+        EXPECT_THROW_MSG(tgTech::open(lib("A"), mode), tgcCannotFindLibraryTech,
+                         "Tech database for library A not found.")
             << mode;
     tgTech* t = tgTech::open(lib("A"), 'r');
     for (char mode : {'a', 'w'})
-        EXPECT_EQ(raised([&] { tgTech::open(lib("A"), mode); }), unsigned(tgcCannotFindLibraryTech)) << mode;
+        EXPECT_THROW_MSG(tgTech::open(lib("A"), mode), tgcCannotFindLibraryTech) << mode;
     EXPECT_EQ(t->getMode(), 'r');
     EXPECT_EQ(t->getRefCount(), 1u);
     EXPECT_EQ(t->getDefaultManufacturingGrid(), 7u);
@@ -92,7 +93,7 @@ TEST_F(tgTechAttach, AnEmptyTechnologyFileIsTheLibrarysOwnButFindingFollowsTheAt
     savedTech("A", 3);
     std::ofstream(techFile("A"), std::ios::trunc).close();
     attach("A", "B");
-    EXPECT_EQ(raised([&] { tgTech::open(lib("A"), 'r'); }), unsigned(tgcTechFileDoesNotExist));
+    EXPECT_THROW_MSG(tgTech::open(lib("A"), 'r'), tgcTechFileDoesNotExist);
     EXPECT_TRUE(tgTech::exists(lib("A")));
     EXPECT_EQ(tgTech::find(lib("A")), nullptr);
     tgTech* b = tgTech::open(lib("B"), 'r');
@@ -103,14 +104,14 @@ TEST_F(tgTechAttach, CreateAndDestroyOfAnAttachedLibrary)
 {
     savedTech("B", 7);
     attach("A", "B");
-    EXPECT_EQ(raisedText([&] { tgTech::create(lib("A")); }),
-              "Library specified for tech create - \"A\" - already refers to another library for its technology "
-              "database.");
-    EXPECT_EQ(raisedText([&] { tgTech::destroy(lib("A")); }),
-              "Cannot destroy because library 'A' has an attachment.");
+    EXPECT_THROW_MSG(tgTech::create(lib("A")), tgcTechAttachedTechLibDetected,
+                     "Library specified for tech create - \"A\" - already refers to another library for its "
+                     "technology database.");
+    EXPECT_THROW_MSG(tgTech::destroy(lib("A")), tgcDestroyWithAttachProperty,
+                     "Cannot destroy because library 'A' has an attachment.");
     tgTech::open(lib("A"), 'r');
-    EXPECT_EQ(raised([&] { tgTech::create(lib("A")); }), unsigned(tgcTechAlreadyExists));
-    EXPECT_EQ(raised([&] { tgTech::destroy(lib("A")); }), unsigned(tgcDestroyTechOpen));
+    EXPECT_THROW_MSG(tgTech::create(lib("A")), tgcTechAlreadyExists);
+    EXPECT_THROW_MSG(tgTech::destroy(lib("A")), tgcDestroyTechOpen);
     EXPECT_FALSE(std::filesystem::exists(techFile("A")));
 }
 
@@ -128,7 +129,7 @@ TEST_F(tgTechAttach, ClosingTheLibraryThatHoldsTheFileUnbindsTheAttachedOnes)
     lib("B")->close();
     EXPECT_EQ(events.take(), std::vector<std::string>{"purge B"});
     EXPECT_EQ(tgTech::find(lib("A")), nullptr);
-    EXPECT_EQ(raised([&] { tgTech::open(lib("A"), 'r'); }), unsigned(tgcCannotFindLibraryTech));
+    EXPECT_THROW_MSG(tgTech::open(lib("A"), 'r'), tgcCannotFindLibraryTech);
 }
 
 TEST_F(tgTechAttach, AnOpenTechnologyReachedThroughTheAttachmentIsNotCompacted)
@@ -137,10 +138,8 @@ TEST_F(tgTechAttach, AnOpenTechnologyReachedThroughTheAttachmentIsNotCompacted)
     attach("A", "B");
     tgTech::open(lib("A"), 'r');
     tgUInt8 oldSize = 0, newSize = 0;
-    EXPECT_EQ(raised([&] { tgTechCompress::minimizeDisk(name("A"), 1, oldSize, newSize); }),
-              unsigned(tgcMinimizeDiskTechOpen));
-    EXPECT_EQ(raised([&] { tgTechCompress::minimizeDisk(name("B"), 0, oldSize, newSize); }),
-              unsigned(tgcMinimizeDiskTechOpen));
+    EXPECT_THROW_MSG(tgTechCompress::minimizeDisk(name("A"), 1, oldSize, newSize), tgcMinimizeDiskTechOpen);
+    EXPECT_THROW_MSG(tgTechCompress::minimizeDisk(name("B"), 0, oldSize, newSize), tgcMinimizeDiskTechOpen);
 }
 
 TEST_F(tgTechAttach, ChainsThatComeBackOnThemselvesEnd)
@@ -152,8 +151,8 @@ TEST_F(tgTechAttach, ChainsThatComeBackOnThemselvesEnd)
         attach(r.first, r.second);
     for (const char* n : {"A", "P", "C", "F"}) {
         EXPECT_TRUE(attached(n)) << n;
-        EXPECT_EQ(raised([&] { tgTech::open(lib(n), 'r'); }), unsigned(tgcCannotFindLibraryTech)) << n;
-        EXPECT_EQ(raised([&] { tgTech::recover(name(n), tgcAutoSaveType); }), unsigned(tgcCannotFindLibraryTech))
+        EXPECT_THROW_MSG(tgTech::open(lib(n), 'r'), tgcCannotFindLibraryTech) << n;
+        EXPECT_THROW_MSG(tgTech::recover(name(n), tgcAutoSaveType), tgcCannotFindLibraryTech)
             << n;
         EXPECT_EQ(tgTech::find(lib(n)), nullptr) << n;
         EXPECT_FALSE(tgTech::exists(lib(n))) << n;

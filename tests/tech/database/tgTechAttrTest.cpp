@@ -91,32 +91,30 @@ TEST_F(tgTechAttr, ChangesThatWouldMakeAGraphDisagreeAreRefused)
     graphTA();
     a->setDefaultManufacturingGrid(5);
     Events events;
-    EXPECT_EQ(raisedText([&] { t->setDefaultManufacturingGrid(7); }),
-              "The DefaultManufacturingGrid attribute cannot be set to 7 because it would introduce conflicts in the "
-              "specified tech graph.");
+    EXPECT_THROW_MSG(t->setDefaultManufacturingGrid(7), tgcConflictingDefaultManufacturingGridInTech,
+                     "The DefaultManufacturingGrid attribute cannot be set to 7 because it would introduce conflicts "
+                     "in the specified tech graph.");
     EXPECT_TRUE(events.take().empty());
     EXPECT_FALSE(t->isDefaultManufacturingGridSet());
     t->setDefaultManufacturingGrid(5);
     // A below the top T may not move away from what T sets.
-    EXPECT_EQ(raised([&] { a->setDefaultManufacturingGrid(7); }),
-              unsigned(tgcConflictingDefaultManufacturingGridInTech));
+    EXPECT_THROW_MSG(a->setDefaultManufacturingGrid(7), tgcConflictingDefaultManufacturingGridInTech);
     EXPECT_EQ(a->getDefaultManufacturingGrid(1), 5u);
     a->setGateGrounded(1);
-    EXPECT_EQ(raisedText([&] { t->setGateGrounded(0); }),
-              "The GateGrounded attribute cannot be set to 'false' because it would introduce conflicts in the "
-              "specified tech graph.");
+    EXPECT_THROW_MSG(t->setGateGrounded(0), tgcConflictingGateGroundedInTech,
+                     "The GateGrounded attribute cannot be set to 'false' because it would introduce conflicts in "
+                     "the specified tech graph.");
     a->setUserUnits(viewType("netlist"), tgcMil);
-    EXPECT_EQ(raisedText([&] { t->setUserUnits(viewType("netlist"), tgcMeter); }),
-              "The UserUnits attribute for viewType 'netlist' cannot be set to 'meter' because it would introduce "
-              "conflicts in the specified tech graph.");
+    EXPECT_THROW_MSG(t->setUserUnits(viewType("netlist"), tgcMeter), tgcConflictingUserUnitsInTech,
+                     "The UserUnits attribute for viewType 'netlist' cannot be set to 'meter' because it would "
+                     "introduce conflicts in the specified tech graph.");
     a->setDBUPerUU(viewType("netlist"), 10);
-    EXPECT_EQ(raised([&] { t->setDBUPerUU(viewType("netlist"), 20); }), unsigned(tgcConflictingDBUPerUUInTech));
+    EXPECT_THROW_MSG(t->setDBUPerUU(viewType("netlist"), 20), tgcConflictingDBUPerUUInTech);
     a->setClearanceMeasure(tgcMaxXYClearanceMeasure);
-    EXPECT_EQ(raised([&] { t->setClearanceMeasure(tgcEuclidianClearanceMeasure); }),
-              unsigned(tgcConflictingClearanceMeasureInTech));
+    EXPECT_THROW_MSG(t->setClearanceMeasure(tgcEuclidianClearanceMeasure), tgcConflictingClearanceMeasureInTech);
     a->setProcessFamily(tgString("p1"));
-    EXPECT_EQ(raisedText([&] { t->setProcessFamily(tgString("p2")); }),
-              "Process family 'p2' has conflicts in the specified tech graph.");
+    EXPECT_THROW_MSG(t->setProcessFamily(tgString("p2")), tgcConflictingProcessFamilyInTech,
+                     "Process family 'p2' has conflicts in the specified tech graph.");
     // An empty process family removes it and always passes.
     t->setProcessFamily(tgString(""));
     EXPECT_FALSE(t->hasProcessFamily(1));
@@ -136,27 +134,27 @@ TEST_F(tgTechAttr, SetAndUnsetNotifyAndCount)
     EXPECT_EQ(tech->getDBUPerUU(viewType("maskLayout")), 1000u);
     EXPECT_TRUE(tech->isModified());
     tech->unsetProcessFamily();
-    EXPECT_EQ(raised([&] { tech->unsetClearanceMeasure(); }), unsigned(tgcUnsetClearanceMeasureNotSet));
-    EXPECT_EQ(raised([&] { tech->unsetDefaultManufacturingGrid(); }), unsigned(tgcUnsetDefaultManufacturingGridNotSet));
-    EXPECT_EQ(raised([&] { tech->unsetGateGrounded(); }), unsigned(tgcUnsetGateGroundedNotSet));
-    EXPECT_EQ(raisedText([&] { tech->unsetUserUnits(viewType("schematic")); }),
-              "Cannot unset UserUnits attribute because it is not set for viewType 'schematic'.");
-    EXPECT_EQ(raised([&] { tech->unsetDBUPerUU(viewType("schematic")); }), unsigned(tgcUnsetDBUPerUUNotSet));
+    EXPECT_THROW_MSG(tech->unsetClearanceMeasure(), tgcUnsetClearanceMeasureNotSet);
+    EXPECT_THROW_MSG(tech->unsetDefaultManufacturingGrid(), tgcUnsetDefaultManufacturingGridNotSet);
+    EXPECT_THROW_MSG(tech->unsetGateGrounded(), tgcUnsetGateGroundedNotSet);
+    EXPECT_THROW_MSG(tech->unsetUserUnits(viewType("schematic")), tgcUnsetUserUnitsNotSet,
+                     "Cannot unset UserUnits attribute because it is not set for viewType 'schematic'.");
+    EXPECT_THROW_MSG(tech->unsetDBUPerUU(viewType("schematic")), tgcUnsetDBUPerUUNotSet);
 }
 
 TEST_F(tgTechAttr, ViewTypesAndValuesAreCheckedFirst)
 {
     tgTech* tech = makeTech("lib");
     tgViewType* wafer = viewType("wafer");
-    EXPECT_EQ(raisedText([&] { tech->setDBUPerUU(wafer, 0); }), "Invalid DBU per user-unit specified: '0'.");
-    EXPECT_EQ(raised([&] { tech->setDBUPerUU(viewType("maskLayout"), 0); }), unsigned(tgcInvalidDBUPerUU));
-    EXPECT_EQ(raisedText([&] { tech->unsetUserUnits(wafer); }),
-              "Invalid viewType wafer not supported for tech data access.");
-    EXPECT_EQ(raised([&] { tech->getDBUPerUU(wafer); }), unsigned(tgcInvalidTechViewType));
+    EXPECT_THROW_MSG(tech->setDBUPerUU(wafer, 0), tgcInvalidDBUPerUU, "Invalid DBU per user-unit specified: '0'.");
+    EXPECT_THROW_MSG(tech->setDBUPerUU(viewType("maskLayout"), 0), tgcInvalidDBUPerUU);
+    EXPECT_THROW_MSG(tech->unsetUserUnits(wafer), tgcInvalidTechViewType,
+                     "Invalid viewType wafer not supported for tech data access.");
+    EXPECT_THROW_MSG(tech->getDBUPerUU(wafer), tgcInvalidTechViewType);
     // The view type comes before the handle.
     tgTech* notATech = reinterpret_cast<tgTech*>(tgLib::find(name("lib")));
-    EXPECT_EQ(raised([&] { notATech->setUserUnits(wafer, tgcMil); }), unsigned(tgcInvalidTechViewType));
-    EXPECT_EQ(raised([&] { notATech->setUserUnits(viewType("netlist"), tgcMil); }), unsigned(tgcInvalidTech));
+    EXPECT_THROW_MSG(notATech->setUserUnits(wafer, tgcMil), tgcInvalidTechViewType);
+    EXPECT_THROW_MSG(notATech->setUserUnits(viewType("netlist"), tgcMil), tgcInvalidTech);
 }
 
 TEST_F(tgTechAttr, Conversions)
@@ -182,11 +180,11 @@ TEST_F(tgTechAttr, ConversionsOutsideTheirRangeAreRefused)
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     for (double uu : {nan, inf, -inf, 3e6, -3e6})
-        EXPECT_EQ(raised([&] { tech->uuToDBU(layout, uu); }), unsigned(tgcInvalidDBUPerUU)) << uu;
+        EXPECT_THROW_MSG(tech->uuToDBU(layout, uu), tgcInvalidDBUPerUU) << uu;
     for (double uu : {nan, inf, -1.0, 5e6})
-        EXPECT_EQ(raised([&] { tech->uuToDBUDistance(layout, uu); }), unsigned(tgcInvalidDBUPerUU)) << uu;
+        EXPECT_THROW_MSG(tech->uuToDBUDistance(layout, uu), tgcInvalidDBUPerUU) << uu;
     for (double uu : {nan, inf, -1.0, 2e13})
-        EXPECT_EQ(raised([&] { tech->uuToDBUArea(layout, uu); }), unsigned(tgcInvalidDBUPerUU)) << uu;
+        EXPECT_THROW_MSG(tech->uuToDBUArea(layout, uu), tgcInvalidDBUPerUU) << uu;
     EXPECT_EQ(tech->uuToDBU(layout, 2147483.647), 2147483647);
     EXPECT_EQ(tech->uuToDBUDistance(layout, 4294967.295), 4294967295u);
 }

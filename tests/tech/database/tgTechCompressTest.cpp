@@ -89,10 +89,9 @@ TEST_F(tgTechCompress_, AnOpenTechnologyIsNotCompacted)
     tgTech* t = makeTech("lib");
     t->save();
     tgUInt8 oldSize = 0, newSize = 0;
-    EXPECT_EQ(raisedText([&] { tgTechCompress::minimizeDisk(name("lib"), 1, oldSize, newSize); }),
-              "Cannot mimimize disk on an open tech. Close the tech then call minimizeDisk API.");
-    EXPECT_EQ(raised([&] { tgTechCompress::minimizeDisk(name("noSuchLib"), 0, oldSize, newSize); }),
-              unsigned(tgcTechLibNotFound));
+    EXPECT_THROW_MSG(tgTechCompress::minimizeDisk(name("lib"), 1, oldSize, newSize), tgcMinimizeDiskTechOpen,
+                     "Cannot mimimize disk on an open tech. Close the tech then call minimizeDisk API.");
+    EXPECT_THROW_MSG(tgTechCompress::minimizeDisk(name("noSuchLib"), 0, oldSize, newSize), tgcTechLibNotFound);
     makeLib("plain");
     tgTechCompress::minimizeDisk(name("plain"), 1, oldSize, newSize);
     EXPECT_EQ(oldSize, 0u);

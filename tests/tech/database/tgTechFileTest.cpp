@@ -259,8 +259,7 @@ TEST_F(tgTechFile, FeaturesOfReferencesAndProcessFamily)
     EXPECT_GE(rev, 4u);
     ASSERT_EQ(features.getNumElements(), 1u);
     EXPECT_EQ(features[0]->getID(), 17u);
-    EXPECT_EQ(raised([&] { reinterpret_cast<tgTech*>(tgLib::find(name("A")))->getFeatures(rev, features); }),
-              unsigned(tgcInvalidTech));
+    EXPECT_THROW_MSG(reinterpret_cast<tgTech*>(tgLib::find(name("A")))->getFeatures(rev, features), tgcInvalidTech);
 }
 
 TEST_F(tgTechFile, DamagedGroupIndexIsRefused)
@@ -277,7 +276,7 @@ TEST_F(tgTechFile, DamagedGroupIndexIsRefused)
     const tgUInt4 bad = 12345;
     std::memcpy(bytes.data() + header + offset, &bad, 4);
     spill(techFile("lib"), bytes);
-    EXPECT_EQ(raised([&] { tgTech::open(name("lib"), 'r'); }), unsigned(tgcCorruptedDatabase));
+    EXPECT_THROW_MSG(tgTech::open(name("lib"), 'r'), tgcCorruptedDatabase);
     EXPECT_EQ(tgTech::find(name("lib")), nullptr);
     EXPECT_EQ(tgDatabaseCollection(tgcTechDBType).getCount(), 0u);
 }

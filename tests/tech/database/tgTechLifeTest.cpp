@@ -31,18 +31,18 @@ TEST_F(tgTechLife, ReopenNotifiesOnlyWhatChanges)
     t->reopen('r');
     EXPECT_EQ(events.take(), (std::vector<std::string>{"preReopen lib r", "postReopen lib w"}));
     EXPECT_EQ(t->getMode(), 'r');
-    EXPECT_EQ(raised([&] { t->reopen('q'); }), unsigned(tgcOpenUndefinedModeTech));
+    EXPECT_THROW_MSG(t->reopen('q'), tgcOpenUndefinedModeTech);
     EXPECT_EQ(t->getRefCount(), 1u);
 }
 
 // Closes the technology from inside the first notification it sends.
 struct Closer : Events {
-    unsigned error = 0;
+    tgThrown error;
     bool closing = false;
     void onPreSave(tgTech* t) override
     {
         if (closing)
-            error = raised([&] { t->close(); });
+            error = tgCatch([&] { t->close(); });
     }
 };
 
@@ -54,7 +54,7 @@ TEST_F(tgTechLife, CloseAndPurgeCountReferences)
         Closer closer;
         closer.closing = true;
         t->save();
-        EXPECT_EQ(closer.error, 261u);
+        EXPECT_THAT(closer.error, IsMsg(tgcCannotPurgeWhileNotifying));
         EXPECT_EQ(t->getRefCount(), 1u);
     }
     tgTech::open(name("lib"), 'r');
@@ -71,11 +71,11 @@ TEST_F(tgTechLife, CloseAndPurgeCountReferences)
 
 // Closes and purges the technology while it is purged.
 struct PurgeWatcher : Events {
-    unsigned closeError = 0, purgeError = 0;
+    tgThrown closeError, purgeError;
     void onPurge(tgTech* t) override
     {
-        closeError = raised([&] { t->close(); });
-        purgeError = raised([&] { t->purge(); });
+        closeError = tgCatch([&] { t->close(); });
+        purgeError = tgCatch([&] { t->purge(); });
     }
 };
 
@@ -84,8 +84,8 @@ TEST_F(tgTechLife, CloseOrPurgeWhilePurged)
     tgTech* t = makeTech("lib");
     PurgeWatcher watcher;
     t->purge();
-    EXPECT_EQ(watcher.closeError, unsigned(tgcCloseTechBeingPurged));
-    EXPECT_EQ(watcher.purgeError, unsigned(tgcPurgeTechBeingPurged));
+    EXPECT_THAT(watcher.closeError, IsMsg(tgcCloseTechBeingPurged));
+    EXPECT_THAT(watcher.purgeError, IsMsg(tgcPurgeTechBeingPurged));
 }
 
 TEST_F(tgTechLife, SaveOfAReadOnlyTechnologyAndSaveAs)
@@ -94,7 +94,7 @@ TEST_F(tgTechLife, SaveOfAReadOnlyTechnologyAndSaveAs)
     t->setDefaultManufacturingGrid(7);
     t->save();
     t->reopen('r');
-    EXPECT_EQ(raisedText([&] { t->save(); }), "Attempt to save a read-only technology database.");
+    EXPECT_THROW_MSG(t->save(), tgcSaveReadOnlyTech, "Attempt to save a read-only technology database.");
     makeLib("other");
     Events events;
     t->saveAs(name("other"));
@@ -105,7 +105,7 @@ TEST_F(tgTechLife, SaveOfAReadOnlyTechnologyAndSaveAs)
     tgTech* copy = tgTech::open(name("other"), 'r');
     EXPECT_NE(copy, t);
     EXPECT_EQ(copy->getDefaultManufacturingGrid(), 7u);
-    EXPECT_EQ(raised([&] { t->saveAs(name("noSuchLib")); }), unsigned(tgcTechLibNotFound));
+    EXPECT_THROW_MSG(t->saveAs(name("noSuchLib")), tgcTechLibNotFound);
 }
 
 TEST_F(tgTechLife, SaveAsOverATechnologyOpenForEditingIsRefused)
@@ -118,7 +118,7 @@ TEST_F(tgTechLife, SaveAsOverATechnologyOpenForEditingIsRefused)
     target->save();
     const auto before = std::filesystem::last_write_time(techFile("other"));
     Events events;
-    EXPECT_EQ(raisedText([&] { t->saveAs(name("other")); }), "Unable to lock tech database for library other.");
+    EXPECT_THROW_MSG(t->saveAs(name("other")), tgcCannotLockTech, "Unable to lock tech database for library other.");
     EXPECT_EQ(events.take(), (std::vector<std::string>{"preSaveAs lib", "postSaveAs lib 0"}));
     EXPECT_EQ(std::filesystem::last_write_time(techFile("other")), before);
     // The target keeps its lock and saves as before.
@@ -150,7 +150,8 @@ TEST_F(tgTechLife, ARewriteByAnotherProcessIsSeenWithinOneClockTick)
     ASSERT_EQ(::stat(file.c_str(), &after), 0);
     ASSERT_NE(before.st_ino, after.st_ino);
     // Taking the lock to edit its old contents finds the file replaced.
-    EXPECT_EQ(raisedText([&] { t->reopen('A'); }), "Tech database on disk is newer than the database in memory.");
+    EXPECT_THROW_MSG(t->reopen('A'), tgcDatabaseNewerOnDisk,
+                     "Tech database on disk is newer than the database in memory.");
     EXPECT_EQ(t->getMode(), 'r');
 }
 
@@ -195,7 +196,7 @@ TEST_F(tgTechLife, ASaveAfterTheLockWasLostAndTheFileRewrittenIsRefused)
     lib->releaseAccess();
     ASSERT_TRUE(other.run());
     const auto before = std::filesystem::last_write_time(techFile("lib"));
-    EXPECT_EQ(raisedText([&] { t->save(); }), "Tech database on disk is newer than the database in memory.");
+    EXPECT_THROW_MSG(t->save(), tgcDatabaseNewerOnDisk, "Tech database on disk is newer than the database in memory.");
     EXPECT_EQ(std::filesystem::last_write_time(techFile("lib")), before);
     t->purge();
     EXPECT_EQ(tgTech::open(name("lib"), 'r')->getDefaultManufacturingGrid(), 9u);
@@ -221,16 +222,16 @@ TEST_F(tgTechLife, Destroy)
     t->save();
     t->save(tgcCriticalSaveType);
     tgLib* lib = tgLib::find(name("lib"));
-    EXPECT_EQ(raisedText([&] { tgTech::destroy(lib); }), "Cannot destroy a technology database which is open.");
+    EXPECT_THROW_MSG(tgTech::destroy(lib), tgcDestroyTechOpen, "Cannot destroy a technology database which is open.");
     t->close();
-    EXPECT_EQ(raised([&] { tgTech::destroy(name("lib"), tgcAutoSaveType); }), unsigned(tgcSaveRecoverFileMissing));
+    EXPECT_THROW_MSG(tgTech::destroy(name("lib"), tgcAutoSaveType), tgcSaveRecoverFileMissing);
     tgTech::destroy(name("lib"), tgcCriticalSaveType);
     EXPECT_FALSE(tgTech::exists(lib, tgcCriticalSaveType));
     tgTech::destroy(name("lib"));
     EXPECT_FALSE(tgTech::exists(lib));
     EXPECT_FALSE(std::filesystem::exists(techFile("lib")));
-    EXPECT_EQ(raised([&] { tgTech::destroy(lib); }), unsigned(tgcCannotFindLibraryTech));
-    EXPECT_EQ(raised([&] { tgTech::destroy(name("noSuchLib")); }), unsigned(tgcTechLibNotFound));
+    EXPECT_THROW_MSG(tgTech::destroy(lib), tgcCannotFindLibraryTech);
+    EXPECT_THROW_MSG(tgTech::destroy(name("noSuchLib")), tgcTechLibNotFound);
 }
 
 TEST_F(tgTechLife, ClosingTheLibraryPurgesItsTechnology)
@@ -255,27 +256,27 @@ TEST_F(tgTechLife, ASaveAfterTheFileChangedUnderALazyReadIsRefused)
     ASSERT_EQ(data(r)->getDataTbl(tgcPropTechDataType), nullptr);
     // The file cut short in place: the properties cannot be read any more.
     std::filesystem::resize_file(techFile("lib"), 64);
-    EXPECT_NE(raised([&] { tgProp::find(r, tgString("p1"), 0); }), 0u);
-    EXPECT_EQ(raisedText([&] { r->save(); }),
-              "Cannot save tech database for library lib because changes to its on-disk file have compromised what "
-              "has been read into memory.");
-    EXPECT_EQ(raised([&] { r->saveAs(name("lib")); }), unsigned(tgcTechCompromised));
+    EXPECT_THROW_MSG(tgProp::find(r, tgString("p1"), 0), tgcUnableToMapWindow);
+    EXPECT_THROW_MSG(r->save(), tgcTechCompromised,
+                     "Cannot save tech database for library lib because changes to its on-disk file have compromised "
+                     "what has been read into memory.");
+    EXPECT_THROW_MSG(r->saveAs(name("lib")), tgcTechCompromised);
     EXPECT_EQ(std::filesystem::file_size(techFile("lib")), 64u);
 }
 
 // Changes references of the technology whose references are being opened.
 struct DuringOpen : Events {
-    std::vector<unsigned> errors;
+    std::vector<tgThrown> errors;
     tgTech* other = nullptr;
     void onPostOpenRefs(tgTech* t) override
     {
         tgTechArray none;
-        errors.push_back(raised([&] { t->setRefs(none); }));
-        errors.push_back(raised([&] { t->unsetRefs(); }));
-        errors.push_back(raised([&] { t->addRef(other); }));
+        errors.push_back(tgCatch([&] { t->setRefs(none); }));
+        errors.push_back(tgCatch([&] { t->unsetRefs(); }));
+        errors.push_back(tgCatch([&] { t->addRef(other); }));
         // A header of the technology that refers to the one being opened.
         if (tgTechHeader* h = tgTechHeader::find(tgTech::find(name("T")), name("A")))
-            errors.push_back(raised([&] { tgTech::find(name("T"))->removeRef(h); }));
+            errors.push_back(tgCatch([&] { tgTech::find(name("T"))->removeRef(h); }));
     }
 };
 
@@ -302,9 +303,10 @@ TEST_F(tgTechLife, ReferencesOfATechnologyBeingOpenedStayAsTheyAre)
     // stay, and so does T's reference to it; once A is open, T's own
     // references stay while T is being opened, but its reference to A may
     // go.
-    EXPECT_EQ(watcher.errors,
-              (std::vector<unsigned>{tgcSetRefsTechOpen, tgcUnsetRefsTechOpen, tgcAddRefTechOpen, tgcRemoveRefTechOpen,
-                                     tgcSetRefsTechOpen, tgcUnsetRefsTechOpen, tgcAddRefTechOpen, 0}));
+    EXPECT_THAT(watcher.errors,
+                ::testing::ElementsAre(IsMsg(tgcSetRefsTechOpen), IsMsg(tgcUnsetRefsTechOpen), IsMsg(tgcAddRefTechOpen),
+                                       IsMsg(tgcRemoveRefTechOpen), IsMsg(tgcSetRefsTechOpen),
+                                       IsMsg(tgcUnsetRefsTechOpen), IsMsg(tgcAddRefTechOpen), IsMsg(tgNoError)));
     EXPECT_EQ(tgTechHeader::find(tgTech::find(name("T")), name("A")), nullptr);
     EXPECT_EQ(tgTech::find(name("A")), nullptr);
 }

@@ -145,23 +145,24 @@ TEST_F(tgTechRefs, ChecksOfSetAndAddAndRemove)
     tgTechArray twice;
     twice.append(a);
     twice.append(a);
-    EXPECT_EQ(raisedText([&] { t->setRefs(twice); }),
-              "Cannot set duplicate references - duplicate reference found for technology library \"A\".");
+    EXPECT_THROW_MSG(t->setRefs(twice), tgcTechCannotSetDuplicateRefs,
+                     "Cannot set duplicate references - duplicate reference found for technology library \"A\".");
     tgTechArray self;
     self.append(t);
-    EXPECT_EQ(raised([&] { t->setRefs(self); }), unsigned(tgcTechSetRefsCircularReference));
-    EXPECT_EQ(raised([&] { t->addRef(t); }), unsigned(tgcTechAddRefSelfReference));
+    EXPECT_THROW_MSG(t->setRefs(self), tgcTechSetRefsCircularReference);
+    EXPECT_THROW_MSG(t->addRef(t), tgcTechAddRefSelfReference);
     tgTech* notATech = reinterpret_cast<tgTech*>(tgLib::find(name("T")));
-    EXPECT_EQ(raised([&] { notATech->addRef(notATech); }), unsigned(tgcTechAddRefSelfReference));
-    EXPECT_EQ(raised([&] { t->addRef(notATech); }), unsigned(tgcInvalidTech));
+    EXPECT_THROW_MSG(notATech->addRef(notATech), tgcTechAddRefSelfReference);
+    EXPECT_THROW_MSG(t->addRef(notATech), tgcInvalidTech);
     refer("T", {"A"});
-    EXPECT_EQ(raised([&] { a->addRef(t); }), unsigned(tgcTechAddRefCircularReference));
+    EXPECT_THROW_MSG(a->addRef(t), tgcTechAddRefCircularReference);
     tgTechArray back;
     back.append(t);
-    EXPECT_EQ(raised([&] { a->setRefs(back); }), unsigned(tgcTechSetRefsCircularReference));
+    EXPECT_THROW_MSG(a->setRefs(back), tgcTechSetRefsCircularReference);
     refer("B", {"C"});
     tgTechHeader* ofB = tgTechHeader::find(tech("B"), name("C"));
-    EXPECT_EQ(raisedText([&] { t->removeRef(ofB); }), "The reference B is not referenced by the technology database.");
+    EXPECT_THROW_MSG(t->removeRef(ofB), tgcTechRemoveUnreferencedRef,
+                     "The reference B is not referenced by the technology database.");
     // Refused changes leave the references as they were.
     EXPECT_EQ(refList("T"), "T A");
     EXPECT_EQ(refList("A"), "A");
@@ -196,10 +197,10 @@ TEST_F(tgTechRefs, AGraphThatCannotBeOpenedIsRefusedNamingTheFailingLibraryFirst
     EXPECT_TRUE(x->hasUnboundRefs());
     tgTechArray refs;
     refs.append(x);
-    EXPECT_EQ(raisedText([&] { tech("T")->setRefs(refs); }),
-              "Unable to set references on tech because cannot open all the techs in reference tech-graphs - tech "
-              "'ghost' referred by tech 'X' cannot be opened.");
-    EXPECT_EQ(raised([&] { tech("T")->addRef(x); }), unsigned(tgcTechAddRefCannotOpenAllRefGraphs));
+    EXPECT_THROW_MSG(tech("T")->setRefs(refs), tgcTechSetRefsCannotOpenAllRefGraphs,
+                     "Unable to set references on tech because cannot open all the techs in reference tech-graphs - "
+                     "tech 'ghost' referred by tech 'X' cannot be opened.");
+    EXPECT_THROW_MSG(tech("T")->addRef(x), tgcTechAddRefCannotOpenAllRefGraphs);
     EXPECT_EQ(refList("T"), "T");
 }
 

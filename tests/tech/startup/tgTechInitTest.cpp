@@ -38,7 +38,7 @@ TEST(tgTechInit, BuildRecord)
 
 TEST(tgTechInit, RevisionsAreCheckedBeforeAnythingStarts)
 {
-    EXPECT_NE(raised([] { tgTechInit(4, 520); }), 0u);
+    EXPECT_THROW_MSG(tgTechInit(4, 520), tgcInvalidMajorAPIRev);
     EXPECT_FALSE(tgIsTechDBInitialized());
 }
 
@@ -64,7 +64,7 @@ TEST_F(tgTechSlots, NamesAndTablesOfTheSlots)
     db->getDataTypeName(db->getDatabaseTblSlot(), n);
     EXPECT_STREQ(n.getData(), "tech");
     // A slot value outside the kind's: base error 120, nothing installed.
-    EXPECT_EQ(raised([&] { db->allocDataTbl(40, 40); }), 120u);
+    EXPECT_THROW_MSG(db->allocDataTbl(40, 40), tgcCannotCreateObjectInDatabase);
     // The tables the library holds so far are made on first use.
     for (tgUInt4 slot : {0u, 1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 10u, 11u, 13u, 19u, 20u, 21u, 27u, 28u})
         EXPECT_NE(db->createDataTbl(slot), nullptr) << slot;

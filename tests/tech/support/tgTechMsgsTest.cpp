@@ -11,31 +11,25 @@ using namespace tgTechTest;
 
 TEST(tgTechMsgs, TextsAreFormattedAtConstruction)
 {
-    EXPECT_STREQ(tgTechError(tgcInvalidTechViewType, "wafer").getMsg().getData(),
-                 "Invalid viewType wafer not supported for tech data access.");
-    EXPECT_STREQ(tgTechError(tgcInvalidDBUPerUU, 0).getMsg().getData(), "Invalid DBU per user-unit specified: '0'.");
-    EXPECT_STREQ(tgTechError(tgcConflictingGateGroundedInTech, "true").getMsg().getData(),
-                 "The GateGrounded attribute cannot be set to 'true' because it would introduce conflicts in the "
-                 "specified tech graph.");
+    EXPECT_MSG(tgTechError(tgcInvalidTechViewType, "wafer"), tgcInvalidTechViewType,
+               "Invalid viewType wafer not supported for tech data access.");
+    EXPECT_MSG(tgTechError(tgcInvalidDBUPerUU, 0), tgcInvalidDBUPerUU, "Invalid DBU per user-unit specified: '0'.");
+    EXPECT_MSG(tgTechError(tgcConflictingGateGroundedInTech, "true"), tgcConflictingGateGroundedInTech,
+               "The GateGrounded attribute cannot be set to 'true' because it would introduce conflicts in the "
+               "specified tech graph.");
     // Arguments beyond those the text names are ignored.
-    EXPECT_STREQ(tgTechError(tgcInvalidTech, "extra").getMsg().getData(), "Invalid tech.");
-    EXPECT_STREQ(tgTechError(tgcOpenUndefinedModeTech, 'x').getMsg().getData(),
-                 "Attempt to open or reopen a technology database with an undefined access mode: x.");
+    EXPECT_MSG(tgTechError(tgcInvalidTech, "extra"), tgcInvalidTech, "Invalid tech.");
+    EXPECT_MSG(tgTechError(tgcOpenUndefinedModeTech, 'x'), tgcOpenUndefinedModeTech,
+               "Attempt to open or reopen a technology database with an undefined access mode: x.");
     // A bare exception keeps its identifier and no text.
-    EXPECT_EQ(tgTechException(tgcDerivedLayerParamNotInSameDB).getMsgId(), 2079u);
-    EXPECT_STREQ(tgTechException(tgcDerivedLayerParamNotInSameDB).getMsg().getData(), "");
+    EXPECT_MSG(tgTechException(tgcDerivedLayerParamNotInSameDB), tgcDerivedLayerParamNotInSameDB, "");
 }
 
-TEST(tgTechMsgs, WordingIsKeptExactly)
+// The exact texts are kept by the test of every message table; here the
+// look-up by identifier.
+TEST(tgTechMsgs, LookUpStaysInsideTheTable)
 {
-    EXPECT_STREQ(tgGetTechMsg(2146).getData(),
-                 "Cannot mimimize disk on an open tech. Close the tech then call minimizeDisk API.");
-    EXPECT_STREQ(tgGetTechMsg(2055).getData(),
-                 "Library specified for tech create - \"%s\" - already refers to another library for its technology "
-                 "database.");
-    EXPECT_STREQ(tgGetTechMsg(2056).getData(), "Specified attached technology library \"%s\" was not found.");
-    EXPECT_STREQ(tgGetTechMsg(2137).getData(),
-                 "Invalid excluded layers list. Layer \"%s\" is specified multiple times.");
+    EXPECT_EQ(&tgGetTechMsg(tgcMinimizeDiskTechOpen), &tgTechMsgs()[tgcMinimizeDiskTechOpen - tgTechMsgsFirst]);
     EXPECT_STREQ(tgTechMsgs()[163].getData(), "tgTechMsgs upper bound");
     EXPECT_EQ(tgTechMsgsCount, 164u);
     // Outside the table: a text naming the identifier, never a read past it.
@@ -51,8 +45,8 @@ TEST(tgTechDataType, NamesBothWays)
     EXPECT_EQ(tgUInt4(tgTechDataType(tgString("techDataType"))), 0xFFFFFFFFu);
     EXPECT_EQ(tgUInt4(tgTechDataType(tgString("appObjectDataType"))), 0xFFFFFFFEu);
     EXPECT_STREQ(tgTechDataType(0xFFFFFFFEu).getName().getData(), "appObjectDataType");
-    EXPECT_EQ(raised([] { tgTechDataType(tgString("tech")); }), unsigned(tgcInvalidTechDataTypeName));
-    EXPECT_EQ(raised([] { tgTechDataType(tgString("LayerDataType")); }), unsigned(tgcInvalidTechDataTypeName));
+    EXPECT_THROW_MSG(tgTechDataType(tgString("tech")), tgcInvalidTechDataTypeName);
+    EXPECT_THROW_MSG(tgTechDataType(tgString("LayerDataType")), tgcInvalidTechDataTypeName);
     // A value without a name reads as an empty text, never past the table.
     for (tgUInt4 v : {33u, 1000u, 0xFFFFFFFDu})
         EXPECT_STREQ(tgTechDataType(v).getName().getData(), "") << v;
@@ -65,7 +59,7 @@ TEST(tgTechEnums, NamesAndUnknownNames)
     EXPECT_EQ(tgUserUnitsTypeEnum(tgUserUnitsType(tgString("nanometer"))), tgcNanometer);
     EXPECT_STREQ(tgUserUnitsType(tgcInch).getName().getData(), "inch");
     EXPECT_EQ(tgAntennaModelEnum(tgAntennaModel(tgString("fourthAntennaModel"))), tgcFourthAntennaModel);
-    EXPECT_EQ(raised([] { tgClearanceMeasure(tgString("x")); }), unsigned(tgcInvalidClearanceMeasureTypeName));
-    EXPECT_EQ(raised([] { tgUserUnitsType(tgString("x")); }), unsigned(tgcInvalidUserUnitsTypeName));
-    EXPECT_EQ(raised([] { tgAntennaModel(tgString("Micron")); }), unsigned(tgcInvalidAntennaModelName));
+    EXPECT_THROW_MSG(tgClearanceMeasure(tgString("x")), tgcInvalidClearanceMeasureTypeName);
+    EXPECT_THROW_MSG(tgUserUnitsType(tgString("x")), tgcInvalidUserUnitsTypeName);
+    EXPECT_THROW_MSG(tgAntennaModel(tgString("Micron")), tgcInvalidAntennaModelName);
 }

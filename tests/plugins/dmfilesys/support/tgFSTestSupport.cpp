@@ -355,21 +355,6 @@ Library::Library(const std::string& libPath, tgLibModeEnum mode,
               list.get());
 }
 
-Failure failureOf(const std::function<void()>& body)
-{
-    Failure failure;
-    try {
-        body();
-    } catch (const tgCommon::IException& e) {
-        failure.id = e.getMsgId();
-        failure.text = e.getMsg() ? e.getMsg() : "";
-    } catch (const Tesselgrid_4::tgException& e) {
-        failure.id = e.getMsgId();
-        failure.text = e.getMsg().getData();
-    }
-    return failure;
-}
-
 std::string take(tgCommon::IString* text)
 {
     if (!text)

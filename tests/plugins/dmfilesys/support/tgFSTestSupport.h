@@ -108,14 +108,6 @@ struct Library {
     std::string path;
 };
 
-// The message identifier and text of the IException body throws; 0 and ""
-// when it throws nothing.
-struct Failure {
-    uint32_t id = 0;
-    std::string text;
-};
-Failure failureOf(const std::function<void()>& body);
-
 // The plug-in string's text; "" for none. Releases the reference.
 std::string take(tgCommon::IString* text);
 

@@ -16,8 +16,10 @@
 #include "IException.h"
 #include "tgCellTbl.h"
 #include "tgDMInit.h"
+#include "tgDMMsgTable.h"
 #include "tgException.h"
 #include "tgLib.h"
+#include "tgMsgMatchers.h"
 #include "tgName.h"
 #include "tgNativeNS.h"
 #include "tgString.h"
@@ -98,13 +100,9 @@ struct tgDMTurboLibLayer : ::testing::Test {
         if (child == 0) {
             ::close(m_report[0]);
             std::string out;
-            try {
-                out = body();
-            } catch (const tgException& e) {
-                out = std::string("exception ") + std::to_string(e.getMsgId()) + " " + e.getMsg().getData();
-            } catch (const tgCommon::IException& e) {
-                out = std::string("exception ") + std::to_string(e.getMsgId()) + " " + (e.getMsg() ? e.getMsg() : "");
-            }
+            const tgTest::tgThrown thrown = tgTest::tgCatch([&] { out = body(); });
+            if (thrown.carrier != tgTest::tgMsgCarrier::none)
+                out = "exception " + tgTest::tgDescribe(thrown);
             (void)!write(m_report[1], out.data(), out.size());
             _exit(0);
         }
