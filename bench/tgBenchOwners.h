@@ -28,7 +28,7 @@ public:
         : tgDataTbl(db, slot, tgType(static_cast<tgTypeEnum>(type)), id, &freeList, 1, tgDomain(tgcBlockDomain), 1,
                     0)
     {
-        addMemTbl(freeList, 770, 1, 1, 0);
+        addMemTbl(freeList, 770, tgColumn::stored);
     }
     tgObject* create()
     {

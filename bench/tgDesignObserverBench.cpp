@@ -27,7 +27,7 @@ public:
         : tgDataTbl(db, 0, tgType(static_cast<tgTypeEnum>(19)), 12, &freeList, 1, tgDomain(tgcBlockDomain),
                     numPageTbls, 0)
     {
-        addMemTbl(freeList, 770, 1, 1, 0);
+        addMemTbl(freeList, 770, tgColumn::stored);
     }
     tgUInt4 make()
     {

@@ -13,6 +13,7 @@
 #include "tgDiskTOC.h"
 #include "tgDomain.h"
 #include "tgFeatureArray.h"
+#include "tgFileItems.h"
 #include "tgPublishedPtr.h"
 #include "tgString.h"
 #include "tgType.h"
@@ -73,7 +74,7 @@ public:
     // not all carry their kind's own schema: readers of every kind accept it.
     static constexpr tgUInt2 baseSchemaRev = 0;
     // Identifier of the database table's extension slot.
-    static constexpr tgUInt8 databaseTblID = 36;
+    static constexpr tgUInt8 databaseTblID = tgTableItem::databaseTbl;
 
     // Per kind, the slot of each base data type (columns 0-11 fixed, 12-21
     // filled by each kind's start-up); column 12 of the session row holds 17

@@ -16,6 +16,7 @@
 #include "tgException.h"
 #include "tgFeatureTbl.h"
 #include "tgFile.h"
+#include "tgFileItems.h"
 #include "tgLongMapBuffer.h"
 #include "tgLongMapFile.h"
 #include "tgLongMapMemoryLoc.h"
@@ -33,26 +34,6 @@
 namespace Tesselgrid_4 {
 
 namespace {
-
-// Identifiers of the database-level items.
-enum : tgUInt8 {
-    headerItem = 1,
-    flagsItem = 4,
-    timeStampItem = 5,
-    saveTimeItem = 6,
-    mapItem = 7,
-    stringItem = 10,
-    nameItem = 11,
-    createTimeItem = 25,
-    dataModelItem = 28,
-    softwareItem = 29,
-    apartItem = 31,
-    appConsistentItem = 37,
-    endItem = 40,
-    minimizeItem = 41,
-    zInfoItem = 42,
-    newStringItem = 43,
-};
 
 const tgUInt4 volatileFlags = 0x0F000000u;  // first-flag-word bits 24-27: state of this process
 const tgUInt8 firstMapSize = 131072;
@@ -160,12 +141,12 @@ tgUInt8 tgDatabase::calcDataDiskSize() const
     if (stringTbl) {
         add(stringTbl->calcDiskSize(), 1);
     } else {
-        const tgUInt8 a = itemSize(toc, newStringItem), b = itemSize(toc, stringItem);
+        const tgUInt8 a = itemSize(toc, tgDatabaseItem::wideStrings), b = itemSize(toc, tgDatabaseItem::strings);
         if (a || b) add(a > b ? a : b, 0);
     }
     if (nameTbl) {
         add(nameTbl->calcDiskSize(), nameTbl->getNumMemTbls() + 1);
-    } else if (tgUInt8 n = itemSize(toc, nameItem)) {
+    } else if (tgUInt8 n = itemSize(toc, tgDatabaseItem::names)) {
         add(n, 0);
     }
     for (tgUInt4 s = 0; s < numSlots; s++) {
@@ -429,9 +410,9 @@ void tgDatabase::write(tgLongMapMemoryLoc& loc, tgUInt8 start, int keep, int noS
         const tgUInt8 tocPlace = loc.offset;
         loc.offset += tgDiskTOC::calcDiskSize(numItems);
         const tgUInt8 headerStart = loc.offset;
-        newTOC.startData(headerItem, headerStart - start);
+        newTOC.startData(tgDatabaseItem::header, headerStart - start);
         writeData(loc, newTOC, headerStart);
-        newTOC.endData(headerItem, loc.offset - start);
+        newTOC.endData(tgDatabaseItem::header, loc.offset - start);
 
         if (zInfo & 0xFFu) {
             tgLongMapOutputZBuffer buffer(loc, calcDataDiskSize());
@@ -449,9 +430,9 @@ void tgDatabase::write(tgLongMapMemoryLoc& loc, tgUInt8 start, int keep, int noS
             writeTbls(loc, newTOC, start);
         }
 
-        newTOC.startData(endItem, loc.offset - start);
+        newTOC.startData(tgDatabaseItem::end, loc.offset - start);
         tgMemoryAccessor::writeSwapCheck(loc);
-        newTOC.endData(endItem, loc.offset - start);
+        newTOC.endData(tgDatabaseItem::end, loc.offset - start);
         const tgUInt8 end = loc.offset;
         // The reservation holds the table as long as no more items were
         // written than the kind declares.
@@ -504,17 +485,17 @@ void tgDatabase::writeData(tgLongMapMemoryLoc& loc, tgDiskTOC& newTOC, tgUInt8 h
     flags &= ~volatileFlags;
     zInfo = (zInfo & ~0xFF00u) | (getCompressionLevel() << 8);
     try {
-        newTOC.startData(zInfoItem, loc.offset - hs);
+        newTOC.startData(tgDatabaseItem::compression, loc.offset - hs);
         loc.writeUInt4(zInfo);
-        newTOC.endData(zInfoItem, loc.offset - hs);
+        newTOC.endData(tgDatabaseItem::compression, loc.offset - hs);
 
-        newTOC.startData(dataModelItem, loc.offset - hs);
+        newTOC.startData(tgDatabaseItem::dataModel, loc.offset - hs);
         loc.writeUInt2(dataModelRev);
         writeName(loc, (const char*)releaseName);
         loc.align(4);
-        newTOC.endData(dataModelItem, loc.offset - hs);
+        newTOC.endData(tgDatabaseItem::dataModel, loc.offset - hs);
 
-        newTOC.startData(softwareItem, loc.offset - hs);
+        newTOC.startData(tgDatabaseItem::software, loc.offset - hs);
         const tgUInt4 prod = tgSoftwareInfo::getAppProdRev();
         const tgUInt4 compat = tgSoftwareInfo::getAppCompatibleBranchRev();
         const tgUInt4 self = tgSoftwareInfo::getAppSelfBranchRev();
@@ -526,39 +507,39 @@ void tgDatabase::writeData(tgLongMapMemoryLoc& loc, tgDiskTOC& newTOC, tgUInt8 h
         writeName(loc, (const char*)tgSoftwareInfo::getAppBuildName());
         writeName(loc, (const char*)tgSoftwareInfo::getKitBuildName());
         writeName(loc, (const char*)tgBuildInfo::platformName);
-        newTOC.endData(softwareItem, loc.offset - hs);
+        newTOC.endData(tgDatabaseItem::software, loc.offset - hs);
 
         tgUInt4 stored = savedFlags & ~volatileFlags;
         if (!(flags2 & keepModifiedOnDiskFlag)) {
             stored &= ~modifiedFlag;
         }
-        newTOC.startData(flagsItem, loc.offset - hs);
+        newTOC.startData(tgDatabaseItem::flags, loc.offset - hs);
         loc.writeUInt4(stored);
-        newTOC.endData(flagsItem, loc.offset - hs);
+        newTOC.endData(tgDatabaseItem::flags, loc.offset - hs);
 
-        newTOC.startData(timeStampItem, loc.offset - hs);
+        newTOC.startData(tgDatabaseItem::timeStamp, loc.offset - hs);
         loc.writeUInt4(timeStamp);
-        newTOC.endData(timeStampItem, loc.offset - hs);
+        newTOC.endData(tgDatabaseItem::timeStamp, loc.offset - hs);
 
         loc.align(8);
-        newTOC.startData(createTimeItem, loc.offset - hs);
+        newTOC.startData(tgDatabaseItem::createTime, loc.offset - hs);
         loc.writeUInt8(static_cast<tgUInt8>(static_cast<tgInt8>(createTime)));
-        newTOC.endData(createTimeItem, loc.offset - hs);
+        newTOC.endData(tgDatabaseItem::createTime, loc.offset - hs);
 
         loc.align(8);
-        newTOC.startData(saveTimeItem, loc.offset - hs);
+        newTOC.startData(tgDatabaseItem::saveTime, loc.offset - hs);
         loc.writeUInt8(static_cast<tgUInt8>(static_cast<tgInt8>(lastSaveTime)));
-        newTOC.endData(saveTimeItem, loc.offset - hs);
+        newTOC.endData(tgDatabaseItem::saveTime, loc.offset - hs);
 
         if (minimizedTotalSize) {
             loc.align(8);
-            newTOC.startData(minimizeItem, loc.offset - hs);
+            newTOC.startData(tgDatabaseItem::minimize, loc.offset - hs);
             loc.writeUInt8(minimizedTotalSize);
             loc.writeUInt8(minimizedStringSize);
-            newTOC.endData(minimizeItem, loc.offset - hs);
+            newTOC.endData(tgDatabaseItem::minimize, loc.offset - hs);
         }
         if (!(flags2 & damagedAppDataFlag)) {
-            newTOC.addData(appConsistentItem);
+            newTOC.addData(tgDatabaseItem::appConsistent);
         }
         writeDBData(loc, newTOC, hs);
     } catch (...) {
@@ -614,12 +595,12 @@ void tgDatabase::writeTbls(tgLongMapMemoryLoc& loc, tgDiskTOC& newTOC, tgUInt8 b
     // item 10; any other file holds its string table as item 10. An unloaded
     // string table is copied in the form it has: preWrite read everything
     // when the form changes.
-    const tgUInt8 stringID = wideStringsForWrite ? tgUInt8(newStringItem) : tgUInt8(stringItem);
+    const tgUInt8 stringID = wideStringsForWrite ? tgUInt8(tgDatabaseItem::wideStrings) : tgUInt8(tgDatabaseItem::strings);
     if (wideStringsForWrite) {
         loc.align(8);
-        newTOC.startData(stringItem, loc.offset - base);
+        newTOC.startData(tgDatabaseItem::strings, loc.offset - base);
         tgMemoryAccessor::writeTbl(loc, *createPreDM5StringTbl());
-        newTOC.endData(stringItem, loc.offset - base);
+        newTOC.endData(tgDatabaseItem::strings, loc.offset - base);
     }
     if (stringTbl) {
         loc.align(8);
@@ -632,12 +613,12 @@ void tgDatabase::writeTbls(tgLongMapMemoryLoc& loc, tgDiskTOC& newTOC, tgUInt8 b
     }
     if (nameTbl) {
         loc.align(8);
-        newTOC.startData(nameItem, loc.offset - base);
+        newTOC.startData(tgDatabaseItem::names, loc.offset - base);
         nameTbl->write(loc);
-        newTOC.endData(nameItem, loc.offset - base);
+        newTOC.endData(tgDatabaseItem::names, loc.offset - base);
     } else if (readWindow) {
         loc.align(8);
-        copyDiskItem(nameItem, loc, newTOC, base);
+        copyDiskItem(tgDatabaseItem::names, loc, newTOC, base);
     }
     for (tgUInt4 s = 0; s < numSlots; s++) {
         writeDataTbl(s, loc, newTOC, base);
@@ -1040,7 +1021,7 @@ void tgDatabase::checkEODMarker()
 {
     const tgUInt8 mappable = readFile->getMappableSize();
     tgUInt8 offset = 0, size = 0;
-    if (itemExtent(toc, endItem, offset, size)) {
+    if (itemExtent(toc, tgDatabaseItem::end, offset, size)) {
         if (mappable < readStart + offset + 4) {
             throwCorruptedDBError("");
         }
@@ -1104,7 +1085,7 @@ void tgDatabase::read(int& readWhole, int postRead)
     // Only a file that records the huge string/name data feature holds the
     // string table in the current layout; its strings, names and string
     // references are in their wide forms.
-    wideStringsOnDisk = toc.find(newStringItem) != tgNullIndex;
+    wideStringsOnDisk = toc.find(tgDatabaseItem::wideStrings) != tgNullIndex;
 
     bool anyOnDisk = false;
     for (tgUInt4 s = 0; s < numSlots; s++) {
@@ -1115,12 +1096,12 @@ void tgDatabase::read(int& readWhole, int postRead)
         }
     }
     tgUInt8 off1 = 0, size1 = 0;
-    if (!itemExtent(toc, headerItem, off1, size1)) {
+    if (!itemExtent(toc, tgDatabaseItem::header, off1, size1)) {
         badHeader("Cannot read data because of invalid header offset in the database table of contents");
     }
     // Every writer writes the stored flags, the time stamps and the
     // data-table map: without them the file would read as something else.
-    for (tgUInt8 id : {tgUInt8(flagsItem), tgUInt8(timeStampItem), tgUInt8(saveTimeItem), tgUInt8(mapItem)}) {
+    for (tgUInt8 id : {tgDatabaseItem::flags, tgDatabaseItem::timeStamp, tgDatabaseItem::saveTime, tgDatabaseItem::map}) {
         if (toc.find(id) == tgNullIndex) {
             badHeader("Cannot read data because a header item is missing from the database table of contents");
         }
@@ -1130,7 +1111,7 @@ void tgDatabase::read(int& readWhole, int postRead)
     tgUInt8 off = 0, size = 0;
     zInfo = 0;
     fileCompressionLevel = 0;
-    if (itemExtent(toc, zInfoItem, off, size)) {
+    if (itemExtent(toc, tgDatabaseItem::compression, off, size)) {
         // Read before the other items are checked (their places depend on
         // it): it must lie in the file itself.
         if (size < 4 || off > readFile->getSize() || hs > readFile->getSize() - off ||
@@ -1167,13 +1148,15 @@ void tgDatabase::read(int& readWhole, int postRead)
                 continue;
             }
             const tgUInt8 id = toc.getId(i);
-            const bool inHeader = id == zInfoItem || id == dataModelItem || id == softwareItem || id == flagsItem ||
-                                  id == timeStampItem || id == createTimeItem || id == saveTimeItem ||
-                                  id == minimizeItem || id == mapItem || id == apartItem;
-            // Items 7 and 31 lie in the database data stream, table items in
+            // Where the item lies follows from its row: header items count
+            // from the header data; the database data (the map, the tables
+            // listed apart, items 8 and 9) lies in its stream, table items in
             // the tables' stream.
-            const bool inStream = (zInfo & 0xFF) == 1 && id != headerItem && id != endItem &&
-                                  (!inHeader || id == mapItem || id == apartItem);
+            const tgFileItemRow* row = tgFindDatabaseItem(id);
+            const tgFileItemPlace place = row ? row->place : tgFileItemPlace::region;
+            const bool inHeader = place == tgFileItemPlace::header || place == tgFileItemPlace::databaseData;
+            const bool inStream = (zInfo & 0xFF) == 1 && id != tgDatabaseItem::header && id != tgDatabaseItem::end &&
+                                  place != tgFileItemPlace::header;
             const tgUInt8 abs = (inHeader ? hs : readStart) + o;
             if (inStream) {
                 continue;
@@ -1185,7 +1168,7 @@ void tgDatabase::read(int& readWhole, int postRead)
     }
     dataModelRev = 0;
     releaseName = "";
-    if (itemExtent(toc, dataModelItem, off, size) && size >= 2) {
+    if (itemExtent(toc, tgDatabaseItem::dataModel, off, size) && size >= 2) {
         tgLongMapMemoryLoc at(readWindow, 0, hs + off);
         dataModelRev = at.readUInt2();
         std::string text;
@@ -1206,7 +1189,7 @@ void tgDatabase::read(int& readWhole, int postRead)
     if (anyOnDisk && (zInfo & 0xFF) == 1) {
         // The tables' stream ends where the end marker begins.
         tgUInt8 endOff = 0, endSize = 0;
-        const tgUInt8 streamEnd = itemExtent(toc, endItem, endOff, endSize) ? readStart + endOff : tgNullIndex8;
+        const tgUInt8 streamEnd = itemExtent(toc, tgDatabaseItem::end, endOff, endSize) ? readStart + endOff : tgNullIndex8;
         tblStreamLoc.reset(new tgLongMapMemoryLoc(readWindow, 0, hs + size1));
         tblStream.reset(new tgLongMapInputZBuffer(*tblStreamLoc, streamEnd));
         zWindow = new tgLongMapWindow(*tblStream);
@@ -1293,11 +1276,6 @@ void tgDatabase::read(int& readWhole, int postRead)
 
 void tgDatabase::checkItemIds() const
 {
-    static const tgUInt8 databaseItems[] = {headerItem,    flagsItem,         timeStampItem, saveTimeItem,
-                                            mapItem,       8,                 9,             stringItem,
-                                            nameItem,      createTimeItem,    dataModelItem, softwareItem,
-                                            apartItem,     appConsistentItem, endItem,       minimizeItem,
-                                            zInfoItem,     newStringItem};
     std::vector<tgUInt8> tables;
     tables.reserve(numSlots);
     for (tgUInt4 s = 0; s < numSlots; s++) {
@@ -1308,8 +1286,7 @@ void tgDatabase::checkItemIds() const
     std::sort(tables.begin(), tables.end());
     for (tgUInt4 k = 0; k < toc.getCount(); k++) {
         const tgUInt8 id = toc.getId(k);
-        if (std::find(std::begin(databaseItems), std::end(databaseItems), id) != std::end(databaseItems) ||
-            std::binary_search(tables.begin(), tables.end(), id) || isOwnHeaderItem(id)) {
+        if (tgFindDatabaseItem(id) || std::binary_search(tables.begin(), tables.end(), id) || isOwnHeaderItem(id)) {
             continue;
         }
         // A table the database has no slot for, or an identifier changed by
@@ -1362,37 +1339,37 @@ void tgDatabase::readData(const tgDiskTOC& diskTOC, const tgLongMapMemoryLoc& lo
         }
         return true;
     };
-    if (at(flagsItem, 4)) {
+    if (at(tgDatabaseItem::flags, 4)) {
         tgLongMapMemoryLoc l(loc.window, 0, hs + off);
         flags = (l.readUInt4() & ~volatileFlags) | (flags & (readCacheFlag | partiallyLoadedFlag));
     }
-    if (at(timeStampItem, 4)) {
+    if (at(tgDatabaseItem::timeStamp, 4)) {
         tgLongMapMemoryLoc l(loc.window, 0, hs + off);
         timeStamp = l.readUInt4();
     }
-    if (at(createTimeItem, 8)) {
+    if (at(tgDatabaseItem::createTime, 8)) {
         tgLongMapMemoryLoc l(loc.window, 0, hs + off);
         createTime = static_cast<time_t>(static_cast<tgInt8>(l.readUInt8()));
     } else if (readFile) {
         createTime = readFile->getCreateTime();
     }
-    if (at(saveTimeItem, 8)) {
+    if (at(tgDatabaseItem::saveTime, 8)) {
         tgLongMapMemoryLoc l(loc.window, 0, hs + off);
         lastSaveTime = static_cast<time_t>(static_cast<tgInt8>(l.readUInt8()));
     }
-    if (at(minimizeItem, 16)) {
+    if (at(tgDatabaseItem::minimize, 16)) {
         tgLongMapMemoryLoc l(loc.window, 0, hs + off);
         const tgUInt8 total = l.readUInt8();
         setMinimizedSizes(total, l.readUInt8());
     }
-    for (tgUInt8 id : {tgUInt8(zInfoItem), tgUInt8(dataModelItem), tgUInt8(softwareItem)}) {
+    for (tgUInt8 id : {tgDatabaseItem::compression, tgDatabaseItem::dataModel, tgDatabaseItem::software}) {
         at(id, 0);
     }
     if ((zInfo & 0xFF) == 1) {
         // The database data's stream ends with the header data (item 1).
         tgUInt8 headerOff = 0, headerSize = 0;
         const tgUInt8 streamEnd =
-            itemExtent(diskTOC, headerItem, headerOff, headerSize) ? readStart + headerOff + headerSize : tgNullIndex8;
+            itemExtent(diskTOC, tgDatabaseItem::header, headerOff, headerSize) ? readStart + headerOff + headerSize : tgNullIndex8;
         tgLongMapMemoryLoc streamAt(loc.window, 0, hs + last);
         tgLongMapInputZBuffer buffer(streamAt, streamEnd);
         tgLongMapWindow window(buffer);
@@ -1496,14 +1473,14 @@ void tgDatabase::readStringTblItem(tgStringTbl& into)
     }
     // Item 10 of a file with item 43 holds only the older-layout copy of the
     // feature names, which this software does not need.
-    const tgUInt8 id = wideStringsOnDisk ? tgUInt8(newStringItem) : tgUInt8(stringItem);
+    const tgUInt8 id = wideStringsOnDisk ? tgUInt8(tgDatabaseItem::wideStrings) : tgUInt8(tgDatabaseItem::strings);
     tgUInt8 off = 0, size = 0;
     if (!itemExtent(toc, id, off, size) || size == 0) {
         return;
     }
     into.setWideForm(wideStringsOnDisk);
     tgUInt8 legacyOff = 0, legacySize = 0;
-    if (window == zWindow && wideStringsOnDisk && itemExtent(toc, stringItem, legacyOff, legacySize) && legacySize) {
+    if (window == zWindow && wideStringsOnDisk && itemExtent(toc, tgDatabaseItem::strings, legacyOff, legacySize) && legacySize) {
         // The tables of a whole-compressed file are read in the order they
         // were written: the older-layout table comes first.
         tgPreDM5StringTbl legacy;
@@ -1531,7 +1508,7 @@ void tgDatabase::readNameTblItem(tgNameTbl& into)
 {
     tgLongMapWindow* window = tblWindow();
     tgUInt8 off = 0, size = 0;
-    if (!window || !itemExtent(toc, nameItem, off, size) || size == 0) {
+    if (!window || !itemExtent(toc, tgDatabaseItem::names, off, size) || size == 0) {
         return;
     }
     const bool mapped = window->getRegion() != nullptr;
@@ -1544,10 +1521,10 @@ void tgDatabase::readNameTblItem(tgNameTbl& into)
 
 void tgDatabase::readTbls()
 {
-    if (!stringTbl && (itemSize(toc, stringItem) || itemSize(toc, newStringItem))) {
+    if (!stringTbl && (itemSize(toc, tgDatabaseItem::strings) || itemSize(toc, tgDatabaseItem::wideStrings))) {
         createStringTbl();
     }
-    if (!nameTbl && itemSize(toc, nameItem)) {
+    if (!nameTbl && itemSize(toc, tgDatabaseItem::names)) {
         createNameTbl();
     }
     for (tgUInt4 s = 0; s < numSlots; s++) {

@@ -41,7 +41,7 @@ public:
         : tgDataTbl(db, slot, tgType(static_cast<tgTypeEnum>(itemType)), 100, &freeList, 1,
                     tgDomain(tgcBlockDomain), 3, 0)
     {
-        addMemTbl(freeList, 770, 1, 1, 0);
+        addMemTbl(freeList, 770, tgColumn::stored);
     }
     tgUInt4 create()
     {
@@ -75,9 +75,9 @@ public:
         : tgDataTbl(db, 8, tgType(static_cast<tgTypeEnum>(constraintType)), 20, &freeList, 3,
                     tgDomain(tgcNoDomain), 1, 0)
     {
-        addMemTbl(freeList, 770, 1, 1, 0);
-        addMemTbl(def, 771, 1, 1, 0);
-        addMemTbl(hard, 772, 1, 1, 0);
+        addMemTbl(freeList, 770, tgColumn::stored);
+        addMemTbl(def, 771, tgColumn::stored);
+        addMemTbl(hard, 772, tgColumn::stored);
     }
     tgUInt4 create(tgUInt4 sessionDef, bool isHard)
     {

@@ -17,7 +17,7 @@ public:
     DetectingTbl(tgDatabase* db, tgUInt4 slot, tgUInt8 dataID)
         : tgDataTbl(db, slot, tgType(tgcUnknownType), dataID, &freeList, 1, tgDomain(tgcNoDomain), 0, 0)
     {
-        addMemTbl(freeList, 512, 1, 1, 0);
+        addMemTbl(freeList, 512, tgColumn::stored);
     }
     void detectFeatures() override
     {
@@ -34,8 +34,8 @@ public:
     StringRefsTbl(tgDatabase* db, tgUInt4 slot, tgUInt8 dataID)
         : tgDataTbl(db, slot, tgType(tgcUnknownType), dataID, &freeList, 2, tgDomain(tgcNoDomain), 0, 0), refs(db)
     {
-        addMemTbl(freeList, 512, 1, 1, 0);
-        addMemTbl(refs, 513, 1, 1, 0);
+        addMemTbl(freeList, 512, tgColumn::stored);
+        addMemTbl(refs, 513, tgColumn::stored);
     }
     tgIndexMemTbl freeList;
     tgVarArrayMemTbl<tgStringRef> refs;

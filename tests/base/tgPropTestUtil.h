@@ -35,7 +35,7 @@ public:
         : tgDataTbl(db, slot, tgType(static_cast<tgTypeEnum>(itemType)), id, &freeList, 1, tgDomain(tgcBlockDomain),
                     3, 0)
     {
-        addMemTbl(freeList, 770, 1, 1, 0);
+        addMemTbl(freeList, 770, tgColumn::stored);
     }
     tgUInt4 create()
     {

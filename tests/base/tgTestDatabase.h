@@ -48,8 +48,8 @@ class ItemSubTbl : public tgSubDataTbl {
 public:
     explicit ItemSubTbl(tgUInt8 id) : tgSubDataTbl(&freeList, 2, id)
     {
-        addMemTbl(freeList, 999, 1, 1, 0);
-        addMemTbl(width, 1000, 1, 1, 1);
+        addMemTbl(freeList, 999, tgColumn::stored);
+        addMemTbl(width, 1000, tgColumn::stored | tgColumn::isMutable);
     }
     tgIndexMemTbl freeList;
     tgVarMemTbl<tgInt4> width;
@@ -62,9 +62,9 @@ public:
         : tgDataTbl(db, dataType, tgType(static_cast<tgTypeEnum>(itemType)), 12 + dataType, &freeList, 3,
                     tgDomain(tgcBlockDomain), 2, 2)
     {
-        addMemTbl(freeList, 770, 1, 1, 0);
-        addMemTbl(kind, 768, 1, 1, 0);
-        addMemTbl(value, 769, 1, 1, 0);
+        addMemTbl(freeList, 770, tgColumn::stored);
+        addMemTbl(kind, 768, tgColumn::stored);
+        addMemTbl(value, 769, tgColumn::stored);
     }
 
     // A new entry of kind k, with its slot bytes and bookkeeping.
@@ -171,8 +171,8 @@ public:
         : tgDataTbl(db, dataType, tgType(static_cast<tgTypeEnum>(itemType)), id, &freeList, 2,
                     tgDomain(tgcBlockDomain), 1, 0)
     {
-        addMemTbl(freeList, 770, 1, 1, 0);
-        addMemTbl(column, 771, 1, 1, 0);
+        addMemTbl(freeList, 770, tgColumn::stored);
+        addMemTbl(column, 771, tgColumn::stored);
     }
     tgIndexMemTbl freeList;
     Col column;

@@ -62,8 +62,8 @@ public:
         : tgDataTbl(db, slot, tgType(static_cast<tgTypeEnum>(itemType)), 12 + slot, &freeList, 2,
                     tgDomain(tgcBlockDomain), 1, 0)
     {
-        addMemTbl(freeList, 770, 1, 1, 0);
-        addMemTbl(value, 771, 1, 1, 0);
+        addMemTbl(freeList, 770, tgColumn::stored);
+        addMemTbl(value, 771, tgColumn::stored);
     }
     // A new holder owning v.
     tgUInt4 create(tgValue* v)

@@ -22,7 +22,7 @@ TEST_F(tgVarArrayMemTblTest, FreeGivesUpBytesAndCompactsWhenDue)
 {
     Owner owner(40);
     tgVarArrayMemTbl<tgUInt8> col;
-    owner.tbl.addMemTbl(col, 5, 1, 1, 0);
+    owner.tbl.addMemTbl(col, 5, tgColumn::stored);
     std::vector<tgUInt8> v(8);
     for (tgUInt4 e = 0; e < 40; e++) {
         for (tgUInt4 k = 0; k < 8; k++) v[k] = e * 100 + k;
@@ -55,7 +55,7 @@ TEST_F(tgVarArrayMemTblTest, StringsKeepTheirTerminator)
 {
     Owner owner(3);
     tgVarMemTbl<tgString> texts;
-    owner.tbl.addMemTbl(texts, 5, 1, 1, 0);
+    owner.tbl.addMemTbl(texts, 5, tgColumn::stored);
     texts.set(0, tgString("cell"));
     texts.set(1, "");
     EXPECT_STREQ(texts.get(0), "cell");
@@ -82,7 +82,7 @@ TEST_F(tgVarArrayMemTblTest, StringsKeepTheirTerminator)
     writeBytes(path, image.data());
     Owner other(3);
     tgVarMemTbl<tgString> back;
-    other.tbl.addMemTbl(back, 5, 1, 1, 0);
+    other.tbl.addMemTbl(back, 5, tgColumn::stored);
     try {
         withReadLoc(path, 0, 0, 0, [&](tgLongMapMemoryLoc& loc) { back.read(loc); });
         FAIL() << "no error";
@@ -95,7 +95,7 @@ TEST_F(tgVarArrayMemTblTest, BaseColumnWritesTheStateWordOnly)
 {
     Owner owner(2);
     tgVarArrayMemBaseTbl<tgUInt4> col;
-    owner.tbl.addMemTbl(col, 5, 1, 1, 0);
+    owner.tbl.addMemTbl(col, 5, tgColumn::stored);
     const tgUInt4 w[2] = {1, 2};
     col.set(0, w, 2);
     const std::string path = dir.file("base");

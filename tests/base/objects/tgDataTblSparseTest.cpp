@@ -26,8 +26,8 @@ class ItemSparseTbl : public tgSparseDataTbl {
 public:
     explicit ItemSparseTbl(tgDataTbl* owner) : tgSparseDataTbl(owner, 3)
     {
-        addMemTbl(index, 900, 1, 1);
-        addMemTbl(width, 901, 2, 1);
+        addMemTbl(index, 900, 1, true);
+        addMemTbl(width, 901, 2, true);
     }
     tgSparseIndexTbl index{0};
     tgSparseVarTbl<double> width{0.0};

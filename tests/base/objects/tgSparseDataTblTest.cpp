@@ -220,9 +220,9 @@ TEST(tgSparseDataTbl, MemberKeysThatDoNotFitUndoRecordsAreRefused)
 {
     Parent p(10);
     tgSparseIndexTbl a(0), b(0);
-    EXPECT_THROW(p.sp->addMemTbl(a, 800, 0xFFFF, 1), tgException);
-    EXPECT_THROW(p.sp->addMemTbl(a, 800, 0, 1), tgException);
-    p.sp->addMemTbl(b, 801, tgSparseDataTbl::maxMemberKey, 1);
+    EXPECT_THROW(p.sp->addMemTbl(a, 800, 0xFFFF, true), tgException);
+    EXPECT_THROW(p.sp->addMemTbl(a, 800, 0, true), tgException);
+    p.sp->addMemTbl(b, 801, tgSparseDataTbl::maxMemberKey, true);
     EXPECT_EQ(b.getMemberKey(), 0xFFFEu);
 }
 
