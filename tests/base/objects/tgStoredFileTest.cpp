@@ -10,6 +10,7 @@
 // with TG_FIXTURE_OUT naming the directory to write to.
 #include <gtest/gtest.h>
 
+#include <cxxabi.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -36,6 +38,7 @@
 #include "tgEnumProp.h"
 #include "tgException.h"
 #include "tgFile.h"
+#include "tgFileItems.h"
 #include "tgGroup.h"
 #include "tgGroupMember.h"
 #include "tgGroupTestDB.h"
@@ -674,6 +677,138 @@ INSTANTIATE_TEST_SUITE_P(Files, StoredFileTest, ::testing::Range<size_t>(0, stor
                                      c = '_';
                              return n;
                          });
+
+namespace {
+
+// ---------------------------------------------------------------- the document
+
+std::string formatDoc() { return fileText(TG_FILE_FORMAT_DOC); }
+
+// Whether the document has a table row whose first cells are these.
+bool hasRow(const std::string& doc, const std::string& cells) { return doc.find("\n| " + cells + " |") != std::string::npos; }
+
+std::string classOf(const std::type_info& type)
+{
+    int status = 0;
+    char* name = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string n = status == 0 && name ? name : type.name();
+    std::free(name);
+    return n;
+}
+
+// The persistent columns of every table of the base library a database
+// holds, by table class (the test kinds' own tables are not described).
+typedef std::map<std::string, std::map<std::string, std::string>> ColumnsByTable;
+
+// A column key as the document writes it: application data columns are
+// keyed by 2^63 + the string reference of their definition's name.
+std::string keyText(tgUInt8 key)
+{
+    if (key == ~tgUInt8(0))
+        return "all ones";
+    if (key >> 63)
+        return "2^63 + name";
+    return std::to_string(key);
+}
+
+void collectColumns(const tgBaseTbl* t, ColumnsByTable& out)
+{
+    // Instances of one template share their columns: the document names
+    // the template.
+    std::string cls = classOf(typeid(*t));
+    cls = cls.substr(0, cls.find('<'));
+    const std::string ns = "Tesselgrid_4::";
+    if (cls.compare(0, ns.size(), ns) != 0 || cls.find("::", ns.size()) != std::string::npos)
+        return;
+    std::map<std::string, std::string>& keys = out["`" + cls.substr(ns.size()) + "`"];
+    for (tgUInt4 c = 0; c < t->getNumMemTbls(); c++) {
+        const tgMemberTbl* m = t->getMemTbl(c);
+        if (m && m->isPersistent())
+            keys[keyText(m->getKey())] = classOf(typeid(*m));
+    }
+}
+
+void collectDatabase(tgDatabase& db, ColumnsByTable& out)
+{
+    for (tgUInt4 s = 0; s < db.getNumSlots(); s++) {
+        tgDataTbl* t = db.findDataTbl(s);
+        if (!t)
+            continue;
+        collectColumns(t, out);
+        for (tgUInt4 k = 0; k < t->getNumSubTbls(); k++)
+            if (tgSubDataTbl* sub = t->getSubTbl(k))
+                collectColumns(sub, out);
+        if (tgSparseDataTbl* sparse = t->getSparseDataTbl())
+            collectColumns(sparse, out);
+        if (tgAppDataTbl* app = t->getAppDataTbl())
+            collectColumns(static_cast<tgBaseTbl*>(app), out);
+    }
+}
+
+}  // namespace
+
+// Every item the writer can give a table of contents is described in
+// docs/FILE-FORMAT.md: the rows of the item tables, and every persistent
+// column of every table of the base library that the stored files hold.
+TEST(FileFormatDocument, DescribesEveryItemAndColumn)
+{
+    const std::string doc = formatDoc();
+    ASSERT_FALSE(doc.empty()) << TG_FILE_FORMAT_DOC;
+    std::string missing;
+    for (const tgFileItemRow& r : tgDatabaseItemRows)
+        if (!hasRow(doc, std::to_string(r.id) + " | " + r.name))
+            missing += "| " + std::to_string(r.id) + " | " + r.name + " | " + r.holds + " |\n";
+    for (const tgFileItemRow& r : tgBaseTableItemRows)
+        if (!hasRow(doc, std::to_string(r.id) + " | " + r.name))
+            missing += "| " + std::to_string(r.id) + " | " + r.name + " | " + r.holds + " |\n";
+    for (const tgFileItemRow& r : tgSectionItemRows)
+        if (!hasRow(doc, "section " + std::to_string(r.id) + " | " + r.name))
+            missing += "| section " + std::to_string(r.id) + " | " + r.name + " | " + r.holds + " |\n";
+    for (size_t f = 0; f < storedFiles().size(); f++) {
+        const StoredFile& file = storedFiles()[f];
+        if (file.name == std::string("appended"))
+            continue;
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            // Each kind in a process of its own, as the files were written.
+            file.setUp();
+            ColumnsByTable columns;
+            std::string lacking;
+            const std::string path = fixtureDir() + "/" + file.name + ".db";
+            tgDatabase* db = nullptr;
+            if (file.name == std::string("props"))
+                db = new tgPropTest::PropDB('r');
+            else if (file.name == std::string("groups"))
+                db = new tgGroupTest::GroupDB('r');
+            else if (file.name == std::string("values"))
+                db = new tgValueTest::HolderDB('r');
+            else if (file.name == std::string("constraints"))
+                db = new tgConstraintTest::ConstraintDB('r');
+            else if (file.name == std::string("app"))
+                db = new AppDB('r');
+            else
+                db = new FileDB('r');
+            try {
+                db->open(tgString(path.c_str()));
+                collectDatabase(*db, columns);
+            } catch (const tgException& e) {
+                lacking += file.name + std::string(": error ") + std::to_string(e.getMsgId()) + "\n";
+            }
+            db->purge();
+            for (const auto& [cls, keys] : columns)
+                for (const auto& [key, column] : keys)
+                    if (!hasRow(doc, cls + " | " + key))
+                        lacking += "| " + cls + " | " + key + " | " + column + " |\n";
+            std::fputs(lacking.c_str(), stderr);
+            std::_Exit(lacking.empty() ? 0 : 1);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << file.name << ": columns not described (above)";
+    }
+    EXPECT_EQ(missing, "") << "items not described in " << TG_FILE_FORMAT_DOC;
+}
 
 // Writes the files and their dumps into TG_FIXTURE_OUT. Each file is
 // written in a child process of its own, so that the session state of one
