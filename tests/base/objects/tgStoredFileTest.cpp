@@ -622,6 +622,12 @@ struct StoredFile {
     // The dump of the file, read whole or lazily; expected is the kept dump
     // (files whose reading needs more than the file name read it there).
     std::function<std::string(const std::string& path, const std::string& expected, bool lazy)> read;
+    // Opens the file (whole or lazily) as a database of its kind that may be
+    // saved, and saves it to another path without new time stamps; null
+    // where the file is not one database.
+    std::function<void(const std::string& path, const std::string& to, bool lazy)> resave;
+    // Opens the file and returns the database, for walks over its tables.
+    std::function<tgDatabase*(const std::string& path)> open;
 };
 
 template <class DB>
@@ -630,18 +636,67 @@ std::function<std::string(const std::string&, const std::string&, bool)> reader(
     return [extra](const std::string& path, const std::string&, bool lazy) { return readBack<DB>(path, lazy, extra); };
 }
 
+// A kind opened for change, reading its file whole or table by table.
+template <class DB>
+class Changeable : public DB {
+public:
+    explicit Changeable(bool lazy) : DB('a'), lazy(lazy) {}
+    void setUpRead(const tgString& fileName, int& readWhole, int& useReadCache) override
+    {
+        DB::setUpRead(fileName, readWhole, useReadCache);
+        if (lazy)
+            readWhole = 0;
+    }
+
+private:
+    bool lazy;
+};
+
+template <class DB>
+std::function<void(const std::string&, const std::string&, bool)> resaver()
+{
+    return [](const std::string& path, const std::string& to, bool lazy) {
+        tgDatabase* db = new Changeable<DB>(lazy);
+        try {
+            db->open(tgString(path.c_str()));
+            db->save(tgString(to.c_str()), 1, 1);
+        } catch (...) {
+            db->purge();
+            throw;
+        }
+        db->purge();
+    };
+}
+
+template <class DB>
+std::function<tgDatabase*(const std::string&)> opener()
+{
+    return [](const std::string& path) {
+        tgDatabase* db = new DB('r');
+        db->open(tgString(path.c_str()));
+        return db;
+    };
+}
+
 const std::vector<StoredFile>& storedFiles()
 {
     static const std::vector<StoredFile> files = {
-        {"columns", startUp, [](const std::string& p) { writeColumns(p, 40, 0); }, reader<FileDB>()},
-        {"columns-z6", startUp, [](const std::string& p) { writeColumns(p, 300, 6); }, reader<FileDB>()},
-        {"columns-z1", startUp, [](const std::string& p) { writeColumns(p, 5, 1); }, reader<FileDB>()},
-        {"appended", startUp, writeAppended, readAppended},
-        {"props", propsSetUp, writeProps, reader<tgPropTest::PropDB>()},
-        {"groups", groupsSetUp, writeGroups, reader<tgGroupTest::GroupDB>()},
-        {"values", startUp, writeValues, reader<tgValueTest::HolderDB>()},
-        {"constraints", constraintsSetUp, writeConstraints, reader<tgConstraintTest::ConstraintDB>()},
-        {"app", [] { appSetUp(), appDefs(); }, writeApp, reader<AppDB>(dumpApp)},
+        {"columns", startUp, [](const std::string& p) { writeColumns(p, 40, 0); }, reader<FileDB>(), resaver<FileDB>(),
+         opener<FileDB>()},
+        {"columns-z6", startUp, [](const std::string& p) { writeColumns(p, 300, 6); }, reader<FileDB>(),
+         resaver<FileDB>(), opener<FileDB>()},
+        {"columns-z1", startUp, [](const std::string& p) { writeColumns(p, 5, 1); }, reader<FileDB>(),
+         resaver<FileDB>(), opener<FileDB>()},
+        {"appended", startUp, writeAppended, readAppended, nullptr, nullptr},
+        {"props", propsSetUp, writeProps, reader<tgPropTest::PropDB>(), resaver<tgPropTest::PropDB>(),
+         opener<tgPropTest::PropDB>()},
+        {"groups", groupsSetUp, writeGroups, reader<tgGroupTest::GroupDB>(), resaver<tgGroupTest::GroupDB>(),
+         opener<tgGroupTest::GroupDB>()},
+        {"values", startUp, writeValues, reader<tgValueTest::HolderDB>(), resaver<tgValueTest::HolderDB>(),
+         opener<tgValueTest::HolderDB>()},
+        {"constraints", constraintsSetUp, writeConstraints, reader<tgConstraintTest::ConstraintDB>(),
+         resaver<tgConstraintTest::ConstraintDB>(), opener<tgConstraintTest::ConstraintDB>()},
+        {"app", [] { appSetUp(), appDefs(); }, writeApp, reader<AppDB>(dumpApp), resaver<AppDB>(), opener<AppDB>()},
     };
     return files;
 }
@@ -666,6 +721,45 @@ TEST_P(StoredFileTest, ReadsBackAsKeptWholeAndLazily)
     for (const bool lazy : {false, true}) {
         SCOPED_TRACE(lazy ? "lazy" : "whole");
         EXPECT_EQ(f.read(path, expected, lazy), expected);
+    }
+}
+
+// Everything but the first line of a dump, which tells the compression
+// level and schema: a save writes the level of the database, not the one the
+// file had.
+std::string contentOf(const std::string& dump) { return dump.substr(dump.find('\n') + 1); }
+
+// A stored file saved again, read whole or with its tables left on disk (then
+// copied as they are), holds what it held. Saved from its tables left on
+// disk, the file saves again to the same bytes (with the time stamps kept):
+// the writer is deterministic. A save of a table read into memory is not
+// byte for byte the file it came from (capacities follow the growth rule,
+// free extension slots are written with their keys), so whole reads are
+// compared by what they hold.
+TEST_P(StoredFileTest, SavedAgainHoldsTheSame)
+{
+    const StoredFile& f = storedFiles()[GetParam()];
+    if (!f.resave)
+        GTEST_SKIP() << "not one database";
+    f.setUp();
+    const std::string path = fixtureDir() + "/" + f.name + ".db";
+    const std::string expected = fileText(fixtureDir() + "/" + f.name + ".txt");
+    const std::string base = ::testing::TempDir() + "/resaved-" + std::to_string(getpid());
+    for (const bool lazy : {false, true}) {
+        SCOPED_TRACE(lazy ? "lazy" : "whole");
+        const std::string once = base + "-1.db", twice = base + "-2.db";
+        f.resave(path, once, lazy);
+        EXPECT_EQ(contentOf(f.read(once, expected, false)), contentOf(expected));
+        f.resave(once, twice, lazy);
+        const std::string a = fileText(once), b = fileText(twice);
+        std::remove(once.c_str());
+        std::remove(twice.c_str());
+        // A sub-table without entries that the file holds is not written
+        // again by the second save (columns-z1 has one): the bytes then
+        // differ by that table alone.
+        if (lazy && f.name != std::string("columns-z1")) {
+            EXPECT_TRUE(a == b) << "the second save differs";
+        }
     }
 }
 
@@ -766,7 +860,7 @@ TEST(FileFormatDocument, DescribesEveryItemAndColumn)
             missing += "| section " + std::to_string(r.id) + " | " + r.name + " | " + r.holds + " |\n";
     for (size_t f = 0; f < storedFiles().size(); f++) {
         const StoredFile& file = storedFiles()[f];
-        if (file.name == std::string("appended"))
+        if (!file.open)
             continue;
         const pid_t pid = fork();
         ASSERT_GE(pid, 0);
@@ -777,25 +871,14 @@ TEST(FileFormatDocument, DescribesEveryItemAndColumn)
             std::string lacking;
             const std::string path = fixtureDir() + "/" + file.name + ".db";
             tgDatabase* db = nullptr;
-            if (file.name == std::string("props"))
-                db = new tgPropTest::PropDB('r');
-            else if (file.name == std::string("groups"))
-                db = new tgGroupTest::GroupDB('r');
-            else if (file.name == std::string("values"))
-                db = new tgValueTest::HolderDB('r');
-            else if (file.name == std::string("constraints"))
-                db = new tgConstraintTest::ConstraintDB('r');
-            else if (file.name == std::string("app"))
-                db = new AppDB('r');
-            else
-                db = new FileDB('r');
             try {
-                db->open(tgString(path.c_str()));
+                db = file.open(path);
                 collectDatabase(*db, columns);
             } catch (const tgException& e) {
                 lacking += file.name + std::string(": error ") + std::to_string(e.getMsgId()) + "\n";
             }
-            db->purge();
+            if (db)
+                db->purge();
             for (const auto& [cls, keys] : columns)
                 for (const auto& [key, column] : keys)
                     if (!hasRow(doc, cls + " | " + key))
