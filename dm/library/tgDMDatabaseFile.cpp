@@ -266,6 +266,15 @@ void tgDMDatabaseFile::recordDiskStamp()
         setFileWriteTime(static_cast<time_t>(diskStamp.mtimeSec));
 }
 
+void tgDMDatabaseFile::checkWritableForReopen() const
+{
+    if (getMode() != 'r')
+        return;
+    tgFile file(getPath());
+    if (file.exists() && !file.isWritable())
+        throw tgError(3, getPath().getData());
+}
+
 bool tgDMDatabaseFile::isChangedOnDisk() const
 {
     return diskStamp.valid && DiskStamp::of(path) != diskStamp;

@@ -2,7 +2,10 @@
 
 #include <unordered_set>
 
+#include "tgDMDataDB.h"
 #include "tgLibData.h"
+#include "tgNativeNS.h"
+#include "tgProp.h"
 #include "tgTechData.h"
 
 namespace Tesselgrid_4 {
@@ -46,10 +49,39 @@ tgLibData* tgTechAttacher::getAttachedLib() const
 
 namespace Tesselgrid_4 {
 
-bool tgTechAttacher::readAttachment(tgScalarName&) const
+bool tgTechAttacher::readAttachment(tgScalarName& name) const
 {
-    // Libraries keep no management data here yet: none is attached.
-    return false;
+    // The property of the library's management data, read without keeping
+    // that database open: an open of our own is given back on every path.
+    const tgUInt4 index = lib->getRegistryIndex();
+    if (!tgDMDataDB::exists(nullptr, index, false, tgSaveRecoverType(tgcAutoSaveType)))
+        return false;
+    tgDMDataDB* db = tgDMDataDB::open(nullptr, index, 'r', false, tgSaveRecoverType(tgcAutoSaveType));
+    if (!db)
+        return false;
+    bool found = false;
+    tgString text;
+    try {
+        if (db->getDataTbl(0) || db->isOnDisk(0)) {
+            const tgProp* prop = tgProp::find(db->getObject(), tgString(propName), 0);
+            found = prop && prop->getSubType() == tgcStringPropSubType;
+            if (found)
+                prop->getValue(text);
+        }
+    } catch (...) {
+        db->close();
+        throw;
+    }
+    db->close();
+    if (found)
+        name = tgScalarName(nameSpace(), text.getData());
+    return found;
+}
+
+const tgNativeNS& tgTechAttacher::nameSpace()
+{
+    static const tgNativeNS ns;
+    return ns;
 }
 
 }  // namespace Tesselgrid_4

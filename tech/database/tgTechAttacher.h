@@ -10,12 +10,15 @@
 namespace Tesselgrid_4 {
 
 class tgLibData;
+class tgNativeNS;
 class tgString;
 class tgTechData;
 
 class __attribute__((visibility("default"))) tgTechAttacher {
 public:
     static const char* const propName;  // "techLibName"
+    // The name space in which the property's text is read.
+    static const tgNativeNS& nameSpace();
 
     explicit tgTechAttacher(tgLibData* lib) : lib(lib) {}
 

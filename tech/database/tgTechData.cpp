@@ -82,6 +82,25 @@ private:
 
 }  // namespace
 
+bool tgTechData::hasTechFileEntry(tgLibData* lib)
+{
+    Access access(lib, tgcReadLibAccess);
+    return tgTechFileOf(lib) != tgNullIndex;
+}
+
+tgLibData* tgTechData::holderOf(tgLibData* lib, tgArray<tgLibData*>& through)
+{
+    // Walked with the libraries passed remembered, so that a chain that
+    // comes back (A to B to A, or longer) ends instead of going round.
+    ChainWalk walk(lib);
+    for (tgLibData* l = lib; l; l = walk.next(l)) {
+        if (l != lib && (find(l) || hasTechFileEntry(l)))
+            return l;
+        through.append(l);
+    }
+    return nullptr;
+}
+
 std::vector<tgTechHeaderOpsRow>& tgTechHeaderOpsRows()
 {
     static std::vector<tgTechHeaderOpsRow> rows;
@@ -350,28 +369,40 @@ tgTechData* tgTechData::open(tgLibData* lib, char mode)
         t->openCount++;
         return t;
     }
-    Access access(lib, tgcReadLibAccess);
-    const tgUInt4 file = findTechFile(lib);
-    if (file == tgNullIndex) {
-        access.release();
-        ChainWalk walk(lib);
-        tgLibData* next = walk.next(lib);
-        if (!next)
-            throw tgTechError(tgcCannotFindLibraryTech, nameOf(lib).getData());
+    if (!hasTechFileEntry(lib)) {
         if (mode != 'r')
             throw tgTechError(tgcCannotFindLibraryTech, nameOf(lib).getData());
-        tgTechData* t = open(next, mode);
-        bindLib(lib, t);
+        tgArray<tgLibData*> through;
+        tgLibData* holder = holderOf(lib, through);
+        if (!holder)
+            throw tgTechError(tgcCannotFindLibraryTech, nameOf(through[through.getNumElements() - 1]).getData());
+        tgTechData* t = find(holder) ? open(holder, mode) : openFile(holder, mode);
+        for (tgUInt4 k = 0; k < through.getNumElements(); k++)
+            bindLib(through[k], t);
         return t;
     }
+    return openFile(lib, mode);
+}
+
+tgTechData* tgTechData::openFile(tgLibData* lib, char mode)
+{
+    Access access(lib, tgcReadLibAccess);
+    const tgUInt4 file = findTechFile(lib);
+    if (mode == 'r' && filesOf(lib)->getOnDiskSize(file) == 0)
+        throw tgTechError(tgcTechFileDoesNotExist);
+    tgTechData* db = readNew(lib, file, mode);
+    access.release();
+    db->completeOpen();
+    return db;
+}
+
+tgTechData* tgTechData::readNew(tgLibData* lib, tgUInt4 file, char mode)
+{
     tgDMFileTbl* files = filesOf(lib);
     bool locked = false;
     tgTechData* db = nullptr;
     try {
-        if (mode == 'r') {
-            if (files->getOnDiskSize(file) == 0)
-                throw tgTechError(tgcTechFileDoesNotExist);
-        } else {
+        if (mode != 'r') {
             lock(files, file);
             locked = true;
         }
@@ -386,8 +417,6 @@ tgTechData* tgTechData::open(tgLibData* lib, char mode)
             files->releaseLock(file);
         throw;
     }
-    access.release();
-    db->completeOpen();
     return db;
 }
 
@@ -495,30 +524,14 @@ tgTechData* tgTechData::create(tgLibData* lib)
         throw tgTechError(tgcTechAlreadyExists);
     Access access(lib, tgcWriteLibAccess);
     tgDMFileTbl* files = filesOf(lib);
-    bool locked = false;
-    tgUInt4 file = tgNullIndex;
-    tgTechData* db = nullptr;
-    try {
-        file = findTechFile(lib);
-        if (file != tgNullIndex && files->existsOnDisk(file) && files->getOnDiskSize(file) != 0)
-            throw tgTechError(tgcTechAlreadyExists);
-        if (tgTechAttacher(lib).hasAttachment())
-            throw tgTechError(tgcTechAttachedTechLibDetected, nameOf(lib).getData());
-        if (file == tgNullIndex)
-            file = files->create(tgString(techFileName), 0, tgDMFileTbl::libParent, 0);
-        tgString path;
-        files->getPath(file, path);
-        lock(files, file);
-        locked = true;
-        db = new tgTechData(lib, path, 'w');
-        db->readFile(false);
-    } catch (...) {
-        if (db)
-            discard(db);
-        if (locked)
-            files->releaseLock(file);
-        throw;
-    }
+    tgUInt4 file = findTechFile(lib);
+    if (file != tgNullIndex && files->existsOnDisk(file) && files->getOnDiskSize(file) != 0)
+        throw tgTechError(tgcTechAlreadyExists);
+    if (tgTechAttacher(lib).hasAttachment())
+        throw tgTechError(tgcTechAttachedTechLibDetected, nameOf(lib).getData());
+    if (file == tgNullIndex)
+        file = files->create(tgString(techFileName), 0, tgDMFileTbl::libParent, 0);
+    tgTechData* db = readNew(lib, file, 'w');
     access.release();
     db->setFlag(beingOpenedFlag, false);
     if (tgObserverDispatcher<tgTech>* d = dispatcher())
@@ -577,18 +590,22 @@ tgTechData* tgTechData::recover(tgLibData* lib, tgSaveRecoverType type)
 {
     if (find(lib))
         throw tgTechError(tgcRecoverTechAlreadyOpen, type.getName().getData(), nameOf(lib).getData());
+    tgArray<tgLibData*> through;
+    tgLibData* holder = hasTechFileEntry(lib) ? lib : holderOf(lib, through);
+    if (!holder)
+        throw tgTechError(tgcCannotFindLibraryTech, nameOf(through[through.getNumElements() - 1]).getData());
+    if (find(holder))
+        throw tgTechError(tgcRecoverTechAlreadyOpen, type.getName().getData(), nameOf(holder).getData());
+    tgTechData* t = recoverFile(holder, type);
+    for (tgUInt4 k = 0; k < through.getNumElements(); k++)
+        bindLib(through[k], t);
+    return t;
+}
+
+tgTechData* tgTechData::recoverFile(tgLibData* lib, tgSaveRecoverType type)
+{
     Access access(lib, tgcReadLibAccess);
     const tgUInt4 file = findTechFile(lib);
-    if (file == tgNullIndex) {
-        access.release();
-        ChainWalk walk(lib);
-        tgLibData* next = walk.next(lib);
-        if (!next)
-            throw tgTechError(tgcCannotFindLibraryTech, nameOf(lib).getData());
-        tgTechData* t = recover(next, type);
-        bindLib(lib, t);
-        return t;
-    }
     tgDMFileTbl* files = filesOf(lib);
     if (!files->existsOnDisk(file, type))
         throw tgTechError(tgcRecoverTechFileMissing, type.getName().getData(), nameOf(lib).getData());

@@ -317,6 +317,21 @@ private:
     static void discard(tgTechData* db);
     // The library file table, made when missing.
     static tgDMFileTbl* filesOf(tgLibData* lib);
+    // The library's file table lists a "techDB" entry (under read access).
+    static bool hasTechFileEntry(tgLibData* lib);
+    // The first library after lib on its attachment chain that is bound to
+    // an open technology or lists a technology file; the libraries before
+    // it, lib first, go into through. Null when the chain ends first (no
+    // attachment, a library that is not open, or back to a library already
+    // passed); through then ends with the library where it stopped.
+    static tgLibData* holderOf(tgLibData* lib, tgArray<tgLibData*>& through);
+    // A new database read from the library's file (made empty in mode 'w'),
+    // with the file's lock taken first in a writing mode; a failure deletes
+    // the database and gives the lock back.
+    static tgTechData* readNew(tgLibData* lib, tgUInt4 file, char mode);
+    // Open and recovery of the library's own technology file.
+    static tgTechData* openFile(tgLibData* lib, char mode);
+    static tgTechData* recoverFile(tgLibData* lib, tgSaveRecoverType type);
 
     tgScalarName libName;
     tgUInt4 openCount;

@@ -9,7 +9,9 @@
 
 #include "tgConstraintGroup.h"
 #include "tgConstraintGroupDef.h"
+#include "tgDataTbl.h"
 #include "tgFeatureTbl.h"
+#include "tgIndexMemTbl.h"
 #include "tgTechAttr.h"
 #include "tgTechCompress.h"
 #include "tgTechError.h"
@@ -73,6 +75,23 @@ struct TOC {
     }
     std::string bytes;
     tgUInt4 count = 0;
+};
+
+// A table of the slot that holds no table yet whose data uses the huge
+// string data feature, so that the technology is written with wide string
+// references.
+class WideStringsTbl : public tgDataTbl {
+public:
+    WideStringsTbl(tgDatabase* db, tgUInt4 slot)
+        : tgDataTbl(db, slot, tgType(tgcUnknownType), tgTechData::builtInIDs[wideSlot], &freeList, 1,
+                    tgDomain(tgcNoDomain), 0, 0)
+    {
+        addMemTbl(freeList, 512, 1, 1, 0);
+    }
+    void detectFeatures() override { tgFeatureDBTbl::recordFeature(database, tgcHugeStringNameDataInRev5FeatureID); }
+    static tgDataTbl* make(tgTechData* db, tgUInt4 slot, bool) { return new WideStringsTbl(db, slot); }
+    static constexpr tgUInt4 wideSlot = tgcLayerTechDataType;
+    tgIndexMemTbl freeList;
 };
 
 }  // namespace
@@ -139,6 +158,24 @@ TEST_F(tgTechFile, ItemsWrittenOnlyWhenThereIsSomethingToStore)
     TOC more(slurp(techFile("lib")));
     EXPECT_EQ(more.sizeOf(275), 4u);
     EXPECT_EQ(more.sizeOf(274), 16u + 16);
+}
+
+TEST_F(tgTechFile, HugeStringDataWidensTheStoredStringReferences)
+{
+    ASSERT_FALSE(tgTechData::hasSlotMaker(WideStringsTbl::wideSlot));
+    tgTechData::setSlotMaker(WideStringsTbl::wideSlot, WideStringsTbl::make);
+    tgTech* t = makeTech("lib");
+    t->setProcessFamily(tgString("wide"));
+    data(t)->createDataTbl(WideStringsTbl::wideSlot);
+    t->save();
+    TOC toc(slurp(techFile("lib")));
+    for (tgUInt8 id : {269u, 270u, 275u})
+        EXPECT_EQ(toc.sizeOf(id), 8u) << id;
+    tgTech* r = roundTrip(t);
+    tgString family;
+    r->getProcessFamily(family, 1);
+    EXPECT_STREQ(family.getData(), "wide");
+    tgTechData::setSlotMaker(WideStringsTbl::wideSlot, nullptr);
 }
 
 TEST_F(tgTechFile, AFileWithoutSetFlagsCountsEverythingAsSet)
