@@ -8,6 +8,7 @@
 #pragma once
 
 #include <ctime>
+#include <memory>
 
 #include "tgDataTblMap.h"
 #include "tgDiskTOC.h"
@@ -461,10 +462,10 @@ public:
     virtual bool hasZSupport() const { return false; }
     virtual tgUInt4 getNumDataItems() const { return numSlots + 21; }
     void preWrite(const tgString& fileName, tgUInt8& diskSize, tgUInt8& headerSize);
-    void write(tgLongMapFile& file, tgUInt8 start, int keep, tgUInt8 size, tgUInt8 mapSize, int noStamp);
+    void write(tgLongMapFile& file, tgUInt8 start, bool keep, tgUInt8 size, tgUInt8 mapSize, bool noStamp);
     tgUInt8 append(tgLongMapWindow& window, tgUInt8& position, tgUInt8 minWindow, tgUInt8 granule);
     void postWrite();
-    void save(const tgString& fileName, int keep = 1, int noStamp = 0);
+    void save(const tgString& fileName, bool keep = true, bool noStamp = false);
     virtual tgUInt8 calcDiskSize(tgUInt8& headerSize) const;
     virtual tgUInt8 calcHeaderDiskSize() const;
     virtual tgUInt8 calcDBDataDiskSize() const;
@@ -487,10 +488,10 @@ public:
     // Kinds whose files are kept by a library back end supply a local copy.
     virtual bool getReadCache(tgString&) { return false; }
     virtual void releaseReadCache(const tgString&) {}
-    int setupReadFile(const tgString& fileName, int quiet);
+    int setupReadFile(const tgString& fileName, bool quiet);
     void setupReadFile(tgFile* file, tgUInt8 start);
-    void cleanupReadFile(int closeFile);
-    void cleanupReadFileOnError(int closeFile);
+    void cleanupReadFile(bool closeFile);
+    void cleanupReadFileOnError(bool closeFile);
     // After the caller renamed a saved file over the old one: the read file
     // is opened again under the new name and the table of contents of the
     // save takes over.
@@ -608,7 +609,7 @@ protected:
     // File layout state.
     virtual void writeData(tgLongMapMemoryLoc& loc, tgDiskTOC& newTOC, tgUInt8 headerStart);
     void writeDBData(tgLongMapMemoryLoc& loc, tgDiskTOC& newTOC, tgUInt8 headerStart);
-    void write(tgLongMapMemoryLoc& loc, tgUInt8 start, int keep, int noStamp);
+    void write(tgLongMapMemoryLoc& loc, tgUInt8 start, bool keep, bool noStamp);
     void writeTbls(tgLongMapMemoryLoc& loc, tgDiskTOC& newTOC, tgUInt8 base);
     void writeDataTbl(tgUInt4 slot, tgLongMapMemoryLoc& loc, tgDiskTOC& newTOC, tgUInt8 base);
     // Copies an item of the read file into the new file unchanged.
@@ -618,6 +619,12 @@ protected:
     void read(int& readWhole, int postRead);
     // read(fileName), all tables at once when whole is set.
     void readFromFile(const tgString& fileName, bool whole);
+    // Runs a read; when it fails, leaves nothing of it behind (the read
+    // file closed when closeFile is set, minimisation undone, a half
+    // minimised database emptied) and reports damage found in a table as
+    // damage of this database.
+    template <class Body>
+    void readCleanly(bool closeFile, Body body);
     // Once every table is read: compaction, then string and name
     // minimisation, when the file asks for defragmenting or minimisation
     // is wanted (decided before the tables were loaded).
@@ -655,11 +662,11 @@ protected:
     tgLongMapWindow* readWindow = nullptr;
     tgUInt8 readStart = 0;
     bool readFileBorrowed = false;  // the caller's open file: never closed here
-    tgLongMapWindow* zWindow = nullptr;  // tables of a whole-compressed file, during its read
+    std::unique_ptr<tgLongMapWindow> zWindow;  // tables of a whole-compressed file, during its read
     tgUInt4 zInfo = 0;
     tgUInt4 fileCompressionLevel = 0;
     tgString releaseName;
-    tgDiskTOC* pendingTOC = nullptr;  // a save's contents while the old file is still read
+    std::unique_ptr<tgDiskTOC> pendingTOC;  // a save's contents while the old file is still read
     tgDatabase* nextPartial = nullptr;
     tgAppObjectDefMap* appObjectDefMap = nullptr;  // made on first use
     tgAppRefMap* appRefMap = nullptr;              // made on first use

@@ -25,6 +25,7 @@
 #include "tgNameTbl.h"
 #include "tgOperationTbl.h"
 #include "tgReplaceFile.h"
+#include "tgScopeGuard.h"
 #include "tgSoftwareInfo.h"
 #include "tgStringTbl.h"
 #include "tgWriteCache.h"
@@ -92,6 +93,16 @@ struct ReadCount {
     ReadCount() { tgLongMapFile::s_readCount++; }
     ~ReadCount() { tgLongMapFile::s_readCount--; }
 };
+
+// Unmaps a window on the way out of a failed write; the failure that is
+// already being reported is the one that counts.
+void unmapQuietly(tgLongMapWindow& window)
+{
+    try {
+        window.unmap();
+    } catch (...) {
+    }
+}
 
 [[noreturn]] void badHeader(const char* what)
 {
@@ -309,7 +320,7 @@ void tgDatabase::postWrite()
     delete[] caches;
 }
 
-void tgDatabase::write(tgLongMapFile& file, tgUInt8 start, int keep, tgUInt8 size, tgUInt8 mapSize, int noStamp)
+void tgDatabase::write(tgLongMapFile& file, tgUInt8 start, bool keep, tgUInt8 size, tgUInt8 mapSize, bool noStamp)
 {
     const bool wasModified = isModified();
     const tgUInt4 schema = getCompressionLevel() && size <= wholeCompressLimit && !isPartiallyLoaded() ? 1 : 0;
@@ -319,19 +330,14 @@ void tgDatabase::write(tgLongMapFile& file, tgUInt8 start, int keep, tgUInt8 siz
     file.setSize(start + size);
     tgLongMapWindow window(file);
     tgUInt8 end = 0;
-    try {
+    {
+        tgScopeFail unmap([&] { unmapQuietly(window); });
         window.map(size > 32767 ? mapSize : size, start, nullptr, 1);
         tgLongMapMemoryLoc loc(&window, tgInt4(getCompressionLevel()), start);
         write(loc, start, keep, noStamp);
         end = loc.offset;
         // Writes the pages back: a failed flush is reported, not ignored.
         window.unmap();
-    } catch (...) {
-        try {
-            window.unmap();
-        } catch (...) {
-        }
-        throw;
     }
     file.setSize(end);
     if (wasModified && undoMgr) {
@@ -349,7 +355,11 @@ tgUInt8 tgDatabase::append(tgLongMapWindow& window, tgUInt8& position, tgUInt8 m
     file->getFullName(fullName);
     tgUInt8 size = 0, header = 0;
     preWrite(fullName, size, header);
-    try {
+    tgScopeFail undo([&] {
+        unmapQuietly(window);
+        postWrite();
+    });
+    {
         const tgUInt8 start = align8(position);
         const bool wasModified = isModified();
         tgUInt8 mappable = file->getMappableSize();
@@ -374,24 +384,17 @@ tgUInt8 tgDatabase::append(tgLongMapWindow& window, tgUInt8& position, tgUInt8 m
         // Appended databases keep the compressed schema they hold; a stream
         // needs the whole file to itself only within its own region.
         tgLongMapMemoryLoc loc(&window, tgInt4(getCompressionLevel()), start);
-        write(loc, start, 1, 0);
+        write(loc, start, true, false);
         postWrite();
         if (wasModified && undoMgr) {
             undoMgr->setModifyBitOnStack();
         }
         position = loc.offset;
         return start;
-    } catch (...) {
-        try {
-            window.unmap();
-        } catch (...) {
-        }
-        postWrite();
-        throw;
     }
 }
 
-void tgDatabase::write(tgLongMapMemoryLoc& loc, tgUInt8 start, int keep, int noStamp)
+void tgDatabase::write(tgLongMapMemoryLoc& loc, tgUInt8 start, bool keep, bool noStamp)
 {
     const time_t savedCreate = createTime;
     const time_t savedSave = lastSaveTime;
@@ -401,7 +404,13 @@ void tgDatabase::write(tgLongMapMemoryLoc& loc, tgUInt8 start, int keep, int noS
             createTime = lastSaveTime;
         }
     }
-    try {
+    // Stamps given to the file stay the database's only when it keeps the
+    // file as its own.
+    tgScopeExit restoreStamps([&] {
+        createTime = savedCreate;
+        lastSaveTime = savedSave;
+    });
+    {
         const tgUInt4 numItems = getNumDataItems();
         tgDiskTOC newTOC(numItems);
         tgMemoryAccessor::writeSwapCheck(loc);
@@ -447,8 +456,7 @@ void tgDatabase::write(tgLongMapMemoryLoc& loc, tgUInt8 start, int keep, int noS
             if (readFile) {
                 // The file being read still needs the old contents; the new
                 // ones take over when the read file is reset.
-                delete pendingTOC;
-                pendingTOC = new tgDiskTOC(newTOC);
+                pendingTOC = std::make_unique<tgDiskTOC>(newTOC);
             } else {
                 toc = newTOC;
             }
@@ -467,14 +475,8 @@ void tgDatabase::write(tgLongMapMemoryLoc& loc, tgUInt8 start, int keep, int noS
                 fileCompressionLevel = getCompressionLevel();
             }
             wideStringsOnDisk = wideStringsForWrite;
-        } else {
-            createTime = savedCreate;
-            lastSaveTime = savedSave;
+            restoreStamps.dismiss();
         }
-    } catch (...) {
-        createTime = savedCreate;
-        lastSaveTime = savedSave;
-        throw;
     }
 }
 
@@ -484,7 +486,11 @@ void tgDatabase::writeData(tgLongMapMemoryLoc& loc, tgDiskTOC& newTOC, tgUInt8 h
     const tgUInt4 savedZ = zInfo;
     flags &= ~volatileFlags;
     zInfo = (zInfo & ~0xFF00u) | (getCompressionLevel() << 8);
-    try {
+    tgScopeExit restore([&] {
+        flags = savedFlags;
+        zInfo = savedZ;
+    });
+    {
         newTOC.startData(tgDatabaseItem::compression, loc.offset - hs);
         loc.writeUInt4(zInfo);
         newTOC.endData(tgDatabaseItem::compression, loc.offset - hs);
@@ -542,13 +548,7 @@ void tgDatabase::writeData(tgLongMapMemoryLoc& loc, tgDiskTOC& newTOC, tgUInt8 h
             newTOC.addData(tgDatabaseItem::appConsistent);
         }
         writeDBData(loc, newTOC, hs);
-    } catch (...) {
-        flags = savedFlags;
-        zInfo = savedZ;
-        throw;
     }
-    flags = savedFlags;
-    zInfo = savedZ;
 }
 
 void tgDatabase::writeDBData(tgLongMapMemoryLoc& loc, tgDiskTOC& newTOC, tgUInt8 hs)
@@ -668,14 +668,13 @@ void tgDatabase::SavedFileState::restore(tgDatabase& db) const
     db.mode = mode;
     db.fileCompressionLevel = fileCompressionLevel;
     db.wideStringsOnDisk = wideStringsOnDisk;
-    delete db.pendingTOC;
-    db.pendingTOC = nullptr;
+    db.pendingTOC.reset();
     for (tgUInt4 s = 0; s < numSlots && s < db.numSlots; s++) {
         db.slots[s] = (db.slots[s] & ~onDiskBit) | (slots[s] & onDiskBit);
     }
 }
 
-void tgDatabase::save(const tgString& fileName, int keep, int noStamp)
+void tgDatabase::save(const tgString& fileName, bool keep, bool noStamp)
 {
     // Saving over the file being read: everything must be in memory before
     // the file is replaced.
@@ -686,11 +685,9 @@ void tgDatabase::save(const tgString& fileName, int keep, int noStamp)
         }
     }
     tgUInt8 size = 0, header = 0;
-    try {
+    {
+        tgScopeFail undo([&] { postWrite(); });
         preWrite(fileName, size, header);
-    } catch (...) {
-        postWrite();
-        throw;
     }
     // Written beside the file a link names, renamed over it when complete.
     std::unique_ptr<tgReplaceFile> temp;
@@ -794,7 +791,7 @@ void tgDatabase::setUpRead(const tgString& fileName, int& readWhole, int& useRea
     useReadCache = mode == 'r' && !link && file.isNFSFileSystem();
 }
 
-int tgDatabase::setupReadFile(const tgString& fileName, int quiet)
+int tgDatabase::setupReadFile(const tgString& fileName, bool quiet)
 {
     int readWhole = 1, useCache = 0;
     if (!(flags2 & readBlindFlag)) {
@@ -811,7 +808,7 @@ int tgDatabase::setupReadFile(const tgString& fileName, int quiet)
             readWhole = 1;
         }
     }
-    cleanupReadFile(1);
+    cleanupReadFile(true);
     readFile = new tgLongMapBufferedReadFile(name);
     readWindow = new tgLongMapWindow(*readFile);
     ReadCount count;
@@ -837,7 +834,7 @@ int tgDatabase::setupReadFile(const tgString& fileName, int quiet)
 
 void tgDatabase::setupReadFile(tgFile* file, tgUInt8 start)
 {
-    cleanupReadFile(1);
+    cleanupReadFile(true);
     readFile = new tgLongMapFile(file);
     readFileBorrowed = true;
     readWindow = new tgLongMapWindow(*readFile);
@@ -851,7 +848,7 @@ void tgDatabase::setupReadFile(tgFile* file, tgUInt8 start)
     tgMemoryAccessor::readSwapCheck(loc);
 }
 
-void tgDatabase::cleanupReadFile(int closeFile)
+void tgDatabase::cleanupReadFile(bool closeFile)
 {
     if (!readFile) {
         return;
@@ -874,16 +871,14 @@ void tgDatabase::cleanupReadFile(int closeFile)
     readFile = nullptr;
     if (pendingTOC) {
         toc = *pendingTOC;
-        delete pendingTOC;
-        pendingTOC = nullptr;
+        pendingTOC.reset();
     }
 }
 
-void tgDatabase::cleanupReadFileOnError(int closeFile)
+void tgDatabase::cleanupReadFileOnError(bool closeFile)
 {
     removeFromPartials();
-    delete zWindow;
-    zWindow = nullptr;
+    zWindow.reset();
     cleanupReadFile(closeFile);
 }
 
@@ -892,13 +887,12 @@ void tgDatabase::resetReadFile(const tgString& fileName)
     if (!readFile) {
         if (pendingTOC) {
             toc = *pendingTOC;
-            delete pendingTOC;
-            pendingTOC = nullptr;
+            pendingTOC.reset();
         }
         return;
     }
     const bool partial = isPartiallyLoaded();
-    cleanupReadFile(1);
+    cleanupReadFile(true);
     if (!partial) {
         return;
     }
@@ -950,71 +944,59 @@ void tgDatabase::explicitMinimizeDisk(const tgString& fileName)
     // the read, and the flag holds for this read only.
     const bool was = explicitMinimize;
     explicitMinimize = true;
-    try {
+    {
+        tgScopeExit restore([&] { explicitMinimize = was; });
         readFromFile(fileName, true);
-    } catch (...) {
-        explicitMinimize = was;
+    }
+    initCrossDBData();
+}
+
+template <class Body>
+void tgDatabase::readCleanly(bool closeFile, Body body)
+{
+    try {
+        // Left before the handler runs: the clean-up comes first, then the
+        // report, which names the database as the failed read left it.
+        tgScopeFail cleanUp([&] {
+            cleanupStringMinimization();
+            cleanupReadFileOnError(closeFile);
+            discardAfterFailedRead();
+        });
+        body();
+    } catch (const tgException& e) {
+        if (e.getMsgId() == tgcCorruptedBaseDatabase) {
+            throwCorruptedDBError((const char*)e.getMsg());
+        }
+        if (e.getMsgId() == tgcCorruptedBaseTbl) {
+            throwCorruptedDBError("");
+        }
         throw;
     }
-    explicitMinimize = was;
-    initCrossDBData();
 }
 
 void tgDatabase::readFromFile(const tgString& fileName, bool whole)
 {
-    try {
-        int readWhole = setupReadFile(fileName, 0);
+    readCleanly(true, [&] {
+        int readWhole = setupReadFile(fileName, false);
         if (whole) {
             readWhole = 1;
         }
         read(readWhole, 1);
         if (readWhole) {
-            cleanupReadFile(1);
+            cleanupReadFile(true);
         }
-    } catch (const tgException& e) {
-        cleanupStringMinimization();
-        cleanupReadFileOnError(1);
-        discardAfterFailedRead();
-        if (e.getMsgId() == tgcCorruptedBaseDatabase) {
-            throwCorruptedDBError((const char*)e.getMsg());
-        }
-        if (e.getMsgId() == tgcCorruptedBaseTbl) {
-            throwCorruptedDBError("");
-        }
-        throw;
-    } catch (...) {
-        cleanupStringMinimization();
-        cleanupReadFileOnError(1);
-        discardAfterFailedRead();
-        throw;
-    }
+    });
 }
 
 void tgDatabase::read(tgFile* file, tgUInt8 start, int readWhole, int postRead)
 {
-    try {
+    readCleanly(false, [&] {
         setupReadFile(file, start);
         read(readWhole, postRead);
         if (readWhole) {
-            cleanupReadFile(0);
+            cleanupReadFile(false);
         }
-    } catch (const tgException& e) {
-        cleanupStringMinimization();
-        cleanupReadFileOnError(0);
-        discardAfterFailedRead();
-        if (e.getMsgId() == tgcCorruptedBaseDatabase) {
-            throwCorruptedDBError((const char*)e.getMsg());
-        }
-        if (e.getMsgId() == tgcCorruptedBaseTbl) {
-            throwCorruptedDBError("");
-        }
-        throw;
-    } catch (...) {
-        cleanupStringMinimization();
-        cleanupReadFileOnError(0);
-        discardAfterFailedRead();
-        throw;
-    }
+    });
 }
 
 void tgDatabase::checkEODMarker()
@@ -1049,7 +1031,7 @@ void tgDatabase::validateZSchemaRev(tgUInt2 rev) const
 
 tgLongMapWindow* tgDatabase::tblWindow() const
 {
-    return zWindow ? zWindow : readWindow;
+    return zWindow ? zWindow.get() : readWindow;
 }
 
 tgUInt8 tgDatabase::tblBase() const
@@ -1192,23 +1174,16 @@ void tgDatabase::read(int& readWhole, int postRead)
         const tgUInt8 streamEnd = itemExtent(toc, tgDatabaseItem::end, endOff, endSize) ? readStart + endOff : tgNullIndex8;
         tblStreamLoc.reset(new tgLongMapMemoryLoc(readWindow, 0, hs + size1));
         tblStream.reset(new tgLongMapInputZBuffer(*tblStreamLoc, streamEnd));
-        zWindow = new tgLongMapWindow(*tblStream);
+        zWindow = std::make_unique<tgLongMapWindow>(*tblStream);
         readWhole = 1;
     }
-    struct ZCleanup {
-        tgLongMapWindow*& w;
-        ~ZCleanup()
-        {
-            if (w) {
-                try {
-                    w->unmap();
-                } catch (...) {
-                }
-                delete w;
-                w = nullptr;
-            }
+    // The stream's window goes with the read, before the stream it reads.
+    tgScopeExit dropZWindow([&] {
+        if (zWindow) {
+            unmapQuietly(*zWindow);
+            zWindow.reset();
         }
-    } zCleanup{zWindow};
+    });
 
     // The features of the file (a whole-compressed file's tables can only be
     // read in order, so its features are checked once they are read).
@@ -1407,10 +1382,10 @@ void tgDatabase::readDataTbl(tgUInt4 slot, tgLongMapWindow* window)
     if (!t || !window || !itemExtent(toc, map.getDataID(slot), off, size) || size == 0) {
         return;
     }
-    const tgUInt8 base = window == zWindow ? 0 : readStart;
-    tgLongMapMemoryLoc loc(window, window == zWindow ? 0 : tgInt4(fileCompressionLevel), base + off);
+    const tgUInt8 base = window == zWindow.get() ? 0 : readStart;
+    tgLongMapMemoryLoc loc(window, window == zWindow.get() ? 0 : tgInt4(fileCompressionLevel), base + off);
     try {
-        if (window != zWindow) {
+        if (window != zWindow.get()) {
             tgMemoryAccessor::extend(loc, size, 0, 1);
         }
         t->read(loc);
@@ -1480,7 +1455,7 @@ void tgDatabase::readStringTblItem(tgStringTbl& into)
     }
     into.setWideForm(wideStringsOnDisk);
     tgUInt8 legacyOff = 0, legacySize = 0;
-    if (window == zWindow && wideStringsOnDisk && itemExtent(toc, tgDatabaseItem::strings, legacyOff, legacySize) && legacySize) {
+    if (window == zWindow.get() && wideStringsOnDisk && itemExtent(toc, tgDatabaseItem::strings, legacyOff, legacySize) && legacySize) {
         // The tables of a whole-compressed file are read in the order they
         // were written: the older-layout table comes first.
         tgPreDM5StringTbl legacy;
@@ -1489,7 +1464,7 @@ void tgDatabase::readStringTblItem(tgStringTbl& into)
     }
     const bool mapped = window->getRegion() != nullptr;
     tgLongMapMemoryLoc loc(window, 0, tblBase() + off);
-    if (window != zWindow && fileCompressionLevel) {
+    if (window != zWindow.get() && fileCompressionLevel) {
         loc.level = tgInt4(fileCompressionLevel);
         tgLongMapInputZBuffer buffer(loc, tblBase() + off + size);
         tgLongMapWindow inner(buffer);
@@ -1499,7 +1474,7 @@ void tgDatabase::readStringTblItem(tgStringTbl& into)
     } else {
         into.read(loc);
     }
-    if (!mapped && window != zWindow) {
+    if (!mapped && window != zWindow.get()) {
         window->unmap();
     }
 }
@@ -1513,8 +1488,8 @@ void tgDatabase::readNameTblItem(tgNameTbl& into)
     }
     const bool mapped = window->getRegion() != nullptr;
     into.setWideForm(wideStringsOnDisk);
-    into.read(tgLongMapMemoryLoc(window, window == zWindow ? 0 : tgInt4(fileCompressionLevel), tblBase() + off));
-    if (!mapped && window != zWindow) {
+    into.read(tgLongMapMemoryLoc(window, window == zWindow.get() ? 0 : tgInt4(fileCompressionLevel), tblBase() + off));
+    if (!mapped && window != zWindow.get()) {
         window->unmap();
     }
 }
@@ -1548,7 +1523,7 @@ void tgDatabase::fullRead()
         postReadTbls();
     }
     removeFromPartials();
-    cleanupReadFile(1);
+    cleanupReadFile(true);
 }
 
 void tgDatabase::postReadDefDBTbls()
@@ -1630,7 +1605,7 @@ void tgDatabase::cleanUpOnExit()
 {
     for (tgDatabase* d = s_firstPartial; d; d = d->nextPartial) {
         try {
-            d->cleanupReadFile(1);
+            d->cleanupReadFile(true);
         } catch (...) {
         }
     }

@@ -347,7 +347,7 @@ void tgDMDatabaseFile::write(tgDMFileTbl* table, tgUInt4 fileIndex, const tgStri
     try {
         {
             tgLongMapFile file(&temp);
-            tgDatabase::write(file, 0, saveOrRecovery ? 0 : 1, size, header, saveOrRecovery ? 1 : 0);
+            tgDatabase::write(file, 0, !saveOrRecovery, size, header, saveOrRecovery != 0);
         }
         // The data must be on disk before its name replaces the old file.
         if (::fsync(temp.getDescriptor()) != 0) {

@@ -135,7 +135,7 @@ TEST(tgDataTblSparse, SavedAndReopened)
         // Saved again from memory: the sparse section goes along.
         const std::string again = dir.file((std::string(c.name) + " again").c_str());
         back.items();
-        back.save(tgString(again.c_str()), 0);
+        back.save(tgString(again.c_str()), false);
         SparseFileDB third('r');
         third.open(tgString(again.c_str()));
         expectValues(third, c.entries);

@@ -659,7 +659,7 @@ std::function<void(const std::string&, const std::string&, bool)> resaver()
         tgDatabase* db = new Changeable<DB>(lazy);
         try {
             db->open(tgString(path.c_str()));
-            db->save(tgString(to.c_str()), 1, 1);
+            db->save(tgString(to.c_str()), true, true);
         } catch (...) {
             db->purge();
             throw;
