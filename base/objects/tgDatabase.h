@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "tgDataTblMap.h"
+#include "tgDatabaseFeatureSet.h"
 #include "tgDiskTOC.h"
 #include "tgDomain.h"
 #include "tgFeatureArray.h"
@@ -329,7 +330,7 @@ public:
     tgNameTbl* createNameTbl();
     // The string table in the older layout, made for a save of a database
     // that records the huge string/name data feature and dropped after it.
-    tgPreDM5StringTbl* getPreDM5StringTbl() const { return preDM5StringTbl; }
+    tgPreDM5StringTbl* getPreDM5StringTbl() const { return features.getPreDM5StringTbl(); }
     tgPreDM5StringTbl* createPreDM5StringTbl();
     // Whether strings, names and string references take their wide (64-bit)
     // forms: in the database's file (it holds the string table in the
@@ -351,12 +352,12 @@ public:
     void getFeatures(tgUInt4& dataModelRev, tgFeatureArray& features);
     // The features the file held when it was read (made at each read from
     // an open file); owned.
-    tgFeatureCacheTbl* getFeatureCacheTbl() const { return featureCacheTbl; }
+    tgFeatureCacheTbl* getFeatureCacheTbl() const { return features.getCacheTbl(); }
     // Replaces the cache (the old one is deleted).
     void setFeatureCacheTbl(tgFeatureCacheTbl* cache);
     // The operations the features of a newer file forbid this software;
     // made when such a file is read, dropped by a save.
-    tgOperationTbl* getOperationTbl() const { return operationTbl; }
+    tgOperationTbl* getOperationTbl() const { return features.getOperationTbl(); }
     // Makes the operation table anew (base error 228 before start-up) and
     // fills it from the feature table.
     void allocOperationTbl();
@@ -597,9 +598,7 @@ protected:
     // opening in mode m / saving.
     void verifyOpenOperation(char m) const;
     void verifySaveOperation() const;
-    tgOperationTbl* operationTbl = nullptr;
-    tgFeatureCacheTbl* featureCacheTbl = nullptr;
-    tgPreDM5StringTbl* preDM5StringTbl = nullptr;
+    tgDatabaseFeatureSet features;
     // What each slot's table handed out in preWrite, until postWrite.
     tgWriteCache** writeCaches = nullptr;
     tgUInt4 numWriteCaches = 0;

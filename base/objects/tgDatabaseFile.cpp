@@ -147,7 +147,7 @@ tgUInt8 tgDatabase::calcDataDiskSize() const
         items++;
     };
     if (wideStringsForWrite) {
-        add(preDM5StringTbl ? preDM5StringTbl->calcDiskSize() : 8, 1);
+        add(features.getPreDM5StringTbl() ? features.getPreDM5StringTbl()->calcDiskSize() : 8, 1);
     }
     if (stringTbl) {
         add(stringTbl->calcDiskSize(), 1);
@@ -204,16 +204,15 @@ void tgDatabase::preWrite(const tgString& fileName, tgUInt8& diskSize, tgUInt8& 
     // Every table records the features it uses; the feature table turns them
     // into the revisions the file is written with. The operation table of
     // the file read is dropped: the new file has this software's features.
-    delete operationTbl;
-    operationTbl = nullptr;
+    features.dropOperationTbl();
     dataModelRev = 0;
     schemaRev = getSchemaRev();
-    tgFeatureDBTbl* features = tgFeatureDBTbl::get(this);
+    tgFeatureDBTbl* featureTbl = tgFeatureDBTbl::get(this);
     for (int pass = 0;; pass++) {
         clearFeatureTbls();
         tgUInt8 header = 0;
         detectFeatures(calcDiskSize(header));
-        wideStringsForWrite = features && features->find(tgcHugeStringNameDataInRev5FeatureID) != tgNullIndex;
+        wideStringsForWrite = featureTbl && featureTbl->find(tgcHugeStringNameDataInRev5FeatureID) != tgNullIndex;
         // Items copied unchanged from the old file keep its string forms:
         // when the forms change, nothing may be left to copy.
         if (pass || wideStringsForWrite == wideStringsOnDisk || !isPartiallyLoaded() || !readWindow) {
@@ -227,12 +226,12 @@ void tgDatabase::preWrite(const tgString& fileName, tgUInt8& diskSize, tgUInt8& 
     if (nameTbl) {
         nameTbl->setWideForm(wideStringsForWrite);
     }
-    if (features) {
-        features->calcRevNums(dataModelRev, schemaRev);
+    if (featureTbl) {
+        featureTbl->calcRevNums(dataModelRev, schemaRev);
         if (dataModelRev > tgSoftwareInfo::getAppDataModelRev()) {
             throw tgError(169, (const char*)tgDBType(static_cast<tgDBTypeEnum>(type)).getName());
         }
-        features->preDBWrite();
+        featureTbl->preDBWrite();
     }
     // Tables that write a second form of some column add it now, so that it
     // is sized with them; tables written elsewhere hand out a cache that
@@ -304,8 +303,7 @@ void tgDatabase::restoreDatabaseObjectFlags()
 
 void tgDatabase::postWrite()
 {
-    delete preDM5StringTbl;
-    preDM5StringTbl = nullptr;
+    features.dropPreDM5StringTbl();
     tgWriteCache** caches = writeCaches;
     const tgUInt4 numCaches = numWriteCaches;
     writeCaches = nullptr;
