@@ -48,7 +48,7 @@ void BM_IndexColumnSetWidening(benchmark::State& state)
         tgIndexMemTbl links;
         tgBaseTbl owner(&links, 2, 1);
         tgIndexMemTbl column;
-        owner.addMemTbl(column, 2, 1, 1, 0);
+        owner.addMemTbl(column, 2, tgColumn::stored);
         owner.resize(n);
         for (tgUInt4 i = 0; i < n; i++) {
             column.set(i, widening(i, n));
@@ -64,7 +64,7 @@ BENCHMARK(BM_IndexColumnSetWidening)->Arg(1 << 16)->Arg(1 << 20)->Unit(benchmark
 struct WidthColumn {
     WidthColumn(tgUInt4 n, tgUInt4 width) : owner(&links, 2, 1), plain(n)
     {
-        owner.addMemTbl(column, 2, 1, 1, 0);
+        owner.addMemTbl(column, 2, tgColumn::stored);
         owner.resize(n);
         const tgUInt4 top = width == 1 ? 200 : width == 2 ? 60000 : width == 3 ? 16000000 : 0xF0000000u;
         for (tgUInt4 i = 0; i < n; i++) {

@@ -154,12 +154,12 @@ public:
     explicit BenchTbl(tgDatabase* db)
         : tgDataTbl(db, 0, tgType(static_cast<tgTypeEnum>(166)), 12, &freeList, 6, tgDomain(tgcNoDomain), 1, 0)
     {
-        addMemTbl(freeList, 1, 1, 1, 0);
-        addMemTbl(a, 2, 1, 1, 0);
-        addMemTbl(b, 3, 1, 1, 0);
-        addMemTbl(c, 4, 1, 1, 0);
-        addMemTbl(d, 5, 1, 1, 0);
-        addMemTbl(e, 6, 1, 1, 0);
+        addMemTbl(freeList, 1, tgColumn::stored);
+        addMemTbl(a, 2, tgColumn::stored);
+        addMemTbl(b, 3, tgColumn::stored);
+        addMemTbl(c, 4, tgColumn::stored);
+        addMemTbl(d, 5, tgColumn::stored);
+        addMemTbl(e, 6, tgColumn::stored);
     }
     tgUInt4 create(tgUInt4 v)
     {

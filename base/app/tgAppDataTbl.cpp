@@ -65,7 +65,7 @@ tgAppDataTbl::tgAppDataTbl(tgDataTbl* owner) : tgSparseDataTbl(owner, 1), refTbl
     if (tgDatabase* db = getDatabase()) {
         db->registerStringAccessor(this);
     }
-    tgSparseDataTbl::addMemTbl(firstRefTbl, firstRefID, firstRefSlot, 1);
+    tgSparseDataTbl::addMemTbl(firstRefTbl, firstRefID, firstRefSlot, true);
 }
 
 tgAppDataTbl::~tgAppDataTbl()
@@ -263,7 +263,7 @@ tgSparseMemTbl* tgAppDataTbl::addMemTbl(tgUInt4 defRow)
             resizeMemTbls(numMemTbls + 9);
         }
         defMap.setMemTblIndex(defRow, slot);
-        tgSparseDataTbl::addMemTbl(*t, nameKeyBit | nameRef, slot, info.persistent ? 1 : 0);
+        tgSparseDataTbl::addMemTbl(*t, nameKeyBit | nameRef, slot, info.persistent);
     } catch (...) {
         deleteValueTbl(t);
         throw;

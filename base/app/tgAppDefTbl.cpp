@@ -73,7 +73,7 @@ void checkAvail(const tgLongMapMemoryLoc& loc, tgUInt8 n)
 template <class T, class In, tgUInt4 K>
 class NumberDefTbl : public tgAppDefSubTbl {
 public:
-    NumberDefTbl() : tgAppDefSubTbl(K) { addMemTbl(values, 768, 1, 1, 0); }
+    NumberDefTbl() : tgAppDefSubTbl(K) { addMemTbl(values, 768, tgColumn::stored); }
 
     T get(tgUInt4 row) const
     {
@@ -142,7 +142,7 @@ private:
 
 class BooleanDefTbl : public tgAppDefSubTbl {
 public:
-    BooleanDefTbl() : tgAppDefSubTbl(tgcBooleanAppDefKind) { addMemTbl(bits, 768, 1, 1, 0); }
+    BooleanDefTbl() : tgAppDefSubTbl(tgcBooleanAppDefKind) { addMemTbl(bits, 768, tgColumn::stored); }
 
     int get(tgUInt4 row) const
     {
@@ -189,7 +189,7 @@ public:
         : tgAppDefSubTbl(tgcStringAppDefKind, &refs, 1), refs(session)
     {
         refs.setStringTbl(session->createStringTbl());
-        addMemTbl(refs, 768, 1, 1, 0);
+        addMemTbl(refs, 768, tgColumn::stored);
     }
 
     tgUInt8 getRef(tgUInt4 row) const
@@ -259,7 +259,7 @@ private:
 // bytes. Every row keeps its own byte run.
 class BytesDefTbl : public tgAppDefSubTbl {
 public:
-    explicit BytesDefTbl(tgUInt4 kind) : tgAppDefSubTbl(kind) { addMemTbl(sizes, 768, 1, 1, 0); }
+    explicit BytesDefTbl(tgUInt4 kind) : tgAppDefSubTbl(kind) { addMemTbl(sizes, 768, tgColumn::stored); }
 
     tgUInt4 getSize(tgUInt4 row) const
     {
@@ -354,7 +354,7 @@ public:
 // its observer list.
 class tgAppDefSparseTbl : public tgSparseDataTbl {
 public:
-    explicit tgAppDefSparseTbl(tgDataTbl* owner) : tgSparseDataTbl(owner, 1) { addMemTbl(heads, 512, 1, 0); }
+    explicit tgAppDefSparseTbl(tgDataTbl* owner) : tgSparseDataTbl(owner, 1) { addMemTbl(heads, 512, 1, false); }
     ObserverHeads heads;
 };
 
@@ -443,12 +443,12 @@ tgAppDefTbl::tgAppDefTbl(tgSessionData* session)
       nameCol(session), databaseCounter(0), hashTbl(nullptr)
 {
     nameCol.setStringTbl(session->createStringTbl());
-    addMemTbl(nameCol, 768, 1, 1, 0);
-    addMemTbl(dbTypeCol, 769, 1, 1, 0);
-    addMemTbl(dataTypeCol, 770, 1, 1, 0);
-    addMemTbl(mapIndexCol, 771, 1, 1, 0);
-    addMemTbl(kindWordCol, 772, 1, 1, 0);
-    addMemTbl(defFlagsCol, 773, 1, 1, 0);
+    addMemTbl(nameCol, 768, tgColumn::stored);
+    addMemTbl(dbTypeCol, 769, tgColumn::stored);
+    addMemTbl(dataTypeCol, 770, tgColumn::stored);
+    addMemTbl(mapIndexCol, 771, tgColumn::stored);
+    addMemTbl(kindWordCol, 772, tgColumn::stored);
+    addMemTbl(defFlagsCol, 773, tgColumn::stored);
     dataTypeCounters.assign(1024, 0);
 }
 

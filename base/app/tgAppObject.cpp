@@ -5,6 +5,7 @@
 #include "tgBaseObservers.h"
 #include "tgDatabase.h"
 #include "tgException.h"
+#include "tgFileItems.h"
 #include "tgLongMapMemoryLoc.h"
 #include "tgObjectPage.h"
 #include "tgObserverDispatcher.h"
@@ -42,7 +43,7 @@ tgAppObjectTbl::tgAppObjectTbl(tgDatabase* db, tgUInt4 dataTblIndex, tgUInt4 def
                 tgDomain(tgcNoDomain), 1, 0),
       dataTblIndex(dataTblIndex), defIndex(defIndex)
 {
-    addMemTbl(entries, entryID, 1, 1, 0);
+    addMemTbl(entries, entryID, tgColumn::stored);
     // Undo records name the table by its slot: a slot freed by removing the
     // table must not be handed to another table that would then receive
     // them.
@@ -333,13 +334,6 @@ namespace Tesselgrid_4 {
 
 // ================================================================ item 9
 
-namespace {
-
-constexpr tgUInt8 appObjectDefItem = 9;
-constexpr tgUInt8 appConsistentItem = 37;
-
-}  // namespace
-
 tgUInt8 tgDatabase::calcAppObjectDefItemSize() const
 {
     return appObjectDefMap ? appObjectDefMap->calcDiskSize() + 8 : 0;
@@ -350,14 +344,14 @@ void tgDatabase::writeAppObjectDefItem(tgLongMapMemoryLoc& loc, tgDiskTOC& newTO
     if (!appObjectDefMap)
         return;
     loc.align(4);
-    newTOC.startData(appObjectDefItem, loc.offset - base);
+    newTOC.startData(tgDatabaseItem::appObjectDefs, loc.offset - base);
     appObjectDefMap->write(loc);
-    newTOC.endData(appObjectDefItem, loc.offset - base);
+    newTOC.endData(tgDatabaseItem::appObjectDefs, loc.offset - base);
 }
 
 bool tgDatabase::hasDamagedAppData() const
 {
-    if (toc.find(appConsistentItem) != tgNullIndex)
+    if (toc.find(tgDatabaseItem::appConsistent) != tgNullIndex)
         return false;
     for (tgUInt4 s = numBuiltIn; s < numSlots; s++)
         if (map.getKey(s) == tgDataTblMap::appKey)
@@ -379,7 +373,7 @@ void tgDatabase::readAppObjectDefItem(const tgDiskTOC& diskTOC, const tgLongMapM
         flags2 |= damagedAppDataFlag;
     else
         flags2 &= ~damagedAppDataFlag;
-    const tgUInt4 pos = diskTOC.find(appObjectDefItem);
+    const tgUInt4 pos = diskTOC.find(tgDatabaseItem::appObjectDefs);
     if (pos == tgNullIndex || diskTOC.getOffset(pos) == tgNullIndex8)
         return;
     tgLongMapMemoryLoc at(loc.window, 0, loc.offset + diskTOC.getOffset(pos));

@@ -30,7 +30,7 @@ tgAppObjectDefTbl::tgAppObjectDefTbl(tgSessionData* session)
       nameCol(session)
 {
     nameCol.setStringTbl(session->createStringTbl());
-    addMemTbl(nameCol, 512, 1, 1, 0);
+    addMemTbl(nameCol, 512, tgColumn::stored);
     flagWords.defineFlags(512, 0, 1);
 }
 

@@ -33,11 +33,11 @@ tgAppRefTbl::~tgAppRefTbl() {}
 
 void tgAppRefTbl::registerColumns()
 {
-    addMemTbl(source, sourceID, 1, 1, 0);
-    addMemTbl(type, typeID, 1, 1, 0);
-    addMemTbl(next, nextID, 1, 1, 0);
-    addMemTbl(flags, flagsID, 1, 1, 0);
-    addMemTbl(prev, prevID, 0, 0, 1);
+    addMemTbl(source, sourceID, tgColumn::stored);
+    addMemTbl(type, typeID, tgColumn::stored);
+    addMemTbl(next, nextID, tgColumn::stored);
+    addMemTbl(flags, flagsID, tgColumn::stored);
+    addMemTbl(prev, prevID, tgColumn::isMutable);
 }
 
 void tgAppRefTbl::read(const tgLongMapMemoryLoc& loc)

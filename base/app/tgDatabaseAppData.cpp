@@ -7,6 +7,7 @@
 #include "tgDataTbl.h"
 #include "tgDatabase.h"
 #include "tgDiskTOC.h"
+#include "tgFileItems.h"
 #include "tgLongMapMemoryLoc.h"
 
 namespace Tesselgrid_4 {
@@ -65,12 +66,6 @@ void tgDatabase::destroyAppData(tgUInt4 defRow)
 
 // ---------------------------------------------------------------- item 8
 
-namespace {
-
-constexpr tgUInt8 dbAppDataItem = 8;
-
-}  // namespace
-
 tgUInt8 tgDatabase::calcAppDataItemSize() const
 {
     const tgAppDataTbl* a = dbTbl ? dbTbl->getAppDataTbl() : nullptr;
@@ -84,14 +79,14 @@ void tgDatabase::writeAppDataItem(tgLongMapMemoryLoc& loc, tgDiskTOC& newTOC, tg
         return;
     }
     loc.align(8);
-    newTOC.startData(dbAppDataItem, loc.offset - base);
+    newTOC.startData(tgDatabaseItem::appData, loc.offset - base);
     a->write(loc);
-    newTOC.endData(dbAppDataItem, loc.offset - base);
+    newTOC.endData(tgDatabaseItem::appData, loc.offset - base);
 }
 
 void tgDatabase::readAppDataItem(const tgDiskTOC& diskTOC, const tgLongMapMemoryLoc& loc)
 {
-    const tgUInt4 pos = diskTOC.find(dbAppDataItem);
+    const tgUInt4 pos = diskTOC.find(tgDatabaseItem::appData);
     if (pos == tgNullIndex || diskTOC.getOffset(pos) == tgNullIndex8 || diskTOC.getSize(pos) == 0) {
         return;
     }

@@ -4,6 +4,7 @@
 
 #include "tgDiskTOC.h"
 #include "tgException.h"
+#include "tgFileItems.h"
 #include "tgGenericBaseArray.h"
 #include "tgIndexMemTbl.h"
 #include "tgLongIndexMemTbl.h"
@@ -21,7 +22,6 @@ namespace Tesselgrid_4 {
 namespace {
 
 // Item identifiers of the base table's counters.
-enum : tgUInt8 { sizeItem = 1, numUsedItem = 2, numDeletedItem = 3, firstDeletedItem = 4 };
 
 // Reads one member table through the decompressing buffer of a compressed
 // location, or straight from a plain one.
@@ -99,13 +99,13 @@ void tgBaseTbl::resizeMemTbls(tgUInt4 n)
     memTblCapacity = n;
 }
 
-tgUInt4 tgBaseTbl::addMemTbl(tgMemberTbl& m, tgUInt8 memId, int persistent, int holdsData, int isMutable)
+tgUInt4 tgBaseTbl::addMemTbl(tgMemberTbl& m, tgUInt8 memId, tgColumnKeep keep)
 {
     if (numMemTbls == memTblCapacity) {
         resizeMemTbls(memTblCapacity + 1);
     }
-    m.init(this, memId, persistent, holdsData, isMutable);
-    if (persistent && holdsData) {
+    m.init(this, memId, keep);
+    if (keep.persistent() && keep.holdsData()) {
         m.setStatic(1);
     }
     // A column registered with a table that already has entries is sized to
@@ -360,9 +360,9 @@ void tgBaseTbl::writeData(tgLongMapMemoryLoc& loc, tgDiskTOC& toc, tgUInt8 s)
 {
     const tgUInt4 counters[4] = {size, numUsed, numDeleted, firstDeleted};
     for (tgUInt4 k = 0; k < 4; k++) {
-        toc.startData(sizeItem + k, loc.offset - s);
+        toc.startData(tgSectionItem::capacity + k, loc.offset - s);
         loc.writeUInt4(counters[k]);
-        toc.endData(sizeItem + k, loc.offset - s);
+        toc.endData(tgSectionItem::capacity + k, loc.offset - s);
     }
     for (tgUInt4 i = 0; i < numMemTbls; i++) {
         tgMemberTbl* m = memTbls[i];
@@ -487,7 +487,7 @@ void tgBaseTbl::checkItemIds(const tgDiskTOC& toc) const
 {
     for (tgUInt4 k = 0; k < toc.getCount(); k++) {
         const tgUInt8 id = toc.getId(k);
-        if ((id >= sizeItem && id <= firstDeletedItem) || find(id) != tgNullIndex || isOwnItem(id)) {
+        if ((id >= tgSectionItem::capacity && id <= tgSectionItem::firstDeleted) || find(id) != tgNullIndex || isOwnItem(id)) {
             continue;
         }
         throw tgError(tgcCorruptedBaseTbl);
@@ -499,7 +499,7 @@ void tgBaseTbl::readData(const tgDiskTOC& toc, const tgLongMapMemoryLoc& loc)
     const tgUInt8 s = loc.offset;
     tgUInt4 counters[4];
     for (tgUInt4 k = 0; k < 4; k++) {
-        const tgUInt4 pos = toc.find(sizeItem + k);
+        const tgUInt4 pos = toc.find(tgSectionItem::capacity + k);
         if (pos == tgNullIndex || toc.getOffset(pos) == tgNullIndex8) {
             throw tgError(tgcCorruptedBaseTbl);
         }

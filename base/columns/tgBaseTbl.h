@@ -13,6 +13,7 @@
 //              location carries a compression level)
 #pragma once
 
+#include "tgMemberTbl.h"
 #include "tgTypes.h"
 
 namespace Tesselgrid_4 {
@@ -82,8 +83,9 @@ public:
         return n <= initialSize ? initialSize : (n > 0xFFFFFFFCu ? n : (n + 3) & ~3u);
     }
 
-    // Registers m under id and returns its position.
-    tgUInt4 addMemTbl(tgMemberTbl& m, tgUInt8 id, int persistent, int holdsData, int isMutable);
+    // Registers m under id, kept as keep says (tgColumn::stored for a column
+    // of the file), and returns its position: one row of the table's schema.
+    tgUInt4 addMemTbl(tgMemberTbl& m, tgUInt8 id, tgColumnKeep keep);
     tgUInt4 find(tgUInt8 id) const;
     tgMemberTbl* findMemTbl(tgUInt8 id) const;
     tgMemberTbl* removeMemTbl(tgUInt8 id);

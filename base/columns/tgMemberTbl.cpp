@@ -57,17 +57,17 @@ bool tgMemberTbl::isValidEntry(tgUInt4 index) const
     return owner && owner->isValidEntry(index);
 }
 
-void tgMemberTbl::init(tgBaseTbl* o, tgUInt8 k, int persistent, int hasData, int isMutable)
+void tgMemberTbl::init(tgBaseTbl* o, tgUInt8 k, tgColumnKeep keep)
 {
     owner = o;
     key = k;
-    if (!persistent) {
+    if (!keep.persistent()) {
         state &= ~persistentBit;
     }
-    if (!hasData) {
+    if (!keep.holdsData()) {
         state &= ~holdsDataBit;
     }
-    if (!isMutable) {
+    if (!keep.isMutable()) {
         state &= ~mutableBit;
     }
 }

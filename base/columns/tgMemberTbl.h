@@ -15,6 +15,31 @@ namespace Tesselgrid_4 {
 class tgBaseTbl;
 class tgLongMapMemoryLoc;
 
+// How a table keeps one of its columns: the three choices of a column's row
+// in its table's schema, combined with |.
+struct tgColumnKeep {
+    tgUInt1 bits;
+
+    constexpr bool persistent() const { return (bits & 1) != 0; }  // written with its table and read back
+    constexpr bool holdsData() const { return (bits & 2) != 0; }   // storage sized to the table
+    constexpr bool isMutable() const { return (bits & 4) != 0; }   // storage given with dynamic data
+
+    friend constexpr tgColumnKeep operator|(tgColumnKeep a, tgColumnKeep b)
+    {
+        return tgColumnKeep{static_cast<tgUInt1>(a.bits | b.bits)};
+    }
+};
+
+namespace tgColumn {
+inline constexpr tgColumnKeep none{0};
+inline constexpr tgColumnKeep persistent{1};
+inline constexpr tgColumnKeep holdsData{2};
+inline constexpr tgColumnKeep isMutable{4};
+// A column of the file: written with its table, storage of its own.
+inline constexpr tgColumnKeep stored = persistent | holdsData;
+constexpr tgColumnKeep persistentIf(bool on) { return on ? persistent : none; }
+}  // namespace tgColumn
+
 class tgMemberTbl {
 public:
     // State word bits; bits 0 to 26 are reserved and written as 0.
@@ -61,9 +86,9 @@ public:
     virtual void free(tgUInt4) {}
     virtual bool isValidEntry(tgUInt4 index) const;
 
-    // Owner, key and the three state choices; clears the bits of the choices
-    // that are 0 and never sets a bit.
-    void init(tgBaseTbl* owner, tgUInt8 key, int persistent, int holdsData, int isMutable);
+    // Owner, key and how the column is kept; clears the bits of the choices
+    // not made and never sets a bit.
+    void init(tgBaseTbl* owner, tgUInt8 key, tgColumnKeep keep);
     // Non-zero clears the not-on-disk bit, zero sets it.
     void setOnDisk(int onDisk);
     // Whether the column is written with its table (and read back).

@@ -172,8 +172,8 @@ tgNameTbl::tgNameTbl(tgStringTbl& strings, tgDatabase* db)
     : tgBaseTbl(&valueTbl, 2, tableId), strings(strings), db(db), recordTbl(new tgLongPackedTbl()),
       hashTbl(nullptr), wideForm(0)
 {
-    addMemTbl(kindTbl, kindItem, 1, 1, 1);
-    addMemTbl(valueTbl, valueItem, 1, 1, 1);
+    addMemTbl(kindTbl, kindItem, tgColumn::stored | tgColumn::isMutable);
+    addMemTbl(valueTbl, valueItem, tgColumn::stored | tgColumn::isMutable);
 }
 
 tgNameTbl::~tgNameTbl()

@@ -65,9 +65,9 @@ const char* const tgConstraintTbl::autoNamePrefix = "C__";
 tgConstraintSparseTbl::tgConstraintSparseTbl(tgDataTbl* owner)
     : tgSparseDataTbl(owner, 4), id(~0ull, owner->getDatabase()), description(~0ull, owner->getDatabase())
 {
-    addMemTbl(params, paramsID, 1, 1);
-    addMemTbl(id, idID, 2, 1);
-    addMemTbl(description, descriptionID, 3, 1);
+    addMemTbl(params, paramsID, 1, true);
+    addMemTbl(id, idID, 2, true);
+    addMemTbl(description, descriptionID, 3, true);
 }
 
 tgConstraintSparseTbl::~tgConstraintSparseTbl() {}
@@ -82,9 +82,9 @@ tgConstraintTbl::tgConstraintTbl(tgDatabase* db, tgUInt4 extraMemTbls)
       nameCol(tgString(autoNamePrefix), db)
 {
     nameCol.setStringTbl(db->createStringTbl());
-    addMemTbl(nameCol, nameID, 1, 1, 0);
-    addMemTbl(defCol, defID, 1, 1, 0);
-    addMemTbl(valueCol, valueID, 1, 1, 0);
+    addMemTbl(nameCol, nameID, tgColumn::stored);
+    addMemTbl(defCol, defID, tgColumn::stored);
+    addMemTbl(valueCol, valueID, tgColumn::stored);
     flagWords.defineFlags(512, 0, 1);
     flagWords.defineFlags(513, 1, 2);
 }

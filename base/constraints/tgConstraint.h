@@ -12,6 +12,7 @@
 #include "tgArray.h"
 #include "tgConstraintGroupMem.h"
 #include "tgDataTbl.h"
+#include "tgFileItems.h"
 #include "tgIndexMemTbl.h"
 #include "tgNameRef.h"
 #include "tgObject.h"
@@ -140,7 +141,7 @@ public:
 class tgConstraintTbl : public tgDataTbl, public tgValueOwnerTbl, public tgConstraintGroupConstraintInfo {
 public:
     static constexpr tgUInt4 constraintDataType = 8;
-    static constexpr tgUInt8 tocID = 20;
+    static constexpr tgUInt8 tocID = tgTableItem::constraintTbl;
     static constexpr tgUInt8 nameID = 512;
     static constexpr tgUInt8 defID = 513;
     static constexpr tgUInt8 valueID = 514;

@@ -33,7 +33,7 @@ tgConstraintDefTbl* existingSessionTbl()
 
 tgConstraintDefDBTbl::tgConstraintDefDBTbl(tgDatabase* database) : tgBaseConstraintDefTbl(database, 1, 1)
 {
-    addMemTbl(sessionIndexCol, sessionIndexID, 0, 1, 0);
+    addMemTbl(sessionIndexCol, sessionIndexID, tgColumn::holdsData);
 }
 
 tgConstraintDefDBTbl* tgConstraintDefDBTbl::get(tgDatabase* db, int create)

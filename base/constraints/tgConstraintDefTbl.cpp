@@ -149,11 +149,11 @@ tgBaseConstraintDefTbl::tgBaseConstraintDefTbl(tgDatabase* db, tgUInt4 numExtraM
       nameCol(db)
 {
     nameCol.setStringTbl(db->createStringTbl());
-    addMemTbl(nameCol, nameID, persistent, 1, 0);
-    addMemTbl(valueTypesCol, valueTypesID, persistent, 1, 0);
-    addMemTbl(objectTypesCol, objectTypesID, persistent, 1, 0);
-    addMemTbl(dbTypesCol, dbTypesID, persistent, 1, 0);
-    addMemTbl(refCountCol, refCountID, persistent, 1, 0);
+    addMemTbl(nameCol, nameID, tgColumn::persistentIf(persistent) | tgColumn::holdsData);
+    addMemTbl(valueTypesCol, valueTypesID, tgColumn::persistentIf(persistent) | tgColumn::holdsData);
+    addMemTbl(objectTypesCol, objectTypesID, tgColumn::persistentIf(persistent) | tgColumn::holdsData);
+    addMemTbl(dbTypesCol, dbTypesID, tgColumn::persistentIf(persistent) | tgColumn::holdsData);
+    addMemTbl(refCountCol, refCountID, tgColumn::persistentIf(persistent) | tgColumn::holdsData);
     flagWords.defineFlags(512, 0, 1);
     flagWords.defineFlags(513, 1, 1);
     flagWords.defineFlags(514, 2, 2);
@@ -674,7 +674,7 @@ void tgLayerPairConstraintDefTbl::setAttr(tgUInt4 i, tgUInt4 v)
 tgLayerArrayConstraintDefTbl::tgLayerArrayConstraintDefTbl()
     : tgConstraintDefSubTbl(&numLayers, 1, subDataID, tgcLayerArrayConstraintDefSubType)
 {
-    addMemTbl(numLayers, numLayersID, 1, 1, 0);
+    addMemTbl(numLayers, numLayersID, tgColumn::stored);
 }
 
 tgUInt4 tgLayerArrayConstraintDefTbl::getNumLayers(tgUInt4 index) const

@@ -11,6 +11,7 @@
 #include "tgArray.h"
 #include "tgConstraintDefType.h"
 #include "tgDataTbl.h"
+#include "tgFileItems.h"
 #include "tgIndexMemTbl.h"
 #include "tgNameRef.h"
 #include "tgStringMemTbl.h"
@@ -50,7 +51,7 @@ void mergeArrays(const unsigned int* first, unsigned int numFirst, const unsigne
 class tgBaseConstraintDefTbl : public tgDataTbl {
 public:
     static constexpr tgUInt4 slot = 7;
-    static constexpr tgUInt8 tocID = 19;
+    static constexpr tgUInt8 tocID = tgTableItem::constraintDefTbl;
     static constexpr tgUInt8 nameID = 512;
     static constexpr tgUInt8 valueTypesID = 513;
     static constexpr tgUInt8 objectTypesID = 514;

@@ -113,8 +113,8 @@ void tgConstraintGroupRefCountMemTbl::initData()
 tgConstraintGroupSparseTbl::tgConstraintGroupSparseTbl(tgDataTbl* owner, tgUInt4 ownerTypeDefault)
     : tgSparseDataTbl(owner, 3), ownerIndex(tgNullIndex), ownerType(ownerTypeDefault)
 {
-    addMemTbl(ownerIndex, tgConstraintGroupTbl::ownerIndexID, 1, 1);
-    addMemTbl(ownerType, tgConstraintGroupTbl::ownerTypeID, 2, 1);
+    addMemTbl(ownerIndex, tgConstraintGroupTbl::ownerIndexID, 1, true);
+    addMemTbl(ownerType, tgConstraintGroupTbl::ownerTypeID, 2, true);
 }
 
 tgConstraintGroupSparseTbl::~tgConstraintGroupSparseTbl() {}
@@ -126,11 +126,11 @@ tgConstraintGroupTbl::tgConstraintGroupTbl(tgDatabase* db)
       nameCol(tgString("CG__"), db)
 {
     nameCol.setStringTbl(db->createStringTbl());
-    addMemTbl(firstMem, firstMemID, 1, 1, 0);
-    addMemTbl(nameCol, nameID, 1, 1, 0);
-    addMemTbl(refCount, refCountID, 0, 0, 1);
-    addMemTbl(defCol, defID, 1, 1, 0);
-    addMemTbl(opCol, operatorID, 1, 1, 0);
+    addMemTbl(firstMem, firstMemID, tgColumn::stored);
+    addMemTbl(nameCol, nameID, tgColumn::stored);
+    addMemTbl(refCount, refCountID, tgColumn::isMutable);
+    addMemTbl(defCol, defID, tgColumn::stored);
+    addMemTbl(opCol, operatorID, tgColumn::stored);
     flagWords.defineFlags(512, 0, 1);
     flagWords.defineFlags(513, 1, 1);
     flagWords.defineFlags(514, 2, 1);

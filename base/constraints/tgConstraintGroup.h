@@ -9,6 +9,7 @@
 #include "tgCollection.h"
 #include "tgConstraintGroupDef.h"
 #include "tgDataTbl.h"
+#include "tgFileItems.h"
 #include "tgIndexMemTbl.h"
 #include "tgNameRef.h"
 #include "tgObject.h"
@@ -137,7 +138,7 @@ public:
 class tgConstraintGroupTbl : public tgDataTbl, public tgConstraintGroupOwnerKeys {
 public:
     static constexpr tgUInt4 groupDataType = 9;
-    static constexpr tgUInt8 tocID = 21;
+    static constexpr tgUInt8 tocID = tgTableItem::constraintGroupTbl;
     // Column identifiers.
     static constexpr tgUInt8 nameID = 512;
     static constexpr tgUInt8 firstMemID = 513;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tgDomain.h"
+#include "tgFileItems.h"
 #include "tgHashTbl.h"
 #include "tgObjectDefTbl.h"
 #include "tgSession.h"
@@ -83,7 +84,7 @@ public:
 template <>
 struct tgObjectDefTraits<tgConstraintGroupDef>
     : tgObjectDefSlotTraits<tgConstraintGroupDef, tgConstraintGroupDefTbl> {
-    static constexpr tgUInt8 tocID = 39;
+    static constexpr tgUInt8 tocID = tgTableItem::constraintGroupDefTbl;
     static constexpr tgUInt4 defDataType = 17;
     static constexpr tgUInt4 userDataType = 9;
     // The constraint group table destroys the groups of a dropped copy; it

@@ -34,10 +34,10 @@ tgConstraintGroupHeaderTbl::tgConstraintGroupHeaderTbl(tgDatabase* db)
       nameCol(db)
 {
     nameCol.setStringTbl(db->createStringTbl());
-    addMemTbl(boundGroup, 512, 1, 1, 0);
-    addMemTbl(nameCol, 513, 1, 1, 0);
-    addMemTbl(memberCount, 514, 1, 1, 0);
-    addMemTbl(boundTbl, 515, 0, 1, 0);
+    addMemTbl(boundGroup, 512, tgColumn::stored);
+    addMemTbl(nameCol, 513, tgColumn::stored);
+    addMemTbl(memberCount, 514, tgColumn::stored);
+    addMemTbl(boundTbl, 515, tgColumn::holdsData);
     flagWords.defineFlags(512, 0, 1);
 }
 

@@ -8,6 +8,7 @@
 
 #include "tgCollection.h"
 #include "tgDataTbl.h"
+#include "tgFileItems.h"
 #include "tgIndexMemTbl.h"
 #include "tgNameRef.h"
 #include "tgObject.h"
@@ -51,7 +52,7 @@ public:
 class tgConstraintGroupHeaderTbl : public tgDataTbl {
 public:
     static constexpr tgUInt4 headerDataType = 11;
-    static constexpr tgUInt8 tocID = 24;
+    static constexpr tgUInt8 tocID = tgTableItem::constraintGroupHeaderTbl;
     // Set and read only by the technology kind: the header stands for a
     // built-in group of a referenced technology database.
     static constexpr tgUInt2 builtInRefFlag = 0x0001;

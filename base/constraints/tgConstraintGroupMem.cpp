@@ -115,10 +115,10 @@ tgConstraintGroupConstraintInfo::~tgConstraintGroupConstraintInfo() {}
 tgConstraintGroupMemTbl::tgConstraintGroupMemTbl(tgDatabase* db)
     : tgDataTbl(db, memDataType, tgType(tgcConstraintGroupMemType), tocID, &objectCol, 4, tgDomain(tgcNoDomain), 1, 0)
 {
-    addMemTbl(nextCol, 512, 1, 1, 0);
-    addMemTbl(objectCol, 513, 1, 1, 0);
-    addMemTbl(objectTblCol, 514, 1, 1, 0);
-    addMemTbl(groupCol, 515, 1, 1, 0);
+    addMemTbl(nextCol, 512, tgColumn::stored);
+    addMemTbl(objectCol, 513, tgColumn::stored);
+    addMemTbl(objectTblCol, 514, tgColumn::stored);
+    addMemTbl(groupCol, 515, tgColumn::stored);
     flagWords.defineFlags(512, 0, 1);
 }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "tgDataTbl.h"
+#include "tgFileItems.h"
 #include "tgIndexMemTbl.h"
 #include "tgObject.h"
 #include "tgTypes.h"
@@ -72,7 +73,7 @@ public:
     static constexpr tgUInt4 constraintDataType = 8;
     static constexpr tgUInt4 groupDataType = 9;
     static constexpr tgUInt4 headerDataType = 11;
-    static constexpr tgUInt8 tocID = 22;
+    static constexpr tgUInt8 tocID = tgTableItem::constraintGroupMemTbl;
     static constexpr tgUInt2 implicitFlag = 0x0001;
 
     explicit tgConstraintGroupMemTbl(tgDatabase* db);

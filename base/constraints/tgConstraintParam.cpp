@@ -57,8 +57,8 @@ tgDataTbl* tgConstraintModelTbl(tgDatabase* db, tgUInt4 dataType, int create)
 tgConstraintParamTbl::tgConstraintParamTbl(tgDatabase* db)
     : tgDataTbl(db, paramDataType, tgType(tgcConstraintParamType), tocID, &defCol, 2, tgDomain(tgcNoDomain), 1, 0)
 {
-    addMemTbl(defCol, defID, 1, 1, 0);
-    addMemTbl(valueCol, valueID, 1, 1, 0);
+    addMemTbl(defCol, defID, tgColumn::stored);
+    addMemTbl(valueCol, valueID, tgColumn::stored);
     flagWords.defineFlags(512, 0, 1);
 }
 

@@ -9,6 +9,7 @@
 
 #include "tgArray.h"
 #include "tgDataTbl.h"
+#include "tgFileItems.h"
 #include "tgIndexMemTbl.h"
 #include "tgObject.h"
 #include "tgTypes.h"
@@ -62,7 +63,7 @@ public:
 class tgConstraintParamTbl : public tgDataTbl, public tgValueOwnerTbl {
 public:
     static constexpr tgUInt4 paramDataType = 6;
-    static constexpr tgUInt8 tocID = 18;
+    static constexpr tgUInt8 tocID = tgTableItem::constraintParamTbl;
     static constexpr tgUInt8 defID = 512;
     static constexpr tgUInt8 valueID = 513;
     // Flag word bit 0: owned by a constraint.

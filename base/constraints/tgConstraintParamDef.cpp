@@ -55,9 +55,9 @@ tgBaseConstraintParamDefTbl::tgBaseConstraintParamDefTbl(tgDatabase* db, tgUInt4
       nameCol(db)
 {
     nameCol.setStringTbl(db->createStringTbl());
-    addMemTbl(nameCol, nameID, persistent, 1, 0);
-    addMemTbl(valueTypeCol, valueTypeID, persistent, 1, 0);
-    addMemTbl(refCountCol, refCountID, persistent, 1, 0);
+    addMemTbl(nameCol, nameID, tgColumn::persistentIf(persistent) | tgColumn::holdsData);
+    addMemTbl(valueTypeCol, valueTypeID, tgColumn::persistentIf(persistent) | tgColumn::holdsData);
+    addMemTbl(refCountCol, refCountID, tgColumn::persistentIf(persistent) | tgColumn::holdsData);
 }
 
 tgUInt4 tgBaseConstraintParamDefTbl::find(const tgString& name) const
@@ -193,7 +193,7 @@ tgConstraintParamDef* tgConstraintParamDefTbl::getDef(tgUInt4 i)
 
 tgConstraintParamDefDBTbl::tgConstraintParamDefDBTbl(tgDatabase* db) : tgBaseConstraintParamDefTbl(db, 1, 1)
 {
-    addMemTbl(sessionIndexCol, sessionIndexID, 0, 1, 0);
+    addMemTbl(sessionIndexCol, sessionIndexID, tgColumn::holdsData);
 }
 
 tgConstraintParamDefDBTbl* tgConstraintParamDefDBTbl::get(tgDatabase* db, int create)

@@ -10,6 +10,7 @@
 
 #include "tgConstraintParamType.h"
 #include "tgDataTbl.h"
+#include "tgFileItems.h"
 #include "tgIndexMemTbl.h"
 #include "tgSession.h"
 #include "tgStringMemTbl.h"
@@ -54,7 +55,7 @@ public:
 class tgBaseConstraintParamDefTbl : public tgDataTbl {
 public:
     static constexpr tgUInt4 dataTblIndex = 5;
-    static constexpr tgUInt8 tocID = 17;
+    static constexpr tgUInt8 tocID = tgTableItem::constraintParamDefTbl;
     static constexpr tgUInt8 nameID = 512;
     static constexpr tgUInt8 valueTypeID = 513;
     static constexpr tgUInt8 refCountID = 514;

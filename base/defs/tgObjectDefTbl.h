@@ -175,10 +175,10 @@ public:
           nameCol(db)
     {
         nameCol.setStringTbl(db->createStringTbl());
-        addMemTbl(nameCol, nameID, persistent, 1, 0);
-        addMemTbl(objTypesCol, objTypesID, persistent, 1, 0);
-        addMemTbl(dbTypesCol, dbTypesID, persistent, 1, 0);
-        addMemTbl(refCountCol, refCountID, persistent, 1, 0);
+        addMemTbl(nameCol, nameID, tgColumn::persistentIf(persistent) | tgColumn::holdsData);
+        addMemTbl(objTypesCol, objTypesID, tgColumn::persistentIf(persistent) | tgColumn::holdsData);
+        addMemTbl(dbTypesCol, dbTypesID, tgColumn::persistentIf(persistent) | tgColumn::holdsData);
+        addMemTbl(refCountCol, refCountID, tgColumn::persistentIf(persistent) | tgColumn::holdsData);
         flagWords.defineFlags(512, 0, 1);
     }
 
@@ -404,8 +404,8 @@ public:
     tgObjectDefDBTbl(tgDatabase* db, tgUInt4 slot, tgType objType, tgUInt4 extraCols = 0, tgUInt4 numSubTbls = 0)
         : Base(db, slot, 2 + extraCols, 1, numSubTbls, objType)
     {
-        this->addMemTbl(sessionRowCol, sessionRowID, 0, 1, 0);
-        this->addMemTbl(firstUserCol, firstUserID, 1, 1, 0);
+        this->addMemTbl(sessionRowCol, sessionRowID, tgColumn::holdsData);
+        this->addMemTbl(firstUserCol, firstUserID, tgColumn::stored);
         // A table made in memory has nothing to match with the session.
         this->setTblFlags(this->getTblFlags() | linkedTblFlag);
     }

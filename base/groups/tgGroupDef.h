@@ -4,6 +4,7 @@
 // table of every database that holds groups made under them.
 #pragma once
 
+#include "tgFileItems.h"
 #include "tgObjectDefTbl.h"
 #include "tgSession.h"
 #include "tgSubDataTbl.h"
@@ -71,7 +72,7 @@ public:
 
 template <>
 struct tgObjectDefTraits<tgGroupDef> : tgObjectDefSlotTraits<tgGroupDef, tgGroupDefTbl> {
-    static constexpr tgUInt8 tocID = 38;
+    static constexpr tgUInt8 tocID = tgTableItem::groupDefTbl;
     static constexpr tgUInt4 defDataType = 16;
     static constexpr tgUInt4 userDataType = 1;
     // The group table destroys the groups made under a dropped copy; it
@@ -85,7 +86,7 @@ class tgGroupDefSubTbl : public tgSubDataTbl {
 public:
     tgGroupDefSubTbl(tgUInt8 id, tgUInt4 numCols) : tgSubDataTbl(&freeList, numCols + 1, id)
     {
-        addMemTbl(freeList, 1024, 0, 1, 0);
+        addMemTbl(freeList, 1024, tgColumn::holdsData);
     }
     tgUInt4 getNumDataItems() const override { return tgSubDataTbl::getNumDataItems() + 1; }
     void writeData(tgLongMapMemoryLoc& loc, tgDiskTOC& toc, tgUInt8 sectionStart) override;
@@ -107,7 +108,7 @@ public:
 class tgHierGroupDefTbl : public tgGroupDefSubTbl {
 public:
     static constexpr tgUInt8 subDataID = 800;
-    tgHierGroupDefTbl() : tgGroupDefSubTbl(subDataID, 1) { addMemTbl(list, 768, 1, 1, 0); }
+    tgHierGroupDefTbl() : tgGroupDefSubTbl(subDataID, 1) { addMemTbl(list, 768, tgColumn::stored); }
     tgVarArrayMemTbl<tgUInt4> list;
 };
 

@@ -205,11 +205,11 @@ tgUInt4 tgMemOrderTbl::getPrevInContainer(tgUInt4 m, const tgGroupTbl& c, tgUInt
 tgGroupMemTbl::tgGroupMemTbl(tgDatabase* db)
     : tgDataTbl(db, memDataType, tgType(tgcGroupMemberType), tocID, &objCol, 5, tgDomain(tgcNoDomain), 1, 0)
 {
-    addMemTbl(nextCol, 768, 1, 1, 0);
-    addMemTbl(nextObjCol, 769, 1, 1, 0);
-    addMemTbl(objCol, 770, 1, 1, 0);
-    addMemTbl(objTblCol, 771, 1, 1, 0);
-    addMemTbl(groupCol, 772, 1, 1, 0);
+    addMemTbl(nextCol, 768, tgColumn::stored);
+    addMemTbl(nextObjCol, 769, tgColumn::stored);
+    addMemTbl(objCol, 770, tgColumn::stored);
+    addMemTbl(objTblCol, 771, tgColumn::stored);
+    addMemTbl(groupCol, 772, tgColumn::stored);
     flagWords.defineFlags(768, 0, 2);
     flagWords.defineFlags(769, 2, 1);
     flagWords.defineFlags(770, 3, 1);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tgDataTbl.h"
+#include "tgFileItems.h"
 #include "tgGroupMember.h"
 #include "tgHashTbl.h"
 #include "tgIndexMemTbl.h"
@@ -82,7 +83,7 @@ private:
 class tgGroupMemTbl : public tgDataTbl {
 public:
     static constexpr tgUInt4 memDataType = 2;
-    static constexpr tgUInt8 tocID = 14;
+    static constexpr tgUInt8 tocID = tgTableItem::groupMemTbl;
     static constexpr tgUInt2 domainMask = 0x0003;
     static constexpr tgUInt2 leaderFlag = 0x0004;
     static constexpr tgUInt2 headFlag = 0x0008;

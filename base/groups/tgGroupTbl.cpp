@@ -74,12 +74,12 @@ tgGroupTbl::tgGroupTbl(tgDatabase* db)
       nameCol(db)
 {
     nameCol.setStringTbl(db->createStringTbl());
-    addMemTbl(nameCol, 768, 1, 1, 0);
-    addMemTbl(firstMemCol, 769, 1, 1, 0);
-    addMemTbl(nextNameCol, 770, 1, 1, 0);
-    addMemTbl(lastMemCol, 771, 0, 1, 0);
-    addMemTbl(defCol, 772, 1, 1, 0);
-    addMemTbl(nextDefCol, 773, 1, 1, 0);
+    addMemTbl(nameCol, 768, tgColumn::stored);
+    addMemTbl(firstMemCol, 769, tgColumn::stored);
+    addMemTbl(nextNameCol, 770, tgColumn::stored);
+    addMemTbl(lastMemCol, 771, tgColumn::holdsData);
+    addMemTbl(defCol, 772, tgColumn::stored);
+    addMemTbl(nextDefCol, 773, tgColumn::stored);
     flagWords.defineFlags(768, 0, 1);
     flagWords.defineFlags(769, 1, 2);
     flagWords.defineFlags(770, 3, 1);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tgDataTbl.h"
+#include "tgFileItems.h"
 #include "tgGroup.h"
 #include "tgHashTbl.h"
 #include "tgIndexMemTbl.h"
@@ -37,7 +38,7 @@ private:
 class tgGroupTbl : public tgDataTbl {
 public:
     static constexpr tgUInt4 groupDataType = 1;
-    static constexpr tgUInt8 tocID = 13;
+    static constexpr tgUInt8 tocID = tgTableItem::groupTbl;
     static constexpr tgUInt2 typeFlag = 0x0001;
     static constexpr tgUInt2 deleteWhenMask = 0x0006;
     static constexpr tgUInt4 deleteWhenShift = 1;

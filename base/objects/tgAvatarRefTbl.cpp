@@ -111,10 +111,10 @@ tgAvatarRefTbl::tgAvatarRefTbl(tgDomain d)
     : tgBaseTbl(static_cast<tgIndexBaseMemTbl*>(nullptr), 4, tgNullIndex8),
       flags(((static_cast<tgUInt4>(static_cast<tgDomainEnum>(d)) - 1) & 3) << 2), hashTbl(nullptr)
 {
-    addMemTbl(objectIndex, 769, 0, 1, 0);
-    addMemTbl(objectDataType, 770, 0, 1, 0);
-    addMemTbl(domain, 771, 0, 1, 0);
-    addMemTbl(generation, 772, 0, 1, 0);
+    addMemTbl(objectIndex, 769, tgColumn::holdsData);
+    addMemTbl(objectDataType, 770, tgColumn::holdsData);
+    addMemTbl(domain, 771, tgColumn::holdsData);
+    addMemTbl(generation, 772, tgColumn::holdsData);
 }
 
 tgAvatarRefTbl::~tgAvatarRefTbl()

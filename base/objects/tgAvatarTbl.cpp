@@ -2,13 +2,14 @@
 
 #include "tgDatabase.h"
 #include "tgDefragmentMap.h"
+#include "tgFileItems.h"
 #include "tgUndoStack.h"
 
 namespace Tesselgrid_4 {
 
 namespace {
 
-constexpr tgUInt8 avatarTocID = 15;
+constexpr tgUInt8 avatarTocID = tgTableItem::avatarTbl;
 
 struct AvatarKey {
     tgUInt4 objectIndex;
@@ -63,10 +64,10 @@ tgAvatarTbl::tgAvatarTbl(tgDatabase* db)
     : tgDataTbl(db, avatarDataType, tgType(tgcUnknownType), avatarTocID, &freeList, 4, tgDomain(tgcNoDomain), 0, 0),
       hashTbl(nullptr)
 {
-    addMemTbl(objectIndex, 768, 1, 1, 0);
-    addMemTbl(objectDataType, 769, 1, 1, 0);
-    addMemTbl(generation, 770, 1, 1, 0);
-    addMemTbl(freeList, 771, 0, 1, 0);
+    addMemTbl(objectIndex, 768, tgColumn::stored);
+    addMemTbl(objectDataType, 769, tgColumn::stored);
+    addMemTbl(generation, 770, tgColumn::stored);
+    addMemTbl(freeList, 771, tgColumn::holdsData);
 }
 
 tgAvatarTbl::~tgAvatarTbl()

@@ -74,7 +74,7 @@ void tgDataTbl::init()
         for (tgUInt4 k = 0; k < numObjectPageTbls; k++)
             pageTbls[k] = nullptr;
     }
-    addMemTbl(subIndex, subIndexID, 1, 1, 0);
+    addMemTbl(subIndex, subIndexID, tgColumn::stored);
     flagsTbl.setDataTbl(this);
     flagsTbl.addFlagsMemTbl(flagWords, flagWordID, 2);
     // Generic flags; bits 0-7 belong to the derived tables.

@@ -12,6 +12,7 @@
 
 #include "tgBaseTbl.h"
 #include "tgDomain.h"
+#include "tgFileItems.h"
 #include "tgFlagsDataTbl.h"
 #include "tgFlagsMemTbl.h"
 #include "tgIndexMemTbl.h"
@@ -51,10 +52,10 @@ public:
     static constexpr tgUInt2 watchPendingFlag = 0x0400;
     static constexpr tgUInt2 hasConstraintsFlag = 0x0100;
     // Identifiers of the generic members.
-    static constexpr tgUInt8 timeStampID = 256;
-    static constexpr tgUInt8 sparseDataID = 257;
-    static constexpr tgUInt8 appDataID = 258;
-    static constexpr tgUInt8 flagsDataID = 259;
+    static constexpr tgUInt8 timeStampID = tgSectionItem::timeStamp;
+    static constexpr tgUInt8 sparseDataID = tgSectionItem::sparseData;
+    static constexpr tgUInt8 appDataID = tgSectionItem::appData;
+    static constexpr tgUInt8 flagsDataID = tgSectionItem::flagsData;
     static constexpr tgUInt8 subIndexID = 260;
     static constexpr tgUInt8 flagWordID = 261;
     // Table flag bits: set by a read until postRead; some entry is watched.

@@ -4,6 +4,7 @@
 #include "tgDatabase.h"
 #include "tgDiskTOC.h"
 #include "tgException.h"
+#include "tgFileItems.h"
 #include "tgLongMapMemoryLoc.h"
 #include "tgMemory.h"
 
@@ -133,7 +134,7 @@ void tgDataTblMap::write(tgLongMapMemoryLoc& loc, tgDiskTOC& toc, tgUInt8 start)
     const tgUInt4 apart = database ? database->getNumListedApart() : 0;
     const tgUInt4 listed = numBuiltIn - apart;
     const tgUInt4 n = numBuiltIn + capacity;
-    toc.startData(7, loc.offset - start);
+    toc.startData(tgDatabaseItem::map, loc.offset - start);
     loc.writeUInt4(listed);
     loc.writeUInt4(n);
     for (tgUInt4 i = 0; i < listed; i++)
@@ -148,17 +149,17 @@ void tgDataTblMap::write(tgLongMapMemoryLoc& loc, tgDiskTOC& toc, tgUInt8 start)
         loc.writeUInt4(listed + i);
     for (tgUInt4 i = 0; i < capacity; i++)
         loc.writeUInt4(static_cast<tgUInt4>(keys[i]));
-    toc.endData(7, loc.offset - start);
+    toc.endData(tgDatabaseItem::map, loc.offset - start);
     if (!apart)
         return;
     loc.align(8);
-    toc.startData(31, loc.offset - start);
+    toc.startData(tgDatabaseItem::apart, loc.offset - start);
     loc.writeUInt8(apart);
     for (tgUInt4 i = listed; i < numBuiltIn; i++)
         loc.writeUInt8(builtInIDs[i]);
     for (tgUInt4 i = listed; i < numBuiltIn; i++)
         loc.writeUInt4(i);
-    toc.endData(31, loc.offset - start);
+    toc.endData(tgDatabaseItem::apart, loc.offset - start);
 }
 
 bool tgDataTblMap::checkOnDiskTbls(tgUInt4 t, tgUInt4 n, const tgUInt8* ids, const tgUInt4*) const
@@ -196,7 +197,7 @@ void tgDataTblMap::read(const tgDiskTOC& toc, const tgLongMapMemoryLoc& loc)
 {
     dropTranslation();
     tgUInt8 off = 0, itemSize = 0;
-    if (!itemAt(toc, 7, off, itemSize))
+    if (!itemAt(toc, tgDatabaseItem::map, off, itemSize))
         return;
     tgLongMapMemoryLoc at(loc.window, 0, loc.offset + off);
     if (itemSize < 8)
@@ -221,7 +222,7 @@ void tgDataTblMap::read(const tgDiskTOC& toc, const tgLongMapMemoryLoc& loc)
         extKeys[i] = static_cast<tgInt4>(at.readUInt4());
 
     tgUInt4 apart = 0;
-    if (itemAt(toc, 31, off, itemSize)) {
+    if (itemAt(toc, tgDatabaseItem::apart, off, itemSize)) {
         tgLongMapMemoryLoc a(loc.window, 0, loc.offset + off);
         if (itemSize < 8)
             badMap();

@@ -157,10 +157,9 @@ tgDatabase::~tgDatabase()
 {
     removeFromPartials();
     try {
-        cleanupReadFile(1);
+        cleanupReadFile(true);
     } catch (...) {
     }
-    delete pendingTOC;
     // Caches still out (a save that never finished) go back to their
     // tables before the tables go.
     for (tgUInt4 s = 0; s < numWriteCaches; s++)
@@ -412,9 +411,8 @@ void tgDatabase::reset(int)
         slots[dbTblSlot] = 0;
     dbTblSlot = tgNullIndex;
     removeFromPartials();
-    cleanupReadFile(1);
-    delete pendingTOC;
-    pendingTOC = nullptr;
+    cleanupReadFile(true);
+    pendingTOC.reset();
     map.reset();
     destroyAppObjectDefMap();
     // The string and name tables go with the tables that refer to them.

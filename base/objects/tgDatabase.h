@@ -8,11 +8,14 @@
 #pragma once
 
 #include <ctime>
+#include <memory>
 
 #include "tgDataTblMap.h"
+#include "tgDatabaseFeatureSet.h"
 #include "tgDiskTOC.h"
 #include "tgDomain.h"
 #include "tgFeatureArray.h"
+#include "tgFileItems.h"
 #include "tgPublishedPtr.h"
 #include "tgString.h"
 #include "tgType.h"
@@ -73,7 +76,7 @@ public:
     // not all carry their kind's own schema: readers of every kind accept it.
     static constexpr tgUInt2 baseSchemaRev = 0;
     // Identifier of the database table's extension slot.
-    static constexpr tgUInt8 databaseTblID = 36;
+    static constexpr tgUInt8 databaseTblID = tgTableItem::databaseTbl;
 
     // Per kind, the slot of each base data type (columns 0-11 fixed, 12-21
     // filled by each kind's start-up); column 12 of the session row holds 17
@@ -327,7 +330,7 @@ public:
     tgNameTbl* createNameTbl();
     // The string table in the older layout, made for a save of a database
     // that records the huge string/name data feature and dropped after it.
-    tgPreDM5StringTbl* getPreDM5StringTbl() const { return preDM5StringTbl; }
+    tgPreDM5StringTbl* getPreDM5StringTbl() const { return features.getPreDM5StringTbl(); }
     tgPreDM5StringTbl* createPreDM5StringTbl();
     // Whether strings, names and string references take their wide (64-bit)
     // forms: in the database's file (it holds the string table in the
@@ -349,12 +352,12 @@ public:
     void getFeatures(tgUInt4& dataModelRev, tgFeatureArray& features);
     // The features the file held when it was read (made at each read from
     // an open file); owned.
-    tgFeatureCacheTbl* getFeatureCacheTbl() const { return featureCacheTbl; }
+    tgFeatureCacheTbl* getFeatureCacheTbl() const { return features.getCacheTbl(); }
     // Replaces the cache (the old one is deleted).
     void setFeatureCacheTbl(tgFeatureCacheTbl* cache);
     // The operations the features of a newer file forbid this software;
     // made when such a file is read, dropped by a save.
-    tgOperationTbl* getOperationTbl() const { return operationTbl; }
+    tgOperationTbl* getOperationTbl() const { return features.getOperationTbl(); }
     // Makes the operation table anew (base error 228 before start-up) and
     // fills it from the feature table.
     void allocOperationTbl();
@@ -460,10 +463,10 @@ public:
     virtual bool hasZSupport() const { return false; }
     virtual tgUInt4 getNumDataItems() const { return numSlots + 21; }
     void preWrite(const tgString& fileName, tgUInt8& diskSize, tgUInt8& headerSize);
-    void write(tgLongMapFile& file, tgUInt8 start, int keep, tgUInt8 size, tgUInt8 mapSize, int noStamp);
+    void write(tgLongMapFile& file, tgUInt8 start, bool keep, tgUInt8 size, tgUInt8 mapSize, bool noStamp);
     tgUInt8 append(tgLongMapWindow& window, tgUInt8& position, tgUInt8 minWindow, tgUInt8 granule);
     void postWrite();
-    void save(const tgString& fileName, int keep = 1, int noStamp = 0);
+    void save(const tgString& fileName, bool keep = true, bool noStamp = false);
     virtual tgUInt8 calcDiskSize(tgUInt8& headerSize) const;
     virtual tgUInt8 calcHeaderDiskSize() const;
     virtual tgUInt8 calcDBDataDiskSize() const;
@@ -486,10 +489,10 @@ public:
     // Kinds whose files are kept by a library back end supply a local copy.
     virtual bool getReadCache(tgString&) { return false; }
     virtual void releaseReadCache(const tgString&) {}
-    int setupReadFile(const tgString& fileName, int quiet);
+    int setupReadFile(const tgString& fileName, bool quiet);
     void setupReadFile(tgFile* file, tgUInt8 start);
-    void cleanupReadFile(int closeFile);
-    void cleanupReadFileOnError(int closeFile);
+    void cleanupReadFile(bool closeFile);
+    void cleanupReadFileOnError(bool closeFile);
     // After the caller renamed a saved file over the old one: the read file
     // is opened again under the new name and the table of contents of the
     // save takes over.
@@ -595,9 +598,7 @@ protected:
     // opening in mode m / saving.
     void verifyOpenOperation(char m) const;
     void verifySaveOperation() const;
-    tgOperationTbl* operationTbl = nullptr;
-    tgFeatureCacheTbl* featureCacheTbl = nullptr;
-    tgPreDM5StringTbl* preDM5StringTbl = nullptr;
+    tgDatabaseFeatureSet features;
     // What each slot's table handed out in preWrite, until postWrite.
     tgWriteCache** writeCaches = nullptr;
     tgUInt4 numWriteCaches = 0;
@@ -607,7 +608,7 @@ protected:
     // File layout state.
     virtual void writeData(tgLongMapMemoryLoc& loc, tgDiskTOC& newTOC, tgUInt8 headerStart);
     void writeDBData(tgLongMapMemoryLoc& loc, tgDiskTOC& newTOC, tgUInt8 headerStart);
-    void write(tgLongMapMemoryLoc& loc, tgUInt8 start, int keep, int noStamp);
+    void write(tgLongMapMemoryLoc& loc, tgUInt8 start, bool keep, bool noStamp);
     void writeTbls(tgLongMapMemoryLoc& loc, tgDiskTOC& newTOC, tgUInt8 base);
     void writeDataTbl(tgUInt4 slot, tgLongMapMemoryLoc& loc, tgDiskTOC& newTOC, tgUInt8 base);
     // Copies an item of the read file into the new file unchanged.
@@ -617,6 +618,12 @@ protected:
     void read(int& readWhole, int postRead);
     // read(fileName), all tables at once when whole is set.
     void readFromFile(const tgString& fileName, bool whole);
+    // Runs a read; when it fails, leaves nothing of it behind (the read
+    // file closed when closeFile is set, minimisation undone, a half
+    // minimised database emptied) and reports damage found in a table as
+    // damage of this database.
+    template <class Body>
+    void readCleanly(bool closeFile, Body body);
     // Once every table is read: compaction, then string and name
     // minimisation, when the file asks for defragmenting or minimisation
     // is wanted (decided before the tables were loaded).
@@ -654,11 +661,11 @@ protected:
     tgLongMapWindow* readWindow = nullptr;
     tgUInt8 readStart = 0;
     bool readFileBorrowed = false;  // the caller's open file: never closed here
-    tgLongMapWindow* zWindow = nullptr;  // tables of a whole-compressed file, during its read
+    std::unique_ptr<tgLongMapWindow> zWindow;  // tables of a whole-compressed file, during its read
     tgUInt4 zInfo = 0;
     tgUInt4 fileCompressionLevel = 0;
     tgString releaseName;
-    tgDiskTOC* pendingTOC = nullptr;  // a save's contents while the old file is still read
+    std::unique_ptr<tgDiskTOC> pendingTOC;  // a save's contents while the old file is still read
     tgDatabase* nextPartial = nullptr;
     tgAppObjectDefMap* appObjectDefMap = nullptr;  // made on first use
     tgAppRefMap* appRefMap = nullptr;              // made on first use

@@ -4,6 +4,7 @@
 // a newer data model than this software's is read, the policies stored with
 // its features say which operations this software must refuse; the
 // operation table holds that verdict until the database is saved.
+#include <memory>
 #include <vector>
 
 #include "tgCompatibilityError.h"
@@ -40,10 +41,7 @@ tgUInt4 kindSlot(const tgDatabase* db, tgUInt4 kind)
 
 tgPreDM5StringTbl* tgDatabase::createPreDM5StringTbl()
 {
-    if (!preDM5StringTbl) {
-        preDM5StringTbl = new tgPreDM5StringTbl;
-    }
-    return preDM5StringTbl;
+    return features.createPreDM5StringTbl();
 }
 
 tgFeatureDBTbl* tgDatabase::findFeatureTbl()
@@ -54,20 +52,12 @@ tgFeatureDBTbl* tgDatabase::findFeatureTbl()
 
 void tgDatabase::setFeatureCacheTbl(tgFeatureCacheTbl* cache)
 {
-    if (cache != featureCacheTbl) {
-        delete featureCacheTbl;
-    }
-    featureCacheTbl = cache;
+    features.setCacheTbl(cache);
 }
 
 void tgDatabase::destroyFeatureTbls()
 {
-    delete operationTbl;
-    operationTbl = nullptr;
-    delete featureCacheTbl;
-    featureCacheTbl = nullptr;
-    delete preDM5StringTbl;
-    preDM5StringTbl = nullptr;
+    features.clear();
 }
 
 void tgDatabase::clearFeatureTbls()
@@ -114,40 +104,35 @@ void tgDatabase::detectFeatures(tgUInt8)
     tgFeatureDBTbl::mergeOnDiskFeatures(this);
 }
 
-void tgDatabase::getFeatures(tgUInt4& rev, tgFeatureArray& features)
+void tgDatabase::getFeatures(tgUInt4& rev, tgFeatureArray& recorded)
 {
     tgUInt8 header = 0;
     const tgUInt8 size = calcDiskSize(header);
     clearFeatureTbls();
     detectFeatures(size);
     rev = 0;
-    features.setNumElements(0);
+    recorded.setNumElements(0);
     if (const tgFeatureDBTbl* t = findFeatureTbl()) {
-        t->getFeatures(rev, features);
+        t->getFeatures(rev, recorded);
     }
 }
 
 void tgDatabase::allocOperationTbl()
 {
-    delete operationTbl;
-    operationTbl = nullptr;
+    features.dropOperationTbl();
     // The table names its features through the session's registry.
     tgSessionData::get();
-    tgOperationTbl* t = new tgOperationTbl(this);
-    try {
-        if (tgSession::getThreadUseModel() == tgcMultipleWritersThreadUseModel) {
-            t->initDynamicData();
-        }
-        t->init(findFeatureTbl());
-    } catch (...) {
-        delete t;
-        throw;
+    auto t = std::make_unique<tgOperationTbl>(this);
+    if (tgSession::getThreadUseModel() == tgcMultipleWritersThreadUseModel) {
+        t->initDynamicData();
     }
-    operationTbl = t;
+    t->init(findFeatureTbl());
+    features.setOperationTbl(std::move(t));
 }
 
 void tgDatabase::verifyOpenOperation(char m) const
 {
+    const tgOperationTbl* operationTbl = features.getOperationTbl();
     if (!operationTbl) {
         return;
     }
@@ -159,6 +144,7 @@ void tgDatabase::verifyOpenOperation(char m) const
 
 void tgDatabase::verifySaveOperation() const
 {
+    const tgOperationTbl* operationTbl = features.getOperationTbl();
     if (!operationTbl) {
         return;
     }
@@ -170,11 +156,11 @@ void tgDatabase::verifySaveOperation() const
 void tgDatabase::checkFeaturesOnRead()
 {
     if (readFile && readFile->isOpen()) {
-        if (!featureCacheTbl) {
-            featureCacheTbl = new tgFeatureCacheTbl(this, tgNullIndex);
+        if (!features.getCacheTbl()) {
+            features.setCacheTbl(new tgFeatureCacheTbl(this, tgNullIndex));
         }
         try {
-            featureCacheTbl->init(findFeatureTbl());
+            features.getCacheTbl()->init(findFeatureTbl());
         } catch (const tgException& e) {
             // Names of features that are not in the string table.
             if (e.getMsgId() == tgcInvalidStringIndex) {
@@ -190,16 +176,16 @@ void tgDatabase::checkFeaturesOnRead()
         // (the highest of theirs): a newer revision without a feature table,
         // or one its features do not give, is a damaged file, and says so
         // before anything that needs the started libraries.
-        const tgFeatureDBTbl* features = findFeatureTbl();
-        if (!features) {
+        const tgFeatureDBTbl* featureTbl = findFeatureTbl();
+        if (!featureTbl) {
             throwCorruptedDBError("The data-model revision has no data-model features. ");
         }
         tgUInt2 recorded = 0, schema = 0;
-        features->calcRevNums(recorded, schema);
+        featureTbl->calcRevNums(recorded, schema);
         if (recorded != dataModelRev) {
             throwCorruptedDBError("The data-model revision is not that of its data-model features. ");
         }
-        if (!operationTbl) {
+        if (!features.getOperationTbl()) {
             allocOperationTbl();
         }
         verifyOpenOperation(mode);

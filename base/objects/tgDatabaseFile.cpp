@@ -16,6 +16,7 @@
 #include "tgException.h"
 #include "tgFeatureTbl.h"
 #include "tgFile.h"
+#include "tgFileItems.h"
 #include "tgLongMapBuffer.h"
 #include "tgLongMapFile.h"
 #include "tgLongMapMemoryLoc.h"
@@ -24,6 +25,7 @@
 #include "tgNameTbl.h"
 #include "tgOperationTbl.h"
 #include "tgReplaceFile.h"
+#include "tgScopeGuard.h"
 #include "tgSoftwareInfo.h"
 #include "tgStringTbl.h"
 #include "tgWriteCache.h"
@@ -33,26 +35,6 @@
 namespace Tesselgrid_4 {
 
 namespace {
-
-// Identifiers of the database-level items.
-enum : tgUInt8 {
-    headerItem = 1,
-    flagsItem = 4,
-    timeStampItem = 5,
-    saveTimeItem = 6,
-    mapItem = 7,
-    stringItem = 10,
-    nameItem = 11,
-    createTimeItem = 25,
-    dataModelItem = 28,
-    softwareItem = 29,
-    apartItem = 31,
-    appConsistentItem = 37,
-    endItem = 40,
-    minimizeItem = 41,
-    zInfoItem = 42,
-    newStringItem = 43,
-};
 
 const tgUInt4 volatileFlags = 0x0F000000u;  // first-flag-word bits 24-27: state of this process
 const tgUInt8 firstMapSize = 131072;
@@ -112,6 +94,16 @@ struct ReadCount {
     ~ReadCount() { tgLongMapFile::s_readCount--; }
 };
 
+// Unmaps a window on the way out of a failed write; the failure that is
+// already being reported is the one that counts.
+void unmapQuietly(tgLongMapWindow& window)
+{
+    try {
+        window.unmap();
+    } catch (...) {
+    }
+}
+
 [[noreturn]] void badHeader(const char* what)
 {
     throw tgError(tgcCorruptedBaseDatabase, what);
@@ -155,17 +147,17 @@ tgUInt8 tgDatabase::calcDataDiskSize() const
         items++;
     };
     if (wideStringsForWrite) {
-        add(preDM5StringTbl ? preDM5StringTbl->calcDiskSize() : 8, 1);
+        add(features.getPreDM5StringTbl() ? features.getPreDM5StringTbl()->calcDiskSize() : 8, 1);
     }
     if (stringTbl) {
         add(stringTbl->calcDiskSize(), 1);
     } else {
-        const tgUInt8 a = itemSize(toc, newStringItem), b = itemSize(toc, stringItem);
+        const tgUInt8 a = itemSize(toc, tgDatabaseItem::wideStrings), b = itemSize(toc, tgDatabaseItem::strings);
         if (a || b) add(a > b ? a : b, 0);
     }
     if (nameTbl) {
         add(nameTbl->calcDiskSize(), nameTbl->getNumMemTbls() + 1);
-    } else if (tgUInt8 n = itemSize(toc, nameItem)) {
+    } else if (tgUInt8 n = itemSize(toc, tgDatabaseItem::names)) {
         add(n, 0);
     }
     for (tgUInt4 s = 0; s < numSlots; s++) {
@@ -212,16 +204,15 @@ void tgDatabase::preWrite(const tgString& fileName, tgUInt8& diskSize, tgUInt8& 
     // Every table records the features it uses; the feature table turns them
     // into the revisions the file is written with. The operation table of
     // the file read is dropped: the new file has this software's features.
-    delete operationTbl;
-    operationTbl = nullptr;
+    features.dropOperationTbl();
     dataModelRev = 0;
     schemaRev = getSchemaRev();
-    tgFeatureDBTbl* features = tgFeatureDBTbl::get(this);
+    tgFeatureDBTbl* featureTbl = tgFeatureDBTbl::get(this);
     for (int pass = 0;; pass++) {
         clearFeatureTbls();
         tgUInt8 header = 0;
         detectFeatures(calcDiskSize(header));
-        wideStringsForWrite = features && features->find(tgcHugeStringNameDataInRev5FeatureID) != tgNullIndex;
+        wideStringsForWrite = featureTbl && featureTbl->find(tgcHugeStringNameDataInRev5FeatureID) != tgNullIndex;
         // Items copied unchanged from the old file keep its string forms:
         // when the forms change, nothing may be left to copy.
         if (pass || wideStringsForWrite == wideStringsOnDisk || !isPartiallyLoaded() || !readWindow) {
@@ -235,12 +226,12 @@ void tgDatabase::preWrite(const tgString& fileName, tgUInt8& diskSize, tgUInt8& 
     if (nameTbl) {
         nameTbl->setWideForm(wideStringsForWrite);
     }
-    if (features) {
-        features->calcRevNums(dataModelRev, schemaRev);
+    if (featureTbl) {
+        featureTbl->calcRevNums(dataModelRev, schemaRev);
         if (dataModelRev > tgSoftwareInfo::getAppDataModelRev()) {
             throw tgError(169, (const char*)tgDBType(static_cast<tgDBTypeEnum>(type)).getName());
         }
-        features->preDBWrite();
+        featureTbl->preDBWrite();
     }
     // Tables that write a second form of some column add it now, so that it
     // is sized with them; tables written elsewhere hand out a cache that
@@ -312,8 +303,7 @@ void tgDatabase::restoreDatabaseObjectFlags()
 
 void tgDatabase::postWrite()
 {
-    delete preDM5StringTbl;
-    preDM5StringTbl = nullptr;
+    features.dropPreDM5StringTbl();
     tgWriteCache** caches = writeCaches;
     const tgUInt4 numCaches = numWriteCaches;
     writeCaches = nullptr;
@@ -328,7 +318,7 @@ void tgDatabase::postWrite()
     delete[] caches;
 }
 
-void tgDatabase::write(tgLongMapFile& file, tgUInt8 start, int keep, tgUInt8 size, tgUInt8 mapSize, int noStamp)
+void tgDatabase::write(tgLongMapFile& file, tgUInt8 start, bool keep, tgUInt8 size, tgUInt8 mapSize, bool noStamp)
 {
     const bool wasModified = isModified();
     const tgUInt4 schema = getCompressionLevel() && size <= wholeCompressLimit && !isPartiallyLoaded() ? 1 : 0;
@@ -338,19 +328,14 @@ void tgDatabase::write(tgLongMapFile& file, tgUInt8 start, int keep, tgUInt8 siz
     file.setSize(start + size);
     tgLongMapWindow window(file);
     tgUInt8 end = 0;
-    try {
+    {
+        tgScopeFail unmap([&] { unmapQuietly(window); });
         window.map(size > 32767 ? mapSize : size, start, nullptr, 1);
         tgLongMapMemoryLoc loc(&window, tgInt4(getCompressionLevel()), start);
         write(loc, start, keep, noStamp);
         end = loc.offset;
         // Writes the pages back: a failed flush is reported, not ignored.
         window.unmap();
-    } catch (...) {
-        try {
-            window.unmap();
-        } catch (...) {
-        }
-        throw;
     }
     file.setSize(end);
     if (wasModified && undoMgr) {
@@ -368,7 +353,11 @@ tgUInt8 tgDatabase::append(tgLongMapWindow& window, tgUInt8& position, tgUInt8 m
     file->getFullName(fullName);
     tgUInt8 size = 0, header = 0;
     preWrite(fullName, size, header);
-    try {
+    tgScopeFail undo([&] {
+        unmapQuietly(window);
+        postWrite();
+    });
+    {
         const tgUInt8 start = align8(position);
         const bool wasModified = isModified();
         tgUInt8 mappable = file->getMappableSize();
@@ -393,24 +382,17 @@ tgUInt8 tgDatabase::append(tgLongMapWindow& window, tgUInt8& position, tgUInt8 m
         // Appended databases keep the compressed schema they hold; a stream
         // needs the whole file to itself only within its own region.
         tgLongMapMemoryLoc loc(&window, tgInt4(getCompressionLevel()), start);
-        write(loc, start, 1, 0);
+        write(loc, start, true, false);
         postWrite();
         if (wasModified && undoMgr) {
             undoMgr->setModifyBitOnStack();
         }
         position = loc.offset;
         return start;
-    } catch (...) {
-        try {
-            window.unmap();
-        } catch (...) {
-        }
-        postWrite();
-        throw;
     }
 }
 
-void tgDatabase::write(tgLongMapMemoryLoc& loc, tgUInt8 start, int keep, int noStamp)
+void tgDatabase::write(tgLongMapMemoryLoc& loc, tgUInt8 start, bool keep, bool noStamp)
 {
     const time_t savedCreate = createTime;
     const time_t savedSave = lastSaveTime;
@@ -420,7 +402,13 @@ void tgDatabase::write(tgLongMapMemoryLoc& loc, tgUInt8 start, int keep, int noS
             createTime = lastSaveTime;
         }
     }
-    try {
+    // Stamps given to the file stay the database's only when it keeps the
+    // file as its own.
+    tgScopeExit restoreStamps([&] {
+        createTime = savedCreate;
+        lastSaveTime = savedSave;
+    });
+    {
         const tgUInt4 numItems = getNumDataItems();
         tgDiskTOC newTOC(numItems);
         tgMemoryAccessor::writeSwapCheck(loc);
@@ -429,9 +417,9 @@ void tgDatabase::write(tgLongMapMemoryLoc& loc, tgUInt8 start, int keep, int noS
         const tgUInt8 tocPlace = loc.offset;
         loc.offset += tgDiskTOC::calcDiskSize(numItems);
         const tgUInt8 headerStart = loc.offset;
-        newTOC.startData(headerItem, headerStart - start);
+        newTOC.startData(tgDatabaseItem::header, headerStart - start);
         writeData(loc, newTOC, headerStart);
-        newTOC.endData(headerItem, loc.offset - start);
+        newTOC.endData(tgDatabaseItem::header, loc.offset - start);
 
         if (zInfo & 0xFFu) {
             tgLongMapOutputZBuffer buffer(loc, calcDataDiskSize());
@@ -449,9 +437,9 @@ void tgDatabase::write(tgLongMapMemoryLoc& loc, tgUInt8 start, int keep, int noS
             writeTbls(loc, newTOC, start);
         }
 
-        newTOC.startData(endItem, loc.offset - start);
+        newTOC.startData(tgDatabaseItem::end, loc.offset - start);
         tgMemoryAccessor::writeSwapCheck(loc);
-        newTOC.endData(endItem, loc.offset - start);
+        newTOC.endData(tgDatabaseItem::end, loc.offset - start);
         const tgUInt8 end = loc.offset;
         // The reservation holds the table as long as no more items were
         // written than the kind declares.
@@ -466,8 +454,7 @@ void tgDatabase::write(tgLongMapMemoryLoc& loc, tgUInt8 start, int keep, int noS
             if (readFile) {
                 // The file being read still needs the old contents; the new
                 // ones take over when the read file is reset.
-                delete pendingTOC;
-                pendingTOC = new tgDiskTOC(newTOC);
+                pendingTOC = std::make_unique<tgDiskTOC>(newTOC);
             } else {
                 toc = newTOC;
             }
@@ -486,14 +473,8 @@ void tgDatabase::write(tgLongMapMemoryLoc& loc, tgUInt8 start, int keep, int noS
                 fileCompressionLevel = getCompressionLevel();
             }
             wideStringsOnDisk = wideStringsForWrite;
-        } else {
-            createTime = savedCreate;
-            lastSaveTime = savedSave;
+            restoreStamps.dismiss();
         }
-    } catch (...) {
-        createTime = savedCreate;
-        lastSaveTime = savedSave;
-        throw;
     }
 }
 
@@ -503,18 +484,22 @@ void tgDatabase::writeData(tgLongMapMemoryLoc& loc, tgDiskTOC& newTOC, tgUInt8 h
     const tgUInt4 savedZ = zInfo;
     flags &= ~volatileFlags;
     zInfo = (zInfo & ~0xFF00u) | (getCompressionLevel() << 8);
-    try {
-        newTOC.startData(zInfoItem, loc.offset - hs);
+    tgScopeExit restore([&] {
+        flags = savedFlags;
+        zInfo = savedZ;
+    });
+    {
+        newTOC.startData(tgDatabaseItem::compression, loc.offset - hs);
         loc.writeUInt4(zInfo);
-        newTOC.endData(zInfoItem, loc.offset - hs);
+        newTOC.endData(tgDatabaseItem::compression, loc.offset - hs);
 
-        newTOC.startData(dataModelItem, loc.offset - hs);
+        newTOC.startData(tgDatabaseItem::dataModel, loc.offset - hs);
         loc.writeUInt2(dataModelRev);
         writeName(loc, (const char*)releaseName);
         loc.align(4);
-        newTOC.endData(dataModelItem, loc.offset - hs);
+        newTOC.endData(tgDatabaseItem::dataModel, loc.offset - hs);
 
-        newTOC.startData(softwareItem, loc.offset - hs);
+        newTOC.startData(tgDatabaseItem::software, loc.offset - hs);
         const tgUInt4 prod = tgSoftwareInfo::getAppProdRev();
         const tgUInt4 compat = tgSoftwareInfo::getAppCompatibleBranchRev();
         const tgUInt4 self = tgSoftwareInfo::getAppSelfBranchRev();
@@ -526,48 +511,42 @@ void tgDatabase::writeData(tgLongMapMemoryLoc& loc, tgDiskTOC& newTOC, tgUInt8 h
         writeName(loc, (const char*)tgSoftwareInfo::getAppBuildName());
         writeName(loc, (const char*)tgSoftwareInfo::getKitBuildName());
         writeName(loc, (const char*)tgBuildInfo::platformName);
-        newTOC.endData(softwareItem, loc.offset - hs);
+        newTOC.endData(tgDatabaseItem::software, loc.offset - hs);
 
         tgUInt4 stored = savedFlags & ~volatileFlags;
         if (!(flags2 & keepModifiedOnDiskFlag)) {
             stored &= ~modifiedFlag;
         }
-        newTOC.startData(flagsItem, loc.offset - hs);
+        newTOC.startData(tgDatabaseItem::flags, loc.offset - hs);
         loc.writeUInt4(stored);
-        newTOC.endData(flagsItem, loc.offset - hs);
+        newTOC.endData(tgDatabaseItem::flags, loc.offset - hs);
 
-        newTOC.startData(timeStampItem, loc.offset - hs);
+        newTOC.startData(tgDatabaseItem::timeStamp, loc.offset - hs);
         loc.writeUInt4(timeStamp);
-        newTOC.endData(timeStampItem, loc.offset - hs);
+        newTOC.endData(tgDatabaseItem::timeStamp, loc.offset - hs);
 
         loc.align(8);
-        newTOC.startData(createTimeItem, loc.offset - hs);
+        newTOC.startData(tgDatabaseItem::createTime, loc.offset - hs);
         loc.writeUInt8(static_cast<tgUInt8>(static_cast<tgInt8>(createTime)));
-        newTOC.endData(createTimeItem, loc.offset - hs);
+        newTOC.endData(tgDatabaseItem::createTime, loc.offset - hs);
 
         loc.align(8);
-        newTOC.startData(saveTimeItem, loc.offset - hs);
+        newTOC.startData(tgDatabaseItem::saveTime, loc.offset - hs);
         loc.writeUInt8(static_cast<tgUInt8>(static_cast<tgInt8>(lastSaveTime)));
-        newTOC.endData(saveTimeItem, loc.offset - hs);
+        newTOC.endData(tgDatabaseItem::saveTime, loc.offset - hs);
 
         if (minimizedTotalSize) {
             loc.align(8);
-            newTOC.startData(minimizeItem, loc.offset - hs);
+            newTOC.startData(tgDatabaseItem::minimize, loc.offset - hs);
             loc.writeUInt8(minimizedTotalSize);
             loc.writeUInt8(minimizedStringSize);
-            newTOC.endData(minimizeItem, loc.offset - hs);
+            newTOC.endData(tgDatabaseItem::minimize, loc.offset - hs);
         }
         if (!(flags2 & damagedAppDataFlag)) {
-            newTOC.addData(appConsistentItem);
+            newTOC.addData(tgDatabaseItem::appConsistent);
         }
         writeDBData(loc, newTOC, hs);
-    } catch (...) {
-        flags = savedFlags;
-        zInfo = savedZ;
-        throw;
     }
-    flags = savedFlags;
-    zInfo = savedZ;
 }
 
 void tgDatabase::writeDBData(tgLongMapMemoryLoc& loc, tgDiskTOC& newTOC, tgUInt8 hs)
@@ -614,12 +593,12 @@ void tgDatabase::writeTbls(tgLongMapMemoryLoc& loc, tgDiskTOC& newTOC, tgUInt8 b
     // item 10; any other file holds its string table as item 10. An unloaded
     // string table is copied in the form it has: preWrite read everything
     // when the form changes.
-    const tgUInt8 stringID = wideStringsForWrite ? tgUInt8(newStringItem) : tgUInt8(stringItem);
+    const tgUInt8 stringID = wideStringsForWrite ? tgUInt8(tgDatabaseItem::wideStrings) : tgUInt8(tgDatabaseItem::strings);
     if (wideStringsForWrite) {
         loc.align(8);
-        newTOC.startData(stringItem, loc.offset - base);
+        newTOC.startData(tgDatabaseItem::strings, loc.offset - base);
         tgMemoryAccessor::writeTbl(loc, *createPreDM5StringTbl());
-        newTOC.endData(stringItem, loc.offset - base);
+        newTOC.endData(tgDatabaseItem::strings, loc.offset - base);
     }
     if (stringTbl) {
         loc.align(8);
@@ -632,12 +611,12 @@ void tgDatabase::writeTbls(tgLongMapMemoryLoc& loc, tgDiskTOC& newTOC, tgUInt8 b
     }
     if (nameTbl) {
         loc.align(8);
-        newTOC.startData(nameItem, loc.offset - base);
+        newTOC.startData(tgDatabaseItem::names, loc.offset - base);
         nameTbl->write(loc);
-        newTOC.endData(nameItem, loc.offset - base);
+        newTOC.endData(tgDatabaseItem::names, loc.offset - base);
     } else if (readWindow) {
         loc.align(8);
-        copyDiskItem(nameItem, loc, newTOC, base);
+        copyDiskItem(tgDatabaseItem::names, loc, newTOC, base);
     }
     for (tgUInt4 s = 0; s < numSlots; s++) {
         writeDataTbl(s, loc, newTOC, base);
@@ -687,14 +666,13 @@ void tgDatabase::SavedFileState::restore(tgDatabase& db) const
     db.mode = mode;
     db.fileCompressionLevel = fileCompressionLevel;
     db.wideStringsOnDisk = wideStringsOnDisk;
-    delete db.pendingTOC;
-    db.pendingTOC = nullptr;
+    db.pendingTOC.reset();
     for (tgUInt4 s = 0; s < numSlots && s < db.numSlots; s++) {
         db.slots[s] = (db.slots[s] & ~onDiskBit) | (slots[s] & onDiskBit);
     }
 }
 
-void tgDatabase::save(const tgString& fileName, int keep, int noStamp)
+void tgDatabase::save(const tgString& fileName, bool keep, bool noStamp)
 {
     // Saving over the file being read: everything must be in memory before
     // the file is replaced.
@@ -705,11 +683,9 @@ void tgDatabase::save(const tgString& fileName, int keep, int noStamp)
         }
     }
     tgUInt8 size = 0, header = 0;
-    try {
+    {
+        tgScopeFail undo([&] { postWrite(); });
         preWrite(fileName, size, header);
-    } catch (...) {
-        postWrite();
-        throw;
     }
     // Written beside the file a link names, renamed over it when complete.
     std::unique_ptr<tgReplaceFile> temp;
@@ -813,7 +789,7 @@ void tgDatabase::setUpRead(const tgString& fileName, int& readWhole, int& useRea
     useReadCache = mode == 'r' && !link && file.isNFSFileSystem();
 }
 
-int tgDatabase::setupReadFile(const tgString& fileName, int quiet)
+int tgDatabase::setupReadFile(const tgString& fileName, bool quiet)
 {
     int readWhole = 1, useCache = 0;
     if (!(flags2 & readBlindFlag)) {
@@ -830,7 +806,7 @@ int tgDatabase::setupReadFile(const tgString& fileName, int quiet)
             readWhole = 1;
         }
     }
-    cleanupReadFile(1);
+    cleanupReadFile(true);
     readFile = new tgLongMapBufferedReadFile(name);
     readWindow = new tgLongMapWindow(*readFile);
     ReadCount count;
@@ -856,7 +832,7 @@ int tgDatabase::setupReadFile(const tgString& fileName, int quiet)
 
 void tgDatabase::setupReadFile(tgFile* file, tgUInt8 start)
 {
-    cleanupReadFile(1);
+    cleanupReadFile(true);
     readFile = new tgLongMapFile(file);
     readFileBorrowed = true;
     readWindow = new tgLongMapWindow(*readFile);
@@ -870,7 +846,7 @@ void tgDatabase::setupReadFile(tgFile* file, tgUInt8 start)
     tgMemoryAccessor::readSwapCheck(loc);
 }
 
-void tgDatabase::cleanupReadFile(int closeFile)
+void tgDatabase::cleanupReadFile(bool closeFile)
 {
     if (!readFile) {
         return;
@@ -893,16 +869,14 @@ void tgDatabase::cleanupReadFile(int closeFile)
     readFile = nullptr;
     if (pendingTOC) {
         toc = *pendingTOC;
-        delete pendingTOC;
-        pendingTOC = nullptr;
+        pendingTOC.reset();
     }
 }
 
-void tgDatabase::cleanupReadFileOnError(int closeFile)
+void tgDatabase::cleanupReadFileOnError(bool closeFile)
 {
     removeFromPartials();
-    delete zWindow;
-    zWindow = nullptr;
+    zWindow.reset();
     cleanupReadFile(closeFile);
 }
 
@@ -911,13 +885,12 @@ void tgDatabase::resetReadFile(const tgString& fileName)
     if (!readFile) {
         if (pendingTOC) {
             toc = *pendingTOC;
-            delete pendingTOC;
-            pendingTOC = nullptr;
+            pendingTOC.reset();
         }
         return;
     }
     const bool partial = isPartiallyLoaded();
-    cleanupReadFile(1);
+    cleanupReadFile(true);
     if (!partial) {
         return;
     }
@@ -969,78 +942,66 @@ void tgDatabase::explicitMinimizeDisk(const tgString& fileName)
     // the read, and the flag holds for this read only.
     const bool was = explicitMinimize;
     explicitMinimize = true;
-    try {
+    {
+        tgScopeExit restore([&] { explicitMinimize = was; });
         readFromFile(fileName, true);
-    } catch (...) {
-        explicitMinimize = was;
+    }
+    initCrossDBData();
+}
+
+template <class Body>
+void tgDatabase::readCleanly(bool closeFile, Body body)
+{
+    try {
+        // Left before the handler runs: the clean-up comes first, then the
+        // report, which names the database as the failed read left it.
+        tgScopeFail cleanUp([&] {
+            cleanupStringMinimization();
+            cleanupReadFileOnError(closeFile);
+            discardAfterFailedRead();
+        });
+        body();
+    } catch (const tgException& e) {
+        if (e.getMsgId() == tgcCorruptedBaseDatabase) {
+            throwCorruptedDBError((const char*)e.getMsg());
+        }
+        if (e.getMsgId() == tgcCorruptedBaseTbl) {
+            throwCorruptedDBError("");
+        }
         throw;
     }
-    explicitMinimize = was;
-    initCrossDBData();
 }
 
 void tgDatabase::readFromFile(const tgString& fileName, bool whole)
 {
-    try {
-        int readWhole = setupReadFile(fileName, 0);
+    readCleanly(true, [&] {
+        int readWhole = setupReadFile(fileName, false);
         if (whole) {
             readWhole = 1;
         }
         read(readWhole, 1);
         if (readWhole) {
-            cleanupReadFile(1);
+            cleanupReadFile(true);
         }
-    } catch (const tgException& e) {
-        cleanupStringMinimization();
-        cleanupReadFileOnError(1);
-        discardAfterFailedRead();
-        if (e.getMsgId() == tgcCorruptedBaseDatabase) {
-            throwCorruptedDBError((const char*)e.getMsg());
-        }
-        if (e.getMsgId() == tgcCorruptedBaseTbl) {
-            throwCorruptedDBError("");
-        }
-        throw;
-    } catch (...) {
-        cleanupStringMinimization();
-        cleanupReadFileOnError(1);
-        discardAfterFailedRead();
-        throw;
-    }
+    });
 }
 
 void tgDatabase::read(tgFile* file, tgUInt8 start, int readWhole, int postRead)
 {
-    try {
+    readCleanly(false, [&] {
         setupReadFile(file, start);
         read(readWhole, postRead);
         if (readWhole) {
-            cleanupReadFile(0);
+            cleanupReadFile(false);
         }
-    } catch (const tgException& e) {
-        cleanupStringMinimization();
-        cleanupReadFileOnError(0);
-        discardAfterFailedRead();
-        if (e.getMsgId() == tgcCorruptedBaseDatabase) {
-            throwCorruptedDBError((const char*)e.getMsg());
-        }
-        if (e.getMsgId() == tgcCorruptedBaseTbl) {
-            throwCorruptedDBError("");
-        }
-        throw;
-    } catch (...) {
-        cleanupStringMinimization();
-        cleanupReadFileOnError(0);
-        discardAfterFailedRead();
-        throw;
-    }
+    });
 }
 
 void tgDatabase::checkEODMarker()
 {
     const tgUInt8 mappable = readFile->getMappableSize();
     tgUInt8 offset = 0, size = 0;
-    if (itemExtent(toc, endItem, offset, size)) {
+    if (itemExtent(toc, tgDatabaseItem::end, offset, size)) {
         if (mappable < readStart + offset + 4) {
             throwCorruptedDBError("");
         }
@@ -1068,7 +1029,7 @@ void tgDatabase::validateZSchemaRev(tgUInt2 rev) const
 
 tgLongMapWindow* tgDatabase::tblWindow() const
 {
-    return zWindow ? zWindow : readWindow;
+    return zWindow ? zWindow.get() : readWindow;
 }
 
 tgUInt8 tgDatabase::tblBase() const
@@ -1104,7 +1065,7 @@ void tgDatabase::read(int& readWhole, int postRead)
     // Only a file that records the huge string/name data feature holds the
     // string table in the current layout; its strings, names and string
     // references are in their wide forms.
-    wideStringsOnDisk = toc.find(newStringItem) != tgNullIndex;
+    wideStringsOnDisk = toc.find(tgDatabaseItem::wideStrings) != tgNullIndex;
 
     bool anyOnDisk = false;
     for (tgUInt4 s = 0; s < numSlots; s++) {
@@ -1115,12 +1076,12 @@ void tgDatabase::read(int& readWhole, int postRead)
         }
     }
     tgUInt8 off1 = 0, size1 = 0;
-    if (!itemExtent(toc, headerItem, off1, size1)) {
+    if (!itemExtent(toc, tgDatabaseItem::header, off1, size1)) {
         badHeader("Cannot read data because of invalid header offset in the database table of contents");
     }
     // Every writer writes the stored flags, the time stamps and the
     // data-table map: without them the file would read as something else.
-    for (tgUInt8 id : {tgUInt8(flagsItem), tgUInt8(timeStampItem), tgUInt8(saveTimeItem), tgUInt8(mapItem)}) {
+    for (tgUInt8 id : {tgDatabaseItem::flags, tgDatabaseItem::timeStamp, tgDatabaseItem::saveTime, tgDatabaseItem::map}) {
         if (toc.find(id) == tgNullIndex) {
             badHeader("Cannot read data because a header item is missing from the database table of contents");
         }
@@ -1130,7 +1091,7 @@ void tgDatabase::read(int& readWhole, int postRead)
     tgUInt8 off = 0, size = 0;
     zInfo = 0;
     fileCompressionLevel = 0;
-    if (itemExtent(toc, zInfoItem, off, size)) {
+    if (itemExtent(toc, tgDatabaseItem::compression, off, size)) {
         // Read before the other items are checked (their places depend on
         // it): it must lie in the file itself.
         if (size < 4 || off > readFile->getSize() || hs > readFile->getSize() - off ||
@@ -1167,13 +1128,15 @@ void tgDatabase::read(int& readWhole, int postRead)
                 continue;
             }
             const tgUInt8 id = toc.getId(i);
-            const bool inHeader = id == zInfoItem || id == dataModelItem || id == softwareItem || id == flagsItem ||
-                                  id == timeStampItem || id == createTimeItem || id == saveTimeItem ||
-                                  id == minimizeItem || id == mapItem || id == apartItem;
-            // Items 7 and 31 lie in the database data stream, table items in
+            // Where the item lies follows from its row: header items count
+            // from the header data; the database data (the map, the tables
+            // listed apart, items 8 and 9) lies in its stream, table items in
             // the tables' stream.
-            const bool inStream = (zInfo & 0xFF) == 1 && id != headerItem && id != endItem &&
-                                  (!inHeader || id == mapItem || id == apartItem);
+            const tgFileItemRow* row = tgFindDatabaseItem(id);
+            const tgFileItemPlace place = row ? row->place : tgFileItemPlace::region;
+            const bool inHeader = place == tgFileItemPlace::header || place == tgFileItemPlace::databaseData;
+            const bool inStream = (zInfo & 0xFF) == 1 && id != tgDatabaseItem::header && id != tgDatabaseItem::end &&
+                                  place != tgFileItemPlace::header;
             const tgUInt8 abs = (inHeader ? hs : readStart) + o;
             if (inStream) {
                 continue;
@@ -1185,7 +1148,7 @@ void tgDatabase::read(int& readWhole, int postRead)
     }
     dataModelRev = 0;
     releaseName = "";
-    if (itemExtent(toc, dataModelItem, off, size) && size >= 2) {
+    if (itemExtent(toc, tgDatabaseItem::dataModel, off, size) && size >= 2) {
         tgLongMapMemoryLoc at(readWindow, 0, hs + off);
         dataModelRev = at.readUInt2();
         std::string text;
@@ -1206,26 +1169,19 @@ void tgDatabase::read(int& readWhole, int postRead)
     if (anyOnDisk && (zInfo & 0xFF) == 1) {
         // The tables' stream ends where the end marker begins.
         tgUInt8 endOff = 0, endSize = 0;
-        const tgUInt8 streamEnd = itemExtent(toc, endItem, endOff, endSize) ? readStart + endOff : tgNullIndex8;
+        const tgUInt8 streamEnd = itemExtent(toc, tgDatabaseItem::end, endOff, endSize) ? readStart + endOff : tgNullIndex8;
         tblStreamLoc.reset(new tgLongMapMemoryLoc(readWindow, 0, hs + size1));
         tblStream.reset(new tgLongMapInputZBuffer(*tblStreamLoc, streamEnd));
-        zWindow = new tgLongMapWindow(*tblStream);
+        zWindow = std::make_unique<tgLongMapWindow>(*tblStream);
         readWhole = 1;
     }
-    struct ZCleanup {
-        tgLongMapWindow*& w;
-        ~ZCleanup()
-        {
-            if (w) {
-                try {
-                    w->unmap();
-                } catch (...) {
-                }
-                delete w;
-                w = nullptr;
-            }
+    // The stream's window goes with the read, before the stream it reads.
+    tgScopeExit dropZWindow([&] {
+        if (zWindow) {
+            unmapQuietly(*zWindow);
+            zWindow.reset();
         }
-    } zCleanup{zWindow};
+    });
 
     // The features of the file (a whole-compressed file's tables can only be
     // read in order, so its features are checked once they are read).
@@ -1293,11 +1249,6 @@ void tgDatabase::read(int& readWhole, int postRead)
 
 void tgDatabase::checkItemIds() const
 {
-    static const tgUInt8 databaseItems[] = {headerItem,    flagsItem,         timeStampItem, saveTimeItem,
-                                            mapItem,       8,                 9,             stringItem,
-                                            nameItem,      createTimeItem,    dataModelItem, softwareItem,
-                                            apartItem,     appConsistentItem, endItem,       minimizeItem,
-                                            zInfoItem,     newStringItem};
     std::vector<tgUInt8> tables;
     tables.reserve(numSlots);
     for (tgUInt4 s = 0; s < numSlots; s++) {
@@ -1308,8 +1259,7 @@ void tgDatabase::checkItemIds() const
     std::sort(tables.begin(), tables.end());
     for (tgUInt4 k = 0; k < toc.getCount(); k++) {
         const tgUInt8 id = toc.getId(k);
-        if (std::find(std::begin(databaseItems), std::end(databaseItems), id) != std::end(databaseItems) ||
-            std::binary_search(tables.begin(), tables.end(), id) || isOwnHeaderItem(id)) {
+        if (tgFindDatabaseItem(id) || std::binary_search(tables.begin(), tables.end(), id) || isOwnHeaderItem(id)) {
             continue;
         }
         // A table the database has no slot for, or an identifier changed by
@@ -1362,37 +1312,37 @@ void tgDatabase::readData(const tgDiskTOC& diskTOC, const tgLongMapMemoryLoc& lo
         }
         return true;
     };
-    if (at(flagsItem, 4)) {
+    if (at(tgDatabaseItem::flags, 4)) {
         tgLongMapMemoryLoc l(loc.window, 0, hs + off);
         flags = (l.readUInt4() & ~volatileFlags) | (flags & (readCacheFlag | partiallyLoadedFlag));
     }
-    if (at(timeStampItem, 4)) {
+    if (at(tgDatabaseItem::timeStamp, 4)) {
         tgLongMapMemoryLoc l(loc.window, 0, hs + off);
         timeStamp = l.readUInt4();
     }
-    if (at(createTimeItem, 8)) {
+    if (at(tgDatabaseItem::createTime, 8)) {
         tgLongMapMemoryLoc l(loc.window, 0, hs + off);
         createTime = static_cast<time_t>(static_cast<tgInt8>(l.readUInt8()));
     } else if (readFile) {
         createTime = readFile->getCreateTime();
     }
-    if (at(saveTimeItem, 8)) {
+    if (at(tgDatabaseItem::saveTime, 8)) {
         tgLongMapMemoryLoc l(loc.window, 0, hs + off);
         lastSaveTime = static_cast<time_t>(static_cast<tgInt8>(l.readUInt8()));
     }
-    if (at(minimizeItem, 16)) {
+    if (at(tgDatabaseItem::minimize, 16)) {
         tgLongMapMemoryLoc l(loc.window, 0, hs + off);
         const tgUInt8 total = l.readUInt8();
         setMinimizedSizes(total, l.readUInt8());
     }
-    for (tgUInt8 id : {tgUInt8(zInfoItem), tgUInt8(dataModelItem), tgUInt8(softwareItem)}) {
+    for (tgUInt8 id : {tgDatabaseItem::compression, tgDatabaseItem::dataModel, tgDatabaseItem::software}) {
         at(id, 0);
     }
     if ((zInfo & 0xFF) == 1) {
         // The database data's stream ends with the header data (item 1).
         tgUInt8 headerOff = 0, headerSize = 0;
         const tgUInt8 streamEnd =
-            itemExtent(diskTOC, headerItem, headerOff, headerSize) ? readStart + headerOff + headerSize : tgNullIndex8;
+            itemExtent(diskTOC, tgDatabaseItem::header, headerOff, headerSize) ? readStart + headerOff + headerSize : tgNullIndex8;
         tgLongMapMemoryLoc streamAt(loc.window, 0, hs + last);
         tgLongMapInputZBuffer buffer(streamAt, streamEnd);
         tgLongMapWindow window(buffer);
@@ -1430,10 +1380,10 @@ void tgDatabase::readDataTbl(tgUInt4 slot, tgLongMapWindow* window)
     if (!t || !window || !itemExtent(toc, map.getDataID(slot), off, size) || size == 0) {
         return;
     }
-    const tgUInt8 base = window == zWindow ? 0 : readStart;
-    tgLongMapMemoryLoc loc(window, window == zWindow ? 0 : tgInt4(fileCompressionLevel), base + off);
+    const tgUInt8 base = window == zWindow.get() ? 0 : readStart;
+    tgLongMapMemoryLoc loc(window, window == zWindow.get() ? 0 : tgInt4(fileCompressionLevel), base + off);
     try {
-        if (window != zWindow) {
+        if (window != zWindow.get()) {
             tgMemoryAccessor::extend(loc, size, 0, 1);
         }
         t->read(loc);
@@ -1496,14 +1446,14 @@ void tgDatabase::readStringTblItem(tgStringTbl& into)
     }
     // Item 10 of a file with item 43 holds only the older-layout copy of the
     // feature names, which this software does not need.
-    const tgUInt8 id = wideStringsOnDisk ? tgUInt8(newStringItem) : tgUInt8(stringItem);
+    const tgUInt8 id = wideStringsOnDisk ? tgUInt8(tgDatabaseItem::wideStrings) : tgUInt8(tgDatabaseItem::strings);
     tgUInt8 off = 0, size = 0;
     if (!itemExtent(toc, id, off, size) || size == 0) {
         return;
     }
     into.setWideForm(wideStringsOnDisk);
     tgUInt8 legacyOff = 0, legacySize = 0;
-    if (window == zWindow && wideStringsOnDisk && itemExtent(toc, stringItem, legacyOff, legacySize) && legacySize) {
+    if (window == zWindow.get() && wideStringsOnDisk && itemExtent(toc, tgDatabaseItem::strings, legacyOff, legacySize) && legacySize) {
         // The tables of a whole-compressed file are read in the order they
         // were written: the older-layout table comes first.
         tgPreDM5StringTbl legacy;
@@ -1512,7 +1462,7 @@ void tgDatabase::readStringTblItem(tgStringTbl& into)
     }
     const bool mapped = window->getRegion() != nullptr;
     tgLongMapMemoryLoc loc(window, 0, tblBase() + off);
-    if (window != zWindow && fileCompressionLevel) {
+    if (window != zWindow.get() && fileCompressionLevel) {
         loc.level = tgInt4(fileCompressionLevel);
         tgLongMapInputZBuffer buffer(loc, tblBase() + off + size);
         tgLongMapWindow inner(buffer);
@@ -1522,7 +1472,7 @@ void tgDatabase::readStringTblItem(tgStringTbl& into)
     } else {
         into.read(loc);
     }
-    if (!mapped && window != zWindow) {
+    if (!mapped && window != zWindow.get()) {
         window->unmap();
     }
 }
@@ -1531,23 +1481,23 @@ void tgDatabase::readNameTblItem(tgNameTbl& into)
 {
     tgLongMapWindow* window = tblWindow();
     tgUInt8 off = 0, size = 0;
-    if (!window || !itemExtent(toc, nameItem, off, size) || size == 0) {
+    if (!window || !itemExtent(toc, tgDatabaseItem::names, off, size) || size == 0) {
         return;
     }
     const bool mapped = window->getRegion() != nullptr;
     into.setWideForm(wideStringsOnDisk);
-    into.read(tgLongMapMemoryLoc(window, window == zWindow ? 0 : tgInt4(fileCompressionLevel), tblBase() + off));
-    if (!mapped && window != zWindow) {
+    into.read(tgLongMapMemoryLoc(window, window == zWindow.get() ? 0 : tgInt4(fileCompressionLevel), tblBase() + off));
+    if (!mapped && window != zWindow.get()) {
         window->unmap();
     }
 }
 
 void tgDatabase::readTbls()
 {
-    if (!stringTbl && (itemSize(toc, stringItem) || itemSize(toc, newStringItem))) {
+    if (!stringTbl && (itemSize(toc, tgDatabaseItem::strings) || itemSize(toc, tgDatabaseItem::wideStrings))) {
         createStringTbl();
     }
-    if (!nameTbl && itemSize(toc, nameItem)) {
+    if (!nameTbl && itemSize(toc, tgDatabaseItem::names)) {
         createNameTbl();
     }
     for (tgUInt4 s = 0; s < numSlots; s++) {
@@ -1571,7 +1521,7 @@ void tgDatabase::fullRead()
         postReadTbls();
     }
     removeFromPartials();
-    cleanupReadFile(1);
+    cleanupReadFile(true);
 }
 
 void tgDatabase::postReadDefDBTbls()
@@ -1653,7 +1603,7 @@ void tgDatabase::cleanUpOnExit()
 {
     for (tgDatabase* d = s_firstPartial; d; d = d->nextPartial) {
         try {
-            d->cleanupReadFile(1);
+            d->cleanupReadFile(true);
         } catch (...) {
         }
     }

@@ -9,6 +9,7 @@
 #include "tgDataTbl.h"
 #include "tgDatabase.h"
 #include "tgException.h"
+#include "tgFileItems.h"
 #include "tgNameTbl.h"
 #include "tgStringTbl.h"
 
@@ -20,11 +21,6 @@ struct tgDatabase::AccessorList {
 };
 
 namespace {
-
-// Data items of the string and name tables in the file.
-const tgUInt8 kStringItem = 10;
-const tgUInt8 kWideStringItem = 43;
-const tgUInt8 kNameItem = 11;
 
 tgUInt8 itemSize(const tgDiskTOC& toc, tgUInt8 id)
 {
@@ -185,11 +181,11 @@ tgUInt8 tgDatabase::calcStringAndNameDiskSize() const
     if (stringTbl) {
         q = stringTbl->calcDiskSize();
     } else {
-        const tgUInt8 a = itemSize(toc, kWideStringItem);
-        const tgUInt8 b = itemSize(toc, kStringItem);
+        const tgUInt8 a = itemSize(toc, tgDatabaseItem::wideStrings);
+        const tgUInt8 b = itemSize(toc, tgDatabaseItem::strings);
         q = a > b ? a : b;
     }
-    q += nameTbl ? nameTbl->calcDiskSize() : itemSize(toc, kNameItem);
+    q += nameTbl ? nameTbl->calcDiskSize() : itemSize(toc, tgDatabaseItem::names);
     return q;
 }
 

@@ -7,6 +7,7 @@
 #include "tgDefragmentMap.h"
 #include "tgDiskTOC.h"
 #include "tgException.h"
+#include "tgFileItems.h"
 #include "tgObject.h"
 #include "tgSession.h"
 #include "tgStringTbl.h"
@@ -20,8 +21,8 @@ enum : tgUInt8 {
     idID = 512, legacyNameID, dbTypeID, domainID, categoryID, objectTypeID, modTypeID, revID, firstPolicyID,
     codesID, numCodesID, nameRefID, mappedMaskID
 };
-constexpr tgUInt8 featureTocID = 26;
-constexpr tgUInt8 policyTocID = 27;
+constexpr tgUInt8 featureTocID = tgTableItem::featureTbl;
+constexpr tgUInt8 policyTocID = tgTableItem::policyTbl;
 // Base-table kinds of the feature and policy tables in the data-table map.
 constexpr tgUInt4 featureKind = 12;
 constexpr tgUInt4 policyKind = 13;
@@ -41,17 +42,17 @@ tgUInt4 mappedSlot(const tgDatabase* db, tgUInt4 kind)
 tgFeaturePolicyTbl::tgFeaturePolicyTbl(tgDatabase* db, tgUInt4 dataType, int stored)
     : tgDataTbl(db, dataType, tgType(tgcUnknownType), policyTocID, &owner, 11, tgDomain(tgcNoDomain), 0, 0)
 {
-    addMemTbl(owner, 512, stored, 1, 0);
-    addMemTbl(opType, 513, stored, 1, 0);
-    addMemTbl(kitRevLow, 514, stored, 1, 0);
-    addMemTbl(kitRevHigh, 515, stored, 1, 0);
-    addMemTbl(appRevLow, 516, stored, 1, 0);
-    addMemTbl(appRevHigh, 517, stored, 1, 0);
-    addMemTbl(actionType, 518, stored, 1, 0);
-    addMemTbl(next, 519, stored, 1, 0);
-    addMemTbl(streamName, 520, stored, 1, 0);
-    addMemTbl(kitReleaseLow, 521, stored, 1, 0);
-    addMemTbl(kitReleaseHigh, 522, stored, 1, 0);
+    addMemTbl(owner, 512, tgColumn::persistentIf(stored) | tgColumn::holdsData);
+    addMemTbl(opType, 513, tgColumn::persistentIf(stored) | tgColumn::holdsData);
+    addMemTbl(kitRevLow, 514, tgColumn::persistentIf(stored) | tgColumn::holdsData);
+    addMemTbl(kitRevHigh, 515, tgColumn::persistentIf(stored) | tgColumn::holdsData);
+    addMemTbl(appRevLow, 516, tgColumn::persistentIf(stored) | tgColumn::holdsData);
+    addMemTbl(appRevHigh, 517, tgColumn::persistentIf(stored) | tgColumn::holdsData);
+    addMemTbl(actionType, 518, tgColumn::persistentIf(stored) | tgColumn::holdsData);
+    addMemTbl(next, 519, tgColumn::persistentIf(stored) | tgColumn::holdsData);
+    addMemTbl(streamName, 520, tgColumn::persistentIf(stored) | tgColumn::holdsData);
+    addMemTbl(kitReleaseLow, 521, tgColumn::persistentIf(stored) | tgColumn::holdsData);
+    addMemTbl(kitReleaseHigh, 522, tgColumn::persistentIf(stored) | tgColumn::holdsData);
 }
 
 tgUInt4 tgFeaturePolicyTbl::allocPolicy(tgUInt4 feature)
@@ -165,21 +166,21 @@ tgBaseFeatureTbl::tgBaseFeatureTbl(tgDatabase* db, tgUInt4 dataType, tgType type
 {
     if (db)
         db->registerStringAccessor(nameAccessor);
-    addMemTbl(id, idID, stored, 1, 0);
-    addMemTbl(legacyName, legacyNameID, stored, 1, 0);
-    addMemTbl(dbType, dbTypeID, stored, 1, 0);
-    addMemTbl(featDomain, domainID, stored, 1, 0);
-    addMemTbl(category, categoryID, stored, 1, 0);
-    addMemTbl(objectType, objectTypeID, stored, 1, 0);
-    addMemTbl(modType, modTypeID, stored, 1, 0);
-    addMemTbl(rev, revID, stored, 1, 0);
-    addMemTbl(firstPolicy, firstPolicyID, stored, 1, 0);
-    addMemTbl(codes, codesID, 0, 1, 0);
-    addMemTbl(numCodes, numCodesID, 0, 1, 0);
+    addMemTbl(id, idID, tgColumn::persistentIf(stored) | tgColumn::holdsData);
+    addMemTbl(legacyName, legacyNameID, tgColumn::persistentIf(stored) | tgColumn::holdsData);
+    addMemTbl(dbType, dbTypeID, tgColumn::persistentIf(stored) | tgColumn::holdsData);
+    addMemTbl(featDomain, domainID, tgColumn::persistentIf(stored) | tgColumn::holdsData);
+    addMemTbl(category, categoryID, tgColumn::persistentIf(stored) | tgColumn::holdsData);
+    addMemTbl(objectType, objectTypeID, tgColumn::persistentIf(stored) | tgColumn::holdsData);
+    addMemTbl(modType, modTypeID, tgColumn::persistentIf(stored) | tgColumn::holdsData);
+    addMemTbl(rev, revID, tgColumn::persistentIf(stored) | tgColumn::holdsData);
+    addMemTbl(firstPolicy, firstPolicyID, tgColumn::persistentIf(stored) | tgColumn::holdsData);
+    addMemTbl(codes, codesID, tgColumn::holdsData);
+    addMemTbl(numCodes, numCodesID, tgColumn::holdsData);
     // Written only when the data needs 64-bit string references (decided
     // by preDBWrite), and read whenever the file has it.
-    addMemTbl(nameRef, nameRefID, stored, 1, 0);
-    addMemTbl(mappedMask, mappedMaskID, 0, 1, 0);
+    addMemTbl(nameRef, nameRefID, tgColumn::persistentIf(stored) | tgColumn::holdsData);
+    addMemTbl(mappedMask, mappedMaskID, tgColumn::holdsData);
 }
 
 tgBaseFeatureTbl::~tgBaseFeatureTbl()

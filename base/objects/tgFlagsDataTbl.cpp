@@ -101,7 +101,7 @@ void tgFlagsDataTbl::resizeMemTbls(tgUInt4 n)
 
 tgUInt4 tgFlagsDataTbl::addFlagsMemTbl(tgMemberTbl& m, tgUInt8 key, tgUInt4 wordSize)
 {
-    const tgUInt4 slot = addMemTbl(m, key, 1, 1, 0);
+    const tgUInt4 slot = addMemTbl(m, key, tgColumn::stored);
     wordSizes[slot] = wordSize;
     return slot;
 }

@@ -10,11 +10,11 @@ namespace Tesselgrid_4 {
 
 tgOperationTbl::tgOperationTbl(tgDatabase* db) : tgBaseTbl(&freeList, 5, 0), db(db)
 {
-    addMemTbl(freeList, 1000, 0, 1, 0);
-    addMemTbl(operation, operationID, 0, 1, 0);
-    addMemTbl(action, actionID, 0, 1, 0);
-    addMemTbl(limits, limitsID, 0, 1, 0);
-    addMemTbl(featureList, featuresID, 0, 1, 0);
+    addMemTbl(freeList, 1000, tgColumn::holdsData);
+    addMemTbl(operation, operationID, tgColumn::holdsData);
+    addMemTbl(action, actionID, tgColumn::holdsData);
+    addMemTbl(limits, limitsID, tgColumn::holdsData);
+    addMemTbl(featureList, featuresID, tgColumn::holdsData);
 }
 
 tgOperationTbl::~tgOperationTbl() {}

@@ -72,10 +72,10 @@ bool tgSparseEntryHashTbl::removeFirst(tgUInt4 head, tgUInt4 newHead)
 
 tgSparseEntryTbl::tgSparseEntryTbl(tgSparseDataTbl* d) : tgBaseTbl(&next, 4, 257), dataTbl(d), hashTbl(nullptr)
 {
-    addMemTbl(memTblIndex, memTblIndexID, 0, 1, 0);
-    addMemTbl(next, nextID, 0, 1, 0);
-    addMemTbl(slot, slotID, 0, 1, 0);
-    addMemTbl(flags, flagsID, 0, 1, 0);
+    addMemTbl(memTblIndex, memTblIndexID, tgColumn::holdsData);
+    addMemTbl(next, nextID, tgColumn::holdsData);
+    addMemTbl(slot, slotID, tgColumn::holdsData);
+    addMemTbl(flags, flagsID, tgColumn::holdsData);
 }
 
 tgSparseEntryTbl::~tgSparseEntryTbl()
@@ -241,17 +241,17 @@ bool tgHasSparseMemTbl::isValidEntry(tgUInt4 i) const
 tgSparseDataTbl::tgSparseDataTbl(tgDataTbl* owner, tgUInt4 numMem)
     : tgBaseTbl(static_cast<tgIndexBaseMemTbl*>(nullptr), numMem + 1, tgNullIndex), entryTbl(this), ownerTbl(owner)
 {
-    tgBaseTbl::addMemTbl(hasSparseTbl, hasSparseID, 1, 0, 0);
+    tgBaseTbl::addMemTbl(hasSparseTbl, hasSparseID, tgColumn::persistent);
 }
 
 tgSparseDataTbl::~tgSparseDataTbl() {}
 
-void tgSparseDataTbl::addMemTbl(tgSparseMemTbl& tbl, tgUInt8 memId, tgUInt4 index, int persistent)
+void tgSparseDataTbl::addMemTbl(tgSparseMemTbl& tbl, tgUInt8 memId, tgUInt4 index, bool persistent)
 {
     if (index == 0 || index > maxMemberKey) {
         throw tgError(tgcInternalError, "index > 0 && index <= tgSparseDataTbl::maxMemberKey", __FILE__, __LINE__);
     }
-    tgBaseTbl::addMemTbl(tbl, memId, persistent, 0, 0);
+    tgBaseTbl::addMemTbl(tbl, memId, tgColumn::persistentIf(persistent));
     tbl.setMemberKey(index);
     tbl.setHasSparseBits(&hasSparseTbl);
 }

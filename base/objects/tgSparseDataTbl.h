@@ -143,7 +143,7 @@ public:
     using tgBaseTbl::addMemTbl;
     // Adds tbl under id with member key index (its position, 1, 2, ...);
     // a key beyond maxMemberKey is refused (base error 132).
-    void addMemTbl(tgSparseMemTbl& tbl, tgUInt8 id, tgUInt4 index, int persistent);
+    void addMemTbl(tgSparseMemTbl& tbl, tgUInt8 id, tgUInt4 index, bool persistent);
 
     tgUInt4 getNumDataItems() const override { return numMemTbls + 6; }
     void clear() override;

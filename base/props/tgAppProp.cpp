@@ -38,8 +38,8 @@ class tgAppPropTbl : public tgPropSubTbl {
 public:
     explicit tgAppPropTbl(tgDatabase* db) : tgPropSubTbl(appTblID, &appType, 2), appType(db)
     {
-        addMemTbl(appType, 768, 1, 1, 0);
-        addMemTbl(bytes, 769, 1, 1, 0);
+        addMemTbl(appType, 768, tgColumn::stored);
+        addMemTbl(bytes, 769, tgColumn::stored);
     }
 
     bool isSpaceAvailable(tgUInt4 n) const { return bytes.getBytes().isSpaceAvailable(n); }

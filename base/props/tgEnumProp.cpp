@@ -27,8 +27,8 @@ class tgEnumPropTbl : public tgPropSubTbl {
 public:
     explicit tgEnumPropTbl(tgDatabase* db) : tgPropSubTbl(enumTblID, &value, 2), value(db), enums(db)
     {
-        addMemTbl(value, 768, 1, 1, 0);
-        addMemTbl(enums, 769, 1, 1, 0);
+        addMemTbl(value, 768, tgColumn::stored);
+        addMemTbl(enums, 769, tgColumn::stored);
     }
 
     tgUInt8 getValueRef(tgUInt4 prop) const { return value.get(getRow(prop)); }

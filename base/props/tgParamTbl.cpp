@@ -53,7 +53,7 @@ struct NumberKind {
     typedef T Value;
     struct Columns {
         explicit Columns(tgDatabase*) {}
-        void attach(tgBaseTbl* t) { t->addMemTbl(value, 768, 1, 1, 0); }
+        void attach(tgBaseTbl* t) { t->addMemTbl(value, 768, tgColumn::stored); }
         tgVarMemTbl<T> value;
     };
     static T get(const Columns& c, tgUInt4 row) { return c.value[row]; }
@@ -113,7 +113,7 @@ struct BooleanKind {
     typedef tgInt4 Value;
     struct Columns {
         explicit Columns(tgDatabase*) {}
-        void attach(tgBaseTbl* t) { t->addMemTbl(value, 768, 1, 1, 0); }
+        void attach(tgBaseTbl* t) { t->addMemTbl(value, 768, tgColumn::stored); }
         tgBitMemTbl value;
     };
     // A row without bit storage reads as false.
@@ -145,7 +145,7 @@ struct StringKind {
     typedef tgUInt8 Value;
     struct Columns {
         explicit Columns(tgDatabase* db) : value(db) { value.setStringTbl(db->createStringTbl()); }
-        void attach(tgBaseTbl* t) { t->addMemTbl(value, 768, 1, 1, 0); }
+        void attach(tgBaseTbl* t) { t->addMemTbl(value, 768, tgColumn::stored); }
         tgInternalStringMemTbl value;
     };
     static tgUInt8 get(const Columns& c, tgUInt4 row) { return c.value.get(row); }
@@ -181,8 +181,8 @@ struct AppKind {
         explicit Columns(tgDatabase* db) : type(db) { type.setStringTbl(db->createStringTbl()); }
         void attach(tgBaseTbl* t)
         {
-            t->addMemTbl(type, 768, 1, 1, 0);
-            t->addMemTbl(bytes, 769, 1, 1, 0);
+            t->addMemTbl(type, 768, tgColumn::stored);
+            t->addMemTbl(bytes, 769, tgColumn::stored);
         }
         tgInternalStringMemTbl type;
         tgVarArrayMemTbl<unsigned char> bytes;
@@ -352,9 +352,9 @@ tgParamTbl::tgParamTbl(tgDatabase* db, tgUInt4 dataTblIndex, tgUInt8 tocId)
       nameCol(db), listHead(tgNullIndex)
 {
     nameCol.setStringTbl(db->createStringTbl());
-    addMemTbl(nameCol, nameID, 1, 1, 0);
-    addMemTbl(ownerCol, ownerID, 1, 1, 0);
-    addMemTbl(nextCol, nextID, 1, 1, 0);
+    addMemTbl(nameCol, nameID, tgColumn::stored);
+    addMemTbl(ownerCol, ownerID, tgColumn::stored);
+    addMemTbl(nextCol, nextID, tgColumn::stored);
     flagWords.defineFlags(768, 0, 4);
     flagWords.defineFlags(769, 4, 2);
     flagWords.defineFlags(770, 6, 1);

@@ -127,10 +127,10 @@ tgPropTbl::tgPropTbl(tgDatabase* db)
       lastMiss{0, 0, 0}, lastMissValid(false)
 {
     nameCol.setStringTbl(db->createStringTbl());
-    addMemTbl(nameCol, 768, 1, 1, 0);
-    addMemTbl(ownerCol, 769, 1, 1, 0);
-    addMemTbl(ownerTblCol, 770, 1, 1, 0);
-    addMemTbl(nextCol, 771, 1, 1, 0);
+    addMemTbl(nameCol, 768, tgColumn::stored);
+    addMemTbl(ownerCol, 769, tgColumn::stored);
+    addMemTbl(ownerTblCol, 770, tgColumn::stored);
+    addMemTbl(nextCol, 771, tgColumn::stored);
     flagWords.defineFlags(768, 0, 4);
     flagWords.defineFlags(769, 4, 1);
     flagWords.defineFlags(770, 5, 2);

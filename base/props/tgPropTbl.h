@@ -9,6 +9,7 @@
 #pragma once
 
 #include "tgDataTbl.h"
+#include "tgFileItems.h"
 #include "tgHashTbl.h"
 #include "tgIndexMemTbl.h"
 #include "tgProp.h"
@@ -131,7 +132,7 @@ tgPropSubTbl* tgMakePropSubTbl(tgUInt4 subtype, tgDatabase* db);
 class __attribute__((visibility("default"))) tgPropTbl : public tgDataTbl {
 public:
     static constexpr tgUInt4 propDataType = 0;
-    static constexpr tgUInt8 tocID = 12;
+    static constexpr tgUInt8 tocID = tgTableItem::propTbl;
     // Flag fields of the flags word.
     static constexpr tgUInt2 subTypeMask = 0x000F;
     static constexpr tgUInt2 headFlag = 0x0010;

@@ -22,9 +22,9 @@ public:
 
     tgRangePropTbl() : tgPropSubTbl(rangeTblIDs[K::subtype], static_cast<tgIndexBaseMemTbl*>(nullptr), 3)
     {
-        addMemTbl(value, 768, 1, 1, 0);
-        addMemTbl(lower, 769, 1, 1, 0);
-        addMemTbl(upper, 770, 1, 1, 0);
+        addMemTbl(value, 768, tgColumn::stored);
+        addMemTbl(lower, 769, tgColumn::stored);
+        addMemTbl(upper, 770, tgColumn::stored);
     }
 
     Value getValue(tgUInt4 prop) const { return Ops::get(value, getRow(prop)); }

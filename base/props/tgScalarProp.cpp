@@ -113,7 +113,7 @@ public:
     explicit tgScalarPropTbl(tgDatabase* db)
         : tgPropSubTbl(S::id, freeRowsOf(&column, std::bool_constant<S::reuseRows>()), 1), column(db)
     {
-        addMemTbl(column, 768, 1, 1, 0);
+        addMemTbl(column, 768, tgColumn::stored);
     }
 
     Value getValue(tgUInt4 prop) const { return S::get(column, getRow(prop)); }

@@ -37,8 +37,8 @@ public:
         this->setFreeList(&frame.rowName);
         frame.addNamesAndTypes(*this);
         frame.addHeaders(*this);
-        addMemTbl(cells, 778, 1, 1, 0);
-        addMemTbl(defaultValue, 779, 1, 1, 0);
+        addMemTbl(cells, 778, tgColumn::stored);
+        addMemTbl(defaultValue, 779, tgColumn::stored);
     }
 
     void getValue(tgUInt4 index, Tbl& t) const

@@ -34,20 +34,20 @@ public:
         : tgOneTblValueSubTbl<tgArray1DTblValueTbl, Tbl>(tgValueSubType::getDataID(S), &name, 8), name(db)
     {
         initNameCol(name, db);
-        addMemTbl(name, 768, 1, 1, 0);
-        addMemTbl(interp, 769, 1, 1, 0);
-        addMemTbl(lower, 770, 1, 1, 0);
-        addMemTbl(upper, 771, 1, 1, 0);
+        addMemTbl(name, 768, tgColumn::stored);
+        addMemTbl(interp, 769, tgColumn::stored);
+        addMemTbl(lower, 770, tgColumn::stored);
+        addMemTbl(upper, 771, tgColumn::stored);
         if constexpr (DefaultFirst) {
-            addMemTbl(defaultElements, 775, 1, 1, 0);
-            addMemTbl(headers, 772, 1, 1, 0);
-            addMemTbl(counts, 774, 1, 1, 0);
-            addMemTbl(elements, 773, 1, 1, 0);
+            addMemTbl(defaultElements, 775, tgColumn::stored);
+            addMemTbl(headers, 772, tgColumn::stored);
+            addMemTbl(counts, 774, tgColumn::stored);
+            addMemTbl(elements, 773, tgColumn::stored);
         } else {
-            addMemTbl(headers, 772, 1, 1, 0);
-            addMemTbl(elements, 773, 1, 1, 0);
-            addMemTbl(defaultElements, 775, 1, 1, 0);
-            addMemTbl(counts, 774, 1, 1, 0);
+            addMemTbl(headers, 772, tgColumn::stored);
+            addMemTbl(elements, 773, tgColumn::stored);
+            addMemTbl(defaultElements, 775, tgColumn::stored);
+            addMemTbl(counts, 774, tgColumn::stored);
         }
     }
 

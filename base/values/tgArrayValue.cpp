@@ -51,7 +51,7 @@ public:
     static constexpr tgValueSubTypeEnum subtype = S;
     static constexpr tgUInt4 objectType = Type;
 
-    tgArrayValueTbl() : tgValueSubTbl(tgValueSubType::getDataID(S), 1) { addMemTbl(col, 768, 1, 1, 0); }
+    tgArrayValueTbl() : tgValueSubTbl(tgValueSubType::getDataID(S), 1) { addMemTbl(col, 768, tgColumn::stored); }
 
     void getValue(tgUInt4 index, tgArray<E>& out) const { col.get(getRow(index), out); }
     tgUInt4 getCount(tgUInt4 index) const { return col.getCount(getRow(index)); }

@@ -27,10 +27,10 @@ public:
         // The free list is a column of a member: named once it is made.
         this->setFreeList(&frame.rowName);
         frame.addNamesAndTypes(*this);
-        addMemTbl(defaultRanges, 780, 1, 1, 0);
+        addMemTbl(defaultRanges, 780, tgColumn::stored);
         frame.addHeaders(*this);
-        addMemTbl(counts, 779, 1, 1, 0);
-        addMemTbl(ranges, 778, 1, 1, 0);
+        addMemTbl(counts, 779, tgColumn::stored);
+        addMemTbl(ranges, 778, tgColumn::stored);
     }
 
     void getValue(tgUInt4 index, Tbl& t) const

@@ -20,7 +20,7 @@ namespace {
 template <class T>
 struct OneColumn {
     explicit OneColumn(tgDatabase*) {}
-    void add(tgBaseTbl& t) { t.addMemTbl(col, 768, 1, 1, 0); }
+    void add(tgBaseTbl& t) { t.addMemTbl(col, 768, tgColumn::stored); }
     T get(tgUInt4 r) const { return col[r]; }
     void set(tgUInt4 r, const T& v) { col[r] = v; }
     tgVarMemTbl<T> col;
@@ -31,8 +31,8 @@ struct DualColumns {
     explicit DualColumns(tgDatabase*) {}
     void add(tgBaseTbl& t)
     {
-        t.addMemTbl(first, 768, 1, 1, 0);
-        t.addMemTbl(second, 769, 1, 1, 0);
+        t.addMemTbl(first, 768, tgColumn::stored);
+        t.addMemTbl(second, 769, tgColumn::stored);
     }
     tgDualInt get(tgUInt4 r) const
     {
@@ -53,7 +53,7 @@ struct DualColumns {
 // The current unsigned 64-bit range column under 769.
 struct UInt8RangeColumn {
     explicit UInt8RangeColumn(tgDatabase*) {}
-    void add(tgBaseTbl& t) { t.addMemTbl(col, tgUInt8RangeMemTbl::currentFormId, 1, 1, 0); }
+    void add(tgBaseTbl& t) { t.addMemTbl(col, tgUInt8RangeMemTbl::currentFormId, tgColumn::stored); }
     tgUInt8Range get(tgUInt4 r) const { return col[r]; }
     void set(tgUInt4 r, const tgUInt8Range& v) { col[r] = v; }
     tgUInt8RangeMemTbl col;
@@ -62,7 +62,7 @@ struct UInt8RangeColumn {
 // String-table references under 768.
 struct StringColumn {
     explicit StringColumn(tgDatabase* db) : col(db) { col.setStringTbl(db->createStringTbl()); }
-    void add(tgBaseTbl& t) { t.addMemTbl(col, 768, 1, 1, 0); }
+    void add(tgBaseTbl& t) { t.addMemTbl(col, 768, tgColumn::stored); }
     tgUInt8 get(tgUInt4 r) const { return col.get(r); }
     void set(tgUInt4 r, tgUInt8 v) { col.set(r, v); }
     tgInternalStringMemTbl col;
@@ -353,7 +353,7 @@ public:
     {
         dropOldForm();
         oldForm = new tgVarMemTbl<tgUInt8Range>();
-        addMemTbl(*oldForm, oldFormId, 1, 1, 0);
+        addMemTbl(*oldForm, oldFormId, tgColumn::stored);
         oldForm->resize(size);
         for (tgUInt4 r = 0; r < numUsed; r++) {
             tgUInt8Range& cell = (*oldForm)[r];
@@ -370,7 +370,7 @@ public:
     void readData(const tgDiskTOC& toc, const tgLongMapMemoryLoc& loc) override
     {
         tgUInt8RangeOldMemTbl reader(size, toc, cols.col);
-        addMemTbl(reader, oldFormId, 1, 1, 0);
+        addMemTbl(reader, oldFormId, tgColumn::stored);
         try {
             tgScalarValueTbl::readData(toc, loc);
         } catch (...) {

@@ -281,14 +281,14 @@ struct tg1DTblCols {
     // values in that order.
     void add(tgBaseTbl& t, tgUInt8 nameId, tgUInt8 firstTypeId, tgUInt8 headersId, tgUInt8 valuesId)
     {
-        t.addMemTbl(name, nameId, 1, 1, 0);
-        t.addMemTbl(interp, firstTypeId, 1, 1, 0);
-        t.addMemTbl(lower, firstTypeId + 1, 1, 1, 0);
-        t.addMemTbl(upper, firstTypeId + 2, 1, 1, 0);
-        t.addMemTbl(headers, headersId, 1, 1, 0);
-        t.addMemTbl(values, valuesId, 1, 1, 0);
+        t.addMemTbl(name, nameId, tgColumn::stored);
+        t.addMemTbl(interp, firstTypeId, tgColumn::stored);
+        t.addMemTbl(lower, firstTypeId + 1, tgColumn::stored);
+        t.addMemTbl(upper, firstTypeId + 2, tgColumn::stored);
+        t.addMemTbl(headers, headersId, tgColumn::stored);
+        t.addMemTbl(values, valuesId, tgColumn::stored);
     }
-    void addDefault(tgBaseTbl& t, tgUInt8 id) { t.addMemTbl(defaultValue, id, 1, 1, 0); }
+    void addDefault(tgBaseTbl& t, tgUInt8 id) { t.addMemTbl(defaultValue, id, tgColumn::stored); }
 
     tgUInt4 count(tgUInt4 e) const { return headers.getCount(e); }
 
@@ -421,16 +421,16 @@ struct tg2DTblFrame {
 
     void addNamesAndTypes(tgBaseTbl& t)
     {
-        t.addMemTbl(rowName, 768, 1, 1, 0);
-        t.addMemTbl(colName, 769, 1, 1, 0);
+        t.addMemTbl(rowName, 768, tgColumn::stored);
+        t.addMemTbl(colName, 769, tgColumn::stored);
         for (tgUInt4 k = 0; k < 6; k++) {
-            t.addMemTbl(types[k], 770 + k, 1, 1, 0);
+            t.addMemTbl(types[k], 770 + k, tgColumn::stored);
         }
     }
     void addHeaders(tgBaseTbl& t)
     {
-        t.addMemTbl(rowHeaders, 776, 1, 1, 0);
-        t.addMemTbl(colHeaders, 777, 1, 1, 0);
+        t.addMemTbl(rowHeaders, 776, tgColumn::stored);
+        t.addMemTbl(colHeaders, 777, tgColumn::stored);
     }
 
     tgUInt4 rows(tgUInt4 e) const { return rowHeaders.getCount(e); }

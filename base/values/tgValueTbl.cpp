@@ -57,9 +57,9 @@ tgValueTbl::tgValueTbl(tgDatabase* db, tgUInt4 extraMemberTables)
                 tgDomain(tgcNoDomain), 1, tgcNumValueSubTypes),
       ownerTypeCol(this), ownerCol(this)
 {
-    addMemTbl(freeList, freeListID, 1, 1, 0);
-    addMemTbl(ownerTypeCol, ownerTypeID, 0, 0, 1);
-    addMemTbl(ownerCol, ownerID, 0, 0, 1);
+    addMemTbl(freeList, freeListID, tgColumn::stored);
+    addMemTbl(ownerTypeCol, ownerTypeID, tgColumn::isMutable);
+    addMemTbl(ownerCol, ownerID, tgColumn::isMutable);
     flagWords.defineFlags(ownedFlagID, 0, 1);
     flagWords.defineFlags(subTypeFlagID, subTypeShift, 5);
 }
@@ -414,8 +414,8 @@ void tgValueTbl::postDefragment(tgUInt4 dataType, const tgDefragmentMap& map)
             arrays->postDefragment(dataType, map);
         // The owner columns hold old indexes: computed again on need.
         if (ownersComputed()) {
-            ownerTypeCol.init(this, ownerTypeID, 0, 0, 1);
-            ownerCol.init(this, ownerID, 0, 0, 1);
+            ownerTypeCol.init(this, ownerTypeID, tgColumn::isMutable);
+            ownerCol.init(this, ownerID, tgColumn::isMutable);
         }
     }
 }

@@ -14,6 +14,7 @@
 
 #include "tgArray.h"
 #include "tgDataTbl.h"
+#include "tgFileItems.h"
 #include "tgIndexMemTbl.h"
 #include "tgSubDataTbl.h"
 #include "tgTypes.h"
@@ -138,7 +139,7 @@ TG_VALUE_SUBTYPE_LIST(TG_VALUE_MAKER_DECL)
 class __attribute__((visibility("default"))) tgValueTbl : public tgDataTbl {
 public:
     static constexpr tgUInt4 valueDataType = 4;
-    static constexpr tgUInt8 tocID = 16;
+    static constexpr tgUInt8 tocID = tgTableItem::valueTbl;
     // Flags word: bit 0 owned, bits 1-5 the subtype.
     static constexpr tgUInt2 ownedFlag = 0x0001;
     static constexpr tgUInt2 subTypeMask = 0x003E;

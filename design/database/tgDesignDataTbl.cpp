@@ -128,7 +128,7 @@ tgDesignHeaderTbl::tgDesignHeaderTbl(tgDesignData* design, tgUInt4 dataType, tgT
     : tgDesignDataTbl(design, dataType, baseType, id, freeListMem, numMemTbls + 1, domain, numDomains, 0)
 {
     // A run-time column: never written to or read from the design file.
-    addMemTbl(usedIn, usedInID, 0, 1, 0);
+    addMemTbl(usedIn, usedInID, tgColumn::holdsData);
 }
 
 tgDesignHeaderTbl::~tgDesignHeaderTbl() {}

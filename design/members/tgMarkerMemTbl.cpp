@@ -55,11 +55,11 @@ tgMarkerMemTbl::tgMarkerMemTbl(tgDatabase* db, tgMarkerMemOwner* o)
                 tgDomain(tgcBlockDomain), 1, 0),
       owner(o), hash(*this)
 {
-    addMemTbl(objIndex, objIndexID, 1, 1, 0);
-    addMemTbl(objDataType, objDataTypeID, 1, 1, 0);
-    addMemTbl(nextOnMarker, nextOnMarkerID, 1, 1, 0);
-    addMemTbl(marker, markerID, 0, 1, 0);
-    addMemTbl(nextOnObject, nextOnObjectID, 0, 1, 0);
+    addMemTbl(objIndex, objIndexID, tgColumn::stored);
+    addMemTbl(objDataType, objDataTypeID, tgColumn::stored);
+    addMemTbl(nextOnMarker, nextOnMarkerID, tgColumn::stored);
+    addMemTbl(marker, markerID, tgColumn::holdsData);
+    addMemTbl(nextOnObject, nextOnObjectID, tgColumn::holdsData);
 }
 
 tgMarkerMemTbl::~tgMarkerMemTbl() { dropWriteColumns(); }
@@ -164,8 +164,8 @@ void tgMarkerMemTbl::makeWriteColumns()
     dropWriteColumns();
     nextMarker = new tgIndexMemTbl;
     firstMarker = new tgIndexMemTbl;
-    addMemTbl(*nextMarker, nextMarkerID, 1, 1, 0);
-    addMemTbl(*firstMarker, firstMarkerID, 1, 1, 0);
+    addMemTbl(*nextMarker, nextMarkerID, tgColumn::stored);
+    addMemTbl(*firstMarker, firstMarkerID, tgColumn::stored);
 }
 
 void tgMarkerMemTbl::dropWriteColumns()

@@ -75,9 +75,9 @@ tgPagedDataTbl::tgPagedDataTbl(tgDatabase* db, tgPagedDatabase* pagedDb, tgUInt4
                 tgDomain(tgcBlockDomain), 1, 0),
       pagedDatabase(pagedDb), cache(new tgPagedCache(*this))
 {
-    addMemTbl(diskSize, diskSizeID, 1, 1, 0);
-    addMemTbl(createdSize, createdSizeID, 0, 1, 0);
-    addMemTbl(cacheSlot, cacheSlotID, 0, 1, 0);
+    addMemTbl(diskSize, diskSizeID, tgColumn::stored);
+    addMemTbl(createdSize, createdSizeID, tgColumn::holdsData);
+    addMemTbl(cacheSlot, cacheSlotID, tgColumn::holdsData);
     // The row marks, one bit each, by their keys in the flag word.
     static const struct {
         tgUInt8 key;

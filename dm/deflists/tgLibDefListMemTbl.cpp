@@ -16,8 +16,8 @@ namespace Tesselgrid_4 {
 tgLibDefListMemTbl::tgLibDefListMemTbl(tgSessionData* session)
     : tgDataTbl(session, sessionSlot, tgType(tgcLibDefType), tableID, &lists, 2, tgDomain(tgcNoDomain), 1, 2)
 {
-    addMemTbl(lists, listID, 1, 1, 0);
-    addMemTbl(nexts, nextID, 1, 1, 0);
+    addMemTbl(lists, listID, tgColumn::stored);
+    addMemTbl(nexts, nextID, tgColumn::stored);
 }
 
 tgLibDefListMemTbl::~tgLibDefListMemTbl() {}

@@ -11,7 +11,7 @@ tgLibDefListRefTbl::tgLibDefListRefTbl(tgSessionData* session)
     : tgSubDataTbl(&paths, 1, tableID), paths(session)
 {
     paths.setStringTbl(session->createStringTbl());
-    addMemTbl(paths, pathID, 1, 1, 0);
+    addMemTbl(paths, pathID, tgColumn::stored);
 }
 
 tgLibDefListRefTbl::~tgLibDefListRefTbl() {}

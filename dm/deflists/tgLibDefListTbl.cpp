@@ -67,11 +67,11 @@ tgLibDefListTbl::tgLibDefListTbl(tgSessionData* session)
     tgStringTbl* strings = session->createStringTbl();
     paths.setStringTbl(strings);
     fullPaths.setStringTbl(strings);
-    addMemTbl(paths, pathID, 1, 1, 0);
-    addMemTbl(modes, modeID, 1, 1, 0);
-    addMemTbl(firstMembers, firstMemberID, 1, 1, 0);
-    addMemTbl(fullPaths, fullPathID, 1, 1, 0);
-    addMemTbl(lastMembers, lastMemberID, 0, 1, 0);
+    addMemTbl(paths, pathID, tgColumn::stored);
+    addMemTbl(modes, modeID, tgColumn::stored);
+    addMemTbl(firstMembers, firstMemberID, tgColumn::stored);
+    addMemTbl(fullPaths, fullPathID, tgColumn::stored);
+    addMemTbl(lastMembers, lastMemberID, tgColumn::holdsData);
 }
 
 tgLibDefListTbl::~tgLibDefListTbl() { delete pending; }

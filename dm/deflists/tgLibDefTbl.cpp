@@ -54,13 +54,13 @@ tgLibDefTbl::tgLibDefTbl(tgSessionData* session)
     tgStringTbl* strings = session->createStringTbl();
     paths.setStringTbl(strings);
     writePaths.setStringTbl(strings);
-    addMemTbl(names, nameID, 1, 1, 0);
-    addMemTbl(paths, pathID, 1, 1, 0);
-    addMemTbl(writePaths, writePathID, 1, 1, 0);
-    addMemTbl(modes, modeID, 1, 1, 0);
-    addMemTbl(attrCounts, attrCountID, 1, 1, 0);
-    addMemTbl(attrNames, attrNamesID, 1, 1, 0);
-    addMemTbl(attrValues, attrValuesID, 1, 1, 0);
+    addMemTbl(names, nameID, tgColumn::stored);
+    addMemTbl(paths, pathID, tgColumn::stored);
+    addMemTbl(writePaths, writePathID, tgColumn::stored);
+    addMemTbl(modes, modeID, tgColumn::stored);
+    addMemTbl(attrCounts, attrCountID, tgColumn::stored);
+    addMemTbl(attrNames, attrNamesID, tgColumn::stored);
+    addMemTbl(attrValues, attrValuesID, tgColumn::stored);
 }
 
 tgLibDefTbl::~tgLibDefTbl() { delete nameIndex; }

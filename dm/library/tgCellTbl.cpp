@@ -17,8 +17,8 @@ tgCellTbl::tgCellTbl(tgLibData* db)
       names(tgString(""), db)
 {
     names.setNameTbl(db->createNameTbl());
-    addMemTbl(names, nameID, 1, 1, 0);
-    addMemTbl(firstCellView, firstCellViewID, 1, 1, 1);
+    addMemTbl(names, nameID, tgColumn::stored);
+    addMemTbl(firstCellView, firstCellViewID, tgColumn::stored | tgColumn::isMutable);
 }
 
 tgCellTbl::~tgCellTbl() {}

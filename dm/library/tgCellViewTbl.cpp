@@ -115,11 +115,11 @@ tgCellViewTbl::tgCellViewTbl(tgLibData* db)
     : tgDMContainerDataTbl(db, tgcCellViewLibDataType, tgType(tgcCellViewType), tableID, &cell, 5),
       cellViewHashTbl(nullptr), nameHashTbl(nullptr), nextCellBuilt(false), nextViewBuilt(false)
 {
-    addMemTbl(cell, cellID, 1, 1, 0);
-    addMemTbl(view, viewID, 1, 1, 0);
-    addMemTbl(primary, primaryID, 1, 1, 0);
-    addMemTbl(nextCell, nextCellID, 0, 1, 1);
-    addMemTbl(nextView, nextViewID, 0, 1, 1);
+    addMemTbl(cell, cellID, tgColumn::stored);
+    addMemTbl(view, viewID, tgColumn::stored);
+    addMemTbl(primary, primaryID, tgColumn::stored);
+    addMemTbl(nextCell, nextCellID, tgColumn::holdsData | tgColumn::isMutable);
+    addMemTbl(nextView, nextViewID, tgColumn::holdsData | tgColumn::isMutable);
 }
 
 tgCellViewTbl::~tgCellViewTbl()

@@ -260,14 +260,14 @@ tgDMContainerDataTbl::tgDMContainerDataTbl(tgLibData* db, tgUInt4 dataType, tgTy
                                            tgIndexBaseMemTbl* freeList, tgUInt4 numMemTbls)
     : tgDMDataTbl(db, dataType, type, id, freeList, numMemTbls + 1)
 {
-    addMemTbl(firstFile, firstFileID, 0, 1, 1);
+    addMemTbl(firstFile, firstFileID, tgColumn::holdsData | tgColumn::isMutable);
 }
 
 tgDMContainerDataTbl::tgDMContainerDataTbl(tgLibData* db, tgUInt4 dataType, tgType type, tgUInt8 id,
                                            tgLongIndexBaseMemTbl* freeList, tgUInt4 numMemTbls)
     : tgDMDataTbl(db, dataType, type, id, freeList, numMemTbls + 1)
 {
-    addMemTbl(firstFile, firstFileID, 0, 1, 1);
+    addMemTbl(firstFile, firstFileID, tgColumn::holdsData | tgColumn::isMutable);
 }
 
 tgDMContainerDataTbl::~tgDMContainerDataTbl() {}

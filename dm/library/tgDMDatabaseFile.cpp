@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <random>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -69,13 +70,6 @@ void syncDirectory(const tgString& dir)
     ::close(fd);
 }
 
-mode_t creationMask()
-{
-    const mode_t m = ::umask(0);
-    ::umask(m);
-    return m;
-}
-
 // The temporary file of one save: a regular file, opened for writing without
 // following links, removed again unless it was renamed into place.
 class SaveTemp : public tgFile {
@@ -83,22 +77,37 @@ public:
     SaveTemp() : tgFile(tgString()), owned(false) {}
     ~SaveTemp() override { discard(); }
 
-    // The file the plug-in made for the save.
+    // Every file of a save is made here, created like any new file of the
+    // process (0666 less the umask, applied by the system), so that a new
+    // target gets that mode without the umask being read: reading it means
+    // setting it, which would race with other threads creating files.
+
+    // The file the plug-in made for the save: made again under its name, as
+    // the plug-in's mode is not the one a new file of the process gets.
     bool openMade(const tgString& p)
     {
-        return take(p, ::open(p.getData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC));
+        if (::unlink(p.getData()) != 0 && errno != ENOENT)
+            return false;
+        return create(p);
     }
     // A new file at p, never one that exists already.
     bool create(const tgString& p)
     {
-        return take(p, ::open(p.getData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        return take(p, ::open(p.getData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
     }
     // A new file with a unique name beginning with prefix.
     bool createUnique(const tgString& prefix)
     {
-        tgString p;
-        p.format("%s.XXXXXX", prefix.getData());
-        return take(p, ::mkostemp(p.getBuffer(), O_CLOEXEC));
+        std::random_device random;
+        for (int attempt = 0; attempt < 100; attempt++) {
+            tgString p;
+            p.format("%s.%08x", prefix.getData(), unsigned(random()));
+            if (create(p))
+                return true;
+            if (errno != EEXIST)
+                return false;
+        }
+        return false;
     }
     // Renamed into place: the file is no longer ours to remove.
     void release() { owned = false; }
@@ -155,16 +164,16 @@ void placeTemp(const tgString& madeByPlugIn, const tgString& target, SaveTemp& t
             throw tgError(181, prefix.getData(), 'w', why.getData());
         }
     }
-    if (!madeByPlugIn.isEmpty())
+    if (!madeByPlugIn.isEmpty() && madeByPlugIn != temp.getPath())
         ::unlink(madeByPlugIn.getData());
 }
 
 // The new file takes the target's owner, group and permission bits; a new
-// target gets the permissions any new file of the process would.
+// target keeps the permissions the file was created with, those of any new
+// file of the process.
 void takeOwnership(SaveTemp& temp, const tgString& target)
 {
-    if (!tgReplaceFile::keepOwnerAndMode(temp.getDescriptor(), target))
-        (void)::fchmod(temp.getDescriptor(), 0666 & ~creationMask());
+    (void)tgReplaceFile::keepOwnerAndMode(temp.getDescriptor(), target);
 }
 
 }  // namespace
@@ -338,7 +347,7 @@ void tgDMDatabaseFile::write(tgDMFileTbl* table, tgUInt4 fileIndex, const tgStri
     try {
         {
             tgLongMapFile file(&temp);
-            tgDatabase::write(file, 0, saveOrRecovery ? 0 : 1, size, header, saveOrRecovery ? 1 : 0);
+            tgDatabase::write(file, 0, !saveOrRecovery, size, header, saveOrRecovery != 0);
         }
         // The data must be on disk before its name replaces the old file.
         if (::fsync(temp.getDescriptor()) != 0) {

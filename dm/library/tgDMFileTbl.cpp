@@ -124,11 +124,11 @@ tgDMFileTbl::tgDMFileTbl(tgLibData* db)
       fileHashTbl(nullptr), nextParentBuilt(false), nextFollowerBuilt(false)
 {
     names.setStringTbl(db->createStringTbl());
-    addMemTbl(names, nameID, 1, 1, 0);
-    addMemTbl(parent, parentID, 1, 1, 0);
-    addMemTbl(nextParent, nextParentID, 0, 1, 1);
-    addMemTbl(leader, leaderID, 1, 1, 0);
-    addMemTbl(nextFollower, nextFollowerID, 0, 1, 1);
+    addMemTbl(names, nameID, tgColumn::stored);
+    addMemTbl(parent, parentID, tgColumn::stored);
+    addMemTbl(nextParent, nextParentID, tgColumn::holdsData | tgColumn::isMutable);
+    addMemTbl(leader, leaderID, tgColumn::stored);
+    addMemTbl(nextFollower, nextFollowerID, tgColumn::holdsData | tgColumn::isMutable);
     flagWords.defineFlags(nameID, 0, 5);
     flagWords.defineFlags(parentID, 5, 1);
     flagWords.defineFlags(nextParentID, 6, 1);

@@ -24,10 +24,10 @@ tgViewTbl::tgViewTbl(tgLibData* db)
       names(tgString(""), db, *this)
 {
     names.setNameTbl(db->createNameTbl());
-    addMemTbl(names, nameID, 1, 1, 0);
-    addMemTbl(viewType, viewTypeID, 1, 1, 0);
-    addMemTbl(nextSameName, nextSameNameID, 1, 1, 0);
-    addMemTbl(firstCellView, firstCellViewID, 0, 1, 1);
+    addMemTbl(names, nameID, tgColumn::stored);
+    addMemTbl(viewType, viewTypeID, tgColumn::stored);
+    addMemTbl(nextSameName, nextSameNameID, tgColumn::stored);
+    addMemTbl(firstCellView, firstCellViewID, tgColumn::holdsData | tgColumn::isMutable);
     flagWords.defineFlags(nameID, 0, 1);
 }
 

@@ -15,7 +15,7 @@ tgViewTypeTbl::tgViewTypeTbl(tgSessionData* session)
       names(session)
 {
     names.setStringTbl(session->createStringTbl());
-    addMemTbl(names, nameID, 1, 1, 0);
+    addMemTbl(names, nameID, tgColumn::stored);
     for (tgUInt4 v = 0; v < tgReservedViewType::numValues; v++) {
         const tgString& name = tgReservedViewType(static_cast<tgReservedViewTypeEnum>(v)).getName();
         create(session->createStringTbl()->add(name).getValue(), 1);

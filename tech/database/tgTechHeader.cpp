@@ -215,10 +215,10 @@ tgTechHeaderTbl::tgTechHeaderTbl(tgTechData* db)
       names(tgString(autoNamePrefix), db)
 {
     names.setNameTbl(db->createNameTbl());
-    addMemTbl(names, nameID, 1, 1, 0);
-    addMemTbl(order, orderID, 1, 1, 0);
-    addMemTbl(boundTech, boundTechID, 0, 1, 0);
-    addMemTbl(usedIn, usedInID, 0, 1, 0);
+    addMemTbl(names, nameID, tgColumn::stored);
+    addMemTbl(order, orderID, tgColumn::stored);
+    addMemTbl(boundTech, boundTechID, tgColumn::holdsData);
+    addMemTbl(usedIn, usedInID, tgColumn::holdsData);
     flagWords.defineFlags(nameID, 0, 1);
 }
 

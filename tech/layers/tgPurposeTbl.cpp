@@ -23,9 +23,9 @@ tgPurposeTbl::tgPurposeTbl(tgTechData* db)
       cache(*this)
 {
     names.setStringTbl(db->createStringTbl());
-    addMemTbl(numbers, numberID, 1, 1, 0);
-    addMemTbl(names, nameID, 1, 1, 0);
-    addMemTbl(reservedCounts, reservedCountID, 1, 1, 0);
+    addMemTbl(numbers, numberID, tgColumn::stored);
+    addMemTbl(names, nameID, tgColumn::stored);
+    addMemTbl(reservedCounts, reservedCountID, tgColumn::stored);
     flagWords.defineFlags(numberID, 0, 3);
     flagWords.defineFlags(nameID, 3, 1);
 }

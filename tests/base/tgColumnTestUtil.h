@@ -33,7 +33,7 @@ struct Owner {
 
     explicit Owner(tgUInt4 count = 0, tgUInt8 id = 40) : tbl(&freeList, 4, id)
     {
-        tbl.addMemTbl(freeList, 1000, 1, 1, 0);
+        tbl.addMemTbl(freeList, 1000, tgColumn::stored);
         for (tgUInt4 i = 0; i < count; i++) {
             tbl.alloc();
         }

@@ -51,7 +51,7 @@ struct Owned {
 
     Owned(Column& column, tgUInt4 n) : owner(0), col(column)
     {
-        owner.tbl.addMemTbl(col, 500, 1, 1, 0);
+        owner.tbl.addMemTbl(col, 500, tgColumn::stored);
         for (tgUInt4 i = 0; i < n; i++) {
             owner.tbl.alloc();
         }

@@ -30,7 +30,7 @@ public:
         : tgDataTbl(db, dataType, tgType(static_cast<tgTypeEnum>(itemType)), 12 + dataType, &freeList, 1,
                     tgDomain(firstDomain), numPageTbls, 0)
     {
-        addMemTbl(freeList, 770, 1, 1, 0);
+        addMemTbl(freeList, 770, tgColumn::stored);
     }
     tgUInt4 create()
     {

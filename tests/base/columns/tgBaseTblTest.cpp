@@ -34,7 +34,7 @@ TEST_F(tgBaseTblTest, GrowsByPowersOfTwoThenByPages)
 {
     Owner owner;
     tgIndexMemTbl column;
-    owner.tbl.addMemTbl(column, 7, 1, 1, 0);
+    owner.tbl.addMemTbl(column, 7, tgColumn::stored);
     struct Step {
         tgUInt4 allocs;  // allocations so far
         tgUInt4 size;
@@ -61,7 +61,7 @@ TEST_F(tgBaseTblTest, FreedEntriesAreReusedLastFreedFirst)
         tgBaseTbl narrow(&narrowLinks, 2, 1);
         tgBaseTbl wideTbl(&wideLinks, 2, 1);
         tgBaseTbl& tbl = wide ? wideTbl : narrow;
-        tbl.addMemTbl(wide ? static_cast<tgMemberTbl&>(wideLinks) : narrowLinks, 1, 1, 1, 0);
+        tbl.addMemTbl(wide ? static_cast<tgMemberTbl&>(wideLinks) : narrowLinks, 1, tgColumn::stored);
         for (int i = 0; i < 8; i++) {
             tbl.alloc();
         }
@@ -103,8 +103,8 @@ TEST_F(tgBaseTblTest, MembersAreFoundRemovedAndMovedTogether)
 {
     Owner owner(10);
     tgIndexMemTbl a, b;
-    owner.tbl.addMemTbl(a, 11, 1, 1, 0);
-    const tgUInt4 pos = owner.tbl.addMemTbl(b, 12, 0, 1, 0);
+    owner.tbl.addMemTbl(a, 11, tgColumn::stored);
+    const tgUInt4 pos = owner.tbl.addMemTbl(b, 12, tgColumn::holdsData);
     EXPECT_EQ(owner.tbl.find(12), pos);
     EXPECT_EQ(owner.tbl.findMemTbl(11), &a);
     EXPECT_EQ(owner.tbl.getNumDataItems(), 8u);
@@ -127,8 +127,8 @@ TEST_F(tgBaseTblTest, DynamicDataGoesToMutableMembersWithoutData)
 {
     Owner owner(5);
     tgIndexMemTbl lazy, fixed;
-    owner.tbl.addMemTbl(lazy, 11, 1, 0, 1);
-    owner.tbl.addMemTbl(fixed, 12, 1, 0, 0);
+    owner.tbl.addMemTbl(lazy, 11, tgColumn::persistent | tgColumn::isMutable);
+    owner.tbl.addMemTbl(fixed, 12, tgColumn::persistent);
     owner.tbl.initDynamicData();
     EXPECT_TRUE(lazy.holdsData());
     EXPECT_EQ(lazy.getTbl().getSize(), 8u);
@@ -144,8 +144,8 @@ TEST_F(tgBaseTblTest, SectionRoundTripsAtEveryLevel)
         Owner owner(20);
         tgIndexMemTbl a;
         tgLongIndexMemTbl b;
-        owner.tbl.addMemTbl(a, 11, 1, 1, 0);
-        owner.tbl.addMemTbl(b, 12, 1, 1, 0);
+        owner.tbl.addMemTbl(a, 11, tgColumn::stored);
+        owner.tbl.addMemTbl(b, 12, tgColumn::stored);
         for (tgUInt4 i = 0; i < 20; i++) {
             a.set(i, i * 3);
             b.set(i, 0x100000000ull + i);
@@ -162,9 +162,9 @@ TEST_F(tgBaseTblTest, SectionRoundTripsAtEveryLevel)
         tgBaseTbl back(&freeList2, 1, 40);
         tgIndexMemTbl a2;
         tgLongIndexMemTbl b2;
-        back.addMemTbl(freeList2, 1000, 1, 1, 0);
-        back.addMemTbl(a2, 11, 1, 1, 0);
-        back.addMemTbl(b2, 12, 1, 1, 0);
+        back.addMemTbl(freeList2, 1000, tgColumn::stored);
+        back.addMemTbl(a2, 11, tgColumn::stored);
+        back.addMemTbl(b2, 12, tgColumn::stored);
         withReadLoc(path, level, start, 0, [&](tgLongMapMemoryLoc& loc) { back.read(loc); });
         EXPECT_EQ(back.getSize(), 20u);
         EXPECT_EQ(back.getNumUsed(), 20u);
@@ -188,8 +188,8 @@ TEST_F(tgBaseTblTest, MemberWithoutAnItemIsMarkedNotOnDisk)
 
     Owner back;
     tgIndexMemTbl added, transient;
-    back.tbl.addMemTbl(added, 55, 1, 1, 0);
-    back.tbl.addMemTbl(transient, 56, 0, 1, 0);
+    back.tbl.addMemTbl(added, 55, tgColumn::stored);
+    back.tbl.addMemTbl(transient, 56, tgColumn::holdsData);
     withReadLoc(path, 0, 0, 0, [&](tgLongMapMemoryLoc& loc) { back.tbl.read(loc); });
     EXPECT_FALSE(added.isOnDisk());
     EXPECT_EQ(added.getTbl().getSize(), 3u);
@@ -214,7 +214,7 @@ TEST_F(tgBaseTblTest, SectionOfTheOtherByteOrderReads)
     writeBytes(path, sectionImage(true, 6, items));
     Owner back;
     tgIndexMemTbl a;
-    back.tbl.addMemTbl(a, 11, 1, 1, 0);
+    back.tbl.addMemTbl(a, 11, tgColumn::stored);
     withReadLoc(path, 0, 0, 1, [&](tgLongMapMemoryLoc& loc) { back.tbl.read(loc); });
     EXPECT_EQ(back.tbl.getNumUsed(), 3u);
     EXPECT_EQ(back.tbl.getFirstDeleted(), 1u);
@@ -262,7 +262,7 @@ TEST_F(tgBaseTblTest, DamagedSectionsAreRefused)
         writeBytes(path, c.bytes);
         Owner back;
         tgIndexMemTbl a;
-        back.tbl.addMemTbl(a, 11, 1, 1, 0);
+        back.tbl.addMemTbl(a, 11, tgColumn::stored);
         EXPECT_THROW_MSG(withReadLoc(path, 0, 0, 0, [&](tgLongMapMemoryLoc& loc) { back.tbl.read(loc); }),
                          tgcCorruptedBaseTbl,
                          "Corrupted database encountered: unable to read any more data into an tgBaseTbl.")

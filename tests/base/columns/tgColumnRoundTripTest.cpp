@@ -67,7 +67,7 @@ struct AllColumns {
                &doubly, &values,   &doubles, &rawRanges, &ranges, &objects, &points};
         tgUInt8 id = 101;
         for (tgMemberTbl* m : all) {
-            owner.tbl.addMemTbl(*m, id++, 1, 1, 0);
+            owner.tbl.addMemTbl(*m, id++, tgColumn::stored);
         }
         for (tgUInt4 i = 0; i < n; i++) {
             owner.tbl.alloc();
@@ -78,7 +78,7 @@ struct AllColumns {
     {
         tgIndexMemTbl heads;
         Owner headOwner(3);
-        headOwner.tbl.addMemTbl(heads, 1, 1, 1, 0);
+        headOwner.tbl.addMemTbl(heads, 1, tgColumn::stored);
         const tgUInt4 n = owner.tbl.getNumUsed();
         for (tgUInt4 i = 0; i < n; i++) {
             if (i % 3) index.set(i, i * 97);

@@ -29,8 +29,8 @@ struct Chains {
 
     explicit Chains(tgUInt4 numElements = 12, tgUInt4 numOwners = 3) : elements(numElements), owners(numOwners)
     {
-        elements.tbl.addMemTbl(links, 20, 1, 0, 0);
-        owners.tbl.addMemTbl(heads, 21, 1, 1, 0);
+        elements.tbl.addMemTbl(links, 20, tgColumn::persistent);
+        owners.tbl.addMemTbl(heads, 21, tgColumn::stored);
     }
     std::vector<tgUInt4> chain(tgUInt4 owner) const
     {

@@ -69,18 +69,21 @@ TEST_F(tgMemberTblTest, NewMemberWritesExactlyItsStateWord)
 TEST_F(tgMemberTblTest, RegistrationClearsChoicesAndMakesPersistentDataStatic)
 {
     struct Case {
-        int persistent, holdsData, isMutable;
+        tgColumnKeep keep;
         tgUInt4 state;
     };
     const Case cases[] = {
-        {1, 1, 1, 0xD8000000u}, {1, 1, 0, 0xC8000000u}, {1, 0, 1, 0x90000000u},
-        {0, 1, 0, 0x40000000u}, {0, 0, 0, 0x00000000u},
+        {tgColumn::stored | tgColumn::isMutable, 0xD8000000u},
+        {tgColumn::stored, 0xC8000000u},
+        {tgColumn::persistent | tgColumn::isMutable, 0x90000000u},
+        {tgColumn::holdsData, 0x40000000u},
+        {tgColumn::none, 0x00000000u},
     };
     for (const Case& c : cases) {
         Owner owner;
         tgIndexMemTbl m;
-        owner.tbl.addMemTbl(m, 77, c.persistent, c.holdsData, c.isMutable);
-        EXPECT_EQ(m.getState(), c.state) << c.persistent << c.holdsData << c.isMutable;
+        owner.tbl.addMemTbl(m, 77, c.keep);
+        EXPECT_EQ(m.getState(), c.state) << unsigned(c.keep.bits);
         EXPECT_EQ(m.getKey(), 77u);
         EXPECT_EQ(m.getOwner(), &owner.tbl);
     }
@@ -90,12 +93,12 @@ TEST_F(tgMemberTblTest, StaticMemberRefusesAStoredStateWithoutData)
 {
     Owner owner;
     tgIndexMemTbl staticTbl;
-    owner.tbl.addMemTbl(staticTbl, 5, 1, 1, 0);
+    owner.tbl.addMemTbl(staticTbl, 5, tgColumn::stored);
     EXPECT_THROW_MSG(readFrom(staticTbl, word(0x80000000u)), tgcCorruptedBaseDatabase, "Invalid member table state. ");
     EXPECT_EQ(staticTbl.getState(), 0x80000000u);  // already replaced
 
     tgIndexMemTbl plain;
-    owner.tbl.addMemTbl(plain, 6, 1, 0, 0);
+    owner.tbl.addMemTbl(plain, 6, tgColumn::persistent);
     readFrom(plain, word(0x80000000u));
     EXPECT_FALSE(plain.holdsData());
 }
@@ -112,10 +115,11 @@ TEST_F(tgMemberTblTest, ReadKeepsMutableAndStaticBitsAndTakesTheOthers)
     };
     for (const Case& c : cases) {
         tgMemberTbl m;
-        m.init(nullptr, 1, 1, 1, 1);
+        m.init(nullptr, 1, tgColumn::stored | tgColumn::isMutable);
         m.setMutable((c.before & tgMemberTbl::mutableBit) != 0);
         m.setStatic((c.before & tgMemberTbl::staticBit) != 0);
-        m.init(nullptr, 1, (c.before >> 31) & 1, (c.before >> 30) & 1, (c.before >> 28) & 1);
+        m.init(nullptr, 1,
+               tgColumnKeep{static_cast<tgUInt1>(((c.before >> 31) & 1) | ((c.before >> 29) & 2) | ((c.before >> 26) & 4))});
         ASSERT_EQ(m.getState(), c.before);
         readFrom(m, word(c.stored));
         EXPECT_EQ(m.getState(), c.after) << std::hex << c.stored;
@@ -180,7 +184,7 @@ TEST_F(tgMemberTblTest, BitColumnMoveDownGivesDataFirst)
 {
     Owner owner(10);
     tgBitMemTbl b;
-    owner.tbl.addMemTbl(b, 9, 1, 0, 1);
+    owner.tbl.addMemTbl(b, 9, tgColumn::persistent | tgColumn::isMutable);
     EXPECT_EQ(b.getBytes(), nullptr);
     b.moveDown(7, 2);
     EXPECT_TRUE(b.holdsData());
@@ -205,7 +209,7 @@ TEST_F(tgMemberTblTest, ObjectTypeColumnStoresItsDefaultAsNone)
 {
     Owner owner(4);
     tgObjTypeMemTbl types(7);
-    owner.tbl.addMemTbl(types, 3, 1, 1, 0);
+    owner.tbl.addMemTbl(types, 3, tgColumn::stored);
     types.set(0, 7);
     types.set(1, 9);
     // entry 2 stays none, entry 3 holds 7 as well
@@ -221,7 +225,7 @@ TEST_F(tgMemberTblTest, ObjectTypeColumnStoresItsDefaultAsNone)
 
     Owner other(4);
     tgObjTypeMemTbl back(7);
-    other.tbl.addMemTbl(back, 3, 1, 1, 0);
+    other.tbl.addMemTbl(back, 3, tgColumn::stored);
     readFrom(back, bytes);
     const tgUInt4 expected[4] = {7, 9, 7, 7};
     for (tgUInt4 i = 0; i < 4; i++) {
@@ -234,8 +238,8 @@ TEST_F(tgMemberTblTest, IndexMoveDownLeavesTheSourceAlone)
     Owner owner(8);
     tgIndexMemTbl m;
     tgLongIndexMemTbl l;
-    owner.tbl.addMemTbl(m, 3, 1, 1, 0);
-    owner.tbl.addMemTbl(l, 4, 1, 1, 0);
+    owner.tbl.addMemTbl(m, 3, tgColumn::stored);
+    owner.tbl.addMemTbl(l, 4, tgColumn::stored);
     m.set(5, 300);
     l.set(5, 0x100000000ull);
     m.moveDown(5, 2);
@@ -253,7 +257,7 @@ TEST_F(tgMemberTblTest, IndexColumnRefusesACountBeyondItsCells)
     // for is not written past its cells.
     Owner owner(3);
     tgIndexMemTbl m;
-    owner.tbl.addMemTbl(m, 3, 1, 1, 0);
+    owner.tbl.addMemTbl(m, 3, tgColumn::stored);
     m.resize(2);
     EXPECT_THROW_MSG(written(m), tgcCorruptedBaseTbl);
 }
@@ -262,7 +266,7 @@ TEST_F(tgMemberTblTest, IndexHashFindsEntriesByValue)
 {
     Owner owner(100);
     tgIndexMemTbl m;
-    owner.tbl.addMemTbl(m, 3, 1, 1, 0);
+    owner.tbl.addMemTbl(m, 3, tgColumn::stored);
     tgIndexMemHashTbl hash(m, 2);
     EXPECT_EQ(hash.getSize(), 4u);
     for (tgUInt4 i = 0; i < 100; i++) {
@@ -298,7 +302,7 @@ TEST_F(tgMemberTblTest, IndexColumnsRefuseWidthWordsThatAreNoCellWidth)
         tgIndexMemTbl narrow;
         tgLongIndexMemTbl wide;
         tgMemberTbl& m = c.isLong ? static_cast<tgMemberTbl&>(wide) : narrow;
-        owner.tbl.addMemTbl(m, 3, 1, 1, 0);
+        owner.tbl.addMemTbl(m, 3, tgColumn::stored);
         EXPECT_THROW_MSG(readFrom(m, image.data()), tgcCorruptedBaseTbl) << c.isLong << " " << c.width;
     }
 }

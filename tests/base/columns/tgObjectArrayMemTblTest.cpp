@@ -35,7 +35,7 @@ tgObjectIdArray ids(std::initializer_list<tgUInt4> indexes, tgUInt4 type = 3)
 struct Column {
     Owner owner;
     tgObjectArrayMemTbl col;
-    explicit Column(tgUInt4 n) : owner(n) { owner.tbl.addMemTbl(col, 30, 1, 1, 0); }
+    explicit Column(tgUInt4 n) : owner(n) { owner.tbl.addMemTbl(col, 30, tgColumn::stored); }
 };
 
 TEST_F(tgObjectArrayMemTblTest, LastSlotsGrowInPlaceOthersMove)

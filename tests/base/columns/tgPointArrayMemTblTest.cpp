@@ -34,7 +34,7 @@ tgPointArray pts(std::initializer_list<tgPoint> points)
 struct Column {
     Owner owner;
     tgPointArrayMemTbl col;
-    explicit Column(tgUInt4 n) : owner(n) { owner.tbl.addMemTbl(col, 31, 1, 1, 0); }
+    explicit Column(tgUInt4 n) : owner(n) { owner.tbl.addMemTbl(col, 31, tgColumn::stored); }
 };
 
 TEST_F(tgPointArrayMemTblTest, BoxIsFourCornersWithBothFlags)

@@ -43,8 +43,8 @@ struct NetTbl {
     // automatic name.
     NetTbl(Tables& t, const std::vector<tgUInt4>& parent)
     {
-        owner.tbl.addMemTbl(col.parents, 499, 1, 1, 0);
-        owner.tbl.addMemTbl(col, 500, 1, 1, 0);
+        owner.tbl.addMemTbl(col.parents, 499, tgColumn::stored);
+        owner.tbl.addMemTbl(col, 500, tgColumn::stored);
         col.setNameTbl(&t.names);
         for (tgUInt4 i = 0; i < parent.size(); i++) {
             owner.tbl.alloc();

@@ -40,8 +40,8 @@ struct NetworkTbl {
     Owner owner{0};
     NetworkTbl(Tables& t, const std::vector<tgUInt4>& parent)
     {
-        owner.tbl.addMemTbl(col.parents, 499, 1, 1, 0);
-        owner.tbl.addMemTbl(col, 500, 1, 1, 0);
+        owner.tbl.addMemTbl(col.parents, 499, tgColumn::stored);
+        owner.tbl.addMemTbl(col, 500, tgColumn::stored);
         col.setStringTbl(&t.strings);
         for (tgUInt4 i = 0; i < parent.size(); i++) {
             owner.tbl.alloc();

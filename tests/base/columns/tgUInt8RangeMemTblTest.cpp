@@ -52,7 +52,7 @@ TEST_F(tgUInt8RangeMemTblTest, RecordsEndOnMultiplesOfEight)
     for (const Case& c : cases) {
         Owner owner(3);
         tgUInt8RangeMemTbl col;
-        owner.tbl.addMemTbl(col, 769, 1, 1, 0);
+        owner.tbl.addMemTbl(col, 769, tgColumn::stored);
         col[0] = range(4, 5, 9);
         col[1] = range(0, 0, 10);
         col[2] = range(2, 15, 15);
@@ -72,7 +72,7 @@ TEST_F(tgUInt8RangeMemTblTest, RecordsEndOnMultiplesOfEight)
 
         Owner other(3);
         tgUInt8RangeMemTbl back;
-        other.tbl.addMemTbl(back, 769, 1, 1, 0);
+        other.tbl.addMemTbl(back, 769, tgColumn::stored);
         withReadLoc(path, 0, c.stateAt, 0, [&](tgLongMapMemoryLoc& loc) { back.read(loc); });
         EXPECT_EQ(back[0], range(4, 5, 9));
         EXPECT_EQ(back[1], range(0, 10, 10));
@@ -84,13 +84,13 @@ TEST_F(tgUInt8RangeMemTblTest, EmptyOwnerWritesTheStateWordAlone)
 {
     Owner owner;
     tgUInt8RangeMemTbl col;
-    owner.tbl.addMemTbl(col, 769, 1, 1, 0);
+    owner.tbl.addMemTbl(col, 769, tgColumn::stored);
     const std::string path = dir.file("ranges");
     EXPECT_EQ(withWriteLoc(path, 0, 0, [&](tgLongMapMemoryLoc& loc) { col.write(loc); }), 4u);
     EXPECT_EQ(col.calcDiskSize(), 4u);
     tgUInt8RangeMemTbl back;
     Owner other;
-    other.tbl.addMemTbl(back, 769, 1, 1, 0);
+    other.tbl.addMemTbl(back, 769, tgColumn::stored);
     EXPECT_EQ(withReadLoc(path, 0, 0, 0, [&](tgLongMapMemoryLoc& loc) { back.read(loc); }), 4u);
 }
 
@@ -116,7 +116,7 @@ TEST_F(tgUInt8RangeMemTblTest, InvertedClosedRangeIsRefusedInEveryForm)
             writeBytes(path, image.data());
             Owner owner(1);
             tgUInt8RangeMemTbl target;
-            owner.tbl.addMemTbl(target, 769, 1, 1, 0);
+            owner.tbl.addMemTbl(target, 769, tgColumn::stored);
             tgDiskTOC toc(2);
             toc.startData(768, 0);
             toc.endData(768, image.size());
@@ -124,11 +124,11 @@ TEST_F(tgUInt8RangeMemTblTest, InvertedClosedRangeIsRefusedInEveryForm)
             tgVarMemTbl<tgUInt8Range> raw;
             tgMemberTbl* col = &target;
             if (form == 1) {
-                owner.tbl.addMemTbl(old, 768, 1, 1, 0);
+                owner.tbl.addMemTbl(old, 768, tgColumn::stored);
                 col = &old;
             }
             if (form == 2) {
-                owner.tbl.addMemTbl(raw, 768, 1, 1, 0);
+                owner.tbl.addMemTbl(raw, 768, tgColumn::stored);
                 col = &raw;
             }
             EXPECT_THROW_MSG(withReadLoc(path, 0, 0, reversed, [&](tgLongMapMemoryLoc& loc) { col->read(loc); }),
@@ -153,7 +153,7 @@ TEST_F(tgUInt8RangeMemTblTest, RecordsOfTheOtherByteOrderRead)
     writeBytes(path, image.data());
     Owner owner(2);
     tgUInt8RangeMemTbl col;
-    owner.tbl.addMemTbl(col, 769, 1, 1, 0);
+    owner.tbl.addMemTbl(col, 769, tgColumn::stored);
     withReadLoc(path, 0, 0, 1, [&](tgLongMapMemoryLoc& loc) { col.read(loc); });
     EXPECT_EQ(col[0], range(1, 10, 10));
     EXPECT_EQ(col[1], range(7, 0x100000000ull, 0x200000000ull));
@@ -199,9 +199,9 @@ TEST_F(tgUInt8RangeMemTblTest, OlderFormsConvertByItemSize)
             }
             Owner owner(c.count);
             tgUInt8RangeMemTbl target;
-            owner.tbl.addMemTbl(target, 769, 1, 1, 0);
+            owner.tbl.addMemTbl(target, 769, tgColumn::stored);
             tgUInt8RangeOldMemTbl old(owner.tbl.getSize(), toc, target);
-            owner.tbl.addMemTbl(old, 768, 1, 1, 0);
+            owner.tbl.addMemTbl(old, 768, tgColumn::stored);
             if (c.count) target[1] = range(6, 1, 2);
             const tgTest::tgThrown thrown = tgTest::tgCatch(
                 [&] { withReadLoc(path, 0, 0, reversed, [&](tgLongMapMemoryLoc& loc) { old.read(loc); }); });
@@ -226,7 +226,7 @@ TEST_F(tgUInt8RangeMemTblTest, ValueColumnMoveDownAndRawCells)
 {
     Owner owner(8);
     tgVarMemTbl<tgUInt8Range> col;
-    owner.tbl.addMemTbl(col, 768, 1, 1, 0);
+    owner.tbl.addMemTbl(col, 768, tgColumn::stored);
     EXPECT_EQ(col.getWidth(), 24u);
     col[7] = range(4, 1, 2);
     col.moveDown(7, 2);

@@ -144,8 +144,8 @@ TEST_F(tgUsedInMemTblTest, StorageIsMadeOnTheFirstLink)
         void unbind(tgUInt4) override {}
         void update(tgUInt4) override {}
     } users;
-    headerTbl.addMemTbl(headers, 10, 0, 1, 0);
-    userTbl.addMemTbl(users, 11, 0, 0, 0);
+    headerTbl.addMemTbl(headers, 10, tgColumn::holdsData);
+    userTbl.addMemTbl(users, 11, tgColumn::none);
     headerTbl.resize(20);
     userTbl.resize(40);
     EXPECT_FALSE(users.holdsData());

@@ -24,7 +24,7 @@ TEST_F(tgVarArrayMemTblTest, FreeGivesUpBytesAndCompactsWhenDue)
 {
     Owner owner(40);
     tgVarArrayMemTbl<tgUInt8> col;
-    owner.tbl.addMemTbl(col, 5, 1, 1, 0);
+    owner.tbl.addMemTbl(col, 5, tgColumn::stored);
     std::vector<tgUInt8> v(8);
     for (tgUInt4 e = 0; e < 40; e++) {
         for (tgUInt4 k = 0; k < 8; k++) v[k] = e * 100 + k;
@@ -57,7 +57,7 @@ TEST_F(tgVarArrayMemTblTest, StringsKeepTheirTerminator)
 {
     Owner owner(3);
     tgVarMemTbl<tgString> texts;
-    owner.tbl.addMemTbl(texts, 5, 1, 1, 0);
+    owner.tbl.addMemTbl(texts, 5, tgColumn::stored);
     texts.set(0, tgString("cell"));
     texts.set(1, "");
     EXPECT_STREQ(texts.get(0), "cell");
@@ -84,7 +84,7 @@ TEST_F(tgVarArrayMemTblTest, StringsKeepTheirTerminator)
     writeBytes(path, image.data());
     Owner other(3);
     tgVarMemTbl<tgString> back;
-    other.tbl.addMemTbl(back, 5, 1, 1, 0);
+    other.tbl.addMemTbl(back, 5, tgColumn::stored);
     EXPECT_THROW_MSG(withReadLoc(path, 0, 0, 0, [&](tgLongMapMemoryLoc& loc) { back.read(loc); }), tgcCorruptedBaseTbl);
 }
 
@@ -92,7 +92,7 @@ TEST_F(tgVarArrayMemTblTest, BaseColumnWritesTheStateWordOnly)
 {
     Owner owner(2);
     tgVarArrayMemBaseTbl<tgUInt4> col;
-    owner.tbl.addMemTbl(col, 5, 1, 1, 0);
+    owner.tbl.addMemTbl(col, 5, tgColumn::stored);
     const tgUInt4 w[2] = {1, 2};
     col.set(0, w, 2);
     const std::string path = dir.file("base");

@@ -25,8 +25,8 @@ TEST(tgWordArrayMemTblTest, RecordsOfTheOtherByteOrderKeepTheirFieldOrder)
     Owner owner;
     tgWordArrayMemTbl<tgIntRange> ranges;
     tgWordArrayMemTbl<tgDualInt> pairs;
-    owner.tbl.addMemTbl(ranges, 101, 1, 1, 0);
-    owner.tbl.addMemTbl(pairs, 102, 1, 1, 0);
+    owner.tbl.addMemTbl(ranges, 101, tgColumn::stored);
+    owner.tbl.addMemTbl(pairs, 102, tgColumn::stored);
     withReadLoc(path, 0, 0, 1, [&](tgLongMapMemoryLoc& loc) { owner.tbl.read(loc); });
     ASSERT_EQ(owner.tbl.getNumUsed(), 2u);
     tgIntRangeArray r;

@@ -36,11 +36,11 @@ public:
         : tgDataTbl(db, slot, tgType(static_cast<tgTypeEnum>(itemType)), id, &freeList, 5, tgDomain(tgcNoDomain), 1,
                     0)
     {
-        addMemTbl(freeList, 770, 1, 1, 0);
-        addMemTbl(def, 771, 1, 1, 0);
-        addMemTbl(owner, 772, 1, 1, 0);
-        addMemTbl(ownerTbl, 773, 1, 1, 0);
-        addMemTbl(domain, 774, 1, 1, 0);
+        addMemTbl(freeList, 770, tgColumn::stored);
+        addMemTbl(def, 771, tgColumn::stored);
+        addMemTbl(owner, 772, tgColumn::stored);
+        addMemTbl(ownerTbl, 773, tgColumn::stored);
+        addMemTbl(domain, 774, tgColumn::stored);
     }
     tgUInt4 getNumGroupEntries() const override { return numUsed; }
     bool isLiveGroup(tgUInt4 g) const override { return isLive(g); }

@@ -26,8 +26,8 @@ class ItemSparseTbl : public tgSparseDataTbl {
 public:
     explicit ItemSparseTbl(tgDataTbl* owner) : tgSparseDataTbl(owner, 3)
     {
-        addMemTbl(index, 900, 1, 1);
-        addMemTbl(width, 901, 2, 1);
+        addMemTbl(index, 900, 1, true);
+        addMemTbl(width, 901, 2, true);
     }
     tgSparseIndexTbl index{0};
     tgSparseVarTbl<double> width{0.0};
@@ -133,7 +133,7 @@ TEST(tgDataTblSparse, SavedAndReopened)
         // Saved again from memory: the sparse section goes along.
         const std::string again = dir.file((std::string(c.name) + " again").c_str());
         back.items();
-        back.save(tgString(again.c_str()), 0);
+        back.save(tgString(again.c_str()), false);
         SparseFileDB third('r');
         third.open(tgString(again.c_str()));
         expectValues(third, c.entries);

@@ -226,7 +226,7 @@ TEST(tgSubDataTbl, EntriesFollowTheirOwners)
         explicit Plain(tgDatabase* db)
             : tgDataTbl(db, 3, tgType(static_cast<tgTypeEnum>(itemType)), 15, &fl, 1, tgDomain(tgcBlockDomain), 1, 1)
         {
-            addMemTbl(fl, 960, 1, 1, 0);
+            addMemTbl(fl, 960, tgColumn::stored);
         }
         tgIndexMemTbl fl;
     } plain(&db);

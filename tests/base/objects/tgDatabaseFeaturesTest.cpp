@@ -286,10 +286,10 @@ TEST_F(tgDatabaseFeatures, FeatureCacheFollowsTheFile)
     EXPECT_EQ(rev, 4u);
     ASSERT_EQ(features.getNumElements(), 1u);
     EXPECT_EQ(features[0]->getID(), 33u);
-    db.save(tgString(copy.c_str()), 0);
+    db.save(tgString(copy.c_str()), false);
     EXPECT_EQ(recorded(), std::vector<tgUInt4>{33});
     db.tbl<LongIndexTbl>(1);
-    db.save(tgString(copy.c_str()), 0);
+    db.save(tgString(copy.c_str()), false);
     EXPECT_EQ(recorded(), std::vector<tgUInt4>{});
 
     db.createNameTbl();
@@ -374,7 +374,7 @@ TEST_F(tgDatabaseFeatures, DroppingHugeStringDataReadsEverythingFirst)
     ASSERT_EQ(db.getDataTbl(refsSlot), nullptr);
     // With the string and name tables in memory nothing keeps the feature.
     db.createNameTbl();
-    db.save(tgString(out.c_str()), 0);
+    db.save(tgString(out.c_str()), false);
     EXPECT_FALSE(db.isPartiallyLoaded());
     const std::vector<tgUInt8> ids = tocIds(readTOC(out));
     EXPECT_EQ(std::find(ids.begin(), ids.end(), 43), ids.end());

@@ -307,7 +307,7 @@ TEST_F(tgDatabaseFile, PartialDatabaseSaves)
     lazy.open(tgString(path.c_str()));
     ASSERT_TRUE(lazy.isPartiallyLoaded());
     lazy.tbl<DoubleTbl>(4)->column[3] = 1.5;
-    lazy.save(tgString(copy.c_str()), 0);
+    lazy.save(tgString(copy.c_str()), false);
     EXPECT_TRUE(lazy.isPartiallyLoaded());
     const tgDiskTOC a = readTOC(path);
     const tgDiskTOC b = readTOC(copy);
@@ -395,7 +395,7 @@ TEST_F(tgDatabaseFile, DamagedFiles)
         FileDB db('w');
         saveFilled(db, good, 200, true);
         db.setCompressionLevel(6);
-        db.save(tgString(goodZ.c_str()), 0);
+        db.save(tgString(goodZ.c_str()), false);
     }
     const std::vector<unsigned char> plain = fileBytes(good);
     const std::vector<unsigned char> z = fileBytes(goodZ);
@@ -543,7 +543,7 @@ TEST_F(tgDatabaseFile, EntryCountBeyondFlagWords)
             // section rather than as one stream.
             fill(db, 30000, true);
             db.setCompressionLevel(level);
-            db.save(tgString(good.c_str()), 0);
+            db.save(tgString(good.c_str()), false);
         }
         {
             // The intact file reads: its flag words hold every entry, even
@@ -674,7 +674,7 @@ TEST_F(tgDatabaseFile, EntryCountOfTablesWithoutFlagWords)
             for (const char* n : {"a", "b[3]", "c<2>"})
                 names->add(tgName(tgNativeNS(), n));
             db.setCompressionLevel(level);
-            db.save(tgString(good.c_str()), 0);
+            db.save(tgString(good.c_str()), false);
         }
         const tgDiskTOC toc = readTOC(good);
         const std::vector<unsigned char> bytes = fileBytes(good);
@@ -894,7 +894,7 @@ TEST_F(tgDatabaseFile, OtherByteOrder)
         check(db);
         // A partially loaded file of the other byte order is read fully
         // before it is saved: raw copies would keep the old order.
-        db.save(tgString(again.c_str()), 0);
+        db.save(tgString(again.c_str()), false);
         EXPECT_FALSE(db.isPartiallyLoaded());
         EXPECT_EQ(db.getFileCompressionLevel(), tgUInt4(c.level));
         FileDB back('r');
@@ -1298,7 +1298,7 @@ TEST_F(tgDatabaseFile, CompressedFramesEndWithTheirItem)
         for (tgUInt4 i = 0; i < 200; i++)
             db.createStringTbl()->add(("string " + std::to_string(i)).c_str());
         db.setCompressionLevel(6);
-        db.save(tgString(good.c_str()), 0);
+        db.save(tgString(good.c_str()), false);
     }
     const tgDiskTOC toc = readTOC(good);
     const std::vector<unsigned char> bytes = fileBytes(good);

@@ -55,10 +55,10 @@ public:
                     tgDomain(tgcBlockDomain), 1, 0),
           notes(db), names(tgString("N__"), db), probe(db)
     {
-        addMemTbl(freeList, 770, 1, 1, 0);
-        addMemTbl(value, 771, 1, 1, 0);
-        addMemTbl(notes, 772, 1, 1, 1);
-        addMemTbl(names, 773, 1, 1, 1);
+        addMemTbl(freeList, 770, tgColumn::stored);
+        addMemTbl(value, 771, tgColumn::stored);
+        addMemTbl(notes, 772, tgColumn::stored | tgColumn::isMutable);
+        addMemTbl(names, 773, tgColumn::stored | tgColumn::isMutable);
         notes.setStringTbl(db->createStringTbl());
         names.setNameTbl(db->createNameTbl());
     }

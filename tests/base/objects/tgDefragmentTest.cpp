@@ -34,10 +34,10 @@ class RefSubTbl : public tgSubDataTbl {
 public:
     explicit RefSubTbl(tgUInt8 id) : tgSubDataTbl(&freeList, 4, id)
     {
-        addMemTbl(freeList, 999, 1, 1, 0);
-        addMemTbl(tag, 1000, 1, 1, 0);
-        addMemTbl(ref, 1001, 1, 1, 0);
-        addMemTbl(refs, 1002, 1, 1, 0);
+        addMemTbl(freeList, 999, tgColumn::stored);
+        addMemTbl(tag, 1000, tgColumn::stored);
+        addMemTbl(ref, 1001, tgColumn::stored);
+        addMemTbl(refs, 1002, tgColumn::stored);
     }
     tgIndexMemTbl freeList;
     tgVarMemTbl<tgInt4> tag;
@@ -56,17 +56,17 @@ public:
                     tgDomain(tgcBlockDomain), 1, 1),
           other(other)
     {
-        addMemTbl(freeList, 770, 1, 1, 0);
-        addMemTbl(kind, 768, 1, 1, 0);
-        addMemTbl(value, 769, 1, 1, 0);
-        addMemTbl(ref, 771, 1, 1, 0);
-        addMemTbl(refType, 772, 1, 1, 0);
-        addMemTbl(typedRef, 773, 1, 1, 0);
-        addMemTbl(refs, 774, 1, 1, 0);
-        addMemTbl(heads, 775, 1, 1, 0);
-        addMemTbl(dheads, 778, 1, 1, 0);
-        addMemTbl(snext, 776, 1, 0, 1);
-        addMemTbl(dnext, 777, 1, 0, 1);
+        addMemTbl(freeList, 770, tgColumn::stored);
+        addMemTbl(kind, 768, tgColumn::stored);
+        addMemTbl(value, 769, tgColumn::stored);
+        addMemTbl(ref, 771, tgColumn::stored);
+        addMemTbl(refType, 772, tgColumn::stored);
+        addMemTbl(typedRef, 773, tgColumn::stored);
+        addMemTbl(refs, 774, tgColumn::stored);
+        addMemTbl(heads, 775, tgColumn::stored);
+        addMemTbl(dheads, 778, tgColumn::stored);
+        addMemTbl(snext, 776, tgColumn::persistent | tgColumn::isMutable);
+        addMemTbl(dnext, 777, tgColumn::persistent | tgColumn::isMutable);
     }
 
     // A new entry with value v; kind 1 gives it a sub-table entry tagged v.
@@ -461,7 +461,7 @@ TEST(tgDataTblDefragment, SubTableWithoutKnownOwnersIsLeftAloneUnlessEmpty)
                     tgDomain(tgcNoDomain), 0, 1);
     tgIndexMemTbl freeList;
     tgSubDataTbl s(&freeList, 1, 60);
-    s.addMemTbl(freeList, 1, 1, 1, 0);
+    s.addMemTbl(freeList, 1, tgColumn::stored);
     s.initTbl(&owner, 0);
     for (int i = 0; i < 20; i++)
         s.alloc();

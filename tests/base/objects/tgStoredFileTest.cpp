@@ -10,6 +10,7 @@
 // with TG_FIXTURE_OUT naming the directory to write to.
 #include <gtest/gtest.h>
 
+#include <cxxabi.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -37,6 +39,7 @@
 #include "tgEnumProp.h"
 #include "tgException.h"
 #include "tgFile.h"
+#include "tgFileItems.h"
 #include "tgGroup.h"
 #include "tgGroupMember.h"
 #include "tgGroupTestKind.h"
@@ -611,6 +614,12 @@ struct StoredFile {
     // The dump of the file, read whole or lazily; expected is the kept dump
     // (files whose reading needs more than the file name read it there).
     std::function<std::string(const std::string& path, const std::string& expected, bool lazy)> read;
+    // Opens the file (whole or lazily) as a database of its kind that may be
+    // saved, and saves it to another path without new time stamps; null
+    // where the file is not one database.
+    std::function<void(const std::string& path, const std::string& to, bool lazy)> resave;
+    // Opens the file and returns the database, for walks over its tables.
+    std::function<tgDatabase*(const std::string& path)> open;
 };
 
 template <class DB>
@@ -619,18 +628,67 @@ std::function<std::string(const std::string&, const std::string&, bool)> reader(
     return [extra](const std::string& path, const std::string&, bool lazy) { return readBack<DB>(path, lazy, extra); };
 }
 
+// A kind opened for change, reading its file whole or table by table.
+template <class DB>
+class Changeable : public DB {
+public:
+    explicit Changeable(bool lazy) : DB('a'), lazy(lazy) {}
+    void setUpRead(const tgString& fileName, int& readWhole, int& useReadCache) override
+    {
+        DB::setUpRead(fileName, readWhole, useReadCache);
+        if (lazy)
+            readWhole = 0;
+    }
+
+private:
+    bool lazy;
+};
+
+template <class DB>
+std::function<void(const std::string&, const std::string&, bool)> resaver()
+{
+    return [](const std::string& path, const std::string& to, bool lazy) {
+        tgDatabase* db = new Changeable<DB>(lazy);
+        try {
+            db->open(tgString(path.c_str()));
+            db->save(tgString(to.c_str()), true, true);
+        } catch (...) {
+            db->purge();
+            throw;
+        }
+        db->purge();
+    };
+}
+
+template <class DB>
+std::function<tgDatabase*(const std::string&)> opener()
+{
+    return [](const std::string& path) {
+        tgDatabase* db = new DB('r');
+        db->open(tgString(path.c_str()));
+        return db;
+    };
+}
+
 const std::vector<StoredFile>& storedFiles()
 {
     static const std::vector<StoredFile> files = {
-        {"columns", startUp, [](const std::string& p) { writeColumns(p, 40, 0); }, reader<FileDB>()},
-        {"columns-z6", startUp, [](const std::string& p) { writeColumns(p, 300, 6); }, reader<FileDB>()},
-        {"columns-z1", startUp, [](const std::string& p) { writeColumns(p, 5, 1); }, reader<FileDB>()},
-        {"appended", startUp, writeAppended, readAppended},
-        {"props", propsSetUp, writeProps, reader<tgPropTest::PropDB>()},
-        {"groups", groupsSetUp, writeGroups, reader<tgGroupTest::GroupDB>()},
-        {"values", startUp, writeValues, reader<tgValueTest::HolderDB>()},
-        {"constraints", constraintsSetUp, writeConstraints, reader<tgConstraintTest::ConstraintDB>()},
-        {"app", [] { appSetUp(), appDefs(); }, writeApp, reader<AppDB>(dumpApp)},
+        {"columns", startUp, [](const std::string& p) { writeColumns(p, 40, 0); }, reader<FileDB>(), resaver<FileDB>(),
+         opener<FileDB>()},
+        {"columns-z6", startUp, [](const std::string& p) { writeColumns(p, 300, 6); }, reader<FileDB>(),
+         resaver<FileDB>(), opener<FileDB>()},
+        {"columns-z1", startUp, [](const std::string& p) { writeColumns(p, 5, 1); }, reader<FileDB>(),
+         resaver<FileDB>(), opener<FileDB>()},
+        {"appended", startUp, writeAppended, readAppended, nullptr, nullptr},
+        {"props", propsSetUp, writeProps, reader<tgPropTest::PropDB>(), resaver<tgPropTest::PropDB>(),
+         opener<tgPropTest::PropDB>()},
+        {"groups", groupsSetUp, writeGroups, reader<tgGroupTest::GroupDB>(), resaver<tgGroupTest::GroupDB>(),
+         opener<tgGroupTest::GroupDB>()},
+        {"values", startUp, writeValues, reader<tgValueTest::HolderDB>(), resaver<tgValueTest::HolderDB>(),
+         opener<tgValueTest::HolderDB>()},
+        {"constraints", constraintsSetUp, writeConstraints, reader<tgConstraintTest::ConstraintDB>(),
+         resaver<tgConstraintTest::ConstraintDB>(), opener<tgConstraintTest::ConstraintDB>()},
+        {"app", [] { appSetUp(), appDefs(); }, writeApp, reader<AppDB>(dumpApp), resaver<AppDB>(), opener<AppDB>()},
     };
     return files;
 }
@@ -672,6 +730,45 @@ TEST_P(StoredFileTest, ReadsBackAsKeptWholeAndLazily)
     }
 }
 
+// Everything but the first line of a dump, which tells the compression
+// level and schema: a save writes the level of the database, not the one the
+// file had.
+std::string contentOf(const std::string& dump) { return dump.substr(dump.find('\n') + 1); }
+
+// A stored file saved again, read whole or with its tables left on disk (then
+// copied as they are), holds what it held. Saved from its tables left on
+// disk, the file saves again to the same bytes (with the time stamps kept):
+// the writer is deterministic. A save of a table read into memory is not
+// byte for byte the file it came from (capacities follow the growth rule,
+// free extension slots are written with their keys), so whole reads are
+// compared by what they hold.
+TEST_P(StoredFileTest, SavedAgainHoldsTheSame)
+{
+    const StoredFile& f = *GetParam();
+    if (!f.resave)
+        GTEST_SKIP() << "not one database";
+    f.setUp();
+    const std::string path = fixtureDir() + "/" + f.name + ".db";
+    const std::string expected = fileText(fixtureDir() + "/" + f.name + ".txt");
+    const std::string base = ::testing::TempDir() + "/resaved-" + std::to_string(getpid());
+    for (const bool lazy : {false, true}) {
+        SCOPED_TRACE(lazy ? "lazy" : "whole");
+        const std::string once = base + "-1.db", twice = base + "-2.db";
+        f.resave(path, once, lazy);
+        EXPECT_EQ(contentOf(f.read(once, expected, false)), contentOf(expected));
+        f.resave(once, twice, lazy);
+        const std::string a = fileText(once), b = fileText(twice);
+        std::remove(once.c_str());
+        std::remove(twice.c_str());
+        // A sub-table without entries that the file holds is not written
+        // again by the second save (columns-z1 has one): the bytes then
+        // differ by that table alone.
+        if (lazy && f.name != std::string("columns-z1")) {
+            EXPECT_TRUE(a == b) << "the second save differs";
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Files, StoredFileTest, ::testing::ValuesIn(eachStoredFile()),
                          [](const ::testing::TestParamInfo<const StoredFile*>& info) {
                              std::string n = info.param->name;
@@ -680,6 +777,127 @@ INSTANTIATE_TEST_SUITE_P(Files, StoredFileTest, ::testing::ValuesIn(eachStoredFi
                                      c = '_';
                              return n;
                          });
+
+namespace {
+
+// ---------------------------------------------------------------- the document
+
+std::string formatDoc() { return fileText(TG_FILE_FORMAT_DOC); }
+
+// Whether the document has a table row whose first cells are these.
+bool hasRow(const std::string& doc, const std::string& cells) { return doc.find("\n| " + cells + " |") != std::string::npos; }
+
+std::string classOf(const std::type_info& type)
+{
+    int status = 0;
+    char* name = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string n = status == 0 && name ? name : type.name();
+    std::free(name);
+    return n;
+}
+
+// The persistent columns of every table of the base library a database
+// holds, by table class (the test kinds' own tables are not described).
+typedef std::map<std::string, std::map<std::string, std::string>> ColumnsByTable;
+
+// A column key as the document writes it: application data columns are
+// keyed by 2^63 + the string reference of their definition's name.
+std::string keyText(tgUInt8 key)
+{
+    if (key == ~tgUInt8(0))
+        return "all ones";
+    if (key >> 63)
+        return "2^63 + name";
+    return std::to_string(key);
+}
+
+void collectColumns(const tgBaseTbl* t, ColumnsByTable& out)
+{
+    // Instances of one template share their columns: the document names
+    // the template.
+    std::string cls = classOf(typeid(*t));
+    cls = cls.substr(0, cls.find('<'));
+    const std::string ns = "Tesselgrid_4::";
+    if (cls.compare(0, ns.size(), ns) != 0 || cls.find("::", ns.size()) != std::string::npos)
+        return;
+    std::map<std::string, std::string>& keys = out["`" + cls.substr(ns.size()) + "`"];
+    for (tgUInt4 c = 0; c < t->getNumMemTbls(); c++) {
+        const tgMemberTbl* m = t->getMemTbl(c);
+        if (m && m->isPersistent())
+            keys[keyText(m->getKey())] = classOf(typeid(*m));
+    }
+}
+
+void collectDatabase(tgDatabase& db, ColumnsByTable& out)
+{
+    for (tgUInt4 s = 0; s < db.getNumSlots(); s++) {
+        tgDataTbl* t = db.findDataTbl(s);
+        if (!t)
+            continue;
+        collectColumns(t, out);
+        for (tgUInt4 k = 0; k < t->getNumSubTbls(); k++)
+            if (tgSubDataTbl* sub = t->getSubTbl(k))
+                collectColumns(sub, out);
+        if (tgSparseDataTbl* sparse = t->getSparseDataTbl())
+            collectColumns(sparse, out);
+        if (tgAppDataTbl* app = t->getAppDataTbl())
+            collectColumns(static_cast<tgBaseTbl*>(app), out);
+    }
+}
+
+}  // namespace
+
+// Every item the writer can give a table of contents is described in
+// docs/FILE-FORMAT.md: the rows of the item tables, and every persistent
+// column of every table of the base library that the stored files hold.
+TEST(FileFormatDocument, DescribesEveryItemAndColumn)
+{
+    const std::string doc = formatDoc();
+    ASSERT_FALSE(doc.empty()) << TG_FILE_FORMAT_DOC;
+    std::string missing;
+    for (const tgFileItemRow& r : tgDatabaseItemRows)
+        if (!hasRow(doc, std::to_string(r.id) + " | " + r.name))
+            missing += "| " + std::to_string(r.id) + " | " + r.name + " | " + r.holds + " |\n";
+    for (const tgFileItemRow& r : tgBaseTableItemRows)
+        if (!hasRow(doc, std::to_string(r.id) + " | " + r.name))
+            missing += "| " + std::to_string(r.id) + " | " + r.name + " | " + r.holds + " |\n";
+    for (const tgFileItemRow& r : tgSectionItemRows)
+        if (!hasRow(doc, "section " + std::to_string(r.id) + " | " + r.name))
+            missing += "| section " + std::to_string(r.id) + " | " + r.name + " | " + r.holds + " |\n";
+    for (size_t f = 0; f < storedFiles().size(); f++) {
+        const StoredFile& file = storedFiles()[f];
+        if (!file.open)
+            continue;
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            // Each kind in a process of its own, as the files were written.
+            file.setUp();
+            ColumnsByTable columns;
+            std::string lacking;
+            const std::string path = fixtureDir() + "/" + file.name + ".db";
+            tgDatabase* db = nullptr;
+            try {
+                db = file.open(path);
+                collectDatabase(*db, columns);
+            } catch (const tgException& e) {
+                lacking += file.name + std::string(": error ") + std::to_string(e.getMsgId()) + "\n";
+            }
+            if (db)
+                db->purge();
+            for (const auto& [cls, keys] : columns)
+                for (const auto& [key, column] : keys)
+                    if (!hasRow(doc, cls + " | " + key))
+                        lacking += "| " + cls + " | " + key + " | " + column + " |\n";
+            std::fputs(lacking.c_str(), stderr);
+            std::_Exit(lacking.empty() ? 0 : 1);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << file.name << ": columns not described (above)";
+    }
+    EXPECT_EQ(missing, "") << "items not described in " << TG_FILE_FORMAT_DOC;
+}
 
 // Writes the files and their dumps into TG_FIXTURE_OUT. Each file is
 // written in a child process of its own, so that the session state of one

@@ -52,7 +52,7 @@ class NamedSubTbl : public ItemSubTbl {
 public:
     NamedSubTbl(tgUInt8 id, tgDatabase* db) : ItemSubTbl(id), note(db)
     {
-        addMemTbl(note, 1001, 1, 1, 1);
+        addMemTbl(note, 1001, tgColumn::stored | tgColumn::isMutable);
         note.setStringTbl(db->createStringTbl());
     }
     tgInternalStringMemTbl note;
@@ -64,11 +64,11 @@ public:
         : ItemTbl(db, dataType), names(tgString("I__"), db), labels(tgString("L__"), db), notes(db), aliases(db),
           tags(db)
     {
-        addMemTbl(names, 800, 1, 1, 1);
-        addMemTbl(labels, 801, 1, 1, 1);
-        addMemTbl(notes, 802, 1, 1, 1);
-        addMemTbl(aliases, 803, 1, 1, 1);
-        addMemTbl(tags, 804, 1, 1, 1);
+        addMemTbl(names, 800, tgColumn::stored | tgColumn::isMutable);
+        addMemTbl(labels, 801, tgColumn::stored | tgColumn::isMutable);
+        addMemTbl(notes, 802, tgColumn::stored | tgColumn::isMutable);
+        addMemTbl(aliases, 803, tgColumn::stored | tgColumn::isMutable);
+        addMemTbl(tags, 804, tgColumn::stored | tgColumn::isMutable);
         names.setNameTbl(db->createNameTbl());
         labels.setStringTbl(db->createStringTbl());
         notes.setStringTbl(db->createStringTbl());
@@ -285,8 +285,8 @@ TEST_F(tgStringMinimizationTest, ScopedColumnsAreFoundAgain)
     ScopedLabels labels(&db);
     ScopedNames names(&db);
     tgColumnTest::Owner owner(0);
-    owner.tbl.addMemTbl(labels, 500, 1, 1, 0);
-    owner.tbl.addMemTbl(names, 501, 1, 1, 0);
+    owner.tbl.addMemTbl(labels, 500, tgColumn::stored);
+    owner.tbl.addMemTbl(names, 501, tgColumn::stored);
     labels.setStringTbl(s);
     names.setNameTbl(n);
     const char* texts[] = {"p", "q", "r", "p"};

@@ -396,7 +396,7 @@ TEST_F(ValueFixture, UInt8RangesReadFromTheOlderColumnAlone)
     tgMemberTbl* current = sub->removeMemTbl(769);
     ASSERT_NE(current, nullptr);
     db.save(tgString(path.c_str()));
-    sub->addMemTbl(*current, 769, 1, 1, 0);
+    sub->addMemTbl(*current, 769, tgColumn::stored);
 
     ValueDB back('r');
     back.setFlags2(back.getFlags2() | tgDatabase::readBlindFlag);

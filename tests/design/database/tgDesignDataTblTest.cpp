@@ -22,7 +22,7 @@ public:
         : Base(db, 40, tgType(static_cast<tgTypeEnum>(itemType)), 300, &freeList, 1, tgDomain(tgcBlockDomain),
                numDomains, 0)
     {
-        this->addMemTbl(freeList, 770, 1, 1, 0);
+        this->addMemTbl(freeList, 770, tgColumn::stored);
     }
     tgUInt4 create()
     {
@@ -46,7 +46,7 @@ public:
         : tgDesignHeaderTbl(db, 16, tgType(static_cast<tgTypeEnum>(itemType)), 301, &freeList, 1,
                             tgDomain(tgcBlockDomain), 1)
     {
-        addMemTbl(freeList, 770, 1, 1, 0);
+        addMemTbl(freeList, 770, tgColumn::stored);
     }
     tgUInt4 create()
     {

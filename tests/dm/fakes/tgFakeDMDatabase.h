@@ -27,8 +27,8 @@ public:
         : tgDataTbl(db, slot, tgType(static_cast<tgTypeEnum>(19)), 12 + slot, &freeList, 2, tgDomain(tgcBlockDomain), 0,
                     0)
     {
-        addMemTbl(freeList, 770, 1, 1, 0);
-        addMemTbl(words, 771, 1, 1, 0);
+        addMemTbl(freeList, 770, tgColumn::stored);
+        addMemTbl(words, 771, tgColumn::stored);
     }
     // A new entry holding n words from seed on.
     tgUInt4 add(tgUInt4 n, tgUInt4 seed)

@@ -5,10 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <fstream>
-#include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <atomic>
+#include <csignal>
+#include <fstream>
+#include <string>
+#include <thread>
 
 #include "tgBaseMsgTable.h"
 #include "tgDMError.h"
@@ -246,6 +250,54 @@ TEST_F(DBFileTest, TheTemporaryFileIsMadeBesideTheTargetAndTheTargetsModeIsKept)
     EXPECT_TRUE(othersIn(dir / "lib", known()).empty());
     if (other != elsewhere.str())
         fs::remove_all(other);
+}
+
+// The umask of the process as the system reports it, without setting it.
+unsigned umaskNow()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("Umask:", 0) == 0)
+            return unsigned(std::stoul(line.substr(6), nullptr, 8));
+    return ~0u;
+}
+
+// A new file gets the mode of any new file of the process, and no save
+// changes the umask on the way, not even for an instant: other threads
+// create files meanwhile.
+TEST_F(DBFileTest, ANewFileTakesTheUmaskThatNoSaveChanges)
+{
+    if (umaskNow() == ~0u)
+        GTEST_SKIP() << "the system does not report the umask";
+    const mode_t before = ::umask(027);
+    std::atomic<bool> saving{true};
+    std::atomic<unsigned> otherMask{027};
+    std::thread watcher([&] {
+        while (saving)
+            if (const unsigned m = umaskNow(); m != 027)
+                otherMask = m;
+    });
+    for (int k = 0; k < 60; k++) {
+        fs::remove(path);
+        saveNew(1, 10);
+        struct stat s;
+        ASSERT_EQ(::stat(path.c_str(), &s), 0);
+        EXPECT_EQ(s.st_mode & 0777, 0640u);
+    }
+    // A file the storage plug-in made elsewhere is replaced the same way.
+    TempDir elsewhere;
+    st().tempDir = elsewhere.str();
+    fs::remove(path);
+    saveNew(1, 10);
+    saving = false;
+    watcher.join();
+    ::umask(before);
+    struct stat s;
+    ASSERT_EQ(::stat(path.c_str(), &s), 0);
+    EXPECT_EQ(s.st_mode & 0777, 0640u);
+    EXPECT_EQ(otherMask.load(), 027u) << "the umask was changed during a save";
+    EXPECT_TRUE(othersIn(dir / "lib", known()).empty());
 }
 
 TEST_F(DBFileTest, AnyRewriteOnDiskIsSeenEvenWithinOneClockTick)

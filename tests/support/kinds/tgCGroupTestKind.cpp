@@ -7,9 +7,9 @@ namespace tgCGroupTest {
 ConstraintTbl::ConstraintTbl(tgDatabase* db)
     : tgDataTbl(db, 8, tgType(static_cast<tgTypeEnum>(constraintType)), 20, &freeList, 3, tgDomain(tgcNoDomain), 1, 0)
 {
-    addMemTbl(freeList, 770, 1, 1, 0);
-    addMemTbl(def, 771, 1, 1, 0);
-    addMemTbl(hard, 772, 1, 1, 0);
+    addMemTbl(freeList, 770, tgColumn::stored);
+    addMemTbl(def, 771, tgColumn::stored);
+    addMemTbl(hard, 772, tgColumn::stored);
 }
 
 tgUInt4 ConstraintTbl::create(tgUInt4 sessionDef, bool isHard)

@@ -7,7 +7,7 @@ namespace tgTest {
 DetectingTbl::DetectingTbl(tgDatabase* db, tgUInt4 slot, tgUInt8 dataID)
     : tgDataTbl(db, slot, tgType(tgcUnknownType), dataID, &freeList, 1, tgDomain(tgcNoDomain), 0, 0)
 {
-    addMemTbl(freeList, 512, 1, 1, 0);
+    addMemTbl(freeList, 512, tgColumn::stored);
 }
 
 void DetectingTbl::detectFeatures()
@@ -19,8 +19,8 @@ void DetectingTbl::detectFeatures()
 StringRefsTbl::StringRefsTbl(tgDatabase* db, tgUInt4 slot, tgUInt8 dataID)
     : tgDataTbl(db, slot, tgType(tgcUnknownType), dataID, &freeList, 2, tgDomain(tgcNoDomain), 0, 0), refs(db)
 {
-    addMemTbl(freeList, 512, 1, 1, 0);
-    addMemTbl(refs, 513, 1, 1, 0);
+    addMemTbl(freeList, 512, tgColumn::stored);
+    addMemTbl(refs, 513, tgColumn::stored);
 }
 
 const tgTestKind& featureFileKind()

@@ -10,17 +10,17 @@ void registerTestTypes()
 
 ItemSubTbl::ItemSubTbl(tgUInt8 id) : tgSubDataTbl(&freeList, 2, id)
 {
-    addMemTbl(freeList, 999, 1, 1, 0);
-    addMemTbl(width, 1000, 1, 1, 1);
+    addMemTbl(freeList, 999, tgColumn::stored);
+    addMemTbl(width, 1000, tgColumn::stored | tgColumn::isMutable);
 }
 
 ItemTbl::ItemTbl(tgDatabase* db, tgUInt4 dataType)
     : tgDataTbl(db, dataType, tgType(static_cast<tgTypeEnum>(itemType)), 12 + dataType, &freeList, 3,
                 tgDomain(tgcBlockDomain), 2, 2)
 {
-    addMemTbl(freeList, 770, 1, 1, 0);
-    addMemTbl(kind, 768, 1, 1, 0);
-    addMemTbl(value, 769, 1, 1, 0);
+    addMemTbl(freeList, 770, tgColumn::stored);
+    addMemTbl(kind, 768, tgColumn::stored);
+    addMemTbl(value, 769, tgColumn::stored);
 }
 
 tgUInt4 ItemTbl::create(tgUInt4 k, tgInt4 v)
@@ -82,7 +82,7 @@ tgUInt4 ListTbl::nextFrom(tgUInt4 from, tgUInt4 owner) const
 OwnerTbl::OwnerTbl(tgDatabase* db, tgUInt4 slot, tgUInt8 id, tgUInt4 type, tgUInt4 domains)
     : tgDataTbl(db, slot, tgType(static_cast<tgTypeEnum>(type)), id, &freeList, 1, tgDomain(tgcBlockDomain), domains, 0)
 {
-    addMemTbl(freeList, 770, 1, 1, 0);
+    addMemTbl(freeList, 770, tgColumn::stored);
 }
 
 tgUInt4 OwnerTbl::create()

@@ -91,8 +91,8 @@ public:
         : tgDataTbl(db, dataType, tgType(static_cast<tgTypeEnum>(itemType)), id, &freeList, 2, tgDomain(tgcBlockDomain),
                     1, 0)
     {
-        addMemTbl(freeList, 770, 1, 1, 0);
-        addMemTbl(column, 771, 1, 1, 0);
+        addMemTbl(freeList, 770, tgColumn::stored);
+        addMemTbl(column, 771, tgColumn::stored);
     }
     tgIndexMemTbl freeList;
     Col column;

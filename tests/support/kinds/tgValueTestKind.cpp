@@ -34,8 +34,8 @@ HolderTbl::HolderTbl(tgDatabase* db, tgUInt4 slot)
     : tgDataTbl(db, slot, tgType(static_cast<tgTypeEnum>(itemType)), 12 + slot, &freeList, 2, tgDomain(tgcBlockDomain),
                 1, 0)
 {
-    addMemTbl(freeList, 770, 1, 1, 0);
-    addMemTbl(value, 771, 1, 1, 0);
+    addMemTbl(freeList, 770, tgColumn::stored);
+    addMemTbl(value, 771, tgColumn::stored);
 }
 
 tgUInt4 HolderTbl::create(tgValue* v)

@@ -86,7 +86,7 @@ public:
         : tgDataTbl(db, slot, tgType(tgcUnknownType), tgTechData::builtInIDs[wideSlot], &freeList, 1,
                     tgDomain(tgcNoDomain), 0, 0)
     {
-        addMemTbl(freeList, 512, 1, 1, 0);
+        addMemTbl(freeList, 512, tgColumn::stored);
     }
     void detectFeatures() override { tgFeatureDBTbl::recordFeature(database, tgcHugeStringNameDataInRev5FeatureID); }
     static tgDataTbl* make(tgTechData* db, tgUInt4 slot, bool) { return new WideStringsTbl(db, slot); }
