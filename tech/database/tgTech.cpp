@@ -15,6 +15,7 @@
 #include "tgStringTbl.h"
 #include "tgTechAttacher.h"
 #include "tgTechAttr.h"
+#include "tgTechConflictObserverMgr.h"
 #include "tgTechData.h"
 #include "tgTechError.h"
 #include "tgTechHeader.h"
@@ -254,7 +255,11 @@ void tgTech::revert()
     db->revert();
 }
 
-bool tgTech::validate() const { return dataOf(this)->checkConflicts(true, 1); }
+bool tgTech::validate() const
+{
+    tgTechConflictObserverMgr conflicts;
+    return dataOf(this)->findConflicts(conflicts) == 0;
+}
 
 // ---------------------------------------------------------------- reading
 
@@ -517,7 +522,7 @@ void tgTech::setRefs(const tgTechArray& techs)
             throw tgTechError(tgcTechCannotSetDuplicateRefs, libText(refs[k]).getData());
     openGraphs(refs, tgcTechSetRefsCannotOpenAllRefGraphs);
     refuseCycles(t, refs, tgcTechSetRefsCircularReference);
-    if (!t->checkConflicts(false, 1))
+    if (t->findConflictsForNewRefs(refs))
         throw tgTechError(tgcTechSetRefsConflicts);
     t->setRefs(refs);
 }
@@ -533,7 +538,18 @@ void tgTech::addRef(tgTech* tech)
     const tgTechDataArray graph(ref->getRefList().getTechDataList());
     openGraphs(graph, tgcTechAddRefCannotOpenAllRefGraphs);
     refuseCycles(t, graph, tgcTechAddRefCircularReference);
-    if (!t->checkConflicts(false, 1))
+    // The graph after the change: the references held now (those bound to
+    // a technology), then the new one.
+    tgTechDataArray proposed;
+    if (tgTechHeaderTbl* headers = t->getHeaderTbl(0)) {
+        const tgTechHeaderDataArray& held = headers->getOrderedList();
+        proposed.resize(held.getNumElements() + 1);
+        for (tgUInt4 k = 0; k < held.getNumElements(); k++)
+            if (tgTechData* bound = held[k].tbl->getBoundTech(held[k].index))
+                proposed.append(bound);
+    }
+    proposed.append(ref);
+    if (t->findConflictsForNewRefs(proposed))
         throw tgTechError(tgcTechAddRefConflicts);
     t->addRef(ref);
 }

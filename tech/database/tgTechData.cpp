@@ -16,6 +16,7 @@
 #include "tgTech.h"
 #include "tgTechAttacher.h"
 #include "tgTechAttr.h"
+#include "tgTechConflictObserverMgr.h"
 #include "tgTechDataObserver.h"
 #include "tgTechDatabaseTbl.h"
 #include "tgTechError.h"
@@ -474,7 +475,8 @@ void tgTechData::completeOpen()
         tgTechDataObserver::notifyGraphUpdateBindObservers(this);
         unsetAffectedByGraphUpdate();
     }
-    checkConflicts(first, 1);
+    tgTechConflictObserverMgr conflicts;
+    checkConflicts(conflicts, first ? 1 : 0, 1);
     if (first && getNumRefs() != 0) {
         const tgTechHeaderDataArray list(getRefList().getTechHeaderList());
         for (tgUInt4 k = 0; k < list.getNumElements(); k++) {

@@ -36,6 +36,7 @@ class tgLibData;
 class tgTech;
 class tgTechAttrCache;
 class tgTechAttrLocal;
+class tgTechConflictObserverMgr;
 class tgTechHeaderTbl;
 class tgTechLibObserver;
 class tgViewType;
@@ -94,6 +95,9 @@ public:
     struct GraphCacheOps {
         void (*invalidate)(tgDataTbl* tbl);
         void (*build)(tgDataTbl* tbl);
+        // Reports the conflicts of the cache of tbl, searched from tech; 1
+        // when any.
+        int (*detectConflicts)(tgDataTbl* tbl, tgTechData* tech, tgTechConflictObserverMgr& mgr);
     };
     static void setGraphCacheOps(tgUInt4 slot, const GraphCacheOps& ops);
     // Whether the layer table of db holds excluded layers (a feature of the
@@ -221,9 +225,22 @@ public:
     tgTechRefList& getRefList() { return refList; }
     tgTechUsedInList& getUsedInList() { return usedInList; }
     tgTechHeaderList& getUsedInHeaders() { return usedInHeaders; }
-    // Whether the proposed references are free of conflicts (reported to
-    // the observers when not); no conflicts are looked for yet.
-    bool checkConflicts(bool first, int report);
+    // ---- conflicts (reported to mgr; nothing is changed or repaired)
+    // The conflicts of this technology's graph: its attributes, then the
+    // objects of every cached kind; non-zero when any.
+    int findConflicts(tgTechConflictObserverMgr& mgr);
+    // Attributes that technologies of the graph set differently from this
+    // one; 1 when any.
+    int findAttributeConflicts(tgTechConflictObserverMgr& mgr);
+    // Every graph that holds this technology, each searched once from its
+    // top (this one itself, with checkSelf, when no top above it was
+    // searched and it has references; users still being opened are
+    // skipped with skipOpening); 1 when nothing was found.
+    int checkConflicts(tgTechConflictObserverMgr& mgr, int checkSelf, int skipOpening);
+    // The search as if this technology's direct references were proposed;
+    // the observers hear of what was found once the proposed graph is gone.
+    // Non-zero when there were conflicts.
+    int findConflictsForNewRefs(const tgTechDataArray& proposed);
 
     // ---- attributes (values: local, or presented over the graph)
     tgTechAttrLocal& getLocalAttrs() { return *localAttrs; }

@@ -248,8 +248,6 @@ void tgTechData::resetBindings()
         tbl->unbindAll();
 }
 
-bool tgTechData::checkConflicts(bool, int) { return true; }
-
 // ---------------------------------------------------------------- changes of references
 
 void tgTechData::preModify(tgTechModTypeEnum type, tgUInt4, const tgScalarName&)

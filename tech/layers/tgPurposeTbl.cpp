@@ -1,7 +1,9 @@
 #include "tgPurposeTbl.h"
 
 #include "tgDiskTOC.h"
+#include "tgCollection.h"
 #include "tgLongMapMemoryLoc.h"
+#include "tgPurpose.h"
 #include "tgStringTbl.h"
 #include "tgTechData.h"
 
@@ -46,10 +48,98 @@ tgUInt4 tgPurposeTbl::create(tgUInt4 number, tgStringRef name)
     const tgUInt4 i = alloc();
     numbers.set(i, number + numberOffset);
     names.set(i, name.getValue());
+    if (tgStringHashTbl* h = names.getHashTbl())
+        h->add(i);
     reservedCounts.set(i, 0);
     setSlotBytes(i, 1);
     tgNamedTechDataTbl::postCreate(i, 1);
     return i;
+}
+
+void tgPurposeTbl::setName(tgUInt4 i, tgStringRef name)
+{
+    cache.removeFromCache(i);
+    tgStringHashTbl* h = names.getHashTbl();
+    if (h)
+        h->remove(i);
+    names.set(i, name.getValue());
+    if (h)
+        h->add(i);
+    cache.addToCache(i);
+    getTechData()->setModified(true);
+}
+
+void tgPurposeTbl::setNumber(tgUInt4 i, tgUInt4 number)
+{
+    cache.removeFromCache(i);
+    numbers.set(i, number + numberOffset);
+    cache.addToCache(i);
+    getTechData()->setModified(true);
+}
+
+bool tgPurposeTbl::validateNumber(tgUInt4 number) const
+{
+    const tgUInt4 stored = number + numberOffset;
+    tgTechData* tech = getTechData();
+    const tgTechDataArray& users = tech->getUsedInList().getTechDataList();
+    if (users.getNumElements() == 0)
+        return getPurposeCacheTbl().findStored(stored) == tgNullIndex;
+    for (tgUInt4 k = 0; k < users.getNumElements(); k++) {
+        tgTechData* u = users[k];
+        if (u->getUsedInList().getTechDataList().getNumElements() != 0)
+            continue;
+        if (tgPurposeTbl* t = static_cast<tgPurposeTbl*>(u->getFirstTblInGraph(dataType)))
+            if (t->getPurposeCacheTbl().findStored(stored) != tgNullIndex)
+                return false;
+    }
+    return true;
+}
+
+void tgPurposeTbl::findInCache(tgUInt4 number, tgUInt4& index, tgPurposeTbl*& tbl, int& conflict)
+{
+    index = tgNullIndex;
+    conflict = 0;
+    if (!tbl)
+        return;
+    const tgPurposeCacheTbl& c = tbl->getPurposeCacheTbl();
+    const tgUInt4 e = c.findStored(number + numberOffset);
+    if (e == tgNullIndex) {
+        tbl = nullptr;
+        return;
+    }
+    tbl = const_cast<tgPurposeTbl*>(static_cast<const tgPurposeTbl*>(c.getObjectTbl(e)));
+    index = c.getObjectIndex(e);
+    conflict = c.hasConflict(e) ? 1 : 0;
+}
+
+void tgPurposeTbl::find(tgTechData* tech, tgUInt4 number, bool local, tgUInt4& index, tgPurposeTbl*& tbl,
+                        int& conflict)
+{
+    tgPurposeTbl* own = local ? static_cast<tgPurposeTbl*>(tech->findDataTbl(dataType))
+                              : static_cast<tgPurposeTbl*>(tech->getFirstTblInGraph(dataType));
+    tbl = own;
+    findInCache(number, index, tbl, conflict);
+    if (local && tbl != own) {
+        tbl = nullptr;
+        index = tgNullIndex;
+        conflict = 0;
+    }
+}
+
+int tgPurposeTbl::findConflicts(tgTechData* tech, tgTechConflictObserverMgr& mgr)
+{
+    tgPurposeTbl* t = static_cast<tgPurposeTbl*>(tech->getFirstTblInGraph(dataType));
+    return t ? t->getCacheMgr().detectConflicts(tech, mgr) : 0;
+}
+
+bool tgPurposeTbl::isWalked(tgUInt4 i, const tgBaseIter& it) const
+{
+    const tgUInt4 stored = numbers.get(i);
+    // "tgNo" and "tgAny" are never listed.
+    if (stored == tgUInt4(~tgUInt4(tgcNoPurposeType)) + numberOffset ||
+        stored == tgUInt4(~tgUInt4(tgcAnyPurposeType)) + numberOffset)
+        return false;
+    return !isReserved(i) || it.getCollTbl()->getDatabase() == getDatabase();
 }
 
 void tgPurposeTbl::createReserved(tgUInt4 type)
@@ -84,6 +174,8 @@ void tgPurposeTbl::getName(tgUInt4 i, tgString& name) const
 void tgPurposeTbl::destroy(tgUInt4 i)
 {
     tgNamedTechDataTbl::preDestroy(i, 1);
+    if (tgStringHashTbl* h = names.getHashTbl())
+        h->remove(i);
     free(i);
 }
 

@@ -11,6 +11,7 @@
 // all there are.
 #pragma once
 #include "tgIndexMemTbl.h"
+#include "tgPurposeCacheTbl.h"
 #include "tgStringMemTbl.h"
 #include "tgTechTbl.h"
 
@@ -47,9 +48,27 @@ public:
 
     // Creates the reserved purposes of an empty table.
     void initReserved();
+    // A new purpose (no checks), entered into the graph caches.
+    tgUInt4 create(tgUInt4 number, tgStringRef name);
+    void setName(tgUInt4 i, tgStringRef name);
+    void setNumber(tgUInt4 i, tgUInt4 number);
+    // Whether number is free in every graph that sees this table (a
+    // purpose's own number counts as taken).
+    bool validateNumber(tgUInt4 number) const;
+    // The first purpose of a number in the graph of tech (local: in tech's
+    // own table only): index 0xFFFFFFFF and a null table when none;
+    // conflict tells a name or number clash of the purpose found.
+    static void find(tgTechData* tech, tgUInt4 number, bool local, tgUInt4& index, tgPurposeTbl*& tbl,
+                     int& conflict);
+    // The same in the cache of tbl (in: the table whose cache is searched).
+    static void findInCache(tgUInt4 number, tgUInt4& index, tgPurposeTbl*& tbl, int& conflict);
+    // The purpose conflicts of tech's graph.
+    static int findConflicts(tgTechData* tech, tgTechConflictObserverMgr& mgr);
+    tgPurposeCacheTbl& getPurposeCacheTbl() const { return cache.getPurposeCacheTbl(); }
     // The live reserved entry of a type, or 0xFFFFFFFF.
     tgUInt4 getReserved(tgUInt4 type) const;
     tgUInt4 getNumber(tgUInt4 i) const { return numbers.get(i) - numberOffset; }
+    tgUInt4 getStoredNumber(tgUInt4 i) const { return numbers.get(i); }
     void getName(tgUInt4 i, tgString& name) const;
     bool isReserved(tgUInt4 i) const { return (getFlags(i) & reservedFlag) != 0; }
 
@@ -63,14 +82,18 @@ public:
     void postRead() override;
     void destroy(tgUInt4 i) override;
 
+protected:
+    // Walks list neither "tgAny" nor "tgNo", and the other reserved
+    // purposes only in the table of the technology the walk started from.
+    bool isWalked(tgUInt4 i, const tgBaseIter& it) const override;
+
 private:
-    tgUInt4 create(tgUInt4 number, tgStringRef name);
     void createReserved(tgUInt4 type);
 
     tgStringMemTbl names;
     tgIndexMemTbl numbers;
     tgIndexMemTbl reservedCounts;
-    tgTechCacheMgr cache;
+    tgPurposeCacheMgr cache;
     bool offsetItemRead = false;
 };
 
