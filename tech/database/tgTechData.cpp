@@ -81,6 +81,31 @@ private:
     std::unordered_set<tgLibData*> seen;
 };
 
+// The first library after lib on its attachment chain that is bound to a
+// technology or holds a technology file, with the libraries passed before
+// it; null when the chain reaches none (it ends, leaves the open libraries
+// or comes back to a library already passed).
+tgLibData* servingLib(tgLibData* lib, std::vector<tgLibData*>& passed)
+{
+    ChainWalk walk(lib);
+    passed.assign(1, lib);
+    for (tgLibData* l = walk.next(lib); l; l = walk.next(l)) {
+        if (tgTechData::find(l) || tgTechData::getLocalTechFileIndex(l) != tgNullIndex)
+            return l;
+        passed.push_back(l);
+    }
+    return nullptr;
+}
+
+// The libraries passed on the way to t are bound to it.
+tgTechData* bindPassed(const std::vector<tgLibData*>& passed, tgTechData* t)
+{
+    for (tgLibData* l : passed)
+        if (!tgTechData::find(l))
+            tgTechData::bindLib(l, t);
+    return t;
+}
+
 }  // namespace
 
 std::vector<tgTechHeaderOpsRow>& tgTechHeaderOpsRows()
@@ -355,15 +380,13 @@ tgTechData* tgTechData::open(tgLibData* lib, char mode)
     const tgUInt4 file = findTechFile(lib);
     if (file == tgNullIndex) {
         access.release();
-        ChainWalk walk(lib);
-        tgLibData* next = walk.next(lib);
+        std::vector<tgLibData*> passed;
+        tgLibData* next = servingLib(lib, passed);
         if (!next)
             throw tgTechError(tgcCannotFindLibraryTech, nameOf(lib).getData());
         if (mode != 'r')
             throw tgTechError(tgcCannotFindLibraryTech, nameOf(lib).getData());
-        tgTechData* t = open(next, mode);
-        bindLib(lib, t);
-        return t;
+        return bindPassed(passed, open(next, mode));
     }
     tgDMFileTbl* files = filesOf(lib);
     bool locked = false;
@@ -583,13 +606,11 @@ tgTechData* tgTechData::recover(tgLibData* lib, tgSaveRecoverType type)
     const tgUInt4 file = findTechFile(lib);
     if (file == tgNullIndex) {
         access.release();
-        ChainWalk walk(lib);
-        tgLibData* next = walk.next(lib);
+        std::vector<tgLibData*> passed;
+        tgLibData* next = servingLib(lib, passed);
         if (!next)
             throw tgTechError(tgcCannotFindLibraryTech, nameOf(lib).getData());
-        tgTechData* t = recover(next, type);
-        bindLib(lib, t);
-        return t;
+        return bindPassed(passed, recover(next, type));
     }
     tgDMFileTbl* files = filesOf(lib);
     if (!files->existsOnDisk(file, type))
