@@ -17,6 +17,7 @@
 #include "tgTechAttr.h"
 #include "tgTechConflictObserverMgr.h"
 #include "tgTechData.h"
+#include "tgTechDataPvt.h"
 #include "tgTechError.h"
 #include "tgTechHeader.h"
 #include "tgViewTypeTbl.h"
@@ -507,6 +508,35 @@ void refuseCycles(tgTechData* t, const tgTechDataArray& techs, tgUInt4 cycleId)
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- attachment
+
+void tgTech::attach(tgLib* lib, const tgScalarName& techLibName)
+{
+    tgLibData* l = checkedLib(lib);
+    if (tgTechData::exists(l, 0)) {
+        const tgString self = tgTechLibText(l);
+        tgString other;
+        techLibName.get(tgNativeNS(), other);
+        throw tgTechError(tgcAttachLibraryHasLocalTech, self.getData(), other.getData(), self.getData());
+    }
+    tgTechAttacher(l).attach(techLibName);
+}
+
+void tgTech::detach(tgLib* lib) { tgTechAttacher(checkedLib(lib)).detach(); }
+
+bool tgTech::hasAttachment(const tgLib* lib) { return tgTechAttacher(checkedLib(lib)).hasAttachment(); }
+
+void tgTech::getAttachment(const tgLib* lib, tgScalarName& techLibName)
+{
+    tgLibData* l = checkedLib(lib);
+    tgTechAttacher a(l);
+    if (!a.hasAttachment())
+        throw tgTechError(tgcGetAttachmentNoAttachment, tgTechLibText(l).getData());
+    a.getAttachmentValue(techLibName);
+}
+
+// ---------------------------------------------------------------- references
 
 void tgTech::setRefs(const tgTechArray& techs)
 {

@@ -87,6 +87,21 @@ public:
     static void destroy(const tgScalarName& libName);
     static void destroy(const tgScalarName& libName, tgSaveRecoverType type);
 
+    // ---- attachment: a library without a technology file of its own uses
+    // the technology of the library it is attached to. None of these
+    // checks the thread-use model.
+    // Replaces the library's attachment (3000 for a handle that is no
+    // library, 2104 when it holds a technology file); the library, and
+    // every unbound library whose chain ends at it, is bound at once to the
+    // technology the named library is bound to, when there is one.
+    static void attach(tgLib* lib, const tgScalarName& techLibName);
+    // Removes it (2105 without one); the libraries that reached a
+    // technology through it are unbound.
+    static void detach(tgLib* lib);
+    static bool hasAttachment(const tgLib* lib);
+    // 2106 without one.
+    static void getAttachment(const tgLib* lib, tgScalarName& techLibName);
+
     // ---- the open technology
     // Another mode ('w' empties it: base error 261 while it notifies).
     void reopen(char mode);

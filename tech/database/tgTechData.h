@@ -198,6 +198,12 @@ public:
     void postUpdateRefs();
     int openGraph(tgTechHeaderTbl*& failTbl, tgUInt4& failIndex);
     void bindToUsedInTechs();
+    // Libraries were bound to this technology through an attachment: the
+    // headers that name them bind to it, and the graphs above it update.
+    void updateUsedInAttach();
+    // Libraries lost their binding to tech through a detach: headers of
+    // other technologies bound to it through such a library are unbound.
+    static void updateUsedInDetach(tgTechData* tech);
     void unbindFromUsedInTechs();
     void resetBindings();
     void bindObjectHeaders();
