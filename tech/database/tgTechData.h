@@ -189,7 +189,8 @@ public:
     void unsetRefs();
     // By library name (the undo of reference changes).
     void setRefs(const tgArray<tgNameRef>& names, const tgArray<int>& bind);
-    void addRef(const tgScalarName& name, int bind);
+    // position: where in the reference order (the end by default).
+    void addRef(const tgScalarName& name, int bind, tgUInt4 position = tgNullIndex);
     void removeRef(const tgString& name);
     void unsetRefsRaw();
     void openRefs();
@@ -281,6 +282,27 @@ public:
     // The observers' notifications and the undo record around a change.
     void preModify(tgTechModTypeEnum type, tgUInt4 argument, const tgScalarName& name);
     void postModify(tgTechModTypeEnum type);
+
+    // ---- undo of the database's own changes (attributes, process family,
+    // references); records describe the state before the change.
+    // Records a change of type (the undo manager is made, recording
+    // nothing, when there is none); argument: the view type index of unit
+    // changes; name: the library of a reference added or removed.
+    void saveUndo(tgUInt4 index, tgUInt4 type);
+    void saveUndo(tgUInt4 index, tgUInt4 type, tgUInt4 argument);
+    void saveUndo(tgUInt4 index, tgUInt4 type, tgUInt4 argument, const tgScalarName& name);
+    // Reverses one record through the ordinary modification steps, so that
+    // the reverse change is recorded in turn.
+    void restoreUndo(tgUInt4 index, tgUInt4 type) override;
+    // The manager exists, is enabled and has not overflowed.
+    bool isUndoEnabledProperly() const;
+    void notifyStartUndoObservers() override;
+    void notifyEndUndoObservers() override;
+    void notifyStartRedoObservers() override;
+    void notifyEndRedoObservers() override;
+    void notifySetCpObservers(tgUInt4 cpId) override;
+    void notifyUnsetCpObservers() override;
+    void notifyStackOverflowObservers() override;
 
     // ---- default and foundry constraint groups (indexes of table 9)
     bool hasDefaultConstraintGroup() const { return defaultGroup != tgNullIndex; }

@@ -307,10 +307,11 @@ void tgTechData::resetBindings()
 
 // ---------------------------------------------------------------- changes of references
 
-void tgTechData::preModify(tgTechModTypeEnum type, tgUInt4, const tgScalarName&)
+void tgTechData::preModify(tgTechModTypeEnum type, tgUInt4 argument, const tgScalarName& name)
 {
     if (tgObserverDispatcher<tgTech>* d = dispatcher())
         d->dispatchPreModifyObservers(getTech(), type);
+    saveUndo(getRegistryIndex(), type, argument, name);
     advanceTimeStamp();
     setModified(true);
     setAllDatabasesArePreconditioned(0);
@@ -386,11 +387,14 @@ void tgTechData::addRef(tgTechData* tech)
     postModify(tgcAddRefTechModType);
 }
 
-void tgTechData::addRef(const tgScalarName& name, int bind)
+void tgTechData::addRef(const tgScalarName& name, int bind, tgUInt4 position)
 {
     preModify(tgcAddRefTechModType, tgNullIndex, name);
     preUpdateRefs();
-    getHeaderTbl(1)->create(name, bind);
+    tgTechHeaderTbl* tbl = getHeaderTbl(1);
+    const tgUInt4 i = tbl->create(name, bind);
+    if (position != tgNullIndex)
+        tbl->moveInOrder(i, position);
     updateRefs();
     postUpdateRefs();
     postModify(tgcAddRefTechModType);

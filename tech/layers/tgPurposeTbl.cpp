@@ -6,6 +6,7 @@
 #include "tgPurpose.h"
 #include "tgStringTbl.h"
 #include "tgTechData.h"
+#include "tgUndoMgr.h"
 
 namespace Tesselgrid_4 {
 
@@ -53,11 +54,13 @@ tgUInt4 tgPurposeTbl::create(tgUInt4 number, tgStringRef name)
     reservedCounts.set(i, 0);
     setSlotBytes(i, 1);
     tgNamedTechDataTbl::postCreate(i, 1);
+    saveUndo(i, 0);
     return i;
 }
 
 void tgPurposeTbl::setName(tgUInt4 i, tgStringRef name)
 {
+    saveUndo(i, 3);
     cache.removeFromCache(i);
     tgStringHashTbl* h = names.getHashTbl();
     if (h)
@@ -71,6 +74,7 @@ void tgPurposeTbl::setName(tgUInt4 i, tgStringRef name)
 
 void tgPurposeTbl::setNumber(tgUInt4 i, tgUInt4 number)
 {
+    saveUndo(i, 2);
     cache.removeFromCache(i);
     numbers.set(i, number + numberOffset);
     cache.addToCache(i);
@@ -132,6 +136,84 @@ int tgPurposeTbl::findConflicts(tgTechData* tech, tgTechConflictObserverMgr& mgr
     return t ? t->getCacheMgr().detectConflicts(tech, mgr) : 0;
 }
 
+void tgPurposeTbl::incrReservedRef(tgUInt4 number, tgUInt4 count)
+{
+    if (number <= 0xFFFF0000u)
+        return;
+    tgUInt4 index = tgNullIndex;
+    tgPurposeTbl* tbl = this;
+    int conflict = 0;
+    findInCache(number, index, tbl, conflict);
+    if (tbl) {
+        const tgUInt4 now = tbl->reservedCounts.get(index);
+        tbl->reservedCounts.set(index, now + count < now ? 0xFFFFFFFFu : now + count);
+    }
+}
+
+void tgPurposeTbl::decrReservedRef(tgUInt4 number, tgUInt4 count)
+{
+    if (number <= 0xFFFF0000u)
+        return;
+    tgUInt4 index = tgNullIndex;
+    tgPurposeTbl* tbl = this;
+    int conflict = 0;
+    findInCache(number, index, tbl, conflict);
+    if (tbl) {
+        // A use given back that was never counted leaves the count at 0.
+        const tgUInt4 now = tbl->reservedCounts.get(index);
+        tbl->reservedCounts.set(index, now > count ? now - count : 0);
+    }
+}
+
+void tgPurposeTbl::saveUndo(tgUInt4 i, tgUInt4 type)
+{
+    if (!recording)
+        return;
+    tgTechData* db = getTechData();
+    tgUndoMgr* mgr = db->getUndoMgr();
+    if (!mgr) {
+        db->setUndoMgr(new tgUndoMgr(db));
+        return;
+    }
+    tgUndoData* data = mgr->recordChange(i, getUndoNumber(), 0, static_cast<tgUInt2>(type));
+    if (!data)
+        return;
+    if (type == 1) {
+        data->addUInt8(names.get(i));
+        data->addUInt4(getNumber(i));
+    } else if (type == 2) {
+        data->addUInt4(getNumber(i));
+    } else if (type == 3) {
+        data->addUInt8(names.get(i));
+    }
+    mgr->validateUndoState();
+}
+
+void tgPurposeTbl::restoreUndo(tgUInt4 i, tgUInt4 type, tgUndoMgr* mgr)
+{
+    tgUndoStack* s = mgr->getRestoreStack();
+    switch (type) {
+    case 0:
+        destroy(i);
+        break;
+    case 1: {
+        const tgUInt8 name = s->readUInt8();
+        const tgUInt4 number = s->readUInt4();
+        // The free list hands the entry back: the purpose keeps its index.
+        create(number, tgStringRef(name));
+        break;
+    }
+    case 2:
+        setNumber(i, s->readUInt4());
+        break;
+    case 3:
+        setName(i, tgStringRef(s->readUInt8()));
+        break;
+    default:
+        break;
+    }
+}
+
 bool tgPurposeTbl::isWalked(tgUInt4 i, const tgBaseIter& it) const
 {
     const tgUInt4 stored = numbers.get(i);
@@ -154,8 +236,10 @@ void tgPurposeTbl::initReserved()
 {
     if (getNumUsed() != getNumDeleted())
         return;
+    recording = false;
     for (tgUInt4 type = 0; type < numReserved; type++)
         createReserved(type);
+    recording = true;
 }
 
 tgUInt4 tgPurposeTbl::getReserved(tgUInt4 type) const
@@ -174,6 +258,7 @@ void tgPurposeTbl::getName(tgUInt4 i, tgString& name) const
 void tgPurposeTbl::destroy(tgUInt4 i)
 {
     tgNamedTechDataTbl::preDestroy(i, 1);
+    saveUndo(i, 1);
     if (tgStringHashTbl* h = names.getHashTbl())
         h->remove(i);
     free(i);
@@ -202,6 +287,11 @@ void tgPurposeTbl::postRead()
     tgNamedTechDataTbl::postRead();
     if (offsetItemRead)
         return;
+    struct NotRecording {
+        bool& flag;
+        ~NotRecording() { flag = true; }
+    } quiet{recording};
+    recording = false;
     // A file that set the newer reserved purposes aside: they come back, and
     // a user purpose that took a number of the reserved range goes.
     bool present[numReserved] = {};

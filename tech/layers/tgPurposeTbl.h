@@ -62,6 +62,15 @@ public:
                      int& conflict);
     // The same in the cache of tbl (in: the table whose cache is searched).
     static void findInCache(tgUInt4 number, tgUInt4& index, tgPurposeTbl*& tbl, int& conflict);
+    // Uses of a reserved purpose's number (numbers above 0xFFFF0000 only;
+    // others are ignored): the count of the purpose found through the cache
+    // of this table. A count never goes below 0.
+    void incrReservedRef(tgUInt4 number, tgUInt4 count);
+    void decrReservedRef(tgUInt4 number, tgUInt4 count);
+    tgUInt4 getReservedCount(tgUInt4 i) const { return reservedCounts.get(i); }
+    // Undo records: 0 create, 1 destroy, 2 number, 3 name.
+    void saveUndo(tgUInt4 i, tgUInt4 type);
+    void restoreUndo(tgUInt4 i, tgUInt4 type, tgUndoMgr* mgr) override;
     // The purpose conflicts of tech's graph.
     static int findConflicts(tgTechData* tech, tgTechConflictObserverMgr& mgr);
     tgPurposeCacheTbl& getPurposeCacheTbl() const { return cache.getPurposeCacheTbl(); }
@@ -95,6 +104,9 @@ private:
     tgIndexMemTbl reservedCounts;
     tgPurposeCacheMgr cache;
     bool offsetItemRead = false;
+    // Off while the table completes itself (reserved purposes made for a
+    // new table or one read from an older file): nothing to undo there.
+    bool recording = true;
 };
 
 }  // namespace Tesselgrid_4
