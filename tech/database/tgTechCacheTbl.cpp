@@ -214,6 +214,58 @@ tgUInt8 tgNamedTechCacheTbl::calcVMSize() const
     return size;
 }
 
+// ---------------------------------------------------------------- key chains
+
+void tgTechKeyChains::clear()
+{
+    next.clear();
+    heads.clear();
+}
+
+void tgTechKeyChains::add(tgUInt4 e, tgUInt4 key)
+{
+    if (next.size() <= e)
+        next.resize(tgUInt8(e) + 1, tgNullIndex);
+    next[e] = tgNullIndex;
+    auto it = heads.find(key);
+    if (it == heads.end()) {
+        heads.emplace(key, e);
+        return;
+    }
+    tgUInt4 last = it->second;
+    while (next[last] != tgNullIndex)
+        last = next[last];
+    next[last] = e;
+}
+
+void tgTechKeyChains::remove(tgUInt4 e, tgUInt4 key)
+{
+    auto it = heads.find(key);
+    if (it == heads.end())
+        return;
+    tgUInt4 prev = tgNullIndex;
+    tgUInt4 k = it->second;
+    while (k != tgNullIndex && k != e) {
+        prev = k;
+        k = next[k];
+    }
+    if (k == tgNullIndex)
+        return;
+    if (prev != tgNullIndex)
+        next[prev] = next[e];
+    else if (next[e] != tgNullIndex)
+        it->second = next[e];
+    else
+        heads.erase(it);
+    next[e] = tgNullIndex;
+}
+
+tgUInt8 tgTechKeyChains::calcVMSize() const
+{
+    return next.capacity() * 4 + heads.size() * (sizeof(std::pair<tgUInt4, tgUInt4>) + 2 * sizeof(void*)) +
+           heads.bucket_count() * sizeof(void*);
+}
+
 // ---------------------------------------------------------------- managers
 
 tgTechCacheMgr::tgTechCacheMgr(tgDataTbl& owner, tgUInt4 numSubTypes) : owner(owner), subCacheTbls(numSubTypes) {}

@@ -115,6 +115,30 @@ private:
     tgTechConflictTypeEnum conflictType;
 };
 
+// A second key of a cache (a number): the first entry of each key in a
+// hash, and the entries of one key chained in the order they entered.
+class __attribute__((visibility("default"))) tgTechKeyChains {
+public:
+    void clear();
+    // The first entry of key, 0xFFFFFFFF when none.
+    tgUInt4 find(tgUInt4 key) const
+    {
+        auto it = heads.find(key);
+        return it == heads.end() ? tgNullIndex : it->second;
+    }
+    // Entry e (keyed key) goes to the end of the chain of its key.
+    void add(tgUInt4 e, tgUInt4 key);
+    // Entry e leaves the chain of key; nothing when it is not in it.
+    void remove(tgUInt4 e, tgUInt4 key);
+    tgUInt4 getNext(tgUInt4 e) const { return e < next.size() ? next[e] : tgNullIndex; }
+    const std::vector<tgUInt4>& getChain() const { return next; }
+    tgUInt8 calcVMSize() const;
+
+private:
+    std::vector<tgUInt4> next;
+    std::unordered_map<tgUInt4, tgUInt4> heads;
+};
+
 class __attribute__((visibility("default"))) tgTechCacheMgr {
 public:
     // numSubTypes: the sub-table types of the owner (one sub cache each at

@@ -16,63 +16,30 @@ void tgPurposeCacheTbl::clear()
 {
     tgNamedTechCacheTbl::clear();
     numbers.clear();
-    numberNext.clear();
-    numberHeads.clear();
 }
 
-tgUInt4 tgPurposeCacheTbl::findStored(tgUInt4 stored) const
-{
-    auto it = numberHeads.find(stored);
-    return it == numberHeads.end() ? tgNullIndex : it->second;
-}
+tgUInt4 tgPurposeCacheTbl::findStored(tgUInt4 stored) const { return numbers.find(stored); }
 
 tgUInt4 tgPurposeCacheTbl::add(const tgDataTbl* tbl, tgUInt4 i)
 {
     const tgPurposeTbl* p = static_cast<const tgPurposeTbl*>(tbl);
     const tgUInt4 stored = p->getStoredNumber(i);
-    const tgUInt4 first = findStored(stored);
+    const tgUInt4 first = numbers.find(stored);
     if (first != tgNullIndex && p->isReserved(i))
         return first;
     const tgUInt4 e = tgNamedTechCacheTbl::add(tbl, i);
-    if (e == tgNullIndex)
-        return e;
-    if (numbers.size() < getNumEntries()) {
-        numbers.resize(getNumEntries(), 0);
-        numberNext.resize(getNumEntries(), tgNullIndex);
-    }
-    numbers[e] = stored;
-    numberNext[e] = tgNullIndex;
-    if (first == tgNullIndex) {
-        numberHeads.emplace(stored, e);
-    } else {
-        tgUInt4 last = first;
-        while (numberNext[last] != tgNullIndex)
-            last = numberNext[last];
-        numberNext[last] = e;
-    }
+    if (e != tgNullIndex)
+        numbers.add(e, stored);
     return e;
 }
 
 void tgPurposeCacheTbl::remove(const tgDataTbl* tbl, tgUInt4 i)
 {
     const tgUInt4 stored = static_cast<const tgPurposeTbl*>(tbl)->getStoredNumber(i);
-    auto it = numberHeads.find(stored);
-    if (it != numberHeads.end()) {
-        tgUInt4 prev = tgNullIndex;
-        tgUInt4 e = it->second;
-        while (e != tgNullIndex && !(getObjectTbl(e) == tbl && getObjectIndex(e) == i)) {
-            prev = e;
-            e = numberNext[e];
-        }
-        if (e != tgNullIndex) {
-            const tgUInt4 next = numberNext[e];
-            if (prev != tgNullIndex)
-                numberNext[prev] = next;
-            else if (next != tgNullIndex)
-                it->second = next;
-            else
-                numberHeads.erase(it);
-            numberNext[e] = tgNullIndex;
+    for (tgUInt4 e = numbers.find(stored); e != tgNullIndex; e = numbers.getNext(e)) {
+        if (getObjectTbl(e) == tbl && getObjectIndex(e) == i) {
+            numbers.remove(e, stored);
+            break;
         }
     }
     tgNamedTechCacheTbl::remove(tbl, i);
@@ -80,26 +47,21 @@ void tgPurposeCacheTbl::remove(const tgDataTbl* tbl, tgUInt4 i)
 
 bool tgPurposeCacheTbl::hasConflict(tgUInt4 e) const
 {
-    return tgNamedTechCacheTbl::hasConflict(e) || numberNext[e] != tgNullIndex;
+    return tgNamedTechCacheTbl::hasConflict(e) || numbers.getNext(e) != tgNullIndex;
 }
 
 int tgPurposeCacheTbl::hasConflictsAt(tgUInt4 e, tgTechData* tech, tgTechConflictObserverMgr& mgr) const
 {
     int found = tgNamedTechCacheTbl::hasConflictsAt(e, tech, mgr);
     tgObjectArray objects;
-    if (findConflict(e, numberNext, objects)) {
+    if (numbers.getNext(e) != tgNullIndex && findConflict(e, numbers.getChain(), objects)) {
         reportConflict(tech, mgr, tgcPurposeNumberTechConflictType, objects);
         found = 1;
     }
     return found;
 }
 
-tgUInt8 tgPurposeCacheTbl::calcVMSize() const
-{
-    return tgNamedTechCacheTbl::calcVMSize() + numbers.capacity() * 4 + numberNext.capacity() * 4 +
-           numberHeads.size() * (sizeof(std::pair<tgUInt4, tgUInt4>) + 2 * sizeof(void*)) +
-           numberHeads.bucket_count() * sizeof(void*);
-}
+tgUInt8 tgPurposeCacheTbl::calcVMSize() const { return tgNamedTechCacheTbl::calcVMSize() + numbers.calcVMSize(); }
 
 tgPurposeCacheMgr::tgPurposeCacheMgr(tgPurposeTbl& owner) : tgNamedTechCacheMgr(owner, tgcPurposeNameTechConflictType)
 {

@@ -30,9 +30,7 @@ public:
     tgUInt4 findStored(tgUInt4 stored) const;
 
 private:
-    std::vector<tgUInt4> numbers;
-    std::vector<tgUInt4> numberNext;
-    std::unordered_map<tgUInt4, tgUInt4> numberHeads;
+    tgTechKeyChains numbers;
 };
 
 class __attribute__((visibility("default"))) tgPurposeCacheMgr : public tgNamedTechCacheMgr {
