@@ -105,11 +105,13 @@ public:
     // The name of object i of tbl; false when it has none.
     static bool getName(const tgDataTbl* tbl, tgUInt4 i, std::string_view& name);
 
-private:
+protected:
     struct Hash {
         using is_transparent = void;
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
     };
+
+private:
     std::vector<tgUInt4> sameNameNext;
     std::unordered_map<std::string, tgUInt4, Hash, std::equal_to<>> heads;
     tgTechConflictTypeEnum conflictType;

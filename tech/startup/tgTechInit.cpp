@@ -15,6 +15,7 @@
 #include "tgGroupDef.h"
 #include "tgGroupMemTbl.h"
 #include "tgGroupTbl.h"
+#include "tgLayerTbl.h"
 #include "tgPropTbl.h"
 #include "tgPurposeTbl.h"
 #include "tgSession.h"
@@ -55,6 +56,7 @@ struct TechTypeReg {
 
 const TechTypeReg techTypes[] = {
     {tgcTechType, tgNullIndex, tgNullIndex, makeV<tgTechV>},
+    {tgcPhysicalLayerType, tgcLayerTechDataType, tgcPhysicalLayerSubType, makeV<tgPhysicalLayerV>},
     {tgcPurposeType, tgcPurposeTechDataType, tgNullIndex, makeV<tgPurposeV>},
     {tgcTechHeaderType, tgcHeaderTechDataType, tgNullIndex, makeV<tgTechHeaderV>},
 };
@@ -92,6 +94,7 @@ const SlotReg techSlots[] = {
     {tgcConstraintGroupTechDataType, plain<tgConstraintGroupTbl>},
     {tgcConstraintGroupMemTechDataType, plain<tgConstraintGroupMemTbl>},
     {tgcConstraintGroupHeaderTechDataType, plain<tgConstraintGroupHeaderTbl>},
+    {tgcLayerTechDataType, tgLayerTbl::make},
     {tgcPurposeTechDataType, tgPurposeTbl::make},
     {tgcFeatureTechDataType, bySlot<tgFeatureDBTbl>},
     {tgcFeaturePolicyTechDataType, featurePolicies},
@@ -109,6 +112,7 @@ struct TechDescendants {
 
 const TechDescendants techDescendants[] = {
     {tgcTechObjectType, {tgcPurposeType, tgcTechHeaderType}},
+    {tgcTechObjectType, {tgcPhysicalLayerType, tgcPhysicalLayerType}},
 };
 
 bool techDBStarted = false;
@@ -146,6 +150,11 @@ void tgInitTechDB()
         tgTechData::setSlotMaker(r.slot, r.make);
     tgTechData::initBaseDataTbls();
     tgTechData::initLibObserver();
+    tgTechData::hasExcludedLayers = [](tgTechData* db) {
+        tgLayerTbl* t = tgLayerTbl::find(db);
+        return t && t->hasExcludedLayers();
+    };
+    tgTechData::getLayerManufacturingGrid = &tgLayerTbl::getManufacturingGridOf;
     tgTechData::initFeatures();
     tgTechAttrBase::initStaticValues();
     tgInitTechValidators();

@@ -8,7 +8,11 @@
 #include <random>
 #include <sstream>
 
+#include "tgLayer.h"
+#include "tgLayerTbl.h"
+#include "tgPhysicalLayerTbl.h"
 #include "tgPurpose.h"
+#include "tgStringTbl.h"
 #include "tgPurposeTbl.h"
 #include "tgTechAttr.h"
 #include "tgTechError.h"
@@ -47,6 +51,23 @@ std::string dump(tgTech* t)
         tgString n;
         p->getName(i, n);
         out << " " << i << ":" << n.getData() << "=" << p->getNumber(i);
+    }
+    out << "\nlayers";
+    if (tgLayerTbl* l = tgLayerTbl::find(d)) {
+        tgPhysicalLayerTbl* phys = l->getPhysicalTbl();
+        for (tgUInt4 i = 0; i < l->getNumUsed(); i++) {
+            if (!l->isLive(i))
+                continue;
+            tgString n;
+            l->getName(i, n);
+            out << " " << i << ":" << n.getData() << "=" << l->getNumber(i) << "/" << phys->getMaterial(i) << "/"
+                << phys->getMaskNumber(i) << "/" << phys->getManufacturingGrid(i) << "/"
+                << phys->getPrefRoutingDir(i);
+            tgArray<tgStringRef> refs;
+            phys->getExcludedRefs(i, refs);
+            for (tgUInt4 k = 0; k < refs.getNumElements(); k++)
+                out << "!" << l->getNameCol().getStringTbl()->getText(refs[k].getValue());
+        }
     }
     return out.str();
 }
@@ -276,7 +297,62 @@ TEST_F(tgTechUndo, ARandomSequenceReturnsToEveryCheckpoint)
                 out.push_back(static_cast<tgPurpose*>(p->getObject(i)));
         return out;
     };
+    auto userLayers = [&] {
+        std::vector<tgPhysicalLayer*> out;
+        if (tgLayerTbl* l = tgLayerTbl::find(data(t)))
+            for (tgUInt4 i = 0; i < l->getNumUsed(); i++)
+                if (l->isLive(i))
+                    out.push_back(static_cast<tgPhysicalLayer*>(l->getObject(i)));
+        return out;
+    };
+    auto layerStep = [&] {
+        auto ls = userLayers();
+        tgPhysicalLayer* l = ls.empty() ? nullptr : ls[pick(ls.size())];
+        const unsigned what = l ? pick(8) : 0;
+        switch (what) {
+        case 0: {
+            const std::string n = "L" + std::to_string(next);
+            tgPhysicalLayer::create(t, tgString(n.c_str()), next++, static_cast<tgMaterialEnum>(pick(14)),
+                                    pick(4) ? pick(30) : 0xFFFFFFFFu);
+            break;
+        }
+        case 1:
+            l->destroy();
+            break;
+        case 2:
+            l->setName(tgString(("N" + std::to_string(next++)).c_str()));
+            break;
+        case 3:
+            l->setNumber(next++);
+            break;
+        case 4:
+            l->setMaterial(static_cast<tgMaterialEnum>(pick(14)));
+            l->setMaskNumber(pick(30));
+            break;
+        case 5:
+            if (pick(2))
+                l->setManufacturingGrid(1 + pick(9));
+            else
+                l->resetManufacturingGrid();
+            l->setPrefRoutingDir(static_cast<tgPrefRoutingDirEnum>(pick(6)));
+            break;
+        default: {
+            tgLayerNameArray names;
+            for (unsigned k = 0, n = pick(3); k < n; k++)
+                names.append(tgString(("X" + std::to_string(next++)).c_str()));
+            if (names.getNumElements())
+                l->setExcludedLayers(names);
+            else
+                l->unsetExcludedLayers();
+            break;
+        }
+        }
+    };
     auto step = [&] {
+        if (pick(3) == 0) {
+            layerStep();
+            return;
+        }
         switch (pick(12)) {
         case 0:
         case 1: {

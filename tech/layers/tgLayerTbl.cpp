@@ -1,0 +1,324 @@
+#include "tgLayerTbl.h"
+
+#include "tgException.h"
+#include "tgPhysicalLayerTbl.h"
+#include "tgSession.h"
+#include "tgStringTbl.h"
+#include "tgTechData.h"
+#include "tgTechError.h"
+#include "tgUndoMgr.h"
+
+namespace Tesselgrid_4 {
+
+tgLayerTbl::tgLayerTbl(tgTechData* db)
+    : tgNamedTechDataTbl(db, dataType, tgType(tgcPhysicalLayerType), tableID, names, cache, 7, 1, 3), names(db),
+      cache(*this)
+{
+    names.setStringTbl(db->createStringTbl());
+    addMemTbl(numbers, numberID, 1, 1, 0);
+    addMemTbl(names, nameID, 1, 1, 0);
+    addMemTbl(reserved, reservedID, 1, 1, 0);
+    for (tgUInt4 k = 0; k < 4; k++)
+        addMemTbl(densities[k], firstDensityID + k, 1, 1, 0);
+    flagWords.defineFlags(subTypeFlagID, 0, 2);
+}
+
+tgLayerTbl::~tgLayerTbl() {}
+
+tgDataTbl* tgLayerTbl::make(tgTechData* db, tgUInt4 slot, bool)
+{
+    tgLayerTbl* t = new tgLayerTbl(db);
+    db->setDataTblPtr(slot, t);
+    return t;
+}
+
+tgLayerTbl* tgLayerTbl::find(tgTechData* db) { return static_cast<tgLayerTbl*>(db->findDataTbl(dataType)); }
+
+void tgLayerTbl::getName(tgUInt4 i, tgString& name) const
+{
+    name = getTechData()->createStringTbl()->getText(names.get(i));
+}
+
+tgPhysicalLayerTbl* tgLayerTbl::getPhysicalTbl()
+{
+    if (!getSubTbl(tgcPhysicalLayerSubType))
+        makeSubTbl(tgcPhysicalLayerSubType);
+    return static_cast<tgPhysicalLayerTbl*>(getSubTbl(tgcPhysicalLayerSubType));
+}
+
+void tgLayerTbl::makeSubTbl(tgUInt4 k)
+{
+    // Derived and sized layers are not held by this software: a file with
+    // them is refused rather than read in part.
+    if (k != tgcPhysicalLayerSubType) {
+        tgString db;
+        getTechData()->getDatabaseName(db);
+        throw tgError(tgcCorruptedDatabase, "layer", db.getData(), "");
+    }
+    tgPhysicalLayerTbl* t = new tgPhysicalLayerTbl(getTechData());
+    t->initTbl(this, k);
+    if (tgSessionData::threadUseModel == tgcMultipleWritersThreadUseModel)
+        t->initDynamicData();
+}
+
+void tgLayerTbl::initObjectPageTbl(tgObjectPageTbl* pageTbl)
+{
+    for (tgUInt4 i = 0; i < numUsed; i++)
+        pageTbl->setSlot(i, isLive(i) ? static_cast<tgUInt1>(1 + getSubType(i)) : 0);
+}
+
+tgUInt8 tgLayerTbl::calcVMSize() const
+{
+    return tgNamedTechDataTbl::calcVMSize() + cache.calcVMSize() + sizeof(*this) - sizeof(tgNamedTechDataTbl);
+}
+
+// ---------------------------------------------------------------- creation and changes
+
+tgUInt4 tgLayerTbl::preCreate(tgLayerSubTypeEnum subType, tgUInt4 number, tgStringRef name)
+{
+    const tgUInt4 i = alloc();
+    numbers.set(i, number);
+    reserved.set(i, 0);
+    for (tgIndexMemTbl& d : densities)
+        d.set(i, tgNullIndex);
+    setFlags(i, static_cast<tgUInt2>((getFlags(i) & ~subTypeMask) | subType));
+    setSlotBytes(i, static_cast<tgUInt1>(1 + subType));
+    names.set(i, name.getValue());
+    if (tgStringHashTbl* h = names.getHashTbl())
+        h->add(i);
+    return i;
+}
+
+void tgLayerTbl::postCreate(tgUInt4 i)
+{
+    tgNamedTechDataTbl::postCreate(i, 1);
+    saveUndo(i, tgcCreateLayerModType);
+}
+
+void tgLayerTbl::preModify(tgUInt4 i, tgLayerModTypeEnum kind)
+{
+    saveUndo(i, kind);
+    tgDataTbl::preModify(i);
+}
+
+void tgLayerTbl::postModify(tgUInt4 i, tgLayerModTypeEnum) { tgDataTbl::postModify(i); }
+
+void tgLayerTbl::setNumber(tgUInt4 i, tgUInt4 number)
+{
+    preModify(i, tgcNumberLayerModType);
+    cache.removeFromCache(i);
+    numbers.set(i, number);
+    cache.addToCache(i);
+    postModify(i, tgcNumberLayerModType);
+}
+
+void tgLayerTbl::setName(tgUInt4 i, tgStringRef name)
+{
+    preModify(i, tgcNameLayerModType);
+    cache.removeFromCache(i);
+    tgStringHashTbl* h = names.getHashTbl();
+    if (h)
+        h->remove(i);
+    names.set(i, name.getValue());
+    if (h)
+        h->add(i);
+    cache.addToCache(i);
+    postModify(i, tgcNameLayerModType);
+}
+
+void tgLayerTbl::destroy(tgUInt4 i)
+{
+    tgNamedTechDataTbl::preDestroy(i, 1);
+    saveUndo(i, tgcDestroyLayerModType);
+    if (getSubType(i) == tgcPhysicalLayerSubType)
+        getPhysicalTbl()->destroy(i);
+    if (tgStringHashTbl* h = names.getHashTbl())
+        h->remove(i);
+    free(i);
+}
+
+// ---------------------------------------------------------------- look-ups
+
+tgStringRef tgLayerTbl::validateName(const tgString& name) const
+{
+    tgTechData* tech = getTechData();
+    const tgTechDataArray& users = tech->getUsedInList().getTechDataList();
+    if (users.getNumElements() == 0) {
+        getLayerCacheTbl().validateNameInLocal(name);
+    } else {
+        const tgTechDataArray tops(users);
+        for (tgUInt4 k = 0; k < tops.getNumElements(); k++) {
+            if (tops[k]->getUsedInList().getTechDataList().getNumElements() != 0)
+                continue;
+            if (tgLayerTbl* t = static_cast<tgLayerTbl*>(tops[k]->getFirstTblInGraph(dataType)))
+                t->getLayerCacheTbl().validateNameInLocal(name);
+        }
+    }
+    return tech->createStringTbl()->add(name);
+}
+
+bool tgLayerTbl::validateNumber(tgUInt4 number) const
+{
+    tgTechData* tech = getTechData();
+    const tgTechDataArray& users = tech->getUsedInList().getTechDataList();
+    if (users.getNumElements() == 0)
+        return getLayerCacheTbl().findNumber(number) == tgNullIndex;
+    const tgTechDataArray tops(users);
+    for (tgUInt4 k = 0; k < tops.getNumElements(); k++) {
+        if (tops[k]->getUsedInList().getTechDataList().getNumElements() != 0)
+            continue;
+        if (tgLayerTbl* t = static_cast<tgLayerTbl*>(tops[k]->getFirstTblInGraph(dataType)))
+            if (t->getLayerCacheTbl().findNumber(number) != tgNullIndex)
+                return false;
+    }
+    return true;
+}
+
+void tgLayerTbl::findInCache(tgUInt4 number, tgUInt4& index, tgLayerTbl*& tbl, int& conflict)
+{
+    index = tgNullIndex;
+    conflict = 0;
+    if (!tbl)
+        return;
+    const tgLayerCacheTbl& c = tbl->getLayerCacheTbl();
+    const tgUInt4 e = c.findNumber(number);
+    if (e == tgNullIndex) {
+        tbl = nullptr;
+        return;
+    }
+    tbl = const_cast<tgLayerTbl*>(static_cast<const tgLayerTbl*>(c.getObjectTbl(e)));
+    index = c.getObjectIndex(e);
+    conflict = c.hasConflict(e) ? 1 : 0;
+}
+
+void tgLayerTbl::find(tgTechData* tech, tgUInt4 number, tgUInt4& index, tgLayerTbl*& tbl, int& conflict, int local)
+{
+    tgLayerTbl* own = local ? find(tech) : static_cast<tgLayerTbl*>(tech->getFirstTblInGraph(dataType));
+    tbl = own;
+    findInCache(number, index, tbl, conflict);
+    if (local && tbl != own) {
+        tbl = nullptr;
+        index = tgNullIndex;
+        conflict = 0;
+    }
+}
+
+bool tgLayerTbl::hasConflict(tgTechData* tech, tgUInt4 number)
+{
+    tgLayerTbl* t = static_cast<tgLayerTbl*>(tech->getFirstTblInGraph(dataType));
+    if (!t)
+        return false;
+    const tgLayerCacheTbl& c = t->getLayerCacheTbl();
+    const tgUInt4 e = c.findNumber(number);
+    return e != tgNullIndex && c.hasConflict(e);
+}
+
+bool tgLayerTbl::hasNameConflict(tgTechData* tech, const tgString& name)
+{
+    tgLayerTbl* t = static_cast<tgLayerTbl*>(tech->getFirstTblInGraph(dataType));
+    return t && t->getLayerCacheTbl().hasConflict(name);
+}
+
+void tgLayerTbl::validateForTech(tgUInt4 i, tgTechData* tech)
+{
+    tgString name;
+    getName(i, name);
+    if (tech != getTechData() && !tech->getRefList().contains(getTechData()))
+        throw tgTechError(tgcLayerNotInReferencedTech, name.getData());
+    if (hasNameConflict(tech, name) || hasConflict(tech, getNumber(i)))
+        throw tgTechError(tgcLayerConflictsInTech, name.getData());
+}
+
+bool tgLayerTbl::hasExcludedLayers()
+{
+    tgPhysicalLayerTbl* phys = static_cast<tgPhysicalLayerTbl*>(getSubTbl(tgcPhysicalLayerSubType));
+    if (!phys)
+        return false;
+    for (tgUInt4 i = 0; i < numUsed; i++)
+        if (isLive(i) && getSubType(i) == tgcPhysicalLayerSubType && phys->hasExcludedLayers(i))
+            return true;
+    return false;
+}
+
+tgUInt4 tgLayerTbl::getManufacturingGridOf(tgTechData* tech, tgUInt4 number, int flags)
+{
+    tgUInt4 index = tgNullIndex;
+    tgLayerTbl* tbl = nullptr;
+    int conflict = 0;
+    find(tech, number, index, tbl, conflict, flags & 1);
+    if (!tbl || tbl->getSubType(index) != tgcPhysicalLayerSubType)
+        return 0;
+    const tgUInt4 grid = tbl->getPhysicalTbl()->getManufacturingGrid(index);
+    return grid == tgNullIndex ? 0 : grid;
+}
+
+// ---------------------------------------------------------------- undo
+
+void tgLayerTbl::saveUndo(tgUInt4 i, tgUInt4 kind)
+{
+    tgTechData* db = getTechData();
+    tgUndoMgr* mgr = db->getUndoMgr();
+    if (!mgr) {
+        db->setUndoMgr(new tgUndoMgr(db));
+        return;
+    }
+    tgUndoData* data = mgr->recordChange(i, getUndoNumber(), 0, static_cast<tgUInt2>(kind));
+    if (!data)
+        return;
+    switch (kind) {
+    case tgcCreateLayerModType:
+        break;
+    case tgcDestroyLayerModType:
+        data->addUInt4(getFlags(i));
+        if (getSubType(i) == tgcPhysicalLayerSubType)
+            getPhysicalTbl()->saveUndo(i, kind, data);
+        break;
+    case tgcNumberLayerModType:
+        data->addUInt4(getNumber(i));
+        break;
+    case tgcNameLayerModType:
+        data->addUInt8(names.get(i));
+        break;
+    default:
+        if (getSubType(i) == tgcPhysicalLayerSubType)
+            getPhysicalTbl()->saveUndo(i, kind, data);
+        break;
+    }
+    mgr->validateUndoState();
+}
+
+tgUInt4 tgLayerTbl::preCreateForUndo(tgLayerSubTypeEnum subType, tgUndoMgr* mgr)
+{
+    tgUndoStack* s = mgr->getRestoreStack();
+    const tgUInt4 number = s->readUInt4();
+    const tgUInt8 name = s->readUInt8();
+    return preCreate(subType, number, tgStringRef(name));
+}
+
+void tgLayerTbl::restoreUndo(tgUInt4 i, tgUInt4 kind, tgUndoMgr* mgr)
+{
+    tgUndoStack* s = mgr->getRestoreStack();
+    switch (kind) {
+    case tgcCreateLayerModType:
+        destroy(i);
+        break;
+    case tgcDestroyLayerModType: {
+        const tgUInt4 flags = s->readUInt4();
+        if ((flags & subTypeMask) == tgcPhysicalLayerSubType)
+            getPhysicalTbl()->restoreUndo(i, kind, mgr);
+        break;
+    }
+    case tgcNumberLayerModType:
+        setNumber(i, s->readUInt4());
+        break;
+    case tgcNameLayerModType:
+        setName(i, tgStringRef(s->readUInt8()));
+        break;
+    default:
+        if (isLive(i) && getSubType(i) == tgcPhysicalLayerSubType)
+            getPhysicalTbl()->restoreUndo(i, kind, mgr);
+        break;
+    }
+}
+
+}  // namespace Tesselgrid_4

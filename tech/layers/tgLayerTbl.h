@@ -1,0 +1,137 @@
+// The layer table of a technology database (slot 12): the part every layer
+// has (number and name, unique in every graph that can see them) and, per
+// kind, a sub-table (0 physical layers; the derived and sized kinds come
+// with their own tables). Creation, renaming, renumbering and destruction
+// keep the layer caches of every technology that sees the layer up to date,
+// record undo and are told to the technology's dependants.
+//
+// Columns: 768 number, 769 name (a string reference; also the free list),
+// 770 a word written 0, 771-774 the current densities (value indexes,
+// 0xFFFFFFFF for none). Flag field 768 (bits 0-1) the kind. Sub-tables
+// are stored under 775 + kind.
+#pragma once
+#include "tgIndexMemTbl.h"
+#include "tgLayerCacheTbl.h"
+#include "tgStringMemTbl.h"
+#include "tgTechTbl.h"
+
+namespace Tesselgrid_4 {
+
+class tgPhysicalLayerTbl;
+class tgTechData;
+class tgUndoMgr;
+
+enum tgLayerSubTypeEnum : tgUInt4 { tgcPhysicalLayerSubType = 0, tgcDerivedLayerSubType = 1, tgcSizedLayerSubType = 2 };
+
+// The kinds of change of layers (10-15 those of physical layers).
+enum tgLayerModTypeEnum : tgUInt4 {
+    tgcCreateLayerModType = 0,
+    tgcDestroyLayerModType = 1,
+    tgcNumberLayerModType = 2,
+    tgcNameLayerModType = 3,
+    tgcMaterialLayerModType = 10,
+    tgcPrefRoutingDirLayerModType = 11,
+    tgcMaskNumberLayerModType = 12,
+    tgcManufacturingGridLayerModType = 13,
+    tgcSetExcludedLayersModType = 14,
+    tgcUnsetExcludedLayersModType = 15
+};
+
+class tgLayerV : public tgTechObjectV {
+public:
+    bool isLayer() const override { return true; }
+};
+
+class tgPhysicalLayerV : public tgLayerV {
+public:
+    tgType getType() const override { return tgType(tgcPhysicalLayerType); }
+};
+
+class __attribute__((visibility("default"))) tgLayerTbl : public tgNamedTechDataTbl {
+public:
+    static constexpr tgUInt4 dataType = 12;
+    static constexpr tgUInt8 tableID = 0x104;
+    static constexpr tgUInt8 numberID = 768;
+    static constexpr tgUInt8 nameID = 769;
+    static constexpr tgUInt8 reservedID = 770;
+    static constexpr tgUInt8 firstDensityID = 771;
+    static constexpr tgUInt8 subTypeFlagID = 768;
+    static constexpr tgUInt8 firstSubID = 775;
+    static constexpr tgUInt2 subTypeMask = 0x3;
+
+    explicit tgLayerTbl(tgTechData* db);
+    ~tgLayerTbl() override;
+    static tgDataTbl* make(tgTechData* db, tgUInt4 slot, bool isNew);
+    // The technology's layer table when it has one (loaded now when in the
+    // file).
+    static tgLayerTbl* find(tgTechData* db);
+
+    tgUInt4 getNumber(tgUInt4 i) const { return numbers.get(i); }
+    void getName(tgUInt4 i, tgString& name) const;
+    tgUInt8 getNameRef(tgUInt4 i) const { return names.get(i); }
+    tgLayerSubTypeEnum getSubType(tgUInt4 i) const
+    {
+        return static_cast<tgLayerSubTypeEnum>(getFlags(i) & subTypeMask);
+    }
+    tgPhysicalLayerTbl* getPhysicalTbl();
+    tgLayerCacheMgr& getLayerCacheMgr() { return cache; }
+    tgLayerCacheTbl& getLayerCacheTbl() const { return cache.getLayerCacheTbl(); }
+
+    // ---- creation: a kind's create calls preCreate, makes its entry, then
+    // postCreate.
+    tgUInt4 preCreate(tgLayerSubTypeEnum subType, tgUInt4 number, tgStringRef name);
+    void postCreate(tgUInt4 i);
+    // ---- changes, bracketed by preModify / postModify (undo record first)
+    void preModify(tgUInt4 i, tgLayerModTypeEnum kind);
+    void postModify(tgUInt4 i, tgLayerModTypeEnum kind);
+    void setNumber(tgUInt4 i, tgUInt4 number);
+    void setName(tgUInt4 i, tgStringRef name);
+    void destroy(tgUInt4 i) override;
+
+    // ---- look-ups and checks through the graph caches
+    // 2014 when the name is shown by a technology that would see the layer,
+    // 2117 when it is excluded there; else its reference in this
+    // technology's string table.
+    tgStringRef validateName(const tgString& name) const override;
+    // Whether the number is free in every graph that would see the layer.
+    bool validateNumber(tgUInt4 number) const;
+    // The layer of a number in tech's graph (local: in tech itself).
+    static void find(tgTechData* tech, tgUInt4 number, tgUInt4& index, tgLayerTbl*& tbl, int& conflict, int local);
+    // The same answered by the cache of tbl (in: the table whose cache).
+    static void findInCache(tgUInt4 number, tgUInt4& index, tgLayerTbl*& tbl, int& conflict);
+    static bool hasConflict(tgTechData* tech, tgUInt4 number);
+    static bool hasNameConflict(tgTechData* tech, const tgString& name);
+    // 2090 when the layer lies outside tech's graph, 2122 when its name or
+    // number is in conflict there.
+    void validateForTech(tgUInt4 i, tgTechData* tech);
+
+    bool hasExcludedLayers();
+    // The manufacturing grid of the physical layer of a number seen from
+    // tech, 0 when none.
+    static tgUInt4 getManufacturingGridOf(tgTechData* tech, tgUInt4 number, int flags);
+
+    // ---- undo: 0 create, 1 destroy, 2 number, 3 name; the kinds of a
+    // sub-table go to it.
+    void saveUndo(tgUInt4 i, tgUInt4 kind);
+    void restoreUndo(tgUInt4 i, tgUInt4 kind, tgUndoMgr* mgr) override;
+    // Re-creates a layer with its number and name (the undo of a
+    // destruction); the free list gives the index back.
+    tgUInt4 preCreateForUndo(tgLayerSubTypeEnum subType, tgUndoMgr* mgr);
+
+    // ---- tgDataTbl
+    tgUInt4 getSubDataTblIndex(tgUInt4 i) const override { return getSubType(i); }
+    tgUInt8 getSubDataID(tgUInt4 k) const override { return firstSubID + k; }
+    void makeSubTbl(tgUInt4 k) override;
+    void initObjectPageTbl(tgObjectPageTbl* pageTbl) override;
+    using tgDataTbl::initObjectPageTbl;
+    tgUInt8 calcVMSize() const override;
+
+private:
+    tgStringMemTbl names;
+    tgIndexMemTbl numbers;
+    tgIndexMemTbl reserved;
+    tgIndexMemTbl densities[4];
+    tgLayerCacheMgr cache;
+};
+
+}  // namespace Tesselgrid_4

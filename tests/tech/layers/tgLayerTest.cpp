@@ -1,0 +1,336 @@
+// Layers and physical layers: numbers and names unique in every graph that
+// sees them, look-ups by name and number through the layer caches,
+// excluded names, the order by mask number, undo, and the file.
+#include <gtest/gtest.h>
+
+#include "tgFeatureArray.h"
+#include "tgFeatureTbl.h"
+#include "tgLayer.h"
+#include "tgLayerTbl.h"
+#include "tgPhysicalLayerTbl.h"
+#include "tgTechConflictObserverMgr.h"
+#include "tgTechError.h"
+#include "tgTechTestUtil.h"
+
+using namespace tgTechTest;
+
+namespace {
+
+std::string nameOf(const tgLayer* l)
+{
+    tgString n;
+    l->getName(n);
+    return n.getData();
+}
+
+std::string libOf(const tgObject* o) { return Events::lib(static_cast<const tgTechObject*>(o)->getTech()); }
+
+tgLayerNameArray names(std::initializer_list<const char*> list)
+{
+    tgLayerNameArray a;
+    for (const char* n : list)
+        a.append(tgString(n));
+    return a;
+}
+
+class LayerConflicts : public tgTechObserver {
+public:
+    LayerConflicts() : tgTechObserver(0, 1) {}
+    void onConflict(tgTech* t, tgTechConflictTypeEnum type, const tgObjectArray& objects) override
+    {
+        std::string line = Events::lib(t) + " " + tgTechConflictType(type).getName().getData() + ":";
+        for (tgUInt4 k = 0; k < objects.getNumElements(); k++)
+            line += " " + libOf(objects[k]);
+        log.push_back(line);
+    }
+    void onExcludedLayerConflict(tgTech* t, const tgPhysicalLayer* x, const tgLayer* l) override
+    {
+        log.push_back(Events::lib(t) + " excluded: " + nameOf(l) + " by " + nameOf(x) + " of " + libOf(x));
+    }
+    std::vector<std::string> log;
+};
+
+}  // namespace
+
+struct tgLayers : TechTest {
+    tgTech* tech(const char* n)
+    {
+        if (tgTech* t = tgTech::find(name(n)))
+            return t;
+        return makeTech(n);
+    }
+    static tgPhysicalLayer* layer(tgTech* t, const char* n, unsigned number, unsigned mask = 0xFFFFFFFFu,
+                                  tgMaterialEnum m = tgcMetalMaterial)
+    {
+        return tgPhysicalLayer::create(t, tgString(n), number, m, mask);
+    }
+    // Saves and purges the open technologies, then runs edit on lib alone.
+    static void editAlone(const char* lib, const std::function<void(tgTech*)>& edit)
+    {
+        tgTech* t = tgTech::open(name(lib), 'a');
+        edit(t);
+        t->save();
+        t->purge();
+    }
+    static void saveAndPurge(std::initializer_list<const char*> libs)
+    {
+        for (const char* n : libs)
+            if (tgTech* t = tgTech::find(name(n))) {
+                if (t->getMode() != 'r')
+                    t->save();
+            }
+        for (const char* n : libs)
+            if (tgTech* t = tgTech::find(name(n)))
+                t->purge();
+    }
+    LayerConflicts conflicts;
+};
+
+TEST_F(tgLayers, CreateFindRenameRenumber)
+{
+    tgTech* t = tech("T");
+    tgPhysicalLayer* m1 = layer(t, "M1", 5, 10);
+    EXPECT_EQ(tgLayer::find(t, tgString("M1")), m1);
+    EXPECT_EQ(tgLayer::find(t, 5u), m1);
+    EXPECT_EQ(tgPhysicalLayer::find(t, 5u, 1), m1);
+    EXPECT_EQ(m1->getNumber(), 5u);
+    EXPECT_EQ(nameOf(m1), "M1");
+    EXPECT_TRUE(static_cast<tgTechObject*>(m1)->isLayer());
+    // A new physical layer.
+    EXPECT_STREQ(m1->getPrefRoutingDir().getName().getData(), "notApplicable");
+    EXPECT_EQ(m1->getManufacturingGrid(), t->getDefaultManufacturingGrid());
+    EXPECT_EQ(m1->getManufacturingGrid(), tgTech::getDefaultDefaultManufacturingGrid());
+    EXPECT_FALSE(m1->hasExcludedLayers());
+    EXPECT_EQ(m1->getMaskNumber(), 10u);
+    EXPECT_EQ(m1->getMaterial(), tgcMetalMaterial);
+
+    EXPECT_EQ(raisedText([&] { layer(t, "M2", 5); }), "Layer number 5 already exists.");
+    EXPECT_EQ(raisedText([&] { layer(t, "M1", 6); }), "Layer with name 'M1' already exists.");
+    EXPECT_EQ(raisedText([&] { m1->setName(tgString("M1")); }), "Layer with name 'M1' already exists.");
+    EXPECT_EQ(raised([&] { m1->setNumber(5); }), tgcLayerNumberExists);
+    m1->setName(tgString("metal1"));
+    m1->setNumber(7);
+    EXPECT_EQ(tgLayer::find(t, tgString("M1")), nullptr);
+    EXPECT_EQ(tgLayer::find(t, 5u), nullptr);
+    EXPECT_EQ(tgLayer::find(t, tgString("metal1")), m1);
+    EXPECT_EQ(tgLayer::find(t, 7u), m1);
+    m1->setManufacturingGrid(3);
+    EXPECT_EQ(m1->getManufacturingGrid(), 3u);
+    m1->setPrefRoutingDir(tgcHorzPrefRoutingDir);
+    EXPECT_STREQ(m1->getPrefRoutingDir().getName().getData(), "horizontal");
+    m1->destroy();
+    EXPECT_EQ(tgLayer::find(t, 7u), nullptr);
+    EXPECT_EQ(raised([&] { m1->setNumber(8); }), tgcInvalidLayer);
+    EXPECT_EQ(raised([] { tgMaterial(tgString("x")); }), tgcInvalidMaterialName);
+    EXPECT_EQ(raised([] { tgPrefRoutingDir(tgString("x")); }), tgcInvalidPrefRoutingDirName);
+    EXPECT_EQ(tgMaterial(tgString("passivationCut")), tgcPassivationCutMaterial);
+}
+
+TEST_F(tgLayers, TheGraphSeesTheFirstLayerAndItsConflicts)
+{
+    tech("A");
+    {
+        tgTechArray refs;
+        refs.append(tech("A"));
+        tech("T")->setRefs(refs);
+    }
+    layer(tech("T"), "M1", 1);
+    // A number or name that T's graph shows cannot be taken in A.
+    EXPECT_EQ(raised([&] { layer(tech("A"), "M1", 2); }), tgcLayerNameExists);
+    EXPECT_EQ(raised([&] { layer(tech("A"), "X", 1); }), tgcLayerNumberExists);
+    saveAndPurge({"T", "A"});
+    editAlone("A", [](tgTech* a) {
+        layer(a, "M1", 2);
+        layer(a, "V1", 1);
+    });
+    tgTech* t = tgTech::open(name("T"), 'a');
+    EXPECT_EQ(conflicts.log, (std::vector<std::string>{"T LayerName: T A", "T LayerNumber: T A"}));
+    EXPECT_EQ(libOf(tgLayer::find(t, tgString("M1"))), "T");
+    EXPECT_TRUE(tgLayerTbl::hasNameConflict(data(t), tgString("M1")));
+    EXPECT_TRUE(tgLayerTbl::hasConflict(data(t), 1));
+    EXPECT_FALSE(tgLayerTbl::hasConflict(data(t), 2));
+    // validateForTech.
+    tgLayerTbl* inA = tgLayerTbl::find(data(tgTech::find(name("A"))));
+    tgUInt4 v1 = inA->getLayerCacheTbl().getObjectIndex(inA->getLayerCacheTbl().find(tgString("V1")));
+    EXPECT_EQ(raisedText([&] { inA->validateForTech(v1, data(t)); }),
+              "Layer 'V1' has conflicts in the specified tech graph.");
+    tgTech* other = tech("O");
+    EXPECT_EQ(raisedText([&] { inA->validateForTech(v1, data(other)); }),
+              "Layer 'V1' belongs to a tech that is not referenced by the specified tech.");
+    // T's own layer goes and comes back by undo: it is now behind A's in
+    // both chains, so local look-ups find nothing though T holds it.
+    t->enableUndo(1, tgcUndoModelPreCheckpoint);
+    t->setCp(1);
+    tgLayer::find(t, tgString("M1"), 1)->destroy();
+    t->undo();
+    EXPECT_EQ(tgLayerTbl::find(data(t))->getNumUsed() - tgLayerTbl::find(data(t))->getNumDeleted(), 1u);
+    EXPECT_EQ(libOf(tgLayer::find(t, 1u)), "A");
+    EXPECT_EQ(libOf(tgLayer::find(t, tgString("M1"))), "A");
+    EXPECT_EQ(tgLayer::find(t, 1u, 1), nullptr);
+    EXPECT_EQ(tgLayer::find(t, tgString("M1"), 1), nullptr);
+}
+
+TEST_F(tgLayers, ExcludedNames)
+{
+    tgTech* t = tech("T");
+    tgPhysicalLayer* p = layer(t, "P", 1);
+    tgPhysicalLayer* q = layer(t, "Q", 2);
+    tgPhysicalLayer* gone = layer(t, "gone", 9);
+    gone->destroy();
+    EXPECT_EQ(raisedText([&] { gone->setExcludedLayers(names({"X", "Y", "X"})); }),
+              "Invalid excluded layers list. Layer \"X\" is specified multiple times.");
+    EXPECT_EQ(raised([&] { gone->setExcludedLayers(names({"X"})); }), tgcInvalidLayer);
+    EXPECT_EQ(raisedText([&] { p->setExcludedLayers(names({"Q"})); }),
+              "Cannot exclude layer 'Q'. This layer already exists in the tech graph.");
+    EXPECT_EQ(raised([&] { p->setExcludedLayers(names({"P"})); }), tgcExcludedLayerAlreadyExists);
+    p->setExcludedLayers(names({"X", "Y"}));
+    tgLayerNameArray got;
+    p->getExcludedLayers(got);
+    ASSERT_EQ(got.getNumElements(), 2u);
+    EXPECT_STREQ(got[1].getData(), "Y");
+    EXPECT_EQ(raisedText([&] { layer(t, "X", 3); }),
+              "Cannot create layer 'X'. This layer is specified as an excluded layer in the tech graph.");
+    EXPECT_EQ(raised([&] { q->setName(tgString("Y")); }), tgcLayerIsExcluded);
+    EXPECT_EQ(tgLayer::find(t, tgString("X")), nullptr);
+    // Two layers exclude X; dropping Y and one exclusion of X.
+    q->setExcludedLayers(names({"X"}));
+    p->setExcludedLayers(names({"X", "Z"}));
+    layer(t, "Y", 4);
+    q->unsetExcludedLayers();
+    EXPECT_EQ(raised([&] { layer(t, "X", 5); }), tgcLayerIsExcluded);
+    // The excluding layer goes with its exclusions.
+    p->destroy();
+    layer(t, "X", 5);
+    layer(t, "Z", 6);
+    EXPECT_TRUE(t->validate());
+    EXPECT_TRUE(conflicts.log.empty());
+}
+
+TEST_F(tgLayers, ExclusionsMadeApartAreReportedAndSurviveTheExcludedLayer)
+{
+    tech("A");
+    {
+        tgTechArray refs;
+        refs.append(tech("A"));
+        tech("T")->setRefs(refs);
+    }
+    layer(tech("T"), "P", 1);
+    saveAndPurge({"T", "A"});
+    // P excludes X while A has none; A gets X while T is closed.
+    editAlone("T", [](tgTech* t) { tgPhysicalLayer::find(t, tgString("P"))->setExcludedLayers(names({"X"})); });
+    editAlone("A", [](tgTech* a) { layer(a, "X", 2); });
+    tgTech* t = tgTech::open(name("T"), 'a');
+    EXPECT_EQ(conflicts.log, (std::vector<std::string>{"T excluded: X by P of T"}));
+    EXPECT_TRUE(tgLayerTbl::hasNameConflict(data(t), tgString("X")));
+    tgTech* a = tgTech::find(name("A"));
+    tgLayer::find(a, tgString("X"))->destroy();
+    // The exclusion stays: no layer X in T's graph.
+    EXPECT_EQ(raised([&] { layer(t, "X", 3); }), tgcLayerIsExcluded);
+    tgPhysicalLayer::find(t, tgString("P"))->unsetExcludedLayers();
+    layer(t, "X", 3);
+}
+
+TEST_F(tgLayers, LayersAboveAndBelowByMaskNumber)
+{
+    tgTech* t = tech("T");
+    tgPhysicalLayer* m1 = layer(t, "M1", 1, 10);
+    tgPhysicalLayer* v1 = layer(t, "V1", 2, 12, tgcCutMaterial);
+    tgPhysicalLayer* m2 = layer(t, "M2", 3, 14);
+    tgPhysicalLayer* v2 = layer(t, "V2", 4, 14, tgcCutMaterial);
+    tgPhysicalLayer* m2b = layer(t, "M2b", 5, 14);
+    tgPhysicalLayer* m3 = layer(t, "M3", 6, 16);
+    tgPhysicalLayer* none = layer(t, "N", 7);
+    layer(t, "Zero", 8, 0);
+    EXPECT_EQ(m1->getLayerAbove(tgcMetalMaterial), m2);
+    EXPECT_EQ(m2->getLayerAbove(tgcMetalMaterial), m3);
+    EXPECT_EQ(m2b->getLayerAbove(tgcMetalMaterial), m3);
+    EXPECT_EQ(m2->getLayerBelow(tgcCutMaterial), v1);
+    EXPECT_EQ(v2->getLayerBelow(tgcMetalMaterial), m1);
+    EXPECT_EQ(m1->getLayerBelow(tgcMetalMaterial), static_cast<tgPhysicalLayer*>(tgLayer::find(t, 8u)));
+    EXPECT_EQ(m3->getLayerAbove(tgcMetalMaterial), nullptr);
+    EXPECT_EQ(none->getLayerAbove(tgcMetalMaterial), nullptr);
+    EXPECT_EQ(none->getLayerBelow(tgcMetalMaterial), nullptr);
+    // A mask number changed later is seen.
+    m3->setMaskNumber(11);
+    EXPECT_EQ(m1->getLayerAbove(tgcMetalMaterial), m3);
+}
+
+TEST_F(tgLayers, UndoBringsLayersBackWhole)
+{
+    tgTech* t = tech("T");
+    tgPhysicalLayer* p = layer(t, "P", 1, 3);
+    p->setPrefRoutingDir(tgcVertPrefRoutingDir);
+    p->setManufacturingGrid(5);
+    p->setExcludedLayers(names({"X"}));
+    const tgUInt4 index = static_cast<tgObject*>(p)->getIndex();
+    t->enableUndo(1, tgcUndoModelPreCheckpoint);
+    t->setCp(1);
+    p->destroy();
+    layer(t, "X", 9);
+    t->setCp(2);
+    tgLayer::find(t, tgString("X"))->destroy();
+    t->undo();
+    t->undo();
+    EXPECT_EQ(tgLayer::find(t, tgString("X")), nullptr);
+    tgPhysicalLayer* back = tgPhysicalLayer::find(t, tgString("P"));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(static_cast<tgObject*>(back)->getIndex(), index);
+    EXPECT_EQ(back->getNumber(), 1u);
+    EXPECT_EQ(back->getMaskNumber(), 3u);
+    EXPECT_EQ(back->getManufacturingGrid(), 5u);
+    EXPECT_EQ(back->getPrefRoutingDir(), tgcVertPrefRoutingDir);
+    EXPECT_EQ(raised([&] { layer(t, "X", 9); }), tgcLayerIsExcluded);
+    t->setCp(3);
+    back->setName(tgString("Q"));
+    back->setNumber(2);
+    back->setMaterial(tgcPolyMaterial);
+    back->setMaskNumber(4);
+    back->unsetExcludedLayers();
+    t->undo();
+    EXPECT_EQ(nameOf(back), "P");
+    EXPECT_EQ(back->getNumber(), 1u);
+    EXPECT_EQ(back->getMaterial(), tgcMetalMaterial);
+    EXPECT_EQ(back->getMaskNumber(), 3u);
+    EXPECT_TRUE(back->hasExcludedLayers());
+    t->redo();
+    EXPECT_EQ(nameOf(back), "Q");
+    EXPECT_FALSE(back->hasExcludedLayers());
+}
+
+TEST_F(tgLayers, LayersGoThroughTheFile)
+{
+    tgTech* t = tech("T");
+    tgPhysicalLayer* a = layer(t, "A", 1, 2, tgcPassivationCutMaterial);
+    layer(t, "B", 2, 3);
+    layer(t, "C", 3);
+    a->setExcludedLayers(names({"X", "Y"}));
+    a->setPrefRoutingDir(tgcLeftDiagPrefRoutingDir);
+    a->setManufacturingGrid(7);
+    tgLayer::find(t, tgString("B"))->destroy();
+    t->save();
+    unsigned rev = 0;
+    tgFeatureArray features;
+    t->getFeatures(rev, features);
+    bool material = false;
+    for (tgUInt4 k = 0; k < features.getNumElements(); k++)
+        material |= features[k]->getID() == 4;
+    EXPECT_TRUE(material);
+    t->purge();
+    tgTech* r = tgTech::open(name("T"), 'r');
+    tgPhysicalLayer* ra = tgPhysicalLayer::find(r, tgString("A"));
+    ASSERT_NE(ra, nullptr);
+    EXPECT_EQ(ra->getNumber(), 1u);
+    EXPECT_EQ(ra->getMaskNumber(), 2u);
+    EXPECT_EQ(ra->getMaterial(), tgcPassivationCutMaterial);
+    EXPECT_EQ(ra->getPrefRoutingDir(), tgcLeftDiagPrefRoutingDir);
+    EXPECT_EQ(ra->getManufacturingGrid(), 7u);
+    tgLayerNameArray got;
+    ra->getExcludedLayers(got);
+    ASSERT_EQ(got.getNumElements(), 2u);
+    EXPECT_STREQ(got[0].getData(), "X");
+    EXPECT_EQ(tgLayer::find(r, tgString("B")), nullptr);
+    EXPECT_NE(tgLayer::find(r, 3u), nullptr);
+    EXPECT_EQ(data(r)->getManufacturingGrid(1, 0), 7u);
+    r->reopen('a');
+    EXPECT_EQ(raised([&] { layer(r, "X", 9); }), tgcLayerIsExcluded);
+}
