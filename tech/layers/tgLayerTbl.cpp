@@ -1,5 +1,7 @@
 #include "tgLayerTbl.h"
 
+#include <vector>
+
 #include "tgException.h"
 #include "tgPhysicalLayerTbl.h"
 #include "tgSession.h"
@@ -70,6 +72,29 @@ void tgLayerTbl::initObjectPageTbl(tgObjectPageTbl* pageTbl)
 tgUInt8 tgLayerTbl::calcVMSize() const
 {
     return tgNamedTechDataTbl::calcVMSize() + cache.calcVMSize() + sizeof(*this) - sizeof(tgNamedTechDataTbl);
+}
+
+void tgLayerTbl::postRead()
+{
+    tgNamedTechDataTbl::postRead();
+    tgPhysicalLayerTbl* phys = static_cast<tgPhysicalLayerTbl*>(getSubTbl(tgcPhysicalLayerSubType));
+    const tgStringTbl* strings = names.getStringTbl();
+    std::vector<bool> used(phys ? phys->getNumUsed() : 0, false);
+    for (tgUInt4 i = 0; i < numUsed; i++) {
+        if (!isLive(i))
+            continue;
+        const tgUInt4 s = getSubIndexMemTbl().get(i);
+        const tgUInt8 name = names.get(i);
+        const bool ok = getSubType(i) == tgcPhysicalLayerSubType && phys && s < phys->getNumUsed() && !used[s] &&
+                        phys->getLayerOf(s) == i && strings && strings->validateRef(name) &&
+                        phys->hasValidExcluded(s, *strings);
+        if (!ok) {
+            tgString db;
+            getTechData()->getDatabaseName(db);
+            throw tgError(tgcCorruptedDatabase, "layer", db.getData(), "");
+        }
+        used[s] = true;
+    }
 }
 
 // ---------------------------------------------------------------- creation and changes

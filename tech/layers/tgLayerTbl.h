@@ -125,6 +125,10 @@ public:
     void initObjectPageTbl(tgObjectPageTbl* pageTbl) override;
     using tgDataTbl::initObjectPageTbl;
     tgUInt8 calcVMSize() const override;
+    // Checks what was read: every live layer is of a kind held here and
+    // has its own sub-table entry pointing back at it, with a name that is
+    // a string of the technology (base error 131 otherwise).
+    void postRead() override;
 
 private:
     tgStringMemTbl names;

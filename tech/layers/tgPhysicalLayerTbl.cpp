@@ -95,6 +95,16 @@ void tgPhysicalLayerTbl::getExcludedRefs(tgUInt4 i, tgArray<tgStringRef>& refs) 
     excluded.get(subOf(i), refs);
 }
 
+bool tgPhysicalLayerTbl::hasValidExcluded(tgUInt4 s, const tgStringTbl& strings) const
+{
+    tgArray<tgStringRef> refs;
+    excluded.get(s, refs);
+    for (tgUInt4 k = 0; k < refs.getNumElements(); k++)
+        if (!strings.validateRef(refs[k].getValue()))
+            return false;
+    return true;
+}
+
 bool tgPhysicalLayerTbl::hasExcludedLayers(tgUInt4 i) const { return excluded.getCount(subOf(i)) != 0; }
 
 void tgPhysicalLayerTbl::validateExcludedLayers(tgUInt4 i, const tgArray<tgString>& names,

@@ -22,6 +22,7 @@ namespace Tesselgrid_4 {
 
 class tgLayerTbl;
 class tgString;
+class tgStringTbl;
 class tgUndoData;
 class tgUndoMgr;
 
@@ -66,6 +67,11 @@ public:
     // 0xFFFFFFFF when none or when i has no mask number.
     tgUInt4 getLayerAbove(tgUInt4 i, tgUInt4 material);
     tgUInt4 getLayerBelow(tgUInt4 i, tgUInt4 material);
+
+    // The layer index of sub-table entry s.
+    tgUInt4 getLayerOf(tgUInt4 s) const { return layers.get(s); }
+    // Every excluded name of entry s names a string of strings.
+    bool hasValidExcluded(tgUInt4 s, const tgStringTbl& strings) const;
 
     // ---- undo (kind 1 and 10-15), appended to the layer table's record
     void saveUndo(tgUInt4 i, tgUInt4 kind, tgUndoData* data);
