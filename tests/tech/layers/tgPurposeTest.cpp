@@ -1,0 +1,121 @@
+// Purposes of applications: numbers and names unique in the graph,
+// reserved purposes that cannot change, look-ups by name and number, and
+// the walk over the purposes of a graph.
+#include <gtest/gtest.h>
+
+#include "tgPurpose.h"
+#include "tgPurposeTbl.h"
+#include "tgTechError.h"
+#include "tgTechTestUtil.h"
+
+using namespace tgTechTest;
+
+namespace {
+
+std::vector<std::string> walk(tgTech* t, tgUInt4 flags = 0)
+{
+    std::vector<std::string> out;
+    tgBaseCollection c(t, tgcPurposeTechDataType, tgDomain(tgcNoDomain), tgcOwnerCollType, flags, 0, nullptr);
+    tgBaseIter it(c);
+    while (tgObject* o = it.getNext()) {
+        tgString n;
+        static_cast<tgPurpose*>(o)->getName(n);
+        out.push_back(n.getData());
+    }
+    return out;
+}
+
+}  // namespace
+
+struct tgPurposeApi : TechTest {
+    tgTech* tech(const char* n)
+    {
+        if (tgTech* t = tgTech::find(name(n)))
+            return t;
+        return makeTech(n);
+    }
+};
+
+TEST_F(tgPurposeApi, ReservedPurposes)
+{
+    tgTech* t = tech("T");
+    EXPECT_EQ(walk(t), (std::vector<std::string>{"drawing", "fill", "slot", "OPCSerif", "OPCAntiSerif", "annotation",
+                                                 "gapFill", "redundant", "tgFillOPC", "tgCustomFill"}));
+    tgPurpose* any = tgPurpose::find(t, tgString("tgAny"));
+    ASSERT_NE(any, nullptr);
+    EXPECT_EQ(tgPurpose::find(t, tgvPurposeNumberAny), any);
+    EXPECT_EQ(tgPurpose::find(t, tgvPurposeNumberNo), tgPurpose::find(t, tgString("tgNo")));
+    tgPurpose* drawing = tgPurpose::get(t, tgcDrawingPurposeType);
+    EXPECT_EQ(drawing->getNumber(), 4294967295u);
+    EXPECT_STREQ(drawing->getPurposeType().getName().getData(), "drawing");
+    EXPECT_TRUE(drawing->isReserved());
+    EXPECT_EQ(raisedText([&] { drawing->setName(tgString("d")); }), "Cannot change reserved purpose.");
+    EXPECT_EQ(raised([&] { drawing->setNumber(3); }), tgcCannotChangeReservedPurpose);
+    EXPECT_EQ(raisedText([&] { drawing->destroy(); }), "Cannot destroy reserved purpose.");
+    EXPECT_EQ(raisedText([] { tgPurposeType(tgString("Drawing")); }), "Invalid purposeType name.");
+    EXPECT_EQ(tgPurposeType(tgString("tgNo")), tgcNoPurposeType);
+}
+
+TEST_F(tgPurposeApi, UserPurposes)
+{
+    tgTech* t = tech("T");
+    tgPurpose* p = tgPurpose::create(t, tgString("p"), 0xFFFF0000u);
+    EXPECT_EQ(p->getPurposeType(), tgcDrawingPurposeType);
+    EXPECT_FALSE(p->isReserved());
+    EXPECT_EQ(raisedText([&] { tgPurpose::create(t, tgString("q"), 0xFFFF0001u); }),
+              "Cannot create a user-defined purpose with a reserved purpose number.");
+    EXPECT_EQ(raisedText([&] { tgPurpose::create(t, tgString("q"), 0xFFFF0000u); }),
+              "Purpose number -65536 already exists.");
+    EXPECT_EQ(raisedText([&] { tgPurpose::create(t, tgString("p"), 5); }), "Purpose with name 'p' already exists.");
+    EXPECT_EQ(raised([&] { tgPurpose::create(t, tgString("drawing"), 5); }), tgcPurposeNameExists);
+    EXPECT_EQ(raised([&] { p->setNumber(0xFFFF0000u); }), tgcPurposeNumberExists);
+    EXPECT_EQ(raised([&] { p->setName(tgString("p")); }), tgcPurposeNameExists);
+    p->setNumber(5);
+    p->setName(tgString("five"));
+    EXPECT_EQ(tgPurpose::find(t, 5u), p);
+    EXPECT_EQ(tgPurpose::find(t, tgString("five")), p);
+    EXPECT_EQ(tgPurpose::find(t, tgString("p")), nullptr);
+    p->destroy();
+    EXPECT_EQ(tgPurpose::find(t, 5u), nullptr);
+    EXPECT_EQ(raised([&] { p->destroy(); }), tgcInvalidPurpose);
+}
+
+TEST_F(tgPurposeApi, AGraphOfPurposes)
+{
+    tgTech* t = tech("T");
+    tgTech* a = tech("A");
+    tgPurpose::create(a, tgString("a"), 5);
+    tgTechArray refs;
+    refs.append(a);
+    t->setRefs(refs);
+    tgPurpose::create(t, tgString("t"), 6);
+    EXPECT_EQ(raisedText([&] { tgPurpose::create(t, tgString("x"), 5); }), "Purpose number 5 already exists.");
+    EXPECT_EQ(raised([&] { tgPurpose::create(t, tgString("a"), 7); }), tgcPurposeNameExists);
+    // Made in A, checked against T's graph.
+    EXPECT_EQ(raised([&] { tgPurpose::create(a, tgString("t"), 7); }), tgcPurposeNameExists);
+    std::vector<std::string> names = walk(t);
+    EXPECT_EQ(names.size(), 12u);
+    EXPECT_EQ(names[10], "t");
+    EXPECT_EQ(names[11], "a");
+    EXPECT_EQ(walk(t, 1).size(), 11u);
+    // The technology's own reserved purpose answers.
+    tgPurpose* drawing = tgPurpose::find(t, tgString("drawing"));
+    EXPECT_EQ(drawing, tgPurpose::get(t, tgcDrawingPurposeType));
+    EXPECT_EQ(tgPurpose::find(t, tgString("a"), true), nullptr);
+    EXPECT_NE(tgPurpose::find(t, tgString("a")), nullptr);
+    EXPECT_EQ(tgPurpose::find(t, 5u, true), nullptr);
+}
+
+TEST_F(tgPurposeApi, ReservedUseCountsNeverGoBelowZero)
+{
+    tgTech* t = tech("T");
+    tgPurposeTbl* p = static_cast<tgPurposeTbl*>(data(t)->createDataTbl(tgcPurposeTechDataType));
+    const tgUInt4 no = p->getReserved(tgcNoPurposeType);
+    p->incrReservedRef(tgvPurposeNumberNo, 2);
+    EXPECT_EQ(p->getReservedCount(no), 2u);
+    p->decrReservedRef(tgvPurposeNumberNo, 3);
+    EXPECT_EQ(p->getReservedCount(no), 0u);
+    // Only reserved numbers count.
+    p->incrReservedRef(5, 1);
+    EXPECT_EQ(p->getReservedCount(no), 0u);
+}
