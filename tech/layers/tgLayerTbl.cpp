@@ -8,6 +8,7 @@
 #include "tgStringTbl.h"
 #include "tgTechData.h"
 #include "tgTechError.h"
+#include "tgTechLayerHeaderTbl.h"
 #include "tgUndoMgr.h"
 
 namespace Tesselgrid_4 {
@@ -118,6 +119,38 @@ void tgLayerTbl::postCreate(tgUInt4 i)
 {
     tgNamedTechDataTbl::postCreate(i, 1);
     saveUndo(i, tgcCreateLayerModType);
+    bindLayerHeaders(getNumber(i), i);
+}
+
+void tgLayerTbl::bindLayerHeaders(tgUInt4 number, tgUInt4 i)
+{
+    const tgTechDataArray users(getTechData()->getUsedInList().getTechDataList());
+    for (tgUInt4 k = 0; k < users.getNumElements(); k++) {
+        tgTechLayerHeaderTbl* h = tgTechLayerHeaderTbl::find(users[k]);
+        const tgUInt4 row = h ? h->find(number) : tgNullIndex;
+        if (row == tgNullIndex)
+            continue;
+        if (i == tgNullIndex)
+            h->bind(row);
+        else
+            h->bind(row, i, this);
+    }
+}
+
+void tgLayerTbl::unbindLayerHeaders(tgUInt4 i)
+{
+    // The technology's own headers too: none stays bound to a layer gone.
+    const tgUInt4 number = getNumber(i);
+    auto unbindIn = [&](tgTechData* tech) {
+        tgTechLayerHeaderTbl* h = tgTechLayerHeaderTbl::find(tech);
+        const tgUInt4 row = h ? h->find(number) : tgNullIndex;
+        if (row != tgNullIndex && h->getBoundTbl(row) == this && h->getBoundRow(row) == i)
+            h->unbind(row);
+    };
+    unbindIn(getTechData());
+    const tgTechDataArray users(getTechData()->getUsedInList().getTechDataList());
+    for (tgUInt4 k = 0; k < users.getNumElements(); k++)
+        unbindIn(users[k]);
 }
 
 void tgLayerTbl::preModify(tgUInt4 i, tgLayerModTypeEnum kind)
@@ -131,9 +164,13 @@ void tgLayerTbl::postModify(tgUInt4 i, tgLayerModTypeEnum) { tgDataTbl::postModi
 void tgLayerTbl::setNumber(tgUInt4 i, tgUInt4 number)
 {
     preModify(i, tgcNumberLayerModType);
+    unbindLayerHeaders(i);
     cache.removeFromCache(i);
+    const tgUInt4 old = numbers.get(i);
     numbers.set(i, number);
     cache.addToCache(i);
+    tgTechLayerHeaderTbl::updateNumber(getTechData(), old, number);
+    bindLayerHeaders(number, i);
     postModify(i, tgcNumberLayerModType);
 }
 
@@ -153,6 +190,8 @@ void tgLayerTbl::setName(tgUInt4 i, tgStringRef name)
 
 void tgLayerTbl::destroy(tgUInt4 i)
 {
+    const tgUInt4 number = getNumber(i);
+    unbindLayerHeaders(i);
     tgNamedTechDataTbl::preDestroy(i, 1);
     saveUndo(i, tgcDestroyLayerModType);
     if (getSubType(i) == tgcPhysicalLayerSubType)
@@ -160,6 +199,7 @@ void tgLayerTbl::destroy(tgUInt4 i)
     if (tgStringHashTbl* h = names.getHashTbl())
         h->remove(i);
     free(i);
+    bindLayerHeaders(number, tgNullIndex);
 }
 
 // ---------------------------------------------------------------- look-ups

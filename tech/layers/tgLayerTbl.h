@@ -106,6 +106,13 @@ public:
     void validateForTech(tgUInt4 i, tgTechData* tech);
 
     bool hasExcludedLayers();
+    // The layer headers of a number in the technologies that use this one
+    // bind to layer i (0xFFFFFFFF: each binds afresh by its number in its
+    // own graph).
+    void bindLayerHeaders(tgUInt4 number, tgUInt4 i);
+    // The headers bound to layer i, in this technology and in those that
+    // use it, are unbound.
+    void unbindLayerHeaders(tgUInt4 i);
     // The manufacturing grid of the physical layer of a number seen from
     // tech, 0 when none.
     static tgUInt4 getManufacturingGridOf(tgTechData* tech, tgUInt4 number, int flags);

@@ -26,6 +26,7 @@
 #include "tgTechData.h"
 #include "tgTechDataType.h"
 #include "tgTechHeader.h"
+#include "tgTechLayerHeaderTbl.h"
 #include "tgTechObserver.h"
 #include "tgType.h"
 #include "tgValueTbl.h"
@@ -59,6 +60,7 @@ const TechTypeReg techTypes[] = {
     {tgcPhysicalLayerType, tgcLayerTechDataType, tgcPhysicalLayerSubType, makeV<tgPhysicalLayerV>},
     {tgcPurposeType, tgcPurposeTechDataType, tgNullIndex, makeV<tgPurposeV>},
     {tgcTechHeaderType, tgcHeaderTechDataType, tgNullIndex, makeV<tgTechHeaderV>},
+    {tgcTechLayerHeaderType, tgcLayerHeaderTechDataType, tgNullIndex, makeV<tgTechLayerHeaderV>},
 };
 
 // The table of each slot, made for a technology database.
@@ -99,6 +101,7 @@ const SlotReg techSlots[] = {
     {tgcFeatureTechDataType, bySlot<tgFeatureDBTbl>},
     {tgcFeaturePolicyTechDataType, featurePolicies},
     {tgcHeaderTechDataType, plain<tgTechHeaderTbl>},
+    {tgcLayerHeaderTechDataType, tgTechLayerHeaderTbl::make},
     {tgcGroupDefTechDataType, bySlot<tgGroupDefDBTbl>},
     {tgcConstraintGroupDefTechDataType, bySlot<tgConstraintGroupDefDBTbl>},
 };
@@ -112,7 +115,7 @@ struct TechDescendants {
 
 const TechDescendants techDescendants[] = {
     {tgcTechObjectType, {tgcPurposeType, tgcTechHeaderType}},
-    {tgcTechObjectType, {tgcPhysicalLayerType, tgcPhysicalLayerType}},
+    {tgcTechObjectType, {tgcPhysicalLayerType, tgcTechLayerHeaderType}},
 };
 
 bool techDBStarted = false;
@@ -155,6 +158,7 @@ void tgInitTechDB()
         return t && t->hasExcludedLayers();
     };
     tgTechData::getLayerManufacturingGrid = &tgLayerTbl::getManufacturingGridOf;
+    tgTechLayerHeaderTbl::registerOps();
     tgTechData::initFeatures();
     tgTechAttrBase::initStaticValues();
     tgInitTechValidators();
