@@ -1,6 +1,7 @@
 #include "tgPurposeTbl.h"
 
 #include "tgDiskTOC.h"
+#include "tgFeatureTbl.h"
 #include "tgCollection.h"
 #include "tgLongMapMemoryLoc.h"
 #include "tgPurpose.h"
@@ -44,7 +45,7 @@ tgDataTbl* tgPurposeTbl::make(tgTechData* db, tgUInt4 slot, bool isNew)
     return t;
 }
 
-tgUInt4 tgPurposeTbl::create(tgUInt4 number, tgStringRef name)
+tgUInt4 tgPurposeTbl::create(tgUInt4 number, tgStringRef name, int markModified)
 {
     const tgUInt4 i = alloc();
     numbers.set(i, number + numberOffset);
@@ -53,7 +54,7 @@ tgUInt4 tgPurposeTbl::create(tgUInt4 number, tgStringRef name)
         h->add(i);
     reservedCounts.set(i, 0);
     setSlotBytes(i, 1);
-    tgNamedTechDataTbl::postCreate(i, 1);
+    tgNamedTechDataTbl::postCreate(i, markModified);
     saveUndo(i, 0);
     return i;
 }
@@ -224,9 +225,9 @@ bool tgPurposeTbl::isWalked(tgUInt4 i, const tgBaseIter& it) const
     return !isReserved(i) || it.getCollTbl()->getDatabase() == getDatabase();
 }
 
-void tgPurposeTbl::createReserved(tgUInt4 type)
+void tgPurposeTbl::createReserved(tgUInt4 type, int markModified)
 {
-    const tgUInt4 i = create(~type, getTechData()->createStringTbl()->add(reservedNames[type]));
+    const tgUInt4 i = create(~type, getTechData()->createStringTbl()->add(reservedNames[type]), markModified);
     const tgUInt2 flags = getFlags(i);
     setFlags(i, type < numTypedReserved ? static_cast<tgUInt2>((flags & ~reservedTypeMask) | type | reservedFlag)
                                         : static_cast<tgUInt2>(flags | reservedFlag));
@@ -238,7 +239,7 @@ void tgPurposeTbl::initReserved()
         return;
     recording = false;
     for (tgUInt4 type = 0; type < numReserved; type++)
-        createReserved(type);
+        createReserved(type, 1);
     recording = true;
 }
 
@@ -264,11 +265,92 @@ void tgPurposeTbl::destroy(tgUInt4 i)
     free(i);
 }
 
+namespace {
+
+// The numbers of the newer reserved purposes, 0xFFFF0001 to 0xFFFFFFF7.
+bool inNewerWindow(tgUInt4 number) { return number >= 0xFFFF0001u && number <= 0xFFFFFFF7u; }
+
+constexpr tgUInt4 newReservedPurposeFeature = 22;
+
+}  // namespace
+
+bool tgPurposeTbl::isNewerReservedInUse() const
+{
+    for (tgUInt4 i = 0; i < getNumUsed(); i++)
+        if (isLive(i) && inNewerWindow(getNumber(i)) && (hasReference(i) || reservedCounts.get(i) != 0))
+            return true;
+    return false;
+}
+
+tgWriteCache* tgPurposeTbl::preWrite()
+{
+    setAside.clear();
+    writeOffsetItem = isNewerReservedInUse();
+    if (writeOffsetItem)
+        return nullptr;
+    // No undo, observers or caches: the entries come back in postWrite.
+    for (tgUInt4 i = 0; i < getNumUsed(); i++) {
+        if (!isLive(i) || !inNewerWindow(getNumber(i)))
+            continue;
+        setAside.push_back({names.get(i), numbers.get(i), reservedCounts.get(i), getFlags(i)});
+        free(i);
+    }
+    return nullptr;
+}
+
+void tgPurposeTbl::postWrite(tgWriteCache*)
+{
+    // The free list hands the entries back last first: each purpose gets its
+    // index again.
+    for (auto k = setAside.rbegin(); k != setAside.rend(); ++k) {
+        const tgUInt4 i = alloc();
+        names.set(i, k->name);
+        numbers.set(i, k->number);
+        reservedCounts.set(i, k->count);
+        setFlags(i, k->flags);
+        setSlotBytes(i, 1);
+    }
+    setAside.clear();
+}
+
+void tgPurposeTbl::detectFeatures()
+{
+    tgNamedTechDataTbl::detectFeatures();
+    if (isNewerReservedInUse())
+        tgFeatureDBTbl::recordFeature(getTechData(), newReservedPurposeFeature);
+}
+
+bool tgPurposeTbl::isMatch(tgUInt4 patternCount, const tgUInt4* pattern, tgUInt4 count, const tgUInt4* purposes)
+{
+    const tgUInt4 any = tgvPurposeNumberAny, no = tgvPurposeNumberNo;
+    if (patternCount == count) {
+        for (tgUInt4 k = 0; k < count; k++)
+            if (pattern[k] != any && pattern[k] != purposes[k])
+                return false;
+        return true;
+    }
+    if (patternCount == 0) {
+        for (tgUInt4 k = 0; k < count; k++)
+            if (purposes[k] != no)
+                return false;
+        return true;
+    }
+    if (count == 0) {
+        for (tgUInt4 k = 0; k < patternCount; k++)
+            if (pattern[k] != no && pattern[k] != any)
+                return false;
+        return true;
+    }
+    return false;
+}
+
 void tgPurposeTbl::writeData(tgLongMapMemoryLoc& loc, tgDiskTOC& toc, tgUInt8 sectionStart)
 {
     tgNamedTechDataTbl::writeData(loc, toc, sectionStart);
-    // Every reserved purpose stays in the table: the reader keeps them as
-    // stored.
+    // The reserved purposes stored are all there are only while the newer
+    // ones stay in the table.
+    if (!writeOffsetItem)
+        return;
     loc.align(4);
     toc.startData(numberOffsetID, loc.offset - sectionStart);
     loc.writeUInt4(numberOffset);
@@ -306,9 +388,11 @@ void tgPurposeTbl::postRead()
             destroy(i);
         }
     }
-    for (tgUInt4 type = 0; type < numReserved; type++)
+    // Last type first: the entries a write set aside come back from the
+    // free list at the indexes they had.
+    for (tgUInt4 type = numReserved; type-- > 0;)
         if (!present[type])
-            createReserved(type);
+            createReserved(type, 0);
 }
 
 }  // namespace Tesselgrid_4

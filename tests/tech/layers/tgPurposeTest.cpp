@@ -3,6 +3,8 @@
 // the walk over the purposes of a graph.
 #include <gtest/gtest.h>
 
+#include "tgFeatureArray.h"
+#include "tgFeatureTbl.h"
 #include "tgPurpose.h"
 #include "tgPurposeTbl.h"
 #include "tgTechError.h"
@@ -118,4 +120,56 @@ TEST_F(tgPurposeApi, ReservedUseCountsNeverGoBelowZero)
     // Only reserved numbers count.
     p->incrReservedRef(5, 1);
     EXPECT_EQ(p->getReservedCount(no), 0u);
+}
+
+TEST_F(tgPurposeApi, PatternsOfPurposes)
+{
+    const tgUInt4 anyFive[] = {tgvPurposeNumberAny, 5}, nineFive[] = {9, 5}, nineSix[] = {9, 6};
+    const tgUInt4 noNo[] = {tgvPurposeNumberNo, tgvPurposeNumberNo}, noThree[] = {tgvPurposeNumberNo, 3};
+    EXPECT_TRUE(tgPurposeTbl::isMatch(2, anyFive, 2, nineFive));
+    EXPECT_FALSE(tgPurposeTbl::isMatch(2, anyFive, 2, nineSix));
+    EXPECT_TRUE(tgPurposeTbl::isMatch(0, nullptr, 2, noNo));
+    EXPECT_FALSE(tgPurposeTbl::isMatch(0, nullptr, 2, noThree));
+    EXPECT_TRUE(tgPurposeTbl::isMatch(2, noNo, 0, nullptr));
+    EXPECT_FALSE(tgPurposeTbl::isMatch(2, nineFive, 0, nullptr));
+    EXPECT_FALSE(tgPurposeTbl::isMatch(1, nineFive, 2, nineFive));
+    EXPECT_TRUE(tgPurposeTbl::isMatch(0, nullptr, 0, nullptr));
+}
+
+// The newer reserved purposes leave the file while none is in use, so that
+// older readers read it; in memory they keep their indexes.
+TEST_F(tgPurposeApi, TheNewerReservedPurposesAreWrittenOnlyWhenUsed)
+{
+    auto feature22 = [](tgTech* t) {
+        unsigned rev = 0;
+        tgFeatureArray features;
+        t->getFeatures(rev, features);
+        for (tgUInt4 k = 0; k < features.getNumElements(); k++)
+            if (features[k]->getID() == 22)
+                return true;
+        return false;
+    };
+    tgTech* t = tech("T");
+    tgPurposeTbl* p = static_cast<tgPurposeTbl*>(data(t)->createDataTbl(tgcPurposeTechDataType));
+    std::vector<tgUInt4> before;
+    for (tgUInt4 type = 0; type < tgPurposeTbl::numReserved; type++)
+        before.push_back(p->getReserved(type));
+    t->save();
+    for (tgUInt4 type = 0; type < tgPurposeTbl::numReserved; type++)
+        EXPECT_EQ(p->getReserved(type), before[type]) << type;
+    EXPECT_EQ(tgPurpose::find(t, tgString("tgNo")), tgPurpose::get(t, tgcNoPurposeType));
+    EXPECT_FALSE(feature22(t));
+    t->purge();
+    tgTech* r = tgTech::open(name("T"), 'a');
+    EXPECT_EQ(walk(r).size(), 10u);
+    ASSERT_NE(tgPurpose::find(r, tgvPurposeNumberNo), nullptr);
+    // Once "tgNo" is counted by a user, all stay in the file.
+    tgPurposeTbl* rp = static_cast<tgPurposeTbl*>(data(r)->createDataTbl(tgcPurposeTechDataType));
+    rp->incrReservedRef(tgvPurposeNumberNo, 1);
+    r->save();
+    EXPECT_TRUE(feature22(r));
+    r->purge();
+    tgTech* again = tgTech::open(name("T"), 'r');
+    tgPurposeTbl* ap = static_cast<tgPurposeTbl*>(data(again)->createDataTbl(tgcPurposeTechDataType));
+    EXPECT_EQ(ap->getReservedCount(ap->getReserved(tgcNoPurposeType)), 1u);
 }
