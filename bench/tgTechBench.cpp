@@ -10,8 +10,8 @@
 // depths 1 to 5 and fan-outs 1 to 8; each technology holds 50 properties.
 // Measured: the first open of the top (every technology of the graph
 // opened and bound), and a change of references of the top (one reference
-// removed and added again), with the number of tables read from disk per
-// change.
+// removed and added again, the technology it names held open), with the
+// number of tables read from disk per change.
 //
 // The program runs in private namespaces, as the tests of the back end do:
 // the lock daemon it starts is its own.
@@ -230,17 +230,24 @@ void BM_TechGraphRefChange(benchmark::State& state)
     const std::string top = graph(depth, fan);
     openGraphLibs(depth, fan);
     tgTech* t = tgTech::open(nameOf(top), 'a');
-    tgTech* last = tgTech::find(nameOf(techName(depth, fan, 1, fan - 1)));
-    // The tables each change reads.
+    // The technology whose reference goes and comes back is held open, so
+    // that what is measured is the change of references itself (with its
+    // rebinding and cache invalidation), not a purge and a new read.
+    tgTech* last = tgTech::open(nameOf(techName(depth, fan, 1, fan - 1)), 'r');
+    // The tables each change reads from disk: tables are only ever made
+    // (nothing here is purged), so the growth of the made tables counts them.
     tgUInt8 read = 0;
     for (auto _ : state) {
+        state.PauseTiming();
         const tgUInt4 before = madeTables();
+        state.ResumeTiming();
         t->removeRef(tgTechHeader::find(t, last));
-        last = tgTech::open(nameOf(techName(depth, fan, 1, fan - 1)), 'r');
         t->addRef(last);
-        last->close();
+        state.PauseTiming();
         read += madeTables() - before;
+        state.ResumeTiming();
     }
+    last->close();
     state.counters["tablesReadPerChange"] = benchmark::Counter(double(read) / double(state.iterations()));
     t->purge();
     closeLibs();
@@ -253,8 +260,8 @@ BENCHMARK(BM_TechReadWhole)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TechOpenLazily)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TechMinimize)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TechGraphFirstOpen)
-    ->ArgsProduct({{1, 3, 5}, {1, 2, 4, 8}})
+    ->ArgsProduct({{1, 2, 3, 4, 5}, {1, 2, 4, 8}})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TechGraphRefChange)
-    ->ArgsProduct({{1, 3, 5}, {1, 2, 4, 8}})
+    ->ArgsProduct({{1, 2, 3, 4, 5}, {1, 2, 4, 8}})
     ->Unit(benchmark::kMillisecond);

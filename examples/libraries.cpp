@@ -2,7 +2,10 @@
 // directory, else in HOME), makes on disk every library it defines whose
 // directory does not exist yet, and opens them all; then, in the first
 // library, makes the cell "inv" with its cell view "layout" and counts the
-// runs of this program in the cell view's library data.
+// runs of this program in the cell view's library data. The first library
+// gets a technology on the first run (1000 database units per micron for
+// layout), saved into the library; later runs open it again for reading,
+// which reads its tables from the file only when they are first used.
 #include <cstdio>
 
 #include "tgDMData.h"
@@ -17,6 +20,8 @@
 #include "tgNativeNS.h"
 #include "tgProp.h"
 #include "tgScalarProp.h"
+#include "tgTech.h"
+#include "tgTechInit.h"
 #include "tgViewTypeTbl.h"
 
 using namespace Tesselgrid_4;
@@ -35,6 +40,7 @@ int main()
 {
     try {
         tgDMInit(5, 520);
+        tgTechInit(5, 520);
         Warnings warnings;
         tgString file;
         tgLibDefList::getDefaultPath(file);
@@ -87,6 +93,21 @@ int main()
         data->close();
         std::printf("%s/inv/layout: run %d\n", text.getData(), count);
         lib->releaseAccess();
+        tgViewType* layout = tgViewType::find(tgString("maskLayout"));
+        tgTech* tech = nullptr;
+        if (tgTech::exists(lib, 0)) {
+            tech = tgTech::open(lib, 'r');
+            std::printf("%s: technology read: ", text.getData());
+        } else {
+            tech = tgTech::create(lib);
+            tech->setUserUnits(layout, tgcMicron);
+            tech->setDBUPerUU(layout, 1000);
+            tech->save();
+            std::printf("%s: technology created: ", text.getData());
+        }
+        std::printf("%u database units per %s for maskLayout\n", tech->getDBUPerUU(layout),
+                    tech->getUserUnits(layout).getName().getData());
+        tech->close();
         lib->close();
     } catch (const tgException& e) {
         std::printf("error %u: %s\n", e.getMsgId(), e.getMsg().getData());

@@ -805,7 +805,8 @@ void tgAppDataTbl::readData(const tgDiskTOC& toc, const tgLongMapMemoryLoc& loc)
         if (loc.level == 0) {
             readAppDefs(at, toc.getSize(pos));
         } else {
-            tgLongMapInputZBuffer buffer(at);
+            const tgUInt8 size = toc.getSize(pos);
+            tgLongMapInputZBuffer buffer(at, size > tgNullIndex8 - at.offset ? tgNullIndex8 : at.offset + size);
             tgLongMapWindow window(buffer);
             tgLongMapMemoryLoc inner(&window, loc.level, 0);
             readAppDefs(inner, tgNullIndex8);
@@ -828,6 +829,14 @@ void tgAppDataTbl::readData(const tgDiskTOC& toc, const tgLongMapMemoryLoc& loc)
             deleteRefTbl();
         }
     }
+}
+
+bool tgAppDataTbl::isOwnItem(tgUInt8 id) const
+{
+    // Columns of definitions are named by their names: a definition whose
+    // record was passed over (it conflicts with the session's) leaves its
+    // column unread.
+    return id == appDefsID || id == tgAppRefTbl::tblID || (id & nameKeyBit) || tgSparseDataTbl::isOwnItem(id);
 }
 
 tgUInt8 tgAppDataTbl::calcDiskSize() const

@@ -115,6 +115,8 @@ public:
     tgUInt4 getNumDataItems() const override { return tgSparseDataTbl::getNumDataItems() + 2; }
     void readData(const tgDiskTOC& toc, const tgLongMapMemoryLoc& loc) override;
     void writeData(tgLongMapMemoryLoc& loc, tgDiskTOC& toc, tgUInt8 sectionStart) override;
+    // The definitions block and the reference table.
+    bool isOwnItem(tgUInt8 id) const override;
     tgUInt8 calcDiskSize() const override;
     tgUInt8 calcVMSize() const override;
     tgUInt8 calcDiskSizeAppDefs() const;

@@ -11,6 +11,7 @@
 #include "tgLongMapMemoryLoc.h"
 #include "tgLongMapStorage.h"
 #include "tgLongMapWindow.h"
+#include "tgLongPackedData.h"
 #include "tgMemberTbl.h"
 #include "tgMemory.h"
 #include "tgMemoryAccessor.h"
@@ -421,11 +422,12 @@ tgUInt8 tgBaseTbl::getItemBytes(const tgLongMapMemoryLoc& at, tgUInt8 itemSize, 
     return held;
 }
 
-void tgBaseTbl::checkColumnCounts(const tgDiskTOC& toc, const tgLongMapMemoryLoc& loc) const
+bool tgBaseTbl::checkColumnCounts(const tgDiskTOC& toc, const tgLongMapMemoryLoc& loc) const
 {
     if (numUsed == 0) {
-        return;
+        return false;
     }
+    bool held = false;
     for (tgUInt4 i = 0; i < numMemTbls; i++) {
         const tgMemberTbl* m = memTbls[i];
         const tgUInt8 need = m && m->isPersistent() ? m->getMinPayloadSize(numUsed) : 0;
@@ -436,6 +438,7 @@ void tgBaseTbl::checkColumnCounts(const tgDiskTOC& toc, const tgLongMapMemoryLoc
         tgLongMapMemoryLoc at(loc.window, loc.level, loc.offset + toc.getOffset(pos));
         validateOffset(at);
         if (getItemBytes(at, toc.getSize(pos), need + 4) >= need + 4) {
+            held = true;
             continue;
         }
         // Too short for the entries: only a column that stores no data
@@ -447,7 +450,8 @@ void tgBaseTbl::checkColumnCounts(const tgDiskTOC& toc, const tgLongMapMemoryLoc
             validateOffset(last);
             state = s.readUInt4();
         } else {
-            tgLongMapInputZBuffer buffer(s);
+            const tgUInt8 size = toc.getSize(pos);
+            tgLongMapInputZBuffer buffer(s, size > tgNullIndex8 - s.offset ? tgNullIndex8 : s.offset + size);
             tgLongMapWindow window(buffer);
             tgLongMapMemoryLoc inner(&window, 0, 0);
             state = inner.readUInt4();
@@ -456,6 +460,37 @@ void tgBaseTbl::checkColumnCounts(const tgDiskTOC& toc, const tgLongMapMemoryLoc
         if (state & tgMemberTbl::holdsDataBit) {
             throw tgError(tgcCorruptedBaseTbl);
         }
+    }
+    return held;
+}
+
+tgUInt8 tgBaseTbl::sectionCapacity(const tgDiskTOC& toc, const tgLongMapMemoryLoc& loc)
+{
+    tgUInt8 end = 0;
+    for (tgUInt4 k = 0; k < toc.getCount(); k++) {
+        const tgUInt8 o = toc.getOffset(k);
+        if (o == tgNullIndex8 || (o & 0xFFFFFFFFu) == 0xFFFFFFFFu) {
+            continue;
+        }
+        const tgUInt8 e = toc.getSize(k) > tgNullIndex8 - o ? tgNullIndex8 : o + toc.getSize(k);
+        end = e > end ? e : end;
+    }
+    end = end > tgNullIndex8 / 16 ? tgNullIndex8 / 16 : end;
+    if (loc.level == 0) {
+        return end;
+    }
+    const tgUInt8 most = tgLongPackedData::maxUncompressedSize(end);
+    return most > tgNullIndex8 / 16 ? tgNullIndex8 / 16 : most;
+}
+
+void tgBaseTbl::checkItemIds(const tgDiskTOC& toc) const
+{
+    for (tgUInt4 k = 0; k < toc.getCount(); k++) {
+        const tgUInt8 id = toc.getId(k);
+        if ((id >= sizeItem && id <= firstDeletedItem) || find(id) != tgNullIndex || isOwnItem(id)) {
+            continue;
+        }
+        throw tgError(tgcCorruptedBaseTbl);
     }
 }
 
@@ -481,8 +516,11 @@ void tgBaseTbl::readData(const tgDiskTOC& toc, const tgLongMapMemoryLoc& loc)
     numUsed = counters[1];
     numDeleted = counters[2];
     firstDeleted = counters[3];
-    checkEntryCount(toc, loc);
-    checkColumnCounts(toc, loc);
+    checkItemIds(toc);
+    // Evaluated in full: checkColumnCounts refuses a column too short for
+    // the count whatever the flag words said.
+    const bool checked = checkEntryCount(toc, loc);
+    const bool held = checkColumnCounts(toc, loc) || checked || numUsed <= 8 * sectionCapacity(toc, loc);
     // A table is read with exactly as many entries as were in use.
     size = numUsed;
 
@@ -499,6 +537,12 @@ void tgBaseTbl::readData(const tgDiskTOC& toc, const tgLongMapMemoryLoc& loc)
         }
         const tgUInt4 pos = toc.find(m->getKey());
         if (pos == tgNullIndex || toc.getOffset(pos) == tgNullIndex8) {
+            // A column the file lacks starts empty for every entry: only a
+            // count that the stored items can hold (a bit per entry at
+            // least) may size one that keeps memory for every entry.
+            if (m->holdsData() && numUsed && !held && m->getMinPayloadSize(numUsed)) {
+                throw tgError(tgcCorruptedBaseTbl);
+            }
             m->setOnDisk(0);
             if (m->holdsData()) {
                 m->resize(size);

@@ -121,14 +121,24 @@ protected:
     // Called by readData once the counters are read and before any member is
     // sized to numUsed: a table that stores a record of every entry raises
     // base error 254 when its stored items cannot hold numUsed entries, so a
-    // damaged count is not taken as a request for memory. The base table
-    // checks nothing.
-    virtual void checkEntryCount(const tgDiskTOC&, const tgLongMapMemoryLoc&) const {}
+    // damaged count is not taken as a request for memory. Answers whether a
+    // stored item was found to hold the entries; the base table checks
+    // nothing.
+    virtual bool checkEntryCount(const tgDiskTOC&, const tgLongMapMemoryLoc&) const { return false; }
     // Called right after checkEntryCount, for every table: a stored column
     // that holds data and takes at least a byte per entry (getMinPayloadSize)
     // must find the entries in its item (plain bytes, or the uncompressed
-    // lengths of its frames), else base error 254.
-    void checkColumnCounts(const tgDiskTOC& toc, const tgLongMapMemoryLoc& loc) const;
+    // lengths of its frames), else base error 254. Answers whether some
+    // column did.
+    bool checkColumnCounts(const tgDiskTOC& toc, const tgLongMapMemoryLoc& loc) const;
+    // Whether id names an item a derived table writes into its section
+    // besides the counters and the member tables. Every other identifier
+    // in a section is damage (base error 254), never an item to skip.
+    virtual bool isOwnItem(tgUInt8) const { return false; }
+    void checkItemIds(const tgDiskTOC& toc) const;
+    // The most bytes the items of a section hold: their extent, or what
+    // compressed frames of that extent can give.
+    static tgUInt8 sectionCapacity(const tgDiskTOC& toc, const tgLongMapMemoryLoc& loc);
     // The bytes that itemSize bytes at a location hold: itemSize when plain,
     // the uncompressed lengths of the frames among them (counted up to
     // limit) otherwise.

@@ -1004,14 +1004,15 @@ void writeBlock(tgLongMapMemoryLoc& loc, tgUInt8 size, const Fn& fn)
     window.unmap();
 }
 
+// The item ends at end: its frames do too.
 template <class Fn>
-void readBlock(tgLongMapMemoryLoc& loc, const Fn& fn)
+void readBlock(tgLongMapMemoryLoc& loc, tgUInt8 end, const Fn& fn)
 {
     if (loc.level == 0) {
         fn(loc);
         return;
     }
-    tgLongMapInputZBuffer buffer(loc);
+    tgLongMapInputZBuffer buffer(loc, end);
     tgLongMapWindow window(buffer);
     tgLongMapMemoryLoc inner(&window, loc.level, 0);
     fn(inner);
@@ -1061,7 +1062,9 @@ void tgNameTbl::readData(const tgDiskTOC& toc, const tgLongMapMemoryLoc& loc)
         if (pos != tgNullIndex && toc.getOffset(pos) != kNoWord) {
             tgLongMapMemoryLoc at(loc.window, loc.level, loc.offset + toc.getOffset(pos));
             validateOffset(at);
-            readBlock(at, [&](tgLongMapMemoryLoc& l) { records->read(l, wideForm); });
+            const tgUInt8 size = toc.getSize(pos);
+            const tgUInt8 end = size > tgNullIndex8 - at.offset ? tgNullIndex8 : at.offset + size;
+            readBlock(at, end, [&](tgLongMapMemoryLoc& l) { records->read(l, wideForm); });
         }
         delete recordTbl;
         recordTbl = records.release();
@@ -1071,6 +1074,20 @@ void tgNameTbl::readData(const tgDiskTOC& toc, const tgLongMapMemoryLoc& loc)
         clear();
         throw;
     }
+}
+
+bool tgNameTbl::checkEntryCount(const tgDiskTOC& toc, const tgLongMapMemoryLoc&) const
+{
+    if (numUsed == 0) {
+        return false;
+    }
+    for (tgUInt8 id : {tgUInt8(kindItem), tgUInt8(valueItem)}) {
+        const tgUInt4 pos = toc.find(id);
+        if (pos == tgNullIndex || toc.getOffset(pos) == kNoWord) {
+            corrupted();
+        }
+    }
+    return true;
 }
 
 void tgNameTbl::checkImage(const tgDiskTOC& toc, const tgLongMapMemoryLoc& loc) const

@@ -159,6 +159,7 @@ public:
     tgUInt4 getNumDataItems() const override { return getNumMemTbls() + 6; }
     void readData(const tgDiskTOC& toc, const tgLongMapMemoryLoc& loc) override;
     void writeData(tgLongMapMemoryLoc& loc, tgDiskTOC& toc, tgUInt8 sectionStart) override;
+    bool isOwnItem(tgUInt8 id) const override { return id == recordItem; }
     tgUInt8 calcDiskSize() const override;
     // Whether the records are read and written in their 64-bit form; the
     // database sets it from its data-model features.
@@ -254,6 +255,9 @@ private:
     // Checks an image before and after readData reads it; refuses it with
     // base error 254.
     void checkImage(const tgDiskTOC& toc, const tgLongMapMemoryLoc& loc) const;
+    // A table with entries has both its columns, whose sizes checkImage
+    // found to hold the entries (base error 254 otherwise).
+    bool checkEntryCount(const tgDiskTOC& toc, const tgLongMapMemoryLoc& loc) const override;
     void checkEntries() const;
 
     tgStringTbl& strings;

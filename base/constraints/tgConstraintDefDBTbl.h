@@ -64,6 +64,8 @@ public:
     // session definitions are contributed (upgrade).
     void readData(const tgDiskTOC& toc, const tgLongMapMemoryLoc& loc) override;
     void upgrade(const tgDiskTOC& toc, const tgLongMapMemoryLoc& loc);
+    // Files written before database types were stored lack their column.
+    bool isOptionalColumn(tgUInt8 key) const override { return key == dbTypesID; }
     void postRead() override;
     // Features 9, 8 and 25 (layer-array definitions in use, built-in types
     // new in the data-model revisions 1 and 4 in use).

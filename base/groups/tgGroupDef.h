@@ -89,6 +89,7 @@ public:
     }
     tgUInt4 getNumDataItems() const override { return tgSubDataTbl::getNumDataItems() + 1; }
     void writeData(tgLongMapMemoryLoc& loc, tgDiskTOC& toc, tgUInt8 sectionStart) override;
+    bool isOwnItem(tgUInt8 id) const override { return id == 512; }
 
 protected:
     tgIndexMemTbl freeList;

@@ -135,6 +135,11 @@ public:
     tgUInt4 getNumDataItems() const override { return tgDataTbl::getNumDataItems() + 4; }
     void readData(const tgDiskTOC& toc, const tgLongMapMemoryLoc& loc) override;
     void writeData(tgLongMapMemoryLoc& loc, tgDiskTOC& toc, tgUInt8 sectionStart) override;
+    // The marks of the newer layout besides the data table's items.
+    bool isOwnItem(tgUInt8 id) const override
+    {
+        return (id >= firstMarkID && id <= lastMarkID) || tgDataTbl::isOwnItem(id);
+    }
     void upgrade();
     void detectFeatures() override;
     void postDefragment(tgUInt4 dataType, const tgDefragmentMap& map) override;

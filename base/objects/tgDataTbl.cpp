@@ -650,16 +650,40 @@ void tgDataTbl::read(const tgLongMapMemoryLoc& loc)
     tblFlags |= readPendingTblFlag;
 }
 
-void tgDataTbl::checkEntryCount(const tgDiskTOC& toc, const tgLongMapMemoryLoc& loc) const
+bool tgDataTbl::isOwnItem(tgUInt8 id) const
 {
+    if (id == timeStampID || id == sparseDataID || id == appDataID || id == flagsDataID) {
+        return true;
+    }
+    for (tgUInt4 k = 0; k < numSubTbls; k++) {
+        if (getSubDataID(k) == id) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool tgDataTbl::checkEntryCount(const tgDiskTOC& toc, const tgLongMapMemoryLoc& loc) const
+{
+    if (numUsed == 0) {
+        return false;
+    }
+    // What the table always writes must be there: a column or the flag
+    // words gone from the table of contents would read as empty.
+    for (tgUInt4 i = 0; i < numMemTbls; i++) {
+        const tgMemberTbl* m = memTbls[i];
+        if (m && m->isPersistent() && toc.find(m->getKey()) == tgNullIndex && !isOptionalColumn(m->getKey())) {
+            throw tgError(tgcCorruptedBaseTbl);
+        }
+    }
     const tgUInt4 pos = toc.find(flagsDataID);
-    if (numUsed == 0 || pos == tgNullIndex || toc.getOffset(pos) == tgNullIndex8) {
-        return;
+    if (pos == tgNullIndex || toc.getOffset(pos) == tgNullIndex8) {
+        throw tgError(tgcCorruptedBaseTbl);
     }
     const tgUInt8 need = numUsed;
     const tgUInt8 itemSize = toc.getSize(pos);
     if (itemSize >= need) {
-        return;
+        return true;
     }
     if (loc.level == 0) {
         // Plain words take at least one byte per entry.
@@ -681,6 +705,7 @@ void tgDataTbl::checkEntryCount(const tgDiskTOC& toc, const tgLongMapMemoryLoc& 
     if (frames.offset >= framesEnd || getItemBytes(frames, framesEnd - frames.offset, need) < need) {
         throw tgError(tgcCorruptedBaseTbl);
     }
+    return true;
 }
 
 void tgDataTbl::readData(const tgDiskTOC& toc, const tgLongMapMemoryLoc& loc)
@@ -701,7 +726,8 @@ void tgDataTbl::readData(const tgDiskTOC& toc, const tgLongMapMemoryLoc& loc)
     if (pos != tgNullIndex && toc.getOffset(pos) != tgNullIndex8) {
         tgLongMapMemoryLoc at(loc.window, loc.level, s + toc.getOffset(pos));
         validateOffset(at);
-        flagsTbl.readSection(at);
+        const tgUInt8 size = toc.getSize(pos);
+        flagsTbl.readSection(at, size > tgNullIndex8 - at.offset ? tgNullIndex8 : at.offset + size);
     }
 
     pos = toc.find(appDataID);

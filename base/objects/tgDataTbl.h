@@ -308,8 +308,15 @@ public:
     const tgIndexMemTbl& getSubIndexMemTbl() const { return subIndex; }
 
 protected:
-    // Every entry has at least one byte of flag words in item 259.
-    void checkEntryCount(const tgDiskTOC& toc, const tgLongMapMemoryLoc& loc) const override;
+    // A table with entries has its flag words (item 259, at least one byte
+    // per entry) and every persistent column the table writes, unless the
+    // column is one older files may lack (base error 254 otherwise).
+    bool checkEntryCount(const tgDiskTOC& toc, const tgLongMapMemoryLoc& loc) const override;
+    // The time stamp, sparse data, application data and flag words, and the
+    // sub-tables.
+    bool isOwnItem(tgUInt8 id) const override;
+    // Whether files of older writers may lack the persistent column key.
+    virtual bool isOptionalColumn(tgUInt8) const { return false; }
 
     tgDatabase* database;
     tgUInt4 dataType;

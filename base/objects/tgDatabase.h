@@ -33,6 +33,7 @@ class tgFeatureDBTbl;
 class tgOperationTbl;
 class tgPreDM5StringTbl;
 class tgDefragmentMap;
+class tgException;
 class tgFile;
 class tgLongMapFile;
 class tgLongMapMemoryLoc;
@@ -49,7 +50,12 @@ public:
     static constexpr tgUInt4 partiallyLoadedFlag = 1u << 24;
     static constexpr tgUInt4 resetInUndoFlag = 1u << 26;
     static constexpr tgUInt4 purgingFlag = 1u << 27;
+    // The database table is never written: what the database object's flag
+    // word says of constraint groups (bit 8) and associations (bit 12)
+    // travels in these two bits of the stored first flag word.
+    static constexpr tgUInt4 dbHasConstraintsFlag = 1u << 28;
     static constexpr tgUInt4 needsDefragFlag = 1u << 29;
+    static constexpr tgUInt4 dbHasAssocFlag = 1u << 30;
     static constexpr tgUInt4 modifiedFlag = 1u << 31;
     // Second flag word bits.
     static constexpr tgUInt4 noOverwriteCheckFlag = 1u << 3;
@@ -467,6 +473,11 @@ public:
     void open(const tgString& fileName);
     void revert(const tgString& fileName);
     void read(const tgString& fileName);
+    // Opens the file reading every table, with string and name minimisation
+    // forced (base error 9 for a missing file, 6 for an empty one), and
+    // closes it again. The database must not have handed out handles yet:
+    // compaction moves entries.
+    void explicitMinimizeDisk(const tgString& fileName);
     // A database at start inside a file the caller keeps open.
     void read(tgFile* file, tgUInt8 start, int readWhole, int postRead);
     void preOpen(const tgString& fileName) const;
@@ -486,6 +497,9 @@ public:
     void fullRead();
     void readTbls();
     virtual void postReadTbls();
+    // The group definition and constraint group definition tables (base
+    // data types 16 and 17), read when on disk, finish their read.
+    void postReadDefDBTbls();
     // Reads a made string or name table from the file, when it is there.
     void readStringTbl(tgStringTbl& into);
     void readNameTbl(tgNameTbl& into);
@@ -601,6 +615,8 @@ protected:
     virtual void readData(const tgDiskTOC& diskTOC, const tgLongMapMemoryLoc& loc);
     void readDBData(const tgLongMapMemoryLoc& loc);
     void read(int& readWhole, int postRead);
+    // read(fileName), all tables at once when whole is set.
+    void readFromFile(const tgString& fileName, bool whole);
     // Once every table is read: compaction, then string and name
     // minimisation, when the file asks for defragmenting or minimisation
     // is wanted (decided before the tables were loaded).
@@ -610,6 +626,20 @@ protected:
     // rewritten reference survives.
     void discardAfterFailedRead();
     void readDataTbl(tgUInt4 slot, tgLongMapWindow* window);
+    void readStringTblItem(tgStringTbl& into);
+    void readNameTblItem(tgNameTbl& into);
+    // Passes on an error of a table read: 253 and 254 as base error 131.
+    [[noreturn]] void rethrowTblError(const tgException& e) const;
+    // Once the data-table map is read: every item of the table of contents
+    // is a database item, a kind's header item or the table of a slot
+    // (base error 131 otherwise).
+    void checkItemIds() const;
+    // Kinds that add header items (identifiers from 256 up) answer for them.
+    virtual bool isOwnHeaderItem(tgUInt8) const { return false; }
+    // The database object's bits 8 and 12 into first-flag-word bits 28 and
+    // 30 before a save, and back onto the object after a read.
+    void storeDatabaseObjectFlags();
+    void restoreDatabaseObjectFlags();
     void checkEODMarker();
     void validateZSchemaRev(tgUInt2 rev) const;
     void addToPartials();

@@ -173,16 +173,31 @@ void tgDatabase::checkFeaturesOnRead()
         if (!featureCacheTbl) {
             featureCacheTbl = new tgFeatureCacheTbl(this, tgNullIndex);
         }
-        featureCacheTbl->init(findFeatureTbl());
+        try {
+            featureCacheTbl->init(findFeatureTbl());
+        } catch (const tgException& e) {
+            // Names of features that are not in the string table.
+            if (e.getMsgId() == tgcInvalidStringIndex) {
+                throwCorruptedDBError("");
+            }
+            throw;
+        }
     } else {
         setFeatureCacheTbl(nullptr);
     }
     if (dataModelRev > tgSoftwareInfo::kitDataModelRev || dataModelRev > tgSoftwareInfo::getAppDataModelRev()) {
-        // A save takes its data-model revision from the features it records:
-        // a newer revision without a feature table is a damaged file, and
-        // says so before anything that needs the started libraries.
-        if (!findFeatureTbl()) {
-            throwCorruptedDBError("data-model revision without data-model features");
+        // A save takes its data-model revision from the features it records
+        // (the highest of theirs): a newer revision without a feature table,
+        // or one its features do not give, is a damaged file, and says so
+        // before anything that needs the started libraries.
+        const tgFeatureDBTbl* features = findFeatureTbl();
+        if (!features) {
+            throwCorruptedDBError("The data-model revision has no data-model features. ");
+        }
+        tgUInt2 recorded = 0, schema = 0;
+        features->calcRevNums(recorded, schema);
+        if (recorded != dataModelRev) {
+            throwCorruptedDBError("The data-model revision is not that of its data-model features. ");
         }
         if (!operationTbl) {
             allocOperationTbl();

@@ -1,14 +1,13 @@
 // The database file: writing the layout (header, table of contents, header
 // items, database data, string, name and data tables, end marker) and
 // reading it back, with the tables left on disk until first use.
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <vector>
 
 #include "tgBuildInfo.h"
 #include "tgDataTbl.h"
@@ -24,6 +23,7 @@
 #include "tgMemoryAccessor.h"
 #include "tgNameTbl.h"
 #include "tgOperationTbl.h"
+#include "tgReplaceFile.h"
 #include "tgSoftwareInfo.h"
 #include "tgStringTbl.h"
 #include "tgWriteCache.h"
@@ -260,6 +260,54 @@ void tgDatabase::preWrite(const tgString& fileName, tgUInt8& diskSize, tgUInt8& 
         schemaRev = getZSchemaRev();
     }
     tgSoftwareInfo::getBuildName(dataModelRev, releaseName);
+    storeDatabaseObjectFlags();
+}
+
+namespace {
+
+// The base data type of constraint groups: the database object's
+// has-constraints bit means something only where their table is.
+constexpr tgUInt4 constraintGroupDataType = 9;
+
+bool hasConstraintGroupTbl(const tgDatabase& db)
+{
+    const tgUInt4 slot =
+        db.getType() < tgDatabase::numDBTypes ? tgDatabase::dtIndexMap[db.getType()][constraintGroupDataType] : tgNullIndex;
+    return slot < db.getNumSlots() && (db.getDataTbl(slot) || db.isOnDisk(slot));
+}
+
+}  // namespace
+
+void tgDatabase::storeDatabaseObjectFlags()
+{
+    flags &= ~(dbHasConstraintsFlag | dbHasAssocFlag);
+    const tgDataTbl* t = dbTblSlot == tgNullIndex ? nullptr : getDataTbl(dbTblSlot);
+    if (!t || t->getNumUsed() == 0) {
+        return;
+    }
+    const tgUInt2 f = t->getFlags(0);
+    if ((f & tgDataTbl::hasConstraintsFlag) && hasConstraintGroupTbl(*this)) {
+        flags |= dbHasConstraintsFlag;
+    }
+    if (f & tgDataTbl::hasAssocFlag) {
+        flags |= dbHasAssocFlag;
+    }
+}
+
+void tgDatabase::restoreDatabaseObjectFlags()
+{
+    const bool constraints = (flags & dbHasConstraintsFlag) && hasConstraintGroupTbl(*this);
+    const bool assoc = (flags & dbHasAssocFlag) != 0;
+    if (!constraints && !assoc) {
+        return;
+    }
+    tgDataTbl* t = doGetDatabaseTbl();
+    if (constraints) {
+        t->setHasConstraints(0, 1);
+    }
+    if (assoc) {
+        t->setFlags(0, t->getFlags(0) | tgDataTbl::hasAssocFlag);
+    }
 }
 
 void tgDatabase::postWrite()
@@ -663,41 +711,25 @@ void tgDatabase::save(const tgString& fileName, int keep, int noStamp)
         postWrite();
         throw;
     }
-    tgString tmpName;
-    tmpName.format("%s.tmpXXXXXX", (const char*)fileName);
-    const int fd = ::mkstemp(tmpName.getBuffer());
-    if (fd < 0) {
+    // Written beside the file a link names, renamed over it when complete.
+    std::unique_ptr<tgReplaceFile> temp;
+    try {
+        temp.reset(new tgReplaceFile(fileName));
+    } catch (const tgException&) {
         postWrite();
-        throw tgError(3, (const char*)fileName);
+        throw tgError(tgcFileNotWritable, (const char*)fileName);
     }
-    ::close(fd);
     // A save that fails leaves the database as it was: still modified, its
     // contents still those of the old file.
     const SavedFileState saved(*this);
     try {
-        tgLongMapFile file(tmpName);
-        file.open('w');
-        try {
+        {
+            tgLongMapFile file(temp.get());
             write(file, 0, keep, size, header, noStamp);
-            // The data must be on disk before the file replaces the target.
-            if (::fsync(file.getDescriptor()) != 0) {
-                tgString text;
-                tgException::getOSErrorStr(text);
-                throw tgError(tgcUnableToFlushFile, (const char*)tmpName, (const char*)text);
-            }
-        } catch (...) {
-            file.close();
-            throw;
         }
-        file.close();
-        struct stat st;
-        if (::stat((const char*)fileName, &st) == 0) {
-            ::chmod((const char*)tmpName, st.st_mode & 07777);
-        }
-        tgFile tmp(tmpName);
-        tmp.rename(fileName);
+        temp->commit();
     } catch (...) {
-        ::unlink((const char*)tmpName);
+        temp.reset();
         saved.restore(*this);
         postWrite();
         throw;
@@ -920,8 +952,40 @@ void tgDatabase::throwCorruptedDBError(const char* detail) const
 
 void tgDatabase::read(const tgString& fileName)
 {
+    readFromFile(fileName, false);
+}
+
+void tgDatabase::explicitMinimizeDisk(const tgString& fileName)
+{
+    preOpen(fileName);
+    tgFile file(fileName);
+    if (!file.exists()) {
+        throw tgError(tgcInvalidDatabaseFile, (const char*)fileName);
+    }
+    if (file.getSize() == 0) {
+        throw tgError(tgcFileZeroSize, (const char*)fileName);
+    }
+    // Minimisation needs every table in memory; the file is closed after
+    // the read, and the flag holds for this read only.
+    const bool was = explicitMinimize;
+    explicitMinimize = true;
+    try {
+        readFromFile(fileName, true);
+    } catch (...) {
+        explicitMinimize = was;
+        throw;
+    }
+    explicitMinimize = was;
+    initCrossDBData();
+}
+
+void tgDatabase::readFromFile(const tgString& fileName, bool whole)
+{
     try {
         int readWhole = setupReadFile(fileName, 0);
+        if (whole) {
+            readWhole = 1;
+        }
         read(readWhole, 1);
         if (readWhole) {
             cleanupReadFile(1);
@@ -1054,12 +1118,25 @@ void tgDatabase::read(int& readWhole, int postRead)
     if (!itemExtent(toc, headerItem, off1, size1)) {
         badHeader("Cannot read data because of invalid header offset in the database table of contents");
     }
+    // Every writer writes the stored flags, the time stamps and the
+    // data-table map: without them the file would read as something else.
+    for (tgUInt8 id : {tgUInt8(flagsItem), tgUInt8(timeStampItem), tgUInt8(saveTimeItem), tgUInt8(mapItem)}) {
+        if (toc.find(id) == tgNullIndex) {
+            badHeader("Cannot read data because a header item is missing from the database table of contents");
+        }
+    }
     const tgUInt8 hs = readStart + off1;
 
     tgUInt8 off = 0, size = 0;
     zInfo = 0;
     fileCompressionLevel = 0;
     if (itemExtent(toc, zInfoItem, off, size)) {
+        // Read before the other items are checked (their places depend on
+        // it): it must lie in the file itself.
+        if (size < 4 || off > readFile->getSize() || hs > readFile->getSize() - off ||
+            readFile->getSize() - off - hs < 4) {
+            throwCorruptedDBError("");
+        }
         // Read as every other word, in the writer's byte order.
         tgLongMapMemoryLoc at(readWindow, 0, hs + off);
         zInfo = at.readUInt4();
@@ -1127,8 +1204,11 @@ void tgDatabase::read(int& readWhole, int postRead)
     std::unique_ptr<tgLongMapInputZBuffer> tblStream;
     std::unique_ptr<tgLongMapMemoryLoc> tblStreamLoc;
     if (anyOnDisk && (zInfo & 0xFF) == 1) {
+        // The tables' stream ends where the end marker begins.
+        tgUInt8 endOff = 0, endSize = 0;
+        const tgUInt8 streamEnd = itemExtent(toc, endItem, endOff, endSize) ? readStart + endOff : tgNullIndex8;
         tblStreamLoc.reset(new tgLongMapMemoryLoc(readWindow, 0, hs + size1));
-        tblStream.reset(new tgLongMapInputZBuffer(*tblStreamLoc));
+        tblStream.reset(new tgLongMapInputZBuffer(*tblStreamLoc, streamEnd));
         zWindow = new tgLongMapWindow(*tblStream);
         readWhole = 1;
     }
@@ -1153,6 +1233,7 @@ void tgDatabase::read(int& readWhole, int postRead)
         checkFeaturesOnRead();
     }
     readData(toc, tgLongMapMemoryLoc(readWindow, tgInt4(fileCompressionLevel), hs));
+    checkItemIds();
 
     // Decided on the sizes in the file, before any table is loaded.
     const bool minimizeWanted = wantsStringMinimization();
@@ -1207,6 +1288,34 @@ void tgDatabase::read(int& readWhole, int postRead)
         zWindow->unmap();
     }
     readWindow->unmap();
+    restoreDatabaseObjectFlags();
+}
+
+void tgDatabase::checkItemIds() const
+{
+    static const tgUInt8 databaseItems[] = {headerItem,    flagsItem,         timeStampItem, saveTimeItem,
+                                            mapItem,       8,                 9,             stringItem,
+                                            nameItem,      createTimeItem,    dataModelItem, softwareItem,
+                                            apartItem,     appConsistentItem, endItem,       minimizeItem,
+                                            zInfoItem,     newStringItem};
+    std::vector<tgUInt8> tables;
+    tables.reserve(numSlots);
+    for (tgUInt4 s = 0; s < numSlots; s++) {
+        if (const tgUInt8 id = map.getDataID(s)) {
+            tables.push_back(id);
+        }
+    }
+    std::sort(tables.begin(), tables.end());
+    for (tgUInt4 k = 0; k < toc.getCount(); k++) {
+        const tgUInt8 id = toc.getId(k);
+        if (std::find(std::begin(databaseItems), std::end(databaseItems), id) != std::end(databaseItems) ||
+            std::binary_search(tables.begin(), tables.end(), id) || isOwnHeaderItem(id)) {
+            continue;
+        }
+        // A table the database has no slot for, or an identifier changed by
+        // damage: its data would be lost without a word.
+        throwCorruptedDBError("");
+    }
 }
 
 void tgDatabase::compactAfterRead(bool minimizeWanted)
@@ -1280,8 +1389,12 @@ void tgDatabase::readData(const tgDiskTOC& diskTOC, const tgLongMapMemoryLoc& lo
         at(id, 0);
     }
     if ((zInfo & 0xFF) == 1) {
+        // The database data's stream ends with the header data (item 1).
+        tgUInt8 headerOff = 0, headerSize = 0;
+        const tgUInt8 streamEnd =
+            itemExtent(diskTOC, headerItem, headerOff, headerSize) ? readStart + headerOff + headerSize : tgNullIndex8;
         tgLongMapMemoryLoc streamAt(loc.window, 0, hs + last);
-        tgLongMapInputZBuffer buffer(streamAt);
+        tgLongMapInputZBuffer buffer(streamAt, streamEnd);
         tgLongMapWindow window(buffer);
         readDBData(tgLongMapMemoryLoc(&window, 0, 0));
         window.unmap();
@@ -1344,6 +1457,39 @@ void tgDatabase::readDataTbl(tgUInt4 slot, tgLongMapWindow* window)
 
 void tgDatabase::readStringTbl(tgStringTbl& into)
 {
+    try {
+        readStringTblItem(into);
+    } catch (const tgException& e) {
+        flags2 |= tblReadFailedFlag;
+        rethrowTblError(e);
+    }
+}
+
+void tgDatabase::readNameTbl(tgNameTbl& into)
+{
+    try {
+        readNameTblItem(into);
+    } catch (const tgException& e) {
+        flags2 |= tblReadFailedFlag;
+        rethrowTblError(e);
+    }
+}
+
+void tgDatabase::rethrowTblError(const tgException& e) const
+{
+    // Damage found in a table read after the open is a corrupted database,
+    // like damage found at the open.
+    if (e.getMsgId() == tgcCorruptedBaseDatabase) {
+        throwCorruptedDBError((const char*)e.getMsg());
+    }
+    if (e.getMsgId() == tgcCorruptedBaseTbl) {
+        throwCorruptedDBError("");
+    }
+    throw;
+}
+
+void tgDatabase::readStringTblItem(tgStringTbl& into)
+{
     tgLongMapWindow* window = tblWindow();
     if (!window) {
         return;
@@ -1368,7 +1514,7 @@ void tgDatabase::readStringTbl(tgStringTbl& into)
     tgLongMapMemoryLoc loc(window, 0, tblBase() + off);
     if (window != zWindow && fileCompressionLevel) {
         loc.level = tgInt4(fileCompressionLevel);
-        tgLongMapInputZBuffer buffer(loc);
+        tgLongMapInputZBuffer buffer(loc, tblBase() + off + size);
         tgLongMapWindow inner(buffer);
         tgLongMapMemoryLoc innerLoc(&inner, loc.level, 0);
         into.read(innerLoc);
@@ -1381,7 +1527,7 @@ void tgDatabase::readStringTbl(tgStringTbl& into)
     }
 }
 
-void tgDatabase::readNameTbl(tgNameTbl& into)
+void tgDatabase::readNameTblItem(tgNameTbl& into)
 {
     tgLongMapWindow* window = tblWindow();
     tgUInt8 off = 0, size = 0;
@@ -1428,8 +1574,23 @@ void tgDatabase::fullRead()
     cleanupReadFile(1);
 }
 
+void tgDatabase::postReadDefDBTbls()
+{
+    // Base data types of the group and constraint group definition tables.
+    for (tgUInt4 kind : {16u, 17u}) {
+        const tgUInt4 slot = type < numDBTypes ? dtIndexMap[type][kind] : tgNullIndex;
+        tgDataTbl* t = slot < numSlots ? findDataTbl(slot) : nullptr;
+        if (t && (t->getTblFlags() & tgDataTbl::readPendingTblFlag)) {
+            t->postRead();
+        }
+    }
+}
+
 void tgDatabase::postReadTbls()
 {
+    // The definitions come first: the tables of groups and constraint
+    // groups look their definitions up as they finish their read.
+    postReadDefDBTbls();
     for (tgUInt4 s = 0; s < numSlots; s++) {
         tgDataTbl* t = getDataTbl(s);
         if (t && (t->getTblFlags() & tgDataTbl::readPendingTblFlag)) {

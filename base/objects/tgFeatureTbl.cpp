@@ -429,6 +429,11 @@ void tgBaseFeatureTbl::readData(const tgDiskTOC& toc, const tgLongMapMemoryLoc& 
     upgrade(toc, loc);
 }
 
+bool tgBaseFeatureTbl::isOptionalColumn(tgUInt8 key) const
+{
+    return key == nameRefID;
+}
+
 void tgBaseFeatureTbl::upgrade(const tgDiskTOC& toc, const tgLongMapMemoryLoc&)
 {
     tgUInt4 pos = toc.find(nameRefID);

@@ -146,6 +146,9 @@ public:
     // entry its name through the 32-bit one (see upgrade).
     void readData(const tgDiskTOC& toc, const tgLongMapMemoryLoc& loc) override;
     void upgrade(const tgDiskTOC& toc, const tgLongMapMemoryLoc& loc);
+    // The 64-bit name column is written only with the huge string/name
+    // data feature.
+    bool isOptionalColumn(tgUInt8 key) const override;
     // Destroys every entry (and its policies).
     void clearFeatures();
 

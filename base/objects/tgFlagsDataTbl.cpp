@@ -44,15 +44,16 @@ void copyWords(WordArray& to, const WordArray& from, tgUInt4 n)
 }
 
 // Runs fn on a location from which the arrays at loc are read: loc itself,
-// or a decompressing stream started at loc when loc carries a level.
+// or a decompressing stream started at loc, whose frames end at end, when
+// loc carries a level.
 template <class Fn>
-void withArrayLoc(tgLongMapMemoryLoc& loc, Fn fn)
+void withArrayLoc(tgLongMapMemoryLoc& loc, tgUInt8 end, Fn fn)
 {
     if (loc.level == 0) {
         fn(loc);
         return;
     }
-    tgLongMapInputZBuffer buffer(loc);
+    tgLongMapInputZBuffer buffer(loc, end);
     tgLongMapWindow window(buffer);
     tgLongMapMemoryLoc inner(&window, loc.level, 0);
     fn(inner);
@@ -212,7 +213,7 @@ void tgFlagsDataTbl::read(const tgLongMapMemoryLoc& loc)
     readSection(at);
 }
 
-void tgFlagsDataTbl::readSection(tgLongMapMemoryLoc& loc)
+void tgFlagsDataTbl::readSection(tgLongMapMemoryLoc& loc, tgUInt8 itemEnd)
 {
     const tgUInt8 start = loc.offset;
     validateOffset(loc);
@@ -228,6 +229,9 @@ void tgFlagsDataTbl::readSection(tgLongMapMemoryLoc& loc)
         sizes[k] = loc.readUInt4();
     }
     const tgUInt8 arraysStart = loc.offset;
+    // The arrays end before the table of contents when its place is stored.
+    const tgUInt8 framesEnd =
+        tocOffset != 0xFFFFFFFFu && start + tocOffset < itemEnd ? start + tocOffset : itemEnd;
 
     const tgUInt4 count = getCount();
     setSize(dataTbl ? dataTbl->getSize() : 0);
@@ -249,7 +253,7 @@ void tgFlagsDataTbl::readSection(tgLongMapMemoryLoc& loc)
         // The distance to the table of contents was not stored: the arrays
         // are read through in order and the table lies behind them.
         tgLongMapMemoryLoc at(loc.window, loc.level, arraysStart);
-        held.arrays = getData(at, n, sizes.data());
+        held.arrays = getData(at, n, sizes.data(), framesEnd);
         held.n = n;
         tgLongMapMemoryLoc tocAt(loc.window, 0, at.offset);
         validateOffset(tocAt);
@@ -276,7 +280,7 @@ void tgFlagsDataTbl::readSection(tgLongMapMemoryLoc& loc)
         }
         tgLongMapMemoryLoc at(loc.window, loc.level, arraysStart);
         if (inSequence) {
-            withArrayLoc(at, [&](tgLongMapMemoryLoc& in) {
+            withArrayLoc(at, framesEnd, [&](tgLongMapMemoryLoc& in) {
                 for (tgUInt4 i = 0; i < numMemTbls; i++) {
                     wordsOf(i).read(in, count);
                 }
@@ -284,7 +288,7 @@ void tgFlagsDataTbl::readSection(tgLongMapMemoryLoc& loc)
             loc.offset = end;
             return;
         }
-        held.arrays = getData(at, n, sizes.data());
+        held.arrays = getData(at, n, sizes.data(), framesEnd);
         held.n = n;
     }
 
@@ -305,7 +309,7 @@ void tgFlagsDataTbl::readSection(tgLongMapMemoryLoc& loc)
         } else {
             if (!held.arrays) {
                 tgLongMapMemoryLoc at(loc.window, loc.level, arraysStart);
-                held.arrays = getData(at, n, sizes.data());
+                held.arrays = getData(at, n, sizes.data(), framesEnd);
                 held.n = n;
             }
             if (count > wordsOf(i).getSize()) {
@@ -324,7 +328,7 @@ void tgFlagsDataTbl::readSection(tgLongMapMemoryLoc& loc)
 }
 
 tgGenericBaseArray<unsigned int>** tgFlagsDataTbl::getData(tgLongMapMemoryLoc& loc, tgUInt4 n,
-                                                           const tgUInt4* sizes)
+                                                           const tgUInt4* sizes, tgUInt8 framesEnd)
 {
     if (n == 0) {
         throw tgError(tgcCorruptedBaseDatabase, "Invalid number of flag arrays encountered");
@@ -345,7 +349,7 @@ tgGenericBaseArray<unsigned int>** tgFlagsDataTbl::getData(tgLongMapMemoryLoc& l
     for (tgUInt4 k = 0; k < n; k++) {
         made.arrays[k] = newWordArray(sizes[k], room < count ? count : room);
     }
-    withArrayLoc(loc, [&](tgLongMapMemoryLoc& in) {
+    withArrayLoc(loc, framesEnd, [&](tgLongMapMemoryLoc& in) {
         for (tgUInt4 k = 0; k < n; k++) {
             made.arrays[k]->read(in, count);
         }

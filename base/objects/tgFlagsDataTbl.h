@@ -52,8 +52,11 @@ public:
     bool isValidEntry(tgUInt4 i) const override;
     void resizeMemTbls(tgUInt4 n) override;
 
-    // Reads the section at loc and advances loc past it.
-    void readSection(tgLongMapMemoryLoc& loc);
+    // Reads the section at loc and advances loc past it. end: where the
+    // item that holds the section ends, when the caller knows it; the
+    // compressed frames of the arrays end there or at the section's table
+    // of contents.
+    void readSection(tgLongMapMemoryLoc& loc, tgUInt8 end = tgNullIndex8);
 
     // One field of every entry straight from a section already read once
     // (its place is remembered): out[i] = the field of entry i, for the data
@@ -62,9 +65,10 @@ public:
     void loadData(tgUInt8 key, tgUInt1* out, tgLongMapWindow& window, tgUInt8 base);
 
     // The n stored arrays at loc (through a decompressing stream when loc
-    // carries a level); loc advances past them. Base error 253 for n = 0 or
-    // a word size other than 1 and 2.
-    tgGenericBaseArray<unsigned int>** getData(tgLongMapMemoryLoc& loc, tgUInt4 n, const tgUInt4* sizes);
+    // carries a level, whose frames end at framesEnd); loc advances past
+    // them. Base error 253 for n = 0 or a word size other than 1 and 2.
+    tgGenericBaseArray<unsigned int>** getData(tgLongMapMemoryLoc& loc, tgUInt4 n, const tgUInt4* sizes,
+                                               tgUInt8 framesEnd = tgNullIndex8);
     static void freeData(tgGenericBaseArray<unsigned int>** arrays, tgUInt4 n);
     // File offset of stored array a when the arrays start at start.
     tgUInt8 getDataOffset(tgUInt4 a, const tgUInt4* sizes, tgUInt8 start) const;

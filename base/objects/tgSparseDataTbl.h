@@ -149,6 +149,7 @@ public:
     void clear() override;
     void readData(const tgDiskTOC& toc, const tgLongMapMemoryLoc& loc) override;
     void writeData(tgLongMapMemoryLoc& loc, tgDiskTOC& toc, tgUInt8 sectionStart) override;
+    bool isOwnItem(tgUInt8 id) const override { return id == liveItemID; }
     tgUInt8 calcDiskSize() const override;
     tgUInt8 calcVMSize() const override;
     void minimizeVM() override;

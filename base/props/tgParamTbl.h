@@ -148,6 +148,7 @@ public:
     tgUInt4 getNumDataItems() const override { return tgDataTbl::getNumDataItems() + 1; }
     void readData(const tgDiskTOC& toc, const tgLongMapMemoryLoc& loc) override;
     void writeData(tgLongMapMemoryLoc& loc, tgDiskTOC& toc, tgUInt8 sectionStart) override;
+    bool isOwnItem(tgUInt8 id) const override { return id == listHeadID || tgDataTbl::isOwnItem(id); }
     tgUInt8 calcDiskSize() const override;
     tgUInt8 calcVMSize() const override;
     tgUInt4 getSubDataTblIndex(tgUInt4 i) const override { return getKind(i); }

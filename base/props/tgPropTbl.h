@@ -225,6 +225,10 @@ public:
     tgUInt4 getNumDataItems() const override { return tgDataTbl::getNumDataItems() + 2; }
     void readData(const tgDiskTOC& toc, const tgLongMapMemoryLoc& loc) override;
     void writeData(tgLongMapMemoryLoc& loc, tgDiskTOC& toc, tgUInt8 sectionStart) override;
+    bool isOwnItem(tgUInt8 id) const override
+    {
+        return id == dbHasPropID || id == enumMarkID || tgDataTbl::isOwnItem(id);
+    }
     tgUInt8 calcDiskSize() const override;
     tgUInt8 calcVMSize() const override;
     void initDynamicData() override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "tgByteSwap.h"
 #include "tgException.h"
@@ -198,6 +199,13 @@ void tgDiskTOC::read(tgLongMapMemoryLoc& loc, bool checkEntries) {
     for (tgUInt4 i = 0; checkEntries && i < storedCount; ++i) {
         if (offsets[i] == tgNullIndex8 || (offsets[i] & 0xFFFFFFFFu) == 0xFFFFFFFFu) continue;
         if (offsets[i] > full || sizes[i] > full - offsets[i]) throw tgError(254);
+    }
+    // Each item is named once: a second entry of an identifier would hide
+    // the item behind the first.
+    if (storedCount > 1) {
+        std::vector<tgUInt8> sorted(ids, ids + storedCount);
+        std::sort(sorted.begin(), sorted.end());
+        if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end()) throw tgError(254);
     }
     count = storedCount;
 }

@@ -127,14 +127,19 @@ unsigned char* tgLongMapInputZBuffer::map(tgUInt8& size, tgUInt8 minSize, tgFile
     unsigned char* block = nullptr;
     try {
         loc.align(8);
+        // The frame must lie within the item that holds the stream (the
+        // file when the caller does not know the item), its two lengths
+        // first of all.
+        tgUInt8 full = loc.window->getStorage()->getFullSize();
+        if (endOffset < full) full = endOffset;
+        if (loc.offset > full || full - loc.offset < 16) throw tgError(254);
         const tgUInt8 length = loc.readUInt8();
         // The compressed length follows; a frame whose lengths cannot be
         // right is damage, not a request to allocate whatever it says.
         const tgUInt8 at = loc.offset;
         const tgUInt8 compressed = loc.readUInt8();
         loc.offset = at;
-        const tgUInt8 full = loc.window->getStorage()->getFullSize();
-        const tgUInt8 remain = at + 8 <= full ? full - at - 8 : 0;
+        const tgUInt8 remain = full - at - 8;
         if (length == 0 || compressed == 0 || compressed > remain ||
             length > tgLongPackedData::maxUncompressedSize(compressed))
             throw tgError(254);

@@ -92,7 +92,8 @@ public:
     explicit tgLongMapInputZBuffer(tgLongMapMemoryLoc& loc, tgUInt8 end = tgNullIndex8);
 
     // Every call returns the next block of the stream, whatever size is
-    // asked for. Frame lengths are checked against the file (base error 254).
+    // asked for. Frame lengths are checked against the end of the stream
+    // (the file when no end was given; base error 254).
     unsigned char* map(tgUInt8& size, tgUInt8 minSize, tgFileOffset& offset, void* hint, int raise) override;
     void unmap(unsigned char* block, tgUInt8 size) override;
     // The bytes of the block held from offset on, plus the most the frames

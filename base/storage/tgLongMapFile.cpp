@@ -22,6 +22,22 @@ tgString osText() { return tgOSError().getMsg(); }
 
 tgUInt8 roundUp(tgUInt8 value, tgUInt8 step) { return (value + step - 1) / step * step; }
 
+// Writes zeros over [from, to) of the file; returns 0 or the system's error.
+int fillWithZeros(int fd, tgUInt8 from, tgUInt8 to) {
+    static const unsigned char zeros[65536] = {};
+    while (from < to) {
+        const size_t n = static_cast<size_t>(std::min<tgUInt8>(to - from, sizeof zeros));
+        const ssize_t done = ::pwrite64(fd, zeros, n, static_cast<off64_t>(from));
+        if (done < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (done == 0) return ENOSPC;
+        from += static_cast<tgUInt8>(done);
+    }
+    return 0;
+}
+
 }  // namespace
 
 const tgUInt4 tgLongMapFile::alignment = pageSize();
@@ -80,8 +96,12 @@ void tgFileMapping::truncate(const tgFile& file, tgUInt8 size) {
     // Space for a grown file is reserved now: pages written through a mapping
     // of a hole on a full disk would kill the process instead of failing here.
     if (known && static_cast<tgUInt8>(st.st_size) < size) {
-        const int err = ::posix_fallocate64(fd, st.st_size, static_cast<off64_t>(size - st.st_size));
-        if (err != 0 && err != EOPNOTSUPP && err != EINVAL) {
+        int err = ::posix_fallocate64(fd, st.st_size, static_cast<off64_t>(size - st.st_size));
+        // Where the file system cannot reserve space, writing the new part
+        // takes its blocks, and a full disk fails the write.
+        if (err == EOPNOTSUPP || err == EINVAL || err == ENOSYS)
+            err = fillWithZeros(fd, static_cast<tgUInt8>(st.st_size), size);
+        if (err != 0) {
             (void)::ftruncate64(fd, st.st_size);
             errno = err;
             throw tgError(179, (const char*)file.getPath(), (unsigned long long)size, (const char*)osText());

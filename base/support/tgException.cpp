@@ -34,7 +34,7 @@ void tgException::format(va_list& args)
     msg.vformat(getFormatString(), args);
 }
 
-void tgError::formatArgs(int first, ...)
+void tgException::formatArgs(int first, ...)
 {
     va_list args;
     va_start(args, first);

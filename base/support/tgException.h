@@ -39,6 +39,9 @@ protected:
 
     // Formats the text from getFormatString() (most derived table) and args.
     void format(va_list& args);
+    // format() over the arguments that follow first (which is not one of
+    // them); the error classes' constructors pass their arguments here.
+    void formatArgs(int first, ...);
 
     tgUInt4 msgId;
     tgString msg;
@@ -63,9 +66,6 @@ public:
         formatArgs(0, args...);
     }
     tgError(const tgError& other) = default;
-
-private:
-    void formatArgs(int, ...);
 };
 
 // Identifier 0 with the calling thread's errno and its system text.

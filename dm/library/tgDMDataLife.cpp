@@ -6,7 +6,6 @@
 #include "tgDMDataObserver.h"
 #include "tgDMError.h"
 #include "tgDMFileTbl.h"
-#include "tgFile.h"
 #include "tgLibData.h"
 
 namespace Tesselgrid_4 {
@@ -39,16 +38,10 @@ void tgDMDataDB::reopen(char newMode)
         return;
     if (isPurging())
         throw tgDMError(tgcOpenPurgingDMData);
-    if (oldMode == 'r') {
-        tgFile file(getPath());
-        if (file.exists() && !file.isWritable())
-            throw tgError(3, getPath().getData());
-        updateLock(newMode);
-    } else {
-        updateLock(newMode);
-        if (newMode == oldMode && newMode != 'w')
-            return;
-    }
+    checkWritableForReopen();
+    updateLock(newMode);
+    if (!isReopenToAnnounce(newMode))
+        return;
     if (auto* d = observers())
         d->dispatchPreReopenObservers(getHandle(), newMode);
     setMode(newMode);

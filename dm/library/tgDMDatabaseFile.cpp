@@ -14,6 +14,7 @@
 #include "tgFile.h"
 #include "tgLibData.h"
 #include "tgLongMapFile.h"
+#include "tgReplaceFile.h"
 
 namespace Tesselgrid_4 {
 
@@ -159,22 +160,11 @@ void placeTemp(const tgString& madeByPlugIn, const tgString& target, SaveTemp& t
 }
 
 // The new file takes the target's owner, group and permission bits; a new
-// target gets the permissions any new file of the process would. Failures
-// are not errors: the file stays the saver's own.
+// target gets the permissions any new file of the process would.
 void takeOwnership(SaveTemp& temp, const tgString& target)
 {
-    struct stat st;
-    const int fd = temp.getDescriptor();
-    if (::stat(target.getData(), &st) == 0) {
-        struct stat own;
-        if (::fstat(fd, &own) == 0 && (own.st_uid != st.st_uid || own.st_gid != st.st_gid)) {
-            if (::fchown(fd, st.st_uid, st.st_gid) != 0)
-                (void)::fchown(fd, static_cast<uid_t>(-1), st.st_gid);
-        }
-        (void)::fchmod(fd, st.st_mode & 0777);
-    } else {
-        (void)::fchmod(fd, 0666 & ~creationMask());
-    }
+    if (!tgReplaceFile::keepOwnerAndMode(temp.getDescriptor(), target))
+        (void)::fchmod(temp.getDescriptor(), 0666 & ~creationMask());
 }
 
 }  // namespace
@@ -265,6 +255,15 @@ void tgDMDatabaseFile::recordDiskStamp()
     diskStamp = DiskStamp::of(path);
     if (diskStamp.valid)
         setFileWriteTime(static_cast<time_t>(diskStamp.mtimeSec));
+}
+
+void tgDMDatabaseFile::checkWritableForReopen() const
+{
+    if (getMode() != 'r')
+        return;
+    tgFile file(getPath());
+    if (file.exists() && !file.isWritable())
+        throw tgError(3, getPath().getData());
 }
 
 bool tgDMDatabaseFile::isChangedOnDisk() const

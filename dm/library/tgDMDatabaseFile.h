@@ -85,6 +85,14 @@ public:
     // tgLibData::releaseAccess.
     virtual void getLibAccess(tgLibAccess access) = 0;
 
+    // ---- reopening
+    // Leaving mode 'r' needs a file that can be written, when it exists
+    // (base error 3).
+    void checkWritableForReopen() const;
+    // Whether a reopen to newMode changes the database and is announced:
+    // to another mode, or to 'w' again (which empties it).
+    bool isReopenToAnnounce(char newMode) const { return newMode != getMode() || newMode == 'w'; }
+
     // ---- the file on disk
     // The identity of the file as the database last read or wrote it.
     const DiskStamp& getDiskStamp() const { return diskStamp; }

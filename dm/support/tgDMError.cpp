@@ -13,19 +13,6 @@ const tgString& tgDMException::getFormatString() const
 
 tgDMError::~tgDMError() {}
 
-void tgDMError::formatArgs(int first, ...)
-{
-    va_list args;
-    va_start(args, first);
-    try {
-        format(args);
-    } catch (...) {
-        va_end(args);
-        throw;
-    }
-    va_end(args);
-}
-
 tgDMPlugInError::tgDMPlugInError(tgDMMsgIds msgId, const tgString& plugInName, const tgString& libName,
                                  tgUInt4 errorNumber, const tgString& plugInMessage)
     : tgDMError(msgId, Unformatted()), errorNumber(errorNumber)

@@ -42,7 +42,6 @@ protected:
     struct Unformatted {};
     // For derived kinds that format in their own constructor.
     tgDMError(tgUInt4 msgId, Unformatted) : tgDMException(msgId) {}
-    void formatArgs(int, ...);
 };
 
 class __attribute__((visibility("default"))) tgDMPlugInError : public tgDMError {

@@ -19,12 +19,8 @@ const tgString& tgDMNameTable::get(tgUInt4 i) const
     return i < count ? names[i] : tgEmptyEnumName();
 }
 
-tgUInt4 tgDMNameTable::find(const tgString& name, tgUInt4 errorId) const
-{
-    const tgUInt4 i = tgFindEnumName(names, count, name.getData());
-    if (i == count)
-        throw tgDMError(errorId, name.getData());
-    return i;
-}
+tgUInt4 tgDMNameTable::indexOf(const tgString& name) const { return tgFindEnumName(names, count, name.getData()); }
+
+void tgDMUnknownName::raise(tgUInt4 errorId, const tgString& name) { throw tgDMError(errorId, name.getData()); }
 
 }  // namespace Tesselgrid_4

@@ -1,6 +1,6 @@
 #include "tgTechAttacher.h"
 
-#include <unordered_set>
+#include <algorithm>
 
 #include "tgDMData.h"
 #include "tgDatabase.h"
@@ -63,8 +63,16 @@ tgProp* findProp(tgLibDMData* db) { return db ? tgProp::find(db, tgString(tgTech
 
 }  // namespace
 
+const tgNativeNS& tgTechAttacher::nameSpace()
+{
+    static const tgNativeNS ns;
+    return ns;
+}
+
 bool tgTechAttacher::readAttachment(tgScalarName& name) const
 {
+    // Read through the same open of the management data that attaching and
+    // detaching write through; the open is given back on every path.
     const tgScalarName& libName = lib->getName();
     if (!tgLibDMData::exists(libName))
         return false;
@@ -74,7 +82,7 @@ bool tgTechAttacher::readAttachment(tgScalarName& name) const
         return false;
     tgString text;
     p->getValue(text);
-    name = tgScalarName(tgNativeNS(), text);
+    name = tgScalarName(nameSpace(), text);
     return true;
 }
 
@@ -95,19 +103,23 @@ tgLibData* tgTechAttacher::getNextAttachedLib() const
     return next == lib ? nullptr : next;
 }
 
+tgLibData* tgTechAttacher::Walk::next(tgLibData* lib)
+{
+    tgLibData* n = tgTechAttacher(lib).getNextAttachedLib();
+    if (!n || std::find(passed.begin(), passed.end(), n) != passed.end())
+        return nullptr;
+    passed.push_back(n);
+    return n;
+}
+
 tgLibData* tgTechAttacher::getAttachedLib() const
 {
     if (tgTechData::getLocalTechFileIndex(lib) != tgNullIndex || !hasAttachment())
         return nullptr;
-    std::unordered_set<tgLibData*> passed{lib};
-    for (tgLibData* l = getNextAttachedLib(); l; l = tgTechAttacher(l).getNextAttachedLib()) {
-        if (!passed.insert(l).second)
-            return nullptr;
-        if (tgTechData::getLocalTechFileIndex(l) != tgNullIndex)
+    Walk walk(lib);
+    for (tgLibData* l = walk.next(lib); l; l = walk.next(l))
+        if (tgTechData::getLocalTechFileIndex(l) != tgNullIndex || !tgTechAttacher(l).hasAttachment())
             return l;
-        if (!tgTechAttacher(l).hasAttachment())
-            return l;
-    }
     return nullptr;
 }
 
@@ -174,7 +186,7 @@ void tgTechAttacher::addAttachment(const tgScalarName& name)
         if (!data.get())
             throw tgTechError(tgcCannotSetTechAttachment);
         tgString text;
-        name.get(tgNativeNS(), text);
+        name.get(nameSpace(), text);
         tgStringProp::create(data.get(), tgString(propName), text);
         data.get()->save();
         // A library attached to itself, or through a chain back to itself,

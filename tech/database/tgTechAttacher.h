@@ -19,12 +19,28 @@ namespace Tesselgrid_4 {
 
 class tgLibData;
 class tgLibDMData;
+class tgNativeNS;
 class tgString;
 class tgTechData;
 
 class __attribute__((visibility("default"))) tgTechAttacher {
 public:
     static const char* const propName;  // "techLibName"
+    // The name space in which the property's text is read and written.
+    static const tgNativeNS& nameSpace();
+
+    // A walk along attachment chains that passes each library once: a chain
+    // that comes back to a library already passed ends there.
+    class Walk {
+    public:
+        explicit Walk(tgLibData* start) : passed(1, start) {}
+        // The open library lib is attached to, when it was not passed yet;
+        // else null.
+        tgLibData* next(tgLibData* lib);
+
+    private:
+        std::vector<tgLibData*> passed;
+    };
 
     explicit tgTechAttacher(tgLibData* lib) : lib(lib) {}
 

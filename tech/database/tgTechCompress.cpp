@@ -18,13 +18,14 @@ void tgTechCompress::minimizeDisk(const tgScalarName& libName, int apply, tgUInt
     {
         tgTechAccessScope access(lib, tgcReadLibAccess);
         const tgUInt4 index = tgTechFileOf(lib);
-        if (index == tgNullIndex) {
-            newSize = 0;
-            return;
+        // Without a file of its own the library may still be bound to an
+        // open technology through its attachment: that is refused below.
+        newSize = 0;
+        if (index != tgNullIndex) {
+            tgDMFileTbl* files = tgTechFilesOf(lib);
+            oldSize = files->existsOnDisk(index) ? files->getOnDiskSize(index) : 0;
+            file = reinterpret_cast<tgDMFile*>(files->getObject(index));
         }
-        tgDMFileTbl* files = tgTechFilesOf(lib);
-        oldSize = files->existsOnDisk(index) ? files->getOnDiskSize(index) : 0;
-        file = reinterpret_cast<tgDMFile*>(files->getObject(index));
     }
     tgTechData::minimizeDisk(lib, file, apply, newSize);
 }

@@ -1,7 +1,6 @@
 #include "tgTechData.h"
 #include "tgTechDataPvt.h"
 
-#include <unordered_set>
 #include <vector>
 
 #include "tgCollection.h"
@@ -65,48 +64,26 @@ void forEachOpen(tgUInt4 type, F call)
     }
 }
 
-// The libraries that lead to the next one of an attachment chain, each
-// once: a chain that comes back to a library already passed ends there.
-class ChainWalk {
-public:
-    explicit ChainWalk(tgLibData* start) { seen.insert(start); }
-    // The next library of lib's chain that was not passed yet, or null.
-    tgLibData* next(tgLibData* lib)
-    {
-        tgLibData* n = tgTechAttacher(lib).getNextAttachedLib();
-        return n && seen.insert(n).second ? n : nullptr;
-    }
+}  // namespace
 
-private:
-    std::unordered_set<tgLibData*> seen;
-};
-
-// The first library after lib on its attachment chain that is bound to a
-// technology or holds a technology file, with the libraries passed before
-// it; null when the chain reaches none (it ends, leaves the open libraries
-// or comes back to a library already passed).
-tgLibData* servingLib(tgLibData* lib, std::vector<tgLibData*>& passed)
+bool tgTechData::hasTechFileEntry(tgLibData* lib)
 {
-    ChainWalk walk(lib);
-    passed.assign(1, lib);
-    for (tgLibData* l = walk.next(lib); l; l = walk.next(l)) {
-        if (tgTechData::find(l) || tgTechData::getLocalTechFileIndex(l) != tgNullIndex)
+    Access access(lib, tgcReadLibAccess);
+    return tgTechFileOf(lib) != tgNullIndex;
+}
+
+tgLibData* tgTechData::holderOf(tgLibData* lib, tgArray<tgLibData*>& through)
+{
+    // Walked with the libraries passed remembered, so that a chain that
+    // comes back (A to B to A, or longer) ends instead of going round.
+    tgTechAttacher::Walk walk(lib);
+    for (tgLibData* l = lib; l; l = walk.next(l)) {
+        if (l != lib && (find(l) || hasTechFileEntry(l)))
             return l;
-        passed.push_back(l);
+        through.append(l);
     }
     return nullptr;
 }
-
-// The libraries passed on the way to t are bound to it.
-tgTechData* bindPassed(const std::vector<tgLibData*>& passed, tgTechData* t)
-{
-    for (tgLibData* l : passed)
-        if (!tgTechData::find(l))
-            tgTechData::bindLib(l, t);
-    return t;
-}
-
-}  // namespace
 
 std::vector<tgTechHeaderOpsRow>& tgTechHeaderOpsRows()
 {
@@ -376,26 +353,40 @@ tgTechData* tgTechData::open(tgLibData* lib, char mode)
         t->openCount++;
         return t;
     }
-    Access access(lib, tgcReadLibAccess);
-    const tgUInt4 file = findTechFile(lib);
-    if (file == tgNullIndex) {
-        access.release();
-        std::vector<tgLibData*> passed;
-        tgLibData* next = servingLib(lib, passed);
-        if (!next)
-            throw tgTechError(tgcCannotFindLibraryTech, nameOf(lib).getData());
+    if (!hasTechFileEntry(lib)) {
         if (mode != 'r')
             throw tgTechError(tgcCannotFindLibraryTech, nameOf(lib).getData());
-        return bindPassed(passed, open(next, mode));
+        tgArray<tgLibData*> through;
+        tgLibData* holder = holderOf(lib, through);
+        if (!holder)
+            throw tgTechError(tgcCannotFindLibraryTech, nameOf(through[through.getNumElements() - 1]).getData());
+        tgTechData* t = find(holder) ? open(holder, mode) : openFile(holder, mode);
+        for (tgUInt4 k = 0; k < through.getNumElements(); k++)
+            bindLib(through[k], t);
+        return t;
     }
+    return openFile(lib, mode);
+}
+
+tgTechData* tgTechData::openFile(tgLibData* lib, char mode)
+{
+    Access access(lib, tgcReadLibAccess);
+    const tgUInt4 file = findTechFile(lib);
+    if (mode == 'r' && filesOf(lib)->getOnDiskSize(file) == 0)
+        throw tgTechError(tgcTechFileDoesNotExist);
+    tgTechData* db = readNew(lib, file, mode);
+    access.release();
+    db->completeOpen();
+    return db;
+}
+
+tgTechData* tgTechData::readNew(tgLibData* lib, tgUInt4 file, char mode)
+{
     tgDMFileTbl* files = filesOf(lib);
     bool locked = false;
     tgTechData* db = nullptr;
     try {
-        if (mode == 'r') {
-            if (files->getOnDiskSize(file) == 0)
-                throw tgTechError(tgcTechFileDoesNotExist);
-        } else {
+        if (mode != 'r') {
             lock(files, file);
             locked = true;
         }
@@ -410,8 +401,6 @@ tgTechData* tgTechData::open(tgLibData* lib, char mode)
             files->releaseLock(file);
         throw;
     }
-    access.release();
-    db->completeOpen();
     return db;
 }
 
@@ -520,30 +509,14 @@ tgTechData* tgTechData::create(tgLibData* lib)
         throw tgTechError(tgcTechAlreadyExists);
     Access access(lib, tgcWriteLibAccess);
     tgDMFileTbl* files = filesOf(lib);
-    bool locked = false;
-    tgUInt4 file = tgNullIndex;
-    tgTechData* db = nullptr;
-    try {
-        file = findTechFile(lib);
-        if (file != tgNullIndex && files->existsOnDisk(file) && files->getOnDiskSize(file) != 0)
-            throw tgTechError(tgcTechAlreadyExists);
-        if (tgTechAttacher(lib).hasAttachment())
-            throw tgTechError(tgcTechAttachedTechLibDetected, nameOf(lib).getData());
-        if (file == tgNullIndex)
-            file = files->create(tgString(techFileName), 0, tgDMFileTbl::libParent, 0);
-        tgString path;
-        files->getPath(file, path);
-        lock(files, file);
-        locked = true;
-        db = new tgTechData(lib, path, 'w');
-        db->readFile(false);
-    } catch (...) {
-        if (db)
-            discard(db);
-        if (locked)
-            files->releaseLock(file);
-        throw;
-    }
+    tgUInt4 file = findTechFile(lib);
+    if (file != tgNullIndex && files->existsOnDisk(file) && files->getOnDiskSize(file) != 0)
+        throw tgTechError(tgcTechAlreadyExists);
+    if (tgTechAttacher(lib).hasAttachment())
+        throw tgTechError(tgcTechAttachedTechLibDetected, nameOf(lib).getData());
+    if (file == tgNullIndex)
+        file = files->create(tgString(techFileName), 0, tgDMFileTbl::libParent, 0);
+    tgTechData* db = readNew(lib, file, 'w');
     access.release();
     db->setFlag(beingOpenedFlag, false);
     if (tgObserverDispatcher<tgTech>* d = dispatcher())
@@ -558,7 +531,7 @@ tgTechData* tgTechData::create(tgLibData* lib)
 
 tgTechData* tgTechData::findAttached(tgLibData* lib)
 {
-    ChainWalk walk(lib);
+    tgTechAttacher::Walk walk(lib);
     for (tgLibData* l = lib; l; l = walk.next(l)) {
         if (tgTechData* t = find(l)) {
             if (l != lib)
@@ -573,7 +546,7 @@ tgTechData* tgTechData::findAttached(tgLibData* lib)
 
 bool tgTechData::exists(tgLibData* lib, int followAttachment)
 {
-    ChainWalk walk(lib);
+    tgTechAttacher::Walk walk(lib);
     for (tgLibData* l = lib; l; l = followAttachment ? walk.next(l) : nullptr) {
         if (tgTechData* t = find(l)) {
             if (followAttachment || t->getLibData() == l)
@@ -588,7 +561,7 @@ bool tgTechData::exists(tgLibData* lib, int followAttachment)
 
 bool tgTechData::exists(tgLibData* lib, tgSaveRecoverType type)
 {
-    ChainWalk walk(lib);
+    tgTechAttacher::Walk walk(lib);
     for (tgLibData* l = lib; l; l = walk.next(l)) {
         Access access(l, tgcReadLibAccess);
         const tgUInt4 file = findTechFile(l);
@@ -602,16 +575,22 @@ tgTechData* tgTechData::recover(tgLibData* lib, tgSaveRecoverType type)
 {
     if (find(lib))
         throw tgTechError(tgcRecoverTechAlreadyOpen, type.getName().getData(), nameOf(lib).getData());
+    tgArray<tgLibData*> through;
+    tgLibData* holder = hasTechFileEntry(lib) ? lib : holderOf(lib, through);
+    if (!holder)
+        throw tgTechError(tgcCannotFindLibraryTech, nameOf(through[through.getNumElements() - 1]).getData());
+    if (find(holder))
+        throw tgTechError(tgcRecoverTechAlreadyOpen, type.getName().getData(), nameOf(holder).getData());
+    tgTechData* t = recoverFile(holder, type);
+    for (tgUInt4 k = 0; k < through.getNumElements(); k++)
+        bindLib(through[k], t);
+    return t;
+}
+
+tgTechData* tgTechData::recoverFile(tgLibData* lib, tgSaveRecoverType type)
+{
     Access access(lib, tgcReadLibAccess);
     const tgUInt4 file = findTechFile(lib);
-    if (file == tgNullIndex) {
-        access.release();
-        std::vector<tgLibData*> passed;
-        tgLibData* next = servingLib(lib, passed);
-        if (!next)
-            throw tgTechError(tgcCannotFindLibraryTech, nameOf(lib).getData());
-        return bindPassed(passed, recover(next, type));
-    }
     tgDMFileTbl* files = filesOf(lib);
     if (!files->existsOnDisk(file, type))
         throw tgTechError(tgcRecoverTechFileMissing, type.getName().getData(), nameOf(lib).getData());

@@ -71,6 +71,11 @@ public:
     static constexpr tgUInt8 attrSetItem = 273;
     static constexpr tgUInt8 hierDesignUnitsItem = 274;
     static constexpr tgUInt8 processFamilyItem = 275;
+    // Every item above: what the reader accepts beside the base items.
+    static constexpr tgUInt8 headerItems[] = {designUnitsItem,      manufacturingGridItem, defaultGroupItem,
+                                              foundryGroupItem,     gateGroundedItem,      defaultGroupNameItem,
+                                              foundryGroupNameItem, attrSetItem,           hierDesignUnitsItem,
+                                              processFamilyItem};
 
     // ---- the tables the later subsystems bring
     // Makes the table of one slot for db; isNew: the slot has no table in
@@ -347,6 +352,7 @@ protected:
     void readData(const tgDiskTOC& diskTOC, const tgLongMapMemoryLoc& loc) override;
 
 private:
+    bool isOwnHeaderItem(tgUInt8 id) const override;
     tgTechData(tgLibData* lib, const tgString& path, char mode);
     // The steps every open, revert and recovery ends with.
     void postOpen();
@@ -356,6 +362,21 @@ private:
     static void discard(tgTechData* db);
     // The library file table, made when missing.
     static tgDMFileTbl* filesOf(tgLibData* lib);
+    // The library's file table lists a "techDB" entry (under read access).
+    static bool hasTechFileEntry(tgLibData* lib);
+    // The first library after lib on its attachment chain that is bound to
+    // an open technology or lists a technology file; the libraries before
+    // it, lib first, go into through. Null when the chain ends first (no
+    // attachment, a library that is not open, or back to a library already
+    // passed); through then ends with the library where it stopped.
+    static tgLibData* holderOf(tgLibData* lib, tgArray<tgLibData*>& through);
+    // A new database read from the library's file (made empty in mode 'w'),
+    // with the file's lock taken first in a writing mode; a failure deletes
+    // the database and gives the lock back.
+    static tgTechData* readNew(tgLibData* lib, tgUInt4 file, char mode);
+    // Open and recovery of the library's own technology file.
+    static tgTechData* openFile(tgLibData* lib, char mode);
+    static tgTechData* recoverFile(tgLibData* lib, tgSaveRecoverType type);
 
     tgScalarName libName;
     tgUInt4 openCount;

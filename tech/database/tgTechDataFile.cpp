@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "tgConstraintGroup.h"
 #include "tgDefragmentMap.h"
@@ -133,6 +135,11 @@ void tgTechData::writeData(tgLongMapMemoryLoc& loc, tgDiskTOC& newTOC, tgUInt8 h
 }
 
 // ---------------------------------------------------------------- reading
+
+bool tgTechData::isOwnHeaderItem(tgUInt8 id) const
+{
+    return std::find(std::begin(headerItems), std::end(headerItems), id) != std::end(headerItems);
+}
 
 void tgTechData::readData(const tgDiskTOC& diskTOC, const tgLongMapMemoryLoc& loc)
 {

@@ -1,7 +1,6 @@
 #include "tgDMError.h"
 #include "tgDMFileTbl.h"
 #include "tgException.h"
-#include "tgFile.h"
 #include "tgLibData.h"
 #include "tgLibDataObserver.h"
 #include "tgNativeNS.h"
@@ -61,16 +60,10 @@ void tgTechData::reopen(char newMode)
         return;
     if (isPurging())
         throw tgTechError(tgcOpenTechBeingPurged);
-    if (old == 'r') {
-        tgFile file(getPath());
-        if (file.exists() && !file.isWritable())
-            throw tgError(3, getPath().getData());
-        updateLock(newMode);
-    } else {
-        updateLock(newMode);
-        if (newMode == old && old != 'w')
-            return;
-    }
+    checkWritableForReopen();
+    updateLock(newMode);
+    if (!isReopenToAnnounce(newMode))
+        return;
     if (tgObserverDispatcher<tgTech>* d = dispatcher())
         d->dispatchPreReopenObservers(getTech(), newMode);
     setMode(newMode);

@@ -39,7 +39,7 @@ struct tgMaterialNames {
 
 class tgMaterial : public tgTechNamedEnum<tgMaterialEnum, tgMaterialNames> {
 public:
-    using tgTechNamedEnum::tgTechNamedEnum;
+    using tgDMNamedEnum::tgDMNamedEnum;
 };
 
 enum tgPrefRoutingDirEnum : tgUInt4 {
@@ -58,7 +58,7 @@ struct tgPrefRoutingDirNames {
 
 class tgPrefRoutingDir : public tgTechNamedEnum<tgPrefRoutingDirEnum, tgPrefRoutingDirNames> {
 public:
-    using tgTechNamedEnum::tgTechNamedEnum;
+    using tgDMNamedEnum::tgDMNamedEnum;
 };
 
 class tgLayerNameArray : public tgArray<tgString> {

@@ -44,7 +44,7 @@ struct tgPurposeTypeNames {
 
 class tgPurposeType : public tgTechNamedEnum<tgPurposeTypeEnum, tgPurposeTypeNames> {
 public:
-    using tgTechNamedEnum::tgTechNamedEnum;
+    using tgDMNamedEnum::tgDMNamedEnum;
 };
 
 class __attribute__((visibility("default"))) tgPurpose : public tgTechObject {

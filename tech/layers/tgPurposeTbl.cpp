@@ -364,6 +364,11 @@ void tgPurposeTbl::readData(const tgDiskTOC& toc, const tgLongMapMemoryLoc& loc)
     offsetItemRead = pos != tgNullIndex && toc.getOffset(pos) != ~tgUInt8(0);
 }
 
+bool tgPurposeTbl::isOwnItem(tgUInt8 id) const
+{
+    return id == numberOffsetID || tgNamedTechDataTbl::isOwnItem(id);
+}
+
 void tgPurposeTbl::postRead()
 {
     tgNamedTechDataTbl::postRead();

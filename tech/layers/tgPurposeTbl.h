@@ -89,6 +89,7 @@ public:
     tgUInt8 calcDiskSize() const override { return tgNamedTechDataTbl::calcDiskSize() + (writeOffsetItem ? 16 : 0); }
     void writeData(tgLongMapMemoryLoc& loc, tgDiskTOC& toc, tgUInt8 sectionStart) override;
     void readData(const tgDiskTOC& toc, const tgLongMapMemoryLoc& loc) override;
+    bool isOwnItem(tgUInt8 id) const override;
     // Completes a table read from an older file: a reserved purpose missing
     // from it is made again, and a user purpose in the reserved range goes.
     void postRead() override;

@@ -4,6 +4,7 @@
 // order, an unknown name raising the wrapper's tgTechError), and the kinds
 // of change of a technology database reported to its observers.
 #pragma once
+#include "tgDMNamedEnum.h"
 #include "tgTechMsgs.h"
 #include "tgTypes.h"
 
@@ -11,46 +12,15 @@ namespace Tesselgrid_4 {
 
 class tgString;
 
-// A table of names made from C texts, kept for the process.
-class __attribute__((visibility("default"))) tgTechNameTable {
-public:
-    tgTechNameTable(const char* const* texts, tgUInt4 count);
-    ~tgTechNameTable();
-    tgTechNameTable(const tgTechNameTable&) = delete;
-    tgTechNameTable& operator=(const tgTechNameTable&) = delete;
-
-    // The name of value i; an empty text for a value beyond the table.
-    const tgString& get(tgUInt4 i) const;
-    // The value of name (the first equal entry); tgTechError errorId when
-    // there is none.
-    tgUInt4 find(const tgString& name, tgUInt4 errorId) const;
-    tgUInt4 getCount() const { return count; }
-
-private:
-    tgString* names;
-    tgUInt4 count;
+// Raises the technology error of an unknown name.
+struct __attribute__((visibility("default"))) tgTechUnknownName {
+    [[noreturn]] static void raise(tgUInt4 errorId, const tgString& name);
 };
 
 // The wrapper shape: Names supplies texts[] and the identifier of an
 // unknown name (errorId).
 template <class E, class Names>
-class tgTechNamedEnum {
-public:
-    tgTechNamedEnum(E v) : value(v) {}
-    explicit tgTechNamedEnum(const tgString& name) : value(static_cast<E>(table().find(name, Names::errorId))) {}
-
-    operator E() const { return value; }
-    const tgString& getName() const { return table().get(static_cast<tgUInt4>(value)); }
-
-    static const tgTechNameTable& table()
-    {
-        static const tgTechNameTable t(Names::texts, sizeof(Names::texts) / sizeof(Names::texts[0]));
-        return t;
-    }
-
-private:
-    E value;
-};
+using tgTechNamedEnum = tgDMNamedEnum<E, Names, tgTechUnknownName>;
 
 enum tgClearanceMeasureEnum : tgUInt4 { tgcEuclidianClearanceMeasure = 0, tgcMaxXYClearanceMeasure = 1 };
 
@@ -61,7 +31,7 @@ struct tgClearanceMeasureNames {
 
 class tgClearanceMeasure : public tgTechNamedEnum<tgClearanceMeasureEnum, tgClearanceMeasureNames> {
 public:
-    using tgTechNamedEnum::tgTechNamedEnum;
+    using tgDMNamedEnum::tgDMNamedEnum;
 };
 
 enum tgUserUnitsTypeEnum : tgUInt4 {
@@ -81,7 +51,7 @@ struct tgUserUnitsTypeNames {
 
 class tgUserUnitsType : public tgTechNamedEnum<tgUserUnitsTypeEnum, tgUserUnitsTypeNames> {
 public:
-    using tgTechNamedEnum::tgTechNamedEnum;
+    using tgDMNamedEnum::tgDMNamedEnum;
 };
 
 enum tgAntennaModelEnum : tgUInt4 {
@@ -99,7 +69,7 @@ struct tgAntennaModelNames {
 
 class tgAntennaModel : public tgTechNamedEnum<tgAntennaModelEnum, tgAntennaModelNames> {
 public:
-    using tgTechNamedEnum::tgTechNamedEnum;
+    using tgDMNamedEnum::tgDMNamedEnum;
 };
 
 // What changed in a technology database, as its observers hear it before
@@ -164,7 +134,7 @@ struct tgTechConflictTypeNames {
 
 class tgTechConflictType : public tgTechNamedEnum<tgTechConflictTypeEnum, tgTechConflictTypeNames> {
 public:
-    using tgTechNamedEnum::tgTechNamedEnum;
+    using tgDMNamedEnum::tgDMNamedEnum;
 };
 
 // Changes of a technology header, as the header observers hear them.

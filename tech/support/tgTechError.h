@@ -36,9 +36,6 @@ public:
     }
     tgTechError(const tgTechError& other) = default;
     ~tgTechError() override;
-
-private:
-    void formatArgs(int, ...);
 };
 
 }  // namespace Tesselgrid_4

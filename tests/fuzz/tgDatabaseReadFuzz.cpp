@@ -1,9 +1,13 @@
-// Fuzz target of the database reader: the input is written to a file and
-// opened as a database of the test kind, twice — read whole at open, and
-// opened lazily with every table read on first use — then every table, the
-// string and name tables and every column value are read, and the database
-// is purged. A tgException is the expected answer to a damaged file; any
-// other failure (a crash, a sanitizer report, a hang) is a finding.
+// Fuzz target of the database reader. The base library is started as
+// programs start it (the session, its registries and definition tables are
+// there, as the readers of features expect). The input is written to a file
+// and opened as a database of the test kind and of the test kind with
+// data-model features, each twice — read whole at open, and opened lazily
+// with every table read on first use — then every table, the string and
+// name tables and every column value are read, and the database is purged.
+// A tgException is the expected answer to a damaged file; any other failure
+// (a crash, a sanitizer report, a hang, memory beyond the limit) is a
+// finding.
 #include <unistd.h>
 
 #include <cstdint>
@@ -11,7 +15,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "tgBaseInit.h"
 #include "tgException.h"
+#include "tgFeatureTestDB.h"
 #include "tgTestDatabase.h"
 
 using namespace Tesselgrid_4;
@@ -19,14 +25,15 @@ using namespace tgTest;
 
 namespace {
 
-// The test kind, opened without reading its tables at open whatever the
-// size of the file (the path that large files take).
-class LazyDB : public FileDB {
+// A kind opened without reading its tables at open whatever the size of the
+// file (the path that large files take).
+template <class Kind>
+class Lazy : public Kind {
 public:
-    LazyDB() : FileDB('r') {}
+    using Kind::Kind;
     void setUpRead(const tgString& fileName, int& readWhole, int& useReadCache) override
     {
-        FileDB::setUpRead(fileName, readWhole, useReadCache);
+        Kind::setUpRead(fileName, readWhole, useReadCache);
         readWhole = 0;
     }
 };
@@ -46,7 +53,9 @@ void removeInput()
 
 void setUp()
 {
+    tgBaseInit(5, 520);
     registerTestTypes();
+    FeatureFileDB::mapFeatureSlots(tgcWaferDBType);
     char templ[] = "/tmp/tgDatabaseReadFuzzXXXXXX";
     const char* dir = mkdtemp(templ);
     if (!dir) {
@@ -70,7 +79,7 @@ void readColumn(tgDataTbl* t, void (*each)(T*, tgUInt4))
 
 volatile tgUInt8 sink;
 
-// Every value of the kind's tables, as a caller would read them.
+// Every value of the kinds' tables, as a caller would read them.
 void readValues(FileDB& db)
 {
     for (tgUInt4 s = 0; s < db.getNumSlots(); s++) {
@@ -89,6 +98,11 @@ void readValues(FileDB& db)
         readColumn<TextTbl>(t, [](TextTbl* c, tgUInt4 i) {
             const char* text = c->column.get(i);
             sink = sink + (text ? std::string(text).size() : 0);
+        });
+        readColumn<StringRefsTbl>(t, [](StringRefsTbl* c, tgUInt4 i) {
+            tgArray<tgStringRef> refs;
+            c->refs.get(i, refs);
+            sink = sink + refs.getNumElements();
         });
         for (tgUInt4 k = 0; k < t->getNumSubTbls(); k++) {
             if (tgSubDataTbl* sub = t->getSubTbl(k))
@@ -134,6 +148,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     }
     readAll(new FileDB('r'));
-    readAll(new LazyDB());
+    readAll(new Lazy<FileDB>('r'));
+    readAll(new FeatureFileDB('r', tgcWaferDBType));
+    readAll(new Lazy<FeatureFileDB>('r', tgcWaferDBType));
     return 0;
 }

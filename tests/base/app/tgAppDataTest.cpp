@@ -19,6 +19,12 @@
 #include "tgAvatarRefTbl.h"
 #include "tgBaseInit.h"
 #include "tgBaseObservers.h"
+#include "tgBaseTbl.h"
+#include "tgDiskTOC.h"
+#include "tgLongMapFile.h"
+#include "tgLongMapMemoryLoc.h"
+#include "tgLongMapWindow.h"
+#include "tgMemory.h"
 #include "tgLongPackedData.h"
 #include "tgPackedTbl.h"
 #include "tgPagedTestUtil.h"
@@ -665,3 +671,86 @@ TEST_F(AppDataFixture, DefinitionCountBeyondTheBlockIsRefused)
 }
 
 }  // namespace
+
+namespace {
+
+bool refusedBig = false;
+
+bool refuseAbove16MiB(size_t size)
+{
+    refusedBig = refusedBig || size > (size_t(16) << 20);
+    return size > (size_t(16) << 20);
+}
+
+// The offset of item id in the table section at s of the file behind window.
+tgUInt8 sectionItem(tgLongMapWindow& window, tgUInt8 s, tgUInt8 id)
+{
+    tgBaseTbl reader(static_cast<tgIndexBaseMemTbl*>(nullptr), 0, 0);
+    tgDiskTOC toc;
+    tgLongMapMemoryLoc loc(&window, 0, s);
+    reader.readDiskTOC(loc, toc);
+    const tgUInt4 pos = toc.find(id);
+    EXPECT_NE(pos, tgNullIndex) << id;
+    return pos == tgNullIndex ? s : s + toc.getOffset(pos);
+}
+
+}  // namespace
+
+// A compressed frame of the definitions block whose lengths reach past the
+// block's item (though not past the file) is damage: decompression stops at
+// the item, and the lengths size no memory.
+TEST_F(AppDataFixture, CompressedDefinitionsEndWithTheirItem)
+{
+    TempDir dir;
+    const std::string path = dir.file("bounded");
+    tgAppDef* d = tgAppDef::getInt("boundedInt", waferDB, 0, tgDomain(tgcNoDomain), 1, 0);
+    tgUInt8 tblID = 0;
+    {
+        AppDB db;
+        db.setCompressionLevel(6);
+        fill(db, 0, 60000);
+        for (tgUInt4 i = 0; i < 60000; i += 3)
+            table<tgSparseIndexTbl>(db, d)->set(i, i + 1);
+        tblID = db.items(0)->getId();
+        db.save(tgString(path.c_str()));
+    }
+    tgUInt8 frame = 0;
+    {
+        tgLongMapFile file(tgString(path.c_str()));
+        file.open('r');
+        {
+            tgLongMapWindow window(file);
+            tgDiskTOC toc;
+            tgLongMapMemoryLoc loc(&window, 0, 8);
+            toc.read(loc);
+            const tgUInt8 tbl = toc.getOffset(toc.find(tblID));
+            frame = (sectionItem(window, sectionItem(window, tbl, tgDataTbl::appDataID), tgAppDataTbl::appDefsID) + 7) &
+                    ~tgUInt8(7);
+        }
+        file.close();
+    }
+    std::string bytes;
+    {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const tgUInt8 compressed = bytes.size() - frame - 16;
+    const tgUInt8 length = tgLongPackedData::maxUncompressedSize(compressed);
+    ASSERT_GT(length, tgUInt8(16) << 20);
+    std::memcpy(&bytes[frame], &length, 8);
+    std::memcpy(&bytes[frame + 8], &compressed, 8);
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), std::streamsize(bytes.size()));
+    }
+    refusedBig = false;
+    tgMemory::setFailHook(refuseAbove16MiB);
+    AppDB back('r');
+    const tgUInt4 id = tgFixtureTest::errorOf([&] {
+        back.open(tgString(path.c_str()));
+        back.items(0);
+    });
+    tgMemory::setFailHook(nullptr);
+    EXPECT_EQ(id, tgUInt4(tgcCorruptedDatabase));
+    EXPECT_FALSE(refusedBig);
+}

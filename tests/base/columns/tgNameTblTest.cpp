@@ -697,14 +697,17 @@ TEST_F(tgNameTblTest, EmptyTableWritesNoRecords)
 namespace {
 
 // A hand-made image in either byte order: kind bytes, one-byte value cells
-// and a narrow record table of the given bytes.
+// and a narrow record table of the given bytes; the item `omit` is left out.
 std::vector<unsigned char> image(bool reversed, tgUInt4 capacity, tgUInt4 n, const std::vector<unsigned char>& kinds,
                                  const std::vector<unsigned char>& cells, const std::vector<unsigned char>& records,
-                                 tgUInt4 state = 0xD8000000)
+                                 tgUInt4 state = 0xD8000000, uint64_t omit = 0)
 {
     tgTestImage::tgReversedWriter data(reversed);
     std::vector<uint64_t> ids, offsets, sizes;
     auto item = [&](uint64_t id, const std::function<void()>& body) {
+        if (id == omit) {
+            return;
+        }
         const size_t start = 216 + data.size();
         body();
         ids.push_back(id);
@@ -783,6 +786,10 @@ TEST_F(tgNameTblTest, DamagedImagesAreRefused)
          tgcCorruptedBaseTbl},
         {"bundle naming itself", image(false, 2, 2, {1, 4}, {2, 1}, bundle), tgcCorruptedBaseTbl},
         {"column without data", image(false, 2, 2, {1, 9}, {2, 1}, rec, 0x98000000), tgcCorruptedBaseDatabase},
+        // A table with entries and without one of its columns: the names
+        // could not be used, and must not read as if they could.
+        {"kind column missing", image(false, 2, 2, {1, 9}, {2, 1}, rec, 0xD8000000, 256), tgcCorruptedBaseTbl},
+        {"value column missing", image(false, 2, 2, {1, 1}, {2, 1}, rec, 0xD8000000, 257), tgcCorruptedBaseTbl},
     };
     for (const Case& c : cases) {
         TempDir dir;

@@ -369,6 +369,49 @@ TEST_F(CGroupFixture, SaveAndReopen)
     }
 }
 
+// The database object's own implicit group is found again after any number
+// of saves and reopens, whole or table by table: the object still knows it
+// has groups (its flag word is not in the file, the database's flags carry
+// it), so no second implicit group is made. Its association bit comes back
+// the same way.
+TEST_F(CGroupFixture, DatabaseObjectKeepsItsGroupThroughReopens)
+{
+    TempDir dir;
+    const std::string path = dir.file("top.db");
+    const tgUInt4 imp = dbObj->getConstraintGroup()->getIndex();
+    tgDataTbl* top = db->doGetDatabaseTbl();
+    top->setFlags(0, top->getFlags(0) | tgDataTbl::hasAssocFlag);
+    db->save(tgString(path.c_str()));
+    for (bool lazy : {false, true}) {
+        for (int round = 0; round < 3; round++) {
+            SCOPED_TRACE(testing::Message() << (lazy ? "lazy" : "whole") << " round " << round);
+            GroupDB* back = new GroupDB('a');
+            back->lazy = lazy;
+            back->open(tgString(path.c_str()));
+            EXPECT_EQ(back->isPartiallyLoaded(), lazy);
+            tgObject* o = back->getObject();
+            EXPECT_TRUE(o->hasConstraintGroup());
+            EXPECT_NE(back->doGetDatabaseTbl()->getFlags(0) & tgDataTbl::hasAssocFlag, 0);
+            tgConstraintGroup* g = o->getConstraintGroup();
+            EXPECT_EQ(g->getIndex(), imp);
+            EXPECT_EQ(g->getDef(), builtIn(tgcImplicitConstraintGroupType));
+            EXPECT_EQ(back->groups()->getNumUsed() - back->groups()->getNumDeleted(), 1u);
+            back->save(tgString(path.c_str()));
+            back->purge();
+        }
+    }
+    // Without the group table the bit means nothing and is not stored.
+    GroupDB* plain = another(tgcWaferDBType);
+    plain->doGetDatabaseTbl()->setHasConstraints(0, 1);
+    const std::string other = dir.file("plain.db");
+    plain->save(tgString(other.c_str()));
+    GroupDB* back = new GroupDB('r');
+    back->open(tgString(other.c_str()));
+    EXPECT_EQ(back->getFlags() & tgDatabase::dbHasConstraintsFlag, 0u);
+    EXPECT_EQ(back->doGetDatabaseTbl()->getFlags(0) & tgDataTbl::hasConstraintsFlag, 0);
+    back->purge();
+}
+
 // Features: "and"/"or" operators and definitions other than the four the
 // old data model knows.
 TEST_F(CGroupFixture, DataModelFeatures)

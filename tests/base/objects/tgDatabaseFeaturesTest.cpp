@@ -5,6 +5,8 @@
 // its current layout (item 43) beside the older one (item 10) and switches
 // strings, names and string references to their wide forms.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -511,4 +513,66 @@ TEST(tgDatabaseDamage, CompressedFileReadBeforeStartUp)
         }
     }
     EXPECT_GT(corrupted, 0u);
+}
+
+// The same for a file that records features (written by a started process),
+// compressed or not: a data-model revision other than the highest of its
+// features is damage too, and so is a feature whose name is not in the
+// string table; the read answers so before it asks for the session.
+TEST(tgDatabaseDamage, FileWithFeaturesReadBeforeStartUp)
+{
+    ASSERT_FALSE(tgIsBaseDBInitialized()) << "needs a process of its own";
+    registerTestTypes();
+    FeatureFileDB::mapFeatureSlots(kind);
+    TempDir dir;
+    for (int level : {0, 1}) {
+        SCOPED_TRACE(level);
+        const std::string path = dir.file("features.db");
+        const pid_t pid = fork();
+        ASSERT_NE(pid, -1);
+        if (pid == 0) {
+            int rc = 1;
+            try {
+                tgInitBaseDB();
+                FeatureFileDB db('w', kind);
+                for (tgInt4 i = 0; i < 40; i++)
+                    db.items()->create(tgUInt4(i % 3), i);
+                DetectingTbl::uses = {34, 39};
+                db.createDataTbl(FeatureFileDB::detectingSlot, FeatureFileDB::detectingSlot);
+                db.setCompressionLevel(tgUInt4(level));
+                db.save(tgString(path.c_str()));
+                rc = db.getDataModelRev() != 0 ? 0 : 2;
+            } catch (...) {
+            }
+            _exit(rc);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        std::ifstream in(path, std::ios::binary);
+        const std::vector<char> good((std::istreambuf_iterator<char>(in)), {});
+        // The table of contents and the header data: where the revision
+        // and the places of the string table and the features are.
+        const tgDiskTOC toc = readTOC(path);
+        const size_t header = toc.getOffset(toc.find(1)) + toc.getSize(toc.find(1));
+        tgUInt4 corrupted = 0;
+        for (size_t k = 0; k < header; k++) {
+            for (char flip : {char(0x5a), char(0x80)}) {
+                std::vector<char> bad = good;
+                bad[k] = static_cast<char>(bad[k] ^ flip);
+                std::ofstream(path, std::ios::binary | std::ios::trunc).write(bad.data(), std::streamsize(bad.size()));
+                try {
+                    FeatureFileDB db('r', kind);
+                    db.open(tgString(path.c_str()));
+                    for (tgUInt4 s = 0; s < db.getNumSlots(); s++)
+                        db.findDataTbl(s);
+                } catch (const tgException& e) {
+                    EXPECT_NE(e.getMsgId(), 228u) << "byte " << k;
+                    EXPECT_NE(e.getMsgId(), tgUInt4(tgcInvalidStringIndex)) << "byte " << k;
+                    corrupted += e.getMsgId() == tgcCorruptedDatabase;
+                }
+            }
+        }
+        EXPECT_GT(corrupted, 0u);
+    }
 }

@@ -4,22 +4,31 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tgDiskTOC.h"
 #include "tgException.h"
+#include "tgFeatureTestDB.h"
 #include "tgLongMapFile.h"
 #include "tgLongMapMemoryLoc.h"
+#include "tgLongPackedData.h"
 #include "tgLongMapWindow.h"
 #include "tgMemory.h"
+#include "tgName.h"
+#include "tgNameTbl.h"
+#include "tgNativeNS.h"
 #include "tgColumnTestUtil.h"
 #include "tgPagedTestUtil.h"
 #include "tgStringTbl.h"
@@ -41,11 +50,13 @@ void putBytes(const std::string& path, const std::vector<unsigned char>& bytes)
 {
     FILE* f = fopen(path.c_str(), "wb");
     ASSERT_NE(f, nullptr);
-    fwrite(bytes.data(), 1, bytes.size(), f);
+    if (!bytes.empty())
+        fwrite(bytes.data(), 1, bytes.size(), f);
     fclose(f);
 }
 
-// The table of contents of a database file of this host's byte order.
+// The table of contents of a database file of this host's byte order (the
+// items of a whole-compressed file are places in its stream).
 tgDiskTOC readTOC(const std::string& path)
 {
     tgDiskTOC toc;
@@ -54,7 +65,7 @@ tgDiskTOC readTOC(const std::string& path)
     {
         tgLongMapWindow window(file);
         tgLongMapMemoryLoc loc(&window, 0, 8);
-        toc.read(loc);
+        toc.read(loc, false);
     }
     file.close();
     return toc;
@@ -170,6 +181,19 @@ tgUInt4 msgOf(const std::function<void()>& fn)
     }
     return 0;
 }
+
+// A kind's row of the data-type map, put back as it was however the test
+// ends, so that later cases of the same process see the row the kind set.
+class DataTypeRowGuard {
+public:
+    explicit DataTypeRowGuard(tgUInt4 type) : row(tgDatabase::dtIndexMap[type]) { std::copy(row, row + n, saved); }
+    ~DataTypeRowGuard() { std::copy(saved, saved + n, row); }
+    tgUInt4* const row;
+
+private:
+    static constexpr tgUInt4 n = tgDatabase::numBaseDataTypes;
+    tgUInt4 saved[n];
+};
 
 // Every test registers the test table types and writes its files into a
 // fresh directory of its own.
@@ -424,6 +448,20 @@ TEST_F(tgDatabaseFile, DamagedFiles)
     cases.push_back({"huge slot count", edit(plain, mapAt + 4, {0xFF, 0xFF, 0xFF, 0x7F}), 131});
     cases.push_back({"built-in count above slot count", edit(plain, mapAt, {0xFF, 0xFF, 0, 0}), 131});
     cases.push_back({"bad table entry count", edit(plain, tblAt + 20, {0xFF, 0xFF, 0xFF, 0x7F}), 131});
+    // Places in the table of contents that lie beyond the file: the
+    // compression word (read before the other items are checked), and a
+    // table of a whole-compressed file, whose stream then runs out.
+    const auto tocEntry = [](const std::vector<unsigned char>& b, const tgDiskTOC& t, tgUInt8 id, int column,
+                             tgUInt8 value) {
+        std::vector<unsigned char> out = b;
+        EXPECT_NE(t.find(id), tgNullIndex) << id;
+        const tgUInt8 at = 24 + 8 * (tgUInt8(t.getCount()) * column + t.find(id));
+        std::memcpy(&out[at], &value, 8);
+        return out;
+    };
+    const tgDiskTOC tocZ = readTOC(goodZ);
+    cases.push_back({"compression word beyond the file", tocEntry(plain, toc, 42, 1, 1ull << 39), 131});
+    cases.push_back({"compressed table beyond its stream", tocEntry(z, tocZ, 16, 1, 1ull << 24), 131});
     for (size_t at : {z.size() / 2, z.size() * 3 / 4, z.size() - 40}) {
         std::vector<unsigned char> b = z;
         for (size_t i = 0; i < 16; i++)
@@ -489,6 +527,31 @@ void limitMemory()
     tgMemory::setFailHook(refuseAbove64MiB);
 }
 
+// What a case of damage reads after the open: the slot of a data table, or
+// one of these.
+constexpr tgUInt4 readsStringTbl = 1000, readsNameTbl = 1001;
+
+// A damaged file written to path, opened and one table read with memory
+// limited: a corrupted database, and no request beyond what the file holds.
+void expectCorruptedWithinMemory(const std::string& path, const std::vector<unsigned char>& bytes, tgUInt4 reads)
+{
+    putBytes(path, bytes);
+    limitMemory();
+    FileDB db('r');
+    const tgUInt4 id = msgOf([&] {
+        db.open(tgString(path.c_str()));
+        if (reads == readsStringTbl)
+            db.createStringTbl();
+        else if (reads == readsNameTbl)
+            db.createNameTbl();
+        else
+            db.createDataTbl(reads, reads);
+    });
+    tgMemory::setFailHook(nullptr);
+    EXPECT_EQ(id, tgUInt4(tgcCorruptedDatabase));
+    EXPECT_FALSE(bigRequest);
+}
+
 }  // namespace
 
 // A table that claims far more entries than its flag words can hold is
@@ -518,17 +581,8 @@ TEST_F(tgDatabaseFile, EntryCountBeyondFlagWords)
         const tgDiskTOC toc = readTOC(good);
         const std::vector<unsigned char> bytes = fileBytes(good);
         // Table 4 holds doubles: 2 GB for this count.
-        const std::string path = dir.file("bad");
-        putBytes(path, withEntryCount(bytes, toc.getOffset(toc.find(16)), 0x10000000u));
-        limitMemory();
-        FileDB db('r');
-        const tgUInt4 id = msgOf([&] {
-            db.open(tgString(path.c_str()));
-            db.createDataTbl(4, 4);
-        });
-        tgMemory::setFailHook(nullptr);
-        EXPECT_EQ(id, 131u);
-        EXPECT_FALSE(bigRequest);
+        expectCorruptedWithinMemory(dir.file("bad"), withEntryCount(bytes, toc.getOffset(toc.find(16)), 0x10000000u),
+                                    4);
     }
 }
 
@@ -567,11 +621,10 @@ tgUInt8 sectionItem(const std::vector<unsigned char>& b, tgUInt8 s, tgUInt8 id)
     return s;
 }
 
-// The bytes with item from of the table section at s renamed to, so that
-// the table no longer finds it.
-std::vector<unsigned char> withItemRenamed(std::vector<unsigned char> b, tgUInt8 s, tgUInt8 from, tgUInt8 to)
+// The bytes with item from of a table of contents renamed to.
+std::vector<unsigned char> withTOCItemRenamed(std::vector<unsigned char> b, const SectionTOC& toc, tgUInt8 from,
+                                              tgUInt8 to)
 {
-    const SectionTOC toc = sectionTOC(b, s);
     for (tgUInt4 k = 0; k < toc.count; k++) {
         tgUInt8 v;
         std::memcpy(&v, &b[toc.ids + 8 * k], 8);
@@ -581,12 +634,58 @@ std::vector<unsigned char> withItemRenamed(std::vector<unsigned char> b, tgUInt8
     return b;
 }
 
+// The bytes with item from of the table section at s renamed to, so that
+// the table no longer finds it.
+std::vector<unsigned char> withItemRenamed(std::vector<unsigned char> b, tgUInt8 s, tgUInt8 from, tgUInt8 to)
+{
+    const SectionTOC toc = sectionTOC(b, s);
+    return withTOCItemRenamed(std::move(b), toc, from, to);
+}
+
+// The bytes with the items named in drop taken out of the table of contents
+// of the table section at s (the items' bytes stay where they are).
+std::vector<unsigned char> withItemsDropped(std::vector<unsigned char> b, tgUInt8 s, const std::vector<tgUInt8>& drop)
+{
+    const SectionTOC toc = sectionTOC(b, s);
+    std::vector<tgUInt8> ids, offsets, sizes;
+    for (tgUInt4 k = 0; k < toc.count; k++) {
+        tgUInt8 id, offset, size;
+        std::memcpy(&id, &b[toc.ids + 8 * k], 8);
+        std::memcpy(&offset, &b[toc.ids + 8 * (tgUInt8(toc.count) + k)], 8);
+        std::memcpy(&size, &b[toc.ids + 8 * (2 * tgUInt8(toc.count) + k)], 8);
+        if (std::find(drop.begin(), drop.end(), id) != drop.end())
+            continue;
+        ids.push_back(id);
+        offsets.push_back(offset);
+        sizes.push_back(size);
+    }
+    const tgUInt4 n = tgUInt4(ids.size());
+    std::memcpy(&b[toc.ids - 4], &n, 4);
+    for (const std::vector<tgUInt8>* column : {&ids, &offsets, &sizes})
+        for (tgUInt4 k = 0; k < n; k++)
+            std::memcpy(&b[toc.ids + 8 * (tgUInt8(n) * (column == &ids ? 0 : column == &offsets ? 1 : 2) + k)],
+                        &(*column)[k], 8);
+    return b;
+}
+
+// The bytes with item from of the database's own table of contents renamed
+// to (a file of this host's byte order).
+std::vector<unsigned char> withDBItemRenamed(std::vector<unsigned char> b, tgUInt8 from, tgUInt8 to)
+{
+    SectionTOC toc;
+    std::memcpy(&toc.count, &b[20], 4);
+    toc.ids = 24;
+    return withTOCItemRenamed(std::move(b), toc, from, to);
+}
+
 }  // namespace
 
 // Tables without flag words (a sub-table; data tables whose flag words are
 // missing) that claim far more entries than their stored columns hold are
 // refused before any column is sized to that count, plain or compressed:
 // within compressed frames a column is bounded by what its frames can give.
+// So is a table whose flag words and columns are all missing from its table
+// of contents: a count that nothing stored can hold sizes no memory.
 TEST_F(tgDatabaseFile, EntryCountOfTablesWithoutFlagWords)
 {
     for (int level : {0, 6}) {
@@ -595,6 +694,9 @@ TEST_F(tgDatabaseFile, EntryCountOfTablesWithoutFlagWords)
         {
             FileDB db('w');
             fill(db, 30000, true);
+            tgNameTbl* names = db.createNameTbl();
+            for (const char* n : {"a", "b[3]", "c<2>"})
+                names->add(tgName(tgNativeNS(), n));
             db.setCompressionLevel(level);
             db.save(tgString(good.c_str()), 0);
         }
@@ -604,16 +706,20 @@ TEST_F(tgDatabaseFile, EntryCountOfTablesWithoutFlagWords)
         // Without its flag words, a data table of slot s with this count.
         const auto unflagged = [&](tgUInt4 slot, tgUInt4 count) {
             const tgUInt8 s = section(12 + slot);
-            return withEntryCount(withItemRenamed(bytes, s, 259, 999), s, count);
+            return withEntryCount(withItemsDropped(bytes, s, {259}), s, count);
         };
         // The item table's first sub-table holds a 32-bit value per entry,
         // the double table 8 bytes, the long index column up to 8 bytes:
         // 1 GB and 2 GB for this count. Bits, array and text offsets need
         // a larger one to reach beyond 64 MiB.
         const tgUInt4 huge = 0x10000000u, vast = 0xF0000000u;
+        // A table section with every stored item but the counters gone.
+        const auto bare = [&](tgUInt8 id, const std::vector<tgUInt8>& items) {
+            return withEntryCount(withItemsDropped(bytes, section(id), items), section(id), huge);
+        };
         const struct {
             const char* name;
-            tgUInt4 slot;
+            tgUInt4 reads;
             std::vector<unsigned char> bytes;
         } cases[] = {
             {"sub-table", 0, withEntryCount(bytes, sectionItem(bytes, section(12), 2000), huge)},
@@ -622,20 +728,13 @@ TEST_F(tgDatabaseFile, EntryCountOfTablesWithoutFlagWords)
             {"bit column", 2, unflagged(2, vast)},
             {"array column", 3, unflagged(3, vast)},
             {"text column", 5, unflagged(5, vast)},
+            {"name table without its items", readsNameTbl, bare(11, {256, 257, 258})},
+            {"item table without its items", 0, bare(12, {259, 768, 769, 770, 2000, 2001})},
+            {"double table without its items", 4, bare(16, {259, 770, 771})},
         };
         for (const auto& c : cases) {
             SCOPED_TRACE(c.name);
-            const std::string path = dir.file("bad");
-            putBytes(path, c.bytes);
-            limitMemory();
-            FileDB db('r');
-            const tgUInt4 id = msgOf([&] {
-                db.open(tgString(path.c_str()));
-                db.createDataTbl(c.slot, c.slot);
-            });
-            tgMemory::setFailHook(nullptr);
-            EXPECT_EQ(id, 131u);
-            EXPECT_FALSE(bigRequest);
+            expectCorruptedWithinMemory(dir.file("bad"), c.bytes, c.reads);
         }
     }
 }
@@ -997,4 +1096,302 @@ TEST_F(tgDatabaseFile, CompressedStreamStartingWithATable)
     EXPECT_EQ(back.getCompressionWord() & 0xFF, 1u);
     ASSERT_EQ(back.items()->getNumUsed(), 400u);
     EXPECT_EQ(back.items()->value[399], tgInt4(399 * 7));
+}
+
+// What open reads, by mode and file: a large file reached through a
+// symbolic link is read whole (and closed); mode 'w' reads nothing of an
+// existing file; mode 'a' reads nothing of an empty file; mode 'r' refuses
+// an empty or missing file.
+TEST_F(tgDatabaseFile, OpenModesAndFiles)
+{
+    const std::string big = dir.file("big.db");
+    {
+        FileDB db('w');
+        saveFilled(db, big, 20000, true);
+    }
+    ASSERT_GT(fileBytes(big).size(), tgDatabase::wholeReadLimit);
+    const std::string link = dir.file("link.db");
+    ASSERT_EQ(symlink(big.c_str(), link.c_str()), 0);
+    const std::string empty = dir.file("empty.db");
+    putBytes(empty, {});
+    const std::string missing = dir.file("missing.db");
+
+    struct Case {
+        const char* name;
+        char mode;
+        std::string path;
+        tgUInt4 msgId;      // 0: opens
+        tgUInt4 allocated;  // tables made at open
+        bool partial;
+    } cases[] = {
+        {"large file", 'r', big, 0, 0, true},
+        {"large file through a link", 'r', link, 0, 6, false},
+        {"'w' on an existing file", 'w', big, 0, 0, false},
+        {"'a' on an empty file", 'a', empty, 0, 0, false},
+        {"'a' on a missing file", 'a', missing, 0, 0, false},
+        {"'r' on an empty file", 'r', empty, tgcInvalidDatabaseFile, 0, false},
+        {"'r' on a missing file", 'r', missing, tgcInvalidDatabaseFile, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FileDB db(c.mode);
+        EXPECT_EQ(msgOf([&] { db.open(tgString(c.path.c_str())); }), c.msgId);
+        EXPECT_EQ(db.allocated, c.allocated);
+        EXPECT_EQ(db.isPartiallyLoaded(), c.partial);
+        EXPECT_EQ(db.getReadFile() != nullptr, c.partial);
+        if (!c.msgId) {
+            // Whatever was not read is empty.
+            EXPECT_EQ(db.items()->getNumUsed(), c.allocated || c.partial ? 20000u : 0u);
+        }
+    }
+}
+
+// explicitMinimizeDisk reads even a large file completely with string
+// minimisation forced, closes it, and leaves the database modified when
+// minimisation dropped something; an empty file is refused.
+TEST_F(tgDatabaseFile, ExplicitMinimizeDisk)
+{
+    const std::string path = dir.file("big.db");
+    {
+        FileDB db('w', tgcDesignDBType);
+        // "stored string" is held by nothing: minimisation drops it.
+        saveFilled(db, path, 20000, true);
+    }
+    ASSERT_GT(fileBytes(path).size(), tgDatabase::wholeReadLimit);
+    {
+        FileDB plain('a', tgcDesignDBType);
+        plain.open(tgString(path.c_str()));
+        EXPECT_TRUE(plain.isPartiallyLoaded());
+        EXPECT_LT(plain.createStringTbl()->find("stored string"), tgUInt8(tgStringTbl::firstNoneRef));
+        EXPECT_FALSE(plain.isModified());
+    }
+    FileDB db('a', tgcDesignDBType);
+    db.explicitMinimizeDisk(tgString(path.c_str()));
+    EXPECT_FALSE(db.isPartiallyLoaded());
+    EXPECT_EQ(db.getReadFile(), nullptr);
+    EXPECT_EQ(db.allocated, 6u);
+    EXPECT_FALSE(db.isExplicitMinimize());
+    EXPECT_TRUE(db.isModified());
+    EXPECT_GE(db.createStringTbl()->find("stored string"), tgUInt8(tgStringTbl::firstNoneRef));
+    // The deleted item went with the compaction.
+    EXPECT_EQ(db.items()->getNumUsed(), 19999u);
+    EXPECT_EQ(db.items()->getNumDeleted(), 0u);
+
+    const std::string empty = dir.file("empty.db");
+    putBytes(empty, {});
+    FileDB none('a', tgcDesignDBType);
+    EXPECT_EQ(msgOf([&] { none.explicitMinimizeDisk(tgString(empty.c_str())); }), tgcFileZeroSize);
+    EXPECT_EQ(msgOf([&] { none.explicitMinimizeDisk(tgString(dir.file("missing.db").c_str())); }),
+              tgcInvalidDatabaseFile);
+    EXPECT_EQ(none.allocated, 0u);
+}
+
+namespace {
+
+// A kind whose tables log the order in which they finish their read; base
+// data types 16 and 17 (the definitions) are its last two slots.
+std::vector<tgUInt4> postReadOrder;
+
+class LoggingTbl : public ItemTbl {
+public:
+    using ItemTbl::ItemTbl;
+    void postRead() override
+    {
+        postReadOrder.push_back(getDataType());
+        ItemTbl::postRead();
+    }
+};
+
+class DefsLastDB : public tgDatabase {
+public:
+    static const tgUInt8 ids[4];
+    explicit DefsLastDB(char mode) : tgDatabase(4, 0, ids, tgcWaferDBType, mode) {}
+    tgUInt2 getSchemaRev() const override { return 1; }
+    tgDataTbl* allocDataTbl(tgUInt4 slot, tgUInt4 key) override
+    {
+        tgDataTbl* t = key == tgNullIndex ? static_cast<tgDataTbl*>(new tgDatabaseTbl(
+                                                this, tgType(static_cast<tgTypeEnum>(dbObjectType)), slot))
+                                          : new LoggingTbl(this, slot);
+        setDataTblPtr(slot, t);
+        return t;
+    }
+    void setUpRead(const tgString& fileName, int& readWhole, int& useReadCache) override
+    {
+        tgDatabase::setUpRead(fileName, readWhole, useReadCache);
+        readWhole = whole ? 1 : 0;
+    }
+    bool whole = true;
+};
+inline const tgUInt8 DefsLastDB::ids[4] = {12, 13, 14, 15};
+
+}  // namespace
+
+// The definition tables finish their read before every other table, read
+// whole at open or completely later, wherever their slots are.
+TEST_F(tgDatabaseFile, DefinitionTablesFinishTheirReadFirst)
+{
+    const DataTypeRowGuard guard(tgcWaferDBType);
+    tgUInt4* row = guard.row;
+    row[16] = 3;
+    row[17] = 2;
+    const std::string path = dir.file("defs.db");
+    {
+        DefsLastDB db('w');
+        for (tgUInt4 s = 0; s < 4; s++)
+            static_cast<ItemTbl*>(db.createDataTbl(s, s))->create(0, tgInt4(s));
+        db.save(tgString(path.c_str()));
+    }
+    for (bool whole : {true, false}) {
+        SCOPED_TRACE(whole);
+        postReadOrder.clear();
+        DefsLastDB db('r');
+        db.whole = whole;
+        db.open(tgString(path.c_str()));
+        if (!whole) {
+            EXPECT_TRUE(postReadOrder.empty());
+            db.fullRead();
+        }
+        EXPECT_EQ(postReadOrder, (std::vector<tgUInt4>{3, 2, 0, 1}));
+    }
+}
+
+// Structural identifiers that are unknown, given twice or missing are a
+// corrupted database, whole or read table by table, never a table that
+// quietly reads as empty: the database's item identifiers (a table's, the
+// header items'), a member key of a table, the flag words of a data table.
+TEST_F(tgDatabaseFile, UnknownOrMissingIdentifiersAreCorruption)
+{
+    const std::string good = dir.file("good");
+    {
+        FileDB db('w');
+        saveFilled(db, good, 20000, true);
+    }
+    const tgDiskTOC toc = readTOC(good);
+    const std::vector<unsigned char> bytes = fileBytes(good);
+    const auto section = [&](tgUInt8 id) { return toc.getOffset(toc.find(id)); };
+    struct Case {
+        std::string name;
+        std::vector<unsigned char> bytes;
+    };
+    std::vector<Case> cases;
+    for (tgUInt8 id = 12; id <= 17; id++) {
+        cases.push_back({"table " + std::to_string(id) + " renamed", withDBItemRenamed(bytes, id, id ^ 0x100)});
+        cases.push_back({"table " + std::to_string(id) + " named twice", withDBItemRenamed(bytes, id, id == 12 ? 13 : 12)});
+    }
+    for (tgUInt8 id : {4, 5, 6, 7})
+        cases.push_back({"header item " + std::to_string(id) + " renamed", withDBItemRenamed(bytes, id, 0x30)});
+    for (tgUInt8 key : {768, 770}) {
+        cases.push_back({"item table member " + std::to_string(key) + " renamed",
+                         withItemRenamed(bytes, section(12), key, key ^ 0x4)});
+        cases.push_back({"item table member " + std::to_string(key) + " dropped",
+                         withItemsDropped(bytes, section(12), {key})});
+    }
+    cases.push_back({"double table member 771 renamed", withItemRenamed(bytes, section(16), 771, 771 ^ 0x10)});
+    cases.push_back({"double table member 771 given twice", withItemRenamed(bytes, section(16), 770, 771)});
+    cases.push_back({"double table without flag words", withItemsDropped(bytes, section(16), {259})});
+    for (const Case& c : cases) {
+        for (bool lazy : {false, true}) {
+            SCOPED_TRACE(c.name + (lazy ? ", lazy" : ", whole"));
+            const std::string path = dir.file("bad");
+            putBytes(path, c.bytes);
+            FileDB db('r');
+            if (!lazy)
+                db.setFlags2(db.getFlags2() | tgDatabase::readBlindFlag);
+            const tgUInt4 id = msgOf([&] {
+                db.open(tgString(path.c_str()));
+                for (tgUInt4 s = 0; s < 6; s++)
+                    db.createDataTbl(s, s);
+            });
+            EXPECT_EQ(id, tgUInt4(tgcCorruptedDatabase));
+        }
+    }
+}
+
+// A compressed frame of the string table, the name table's records or a
+// data table's flag words whose lengths reach past its item (though not
+// past the file) is damage: decompression is bounded by the item, and the
+// lengths size no memory.
+TEST_F(tgDatabaseFile, CompressedFramesEndWithTheirItem)
+{
+    const std::string good = dir.file("good");
+    {
+        FileDB db('w');
+        fill(db, 30000, true);
+        tgNameTbl* names = db.createNameTbl();
+        for (tgUInt4 i = 0; i < 200; i++)
+            names->add(tgName(tgNativeNS(), ("bus" + std::to_string(i) + "[7:0]").c_str()));
+        for (tgUInt4 i = 0; i < 200; i++)
+            db.createStringTbl()->add(("string " + std::to_string(i)).c_str());
+        db.setCompressionLevel(6);
+        db.save(tgString(good.c_str()), 0);
+    }
+    const tgDiskTOC toc = readTOC(good);
+    const std::vector<unsigned char> bytes = fileBytes(good);
+    const auto section = [&](tgUInt8 id) { return toc.getOffset(toc.find(id)); };
+    // The first frame of the flag words of the table at s: behind the
+    // section's distance word, array count and word sizes.
+    const auto flagFrames = [&](tgUInt8 s) {
+        const tgUInt8 at = sectionItem(bytes, s, 259);
+        tgUInt4 n;
+        std::memcpy(&n, &bytes[at + 4], 4);
+        return (at + 8 + 4 * tgUInt8(n) + 7) & ~tgUInt8(7);
+    };
+    // The frame at f claims all of the file behind it and the most that can
+    // give.
+    const auto stretched = [&](tgUInt8 f) {
+        std::vector<unsigned char> b = bytes;
+        const tgUInt8 compressed = b.size() - f - 16;
+        const tgUInt8 length = tgLongPackedData::maxUncompressedSize(compressed);
+        std::memcpy(&b[f], &length, 8);
+        std::memcpy(&b[f + 8], &compressed, 8);
+        return b;
+    };
+    const struct {
+        const char* name;
+        tgUInt8 frame;
+        tgUInt4 reads;
+    } cases[] = {
+        {"string table", section(10), readsStringTbl},
+        {"name records", sectionItem(bytes, section(11), 258), readsNameTbl},
+        {"flag words", flagFrames(section(12)), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_GT(tgLongPackedData::maxUncompressedSize(bytes.size() - c.frame - 16), tgUInt8(64) << 20);
+        expectCorruptedWithinMemory(dir.file("bad"), stretched(c.frame), c.reads);
+    }
+}
+
+// The damaged files kept among the seeds of the reader's fuzz target (each
+// once took the reader wrong: an unknown table or member identifier, a
+// count without the items to hold it, a place beyond the file or beyond its
+// stream, a revision its features do not give) are corrupted databases to
+// both test kinds, read whole or lazily, and size no memory beyond them.
+TEST_F(tgDatabaseFile, KeptFuzzSeedsAreCorruptedDatabases)
+{
+    const DataTypeRowGuard guard(tgcWaferDBType);
+    FeatureFileDB::mapFeatureSlots(tgcWaferDBType);
+    std::vector<std::string> seeds;
+    for (const auto& e : std::filesystem::directory_iterator(TG_DATABASE_FUZZ_SEED_DIR))
+        seeds.push_back(e.path().string());
+    std::sort(seeds.begin(), seeds.end());
+    ASSERT_GE(seeds.size(), 7u);
+    for (const std::string& seed : seeds) {
+        for (int kind = 0; kind < 4; kind++) {
+            SCOPED_TRACE(seed + " kind " + std::to_string(kind));
+            limitMemory();
+            std::unique_ptr<FileDB> db(kind < 2 ? new FileDB('r') : new FeatureFileDB('r', tgcWaferDBType));
+            if (kind % 2)
+                db->setFlags2(db->getFlags2() | tgDatabase::readBlindFlag);
+            const tgUInt4 id = msgOf([&] {
+                db->open(tgString(seed.c_str()));
+                for (tgUInt4 s = 0; s < db->getNumSlots(); s++)
+                    db->findDataTbl(s);
+                db->createNameTbl();
+            });
+            tgMemory::setFailHook(nullptr);
+            EXPECT_EQ(id, tgUInt4(tgcCorruptedDatabase));
+            EXPECT_FALSE(bigRequest);
+        }
+    }
 }

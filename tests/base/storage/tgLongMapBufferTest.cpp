@@ -270,7 +270,8 @@ TEST(tgLongMapBufferTest, DamagedFramesRaiseErrorsNotCrashes) {
              w.raw(bad.data(), bad.size());
          },
          254},
-        {"frame header cut by the end of the file", [&](tgReversedWriter& w) { w.u4(4096); }, 7},
+        // Damage like the others: the lengths are checked before they are read.
+        {"frame header cut by the end of the file", [&](tgReversedWriter& w) { w.u4(4096); }, 254},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

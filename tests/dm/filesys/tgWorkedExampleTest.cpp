@@ -42,13 +42,15 @@ TEST(WorkedExample, DefineOpenMakeSaveAndReopen)
         std::fputs("# the libraries of the demo\nDEFINE mylib ./mylib\n", defs);
         std::fclose(defs);
     }
-    EXPECT_EQ(runIn(dir.str()), "created library mylib\nmylib/inv/layout: run 1\n");
-    EXPECT_EQ(runIn(dir.str()), "mylib/inv/layout: run 2\n");
+    EXPECT_EQ(runIn(dir.str()), "created library mylib\nmylib/inv/layout: run 1\n"
+                                "mylib: technology created: 1000 database units per micron for maskLayout\n");
+    EXPECT_EQ(runIn(dir.str()), "mylib/inv/layout: run 2\n"
+                                "mylib: technology read: 1000 database units per micron for maskLayout\n");
     std::set<std::string> files;
     for (const auto& e : std::filesystem::recursive_directory_iterator(dir.str()))
         files.insert(std::filesystem::relative(e.path(), dir.str()).string());
     EXPECT_EQ(files, (std::set<std::string>{"lib.defs", "mylib", "mylib/.tglib", "mylib/inv", "mylib/inv/layout",
                                             "mylib/inv/layout/data.dm", "mylib/inv/layout/layout.tg",
-                                            "mylib/inv/layout/master.tag"}));
+                                            "mylib/inv/layout/master.tag", "mylib/tech.db"}));
 #endif
 }

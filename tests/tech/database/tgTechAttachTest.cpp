@@ -1,12 +1,20 @@
 // Attachments: a library without a technology file of its own uses the
 // technology of the library it is attached to, through the "techLibName"
-// property of its management data; attaching and detaching bind and unbind
-// the libraries of the chain at once.
+// property of its management data. Attaching and detaching bind and unbind
+// the libraries of the chain at once; opening, finding, existing, creating,
+// destroying and compacting follow the chain, writing modes are refused
+// through it, and chains that come back on themselves end.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
 
 #include "tgDMData.h"
 #include "tgLibData.h"
 #include "tgProp.h"
+#include "tgScalarProp.h"
+#include "tgTechAttacher.h"
+#include "tgTechCompress.h"
 #include "tgTechDataObserver.h"
 #include "tgTechError.h"
 #include "tgTechTestUtil.h"
@@ -61,6 +69,25 @@ struct tgTechAttach : TechTest {
     Listener listener;
     tgLib* lib(const char* n) { return tgLib::find(name(n)) ? tgLib::find(name(n)) : makeLib(n); }
     static tgLibData* dataOf(tgLib* l) { return static_cast<tgLibData*>(l->getPageDatabase()); }
+    // Writes from's attachment property directly, naming the library to.
+    void writeAttachment(const char* from, const char* to)
+    {
+        lib(from);
+        tgLibDMData* dm = tgLibDMData::exists(name(from)) ? tgLibDMData::open(name(from), 'a')
+                                                           : tgLibDMData::open(name(from), 'w');
+        tgStringProp::create(dm, tgString(tgTechAttacher::propName), tgString(to));
+        dm->save();
+        dm->close();
+    }
+    // A library with a saved technology whose grid tells it apart, closed.
+    void savedTech(const char* n, tgUInt4 grid)
+    {
+        tgTech* t = makeTech(n);
+        t->setDefaultManufacturingGrid(grid);
+        t->save();
+        t->close();
+    }
+    bool attached(const char* n) { return tgTechAttacher(dataOf(lib(n))).hasAttachment(); }
 };
 
 TEST_F(tgTechAttach, WithoutAttachment)
@@ -176,4 +203,145 @@ TEST_F(tgTechAttach, ALibraryAttachedToItselfReachesNoTechnology)
     tgTech::attach(c, name("B"));
     EXPECT_EQ(raised([&] { tgTech::open(b, 'r'); }), tgcCannotFindLibraryTech);
     EXPECT_FALSE(tgTech::exists(c));
+}
+
+TEST_F(tgTechAttach, OpenFindAndExistsFollowTheChain)
+{
+    savedTech("C", 7);
+    writeAttachment("B", "C");
+    writeAttachment("A", "B");
+    EXPECT_TRUE(attached("A"));
+    EXPECT_FALSE(attached("C"));
+    EXPECT_TRUE(tgTech::exists(lib("A")));
+    EXPECT_FALSE(tgTech::exists(name("A"), 0));
+    EXPECT_EQ(tgTech::find(lib("A")), nullptr);
+    tgTech* t = tgTech::open(lib("A"), 'r');
+    EXPECT_EQ(t->getLib(), lib("C"));
+    EXPECT_EQ(t->getDefaultManufacturingGrid(), 7u);
+    EXPECT_EQ(t->getRefCount(), 1u);
+    // The library is bound to it from now on; binding holds no reference.
+    EXPECT_EQ(tgTech::find(lib("A")), t);
+    EXPECT_EQ(tgTech::find(lib("B")), t);
+    EXPECT_EQ(tgTech::open(name("B"), 'r'), t);
+    EXPECT_EQ(t->getRefCount(), 2u);
+}
+
+TEST_F(tgTechAttach, WritingModesAreRefusedThroughTheAttachment)
+{
+    savedTech("B", 7);
+    writeAttachment("A", "B");
+    // Editing, or emptying, another library's technology through this one
+    // is refused, whether that technology is open or not.
+    for (char mode : {'a', 'A', 'w'})
+        EXPECT_EQ(raisedText([&] { tgTech::open(lib("A"), mode); }), "Tech database for library A not found.")
+            << mode;
+    tgTech* t = tgTech::open(lib("A"), 'r');
+    for (char mode : {'a', 'w'})
+        EXPECT_EQ(raised([&] { tgTech::open(lib("A"), mode); }), unsigned(tgcCannotFindLibraryTech)) << mode;
+    EXPECT_EQ(t->getMode(), 'r');
+    EXPECT_EQ(t->getRefCount(), 1u);
+    EXPECT_EQ(t->getDefaultManufacturingGrid(), 7u);
+    // The library that holds the file opens it for editing.
+    EXPECT_EQ(tgTech::open(lib("B"), 'a'), t);
+    EXPECT_EQ(t->getMode(), 'a');
+}
+
+TEST_F(tgTechAttach, AnEmptyTechnologyFileIsTheLibrarysOwnButFindingFollowsTheAttachment)
+{
+    savedTech("B", 7);
+    savedTech("A", 3);
+    std::ofstream(techFile("A"), std::ios::trunc).close();
+    writeAttachment("A", "B");
+    EXPECT_EQ(raised([&] { tgTech::open(lib("A"), 'r'); }), unsigned(tgcTechFileDoesNotExist));
+    EXPECT_TRUE(tgTech::exists(lib("A")));
+    EXPECT_EQ(tgTech::find(lib("A")), nullptr);
+    tgTech* b = tgTech::open(lib("B"), 'r');
+    EXPECT_EQ(tgTech::find(lib("A")), b);
+}
+
+TEST_F(tgTechAttach, CreateAndDestroyOfAnAttachedLibrary)
+{
+    savedTech("B", 7);
+    writeAttachment("A", "B");
+    EXPECT_EQ(raisedText([&] { tgTech::create(lib("A")); }),
+              "Library specified for tech create - \"A\" - already refers to another library for its technology "
+              "database.");
+    EXPECT_EQ(raisedText([&] { tgTech::destroy(lib("A")); }),
+              "Cannot destroy because library 'A' has an attachment.");
+    tgTech::open(lib("A"), 'r');
+    EXPECT_EQ(raised([&] { tgTech::create(lib("A")); }), unsigned(tgcTechAlreadyExists));
+    EXPECT_EQ(raised([&] { tgTech::destroy(lib("A")); }), unsigned(tgcDestroyTechOpen));
+    EXPECT_FALSE(std::filesystem::exists(techFile("A")));
+}
+
+TEST_F(tgTechAttach, ClosingTheLibraryThatHoldsTheFileUnbindsTheAttachedOnes)
+{
+    savedTech("B", 7);
+    writeAttachment("A", "B");
+    tgTech::open(lib("A"), 'r');
+    // Closing the attached library leaves the technology open.
+    writeAttachment("X", "B");
+    tgTech* t = tgTech::open(lib("X"), 'r');
+    lib("X")->close();
+    EXPECT_EQ(tgTech::find(name("B")), t);
+    Events techEvents;
+    lib("B")->close();
+    EXPECT_EQ(techEvents.take(), std::vector<std::string>{"purge B"});
+    EXPECT_EQ(tgTech::find(lib("A")), nullptr);
+    EXPECT_EQ(raised([&] { tgTech::open(lib("A"), 'r'); }), unsigned(tgcCannotFindLibraryTech));
+}
+
+TEST_F(tgTechAttach, AnOpenTechnologyReachedThroughTheAttachmentIsNotCompacted)
+{
+    savedTech("B", 7);
+    writeAttachment("A", "B");
+    tgTech::open(lib("A"), 'r');
+    tgUInt8 oldSize = 0, newSize = 0;
+    EXPECT_EQ(raised([&] { tgTechCompress::minimizeDisk(name("A"), 1, oldSize, newSize); }),
+              unsigned(tgcMinimizeDiskTechOpen));
+    EXPECT_EQ(raised([&] { tgTechCompress::minimizeDisk(name("B"), 0, oldSize, newSize); }),
+              unsigned(tgcMinimizeDiskTechOpen));
+}
+
+TEST_F(tgTechAttach, ChainsThatComeBackOnThemselvesEnd)
+{
+    // A to itself, A to B to A, C to D to E to C, and F leading into a ring.
+    const std::vector<std::pair<const char*, const char*>> rings = {
+        {"A", "A"}, {"P", "Q"}, {"Q", "P"}, {"C", "D"}, {"D", "E"}, {"E", "C"}, {"F", "C"}};
+    for (const auto& r : rings)
+        writeAttachment(r.first, r.second);
+    for (const char* n : {"A", "P", "C", "F"}) {
+        EXPECT_TRUE(attached(n)) << n;
+        EXPECT_EQ(raised([&] { tgTech::open(lib(n), 'r'); }), unsigned(tgcCannotFindLibraryTech)) << n;
+        EXPECT_EQ(raised([&] { tgTech::recover(name(n), tgcAutoSaveType); }), unsigned(tgcCannotFindLibraryTech))
+            << n;
+        EXPECT_EQ(tgTech::find(lib(n)), nullptr) << n;
+        EXPECT_FALSE(tgTech::exists(lib(n))) << n;
+        EXPECT_FALSE(tgTech::exists(name(n), tgcAutoSaveType)) << n;
+    }
+    // A technology opened elsewhere binds nothing of a ring.
+    savedTech("T", 1);
+    tgTech::open(name("T"), 'r');
+    EXPECT_EQ(tgTech::find(lib("D")), nullptr);
+}
+
+TEST_F(tgTechAttach, AReferenceThatComesBackThroughAnAttachmentStaysUnbound)
+{
+    // A refers to B by name; B has no technology and is attached to A.
+    tgTech* a = makeTech("A");
+    data(a)->addRef(name("B"), 0);
+    a->save();
+    a->close();
+    writeAttachment("B", "A");
+    Events techEvents;
+    tgTech* t = tgTech::open(lib("A"), 'r');
+    EXPECT_TRUE(t->hasUnboundRefs());
+    EXPECT_EQ(t->getRefCount(), 1u);
+    const std::vector<std::string> log = techEvents.take();
+    EXPECT_NE(std::find(log.begin(), log.end(), "unboundRef A B"), log.end());
+    // Reached through B, it is the same technology; it goes with its last
+    // close.
+    EXPECT_EQ(tgTech::find(lib("B")), t);
+    t->close();
+    EXPECT_EQ(tgTech::getOpenTechs().getCount(), 0u);
 }

@@ -5,10 +5,13 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 #include "tgConstraintGroup.h"
 #include "tgConstraintGroupDef.h"
+#include "tgDataTbl.h"
 #include "tgFeatureTbl.h"
+#include "tgIndexMemTbl.h"
 #include "tgTechAttr.h"
 #include "tgTechCompress.h"
 #include "tgTechError.h"
@@ -56,14 +59,48 @@ struct TOC {
         const tgUInt4 i = find(id);
         return i == tgNullIndex ? 0 : word(8 + 16 + 8 * size_t(2 * count + i));
     }
-    // Renames an item so that readers no longer find it.
-    void rename(tgUInt8 id, tgUInt8 to)
+    // Takes an item out of the table of contents, as in a file written
+    // before the item existed (its bytes stay where they are).
+    void drop(tgUInt8 id)
     {
         const tgUInt4 i = find(id);
-        std::memcpy(bytes.data() + idAt(i), &to, 8);
+        std::vector<tgUInt8> words;
+        for (tgUInt4 column = 0; column < 3; column++)
+            for (tgUInt4 k = 0; k < count; k++)
+                if (k != i)
+                    words.push_back(word(idAt(column * count + k)));
+        count--;
+        std::memcpy(bytes.data() + 8 + 12, &count, 4);
+        std::memcpy(bytes.data() + idAt(0), words.data(), 8 * words.size());
     }
     std::string bytes;
     tgUInt4 count = 0;
+};
+
+// A table of the slot that holds no table yet whose data uses the huge
+// string data feature, so that the technology is written with wide string
+// references.
+class WideStringsTbl : public tgDataTbl {
+public:
+    WideStringsTbl(tgDatabase* db, tgUInt4 slot)
+        : tgDataTbl(db, slot, tgType(tgcUnknownType), tgTechData::builtInIDs[wideSlot], &freeList, 1,
+                    tgDomain(tgcNoDomain), 0, 0)
+    {
+        addMemTbl(freeList, 512, 1, 1, 0);
+    }
+    void detectFeatures() override { tgFeatureDBTbl::recordFeature(database, tgcHugeStringNameDataInRev5FeatureID); }
+    static tgDataTbl* make(tgTechData* db, tgUInt4 slot, bool) { return new WideStringsTbl(db, slot); }
+    // A built-in slot that no table of the library fills, found at run time
+    // so that the test keeps working as tables are added.
+    static tgUInt4 freeSlot()
+    {
+        for (tgUInt4 s = tgTechData::numBuiltInSlots; s-- > 0;)
+            if (!tgTechData::hasSlotMaker(s))
+                return s;
+        return tgNullIndex;
+    }
+    static inline tgUInt4 wideSlot = tgNullIndex;
+    tgIndexMemTbl freeList;
 };
 
 }  // namespace
@@ -132,6 +169,25 @@ TEST_F(tgTechFile, ItemsWrittenOnlyWhenThereIsSomethingToStore)
     EXPECT_EQ(more.sizeOf(274), 16u + 16);
 }
 
+TEST_F(tgTechFile, HugeStringDataWidensTheStoredStringReferences)
+{
+    WideStringsTbl::wideSlot = WideStringsTbl::freeSlot();
+    ASSERT_NE(WideStringsTbl::wideSlot, tgNullIndex);
+    tgTechData::setSlotMaker(WideStringsTbl::wideSlot, WideStringsTbl::make);
+    tgTech* t = makeTech("lib");
+    t->setProcessFamily(tgString("wide"));
+    data(t)->createDataTbl(WideStringsTbl::wideSlot);
+    t->save();
+    TOC toc(slurp(techFile("lib")));
+    for (tgUInt8 id : {269u, 270u, 275u})
+        EXPECT_EQ(toc.sizeOf(id), 8u) << id;
+    tgTech* r = roundTrip(t);
+    tgString family;
+    r->getProcessFamily(family, 1);
+    EXPECT_STREQ(family.getData(), "wide");
+    tgTechData::setSlotMaker(WideStringsTbl::wideSlot, nullptr);
+}
+
 TEST_F(tgTechFile, AFileWithoutSetFlagsCountsEverythingAsSet)
 {
     tgTech* t = makeTech("lib");
@@ -139,7 +195,7 @@ TEST_F(tgTechFile, AFileWithoutSetFlagsCountsEverythingAsSet)
     t->save();
     t->purge();
     TOC toc(slurp(techFile("lib")));
-    toc.rename(273, 0x7777);
+    toc.drop(273);
     spill(techFile("lib"), toc.bytes);
     tgTech* r = tgTech::open(name("lib"), 'r');
     EXPECT_EQ(tgClearanceMeasureEnum(r->getClearanceMeasure(1)), tgcMaxXYClearanceMeasure);

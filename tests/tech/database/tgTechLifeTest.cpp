@@ -173,6 +173,34 @@ TEST_F(tgTechLife, LostLockIsTakenAgainOnSave)
     lib->releaseAccess();
 }
 
+TEST_F(tgTechLife, ASaveAfterTheLockWasLostAndTheFileRewrittenIsRefused)
+{
+    LaterProcess other([&] {
+        tgLib* lib = openLib("lib");
+        tgTech* t = tgTech::open(lib, 'a');
+        t->setDefaultManufacturingGrid(9);
+        t->save();
+        t->purge();
+        return true;
+    });
+    tgTech* t = makeTech("lib");
+    t->save();
+    t->reopen('a');
+    t->setDefaultManufacturingGrid(3);
+    // The lock given up behind the technology's back, and the file
+    // rewritten by another process meanwhile.
+    tgLib* lib = tgLib::find(name("lib"));
+    lib->getAccess(tgcReadLibAccess);
+    tgDMFile::find(lib, tgString("techDB"))->releaseLock();
+    lib->releaseAccess();
+    ASSERT_TRUE(other.run());
+    const auto before = std::filesystem::last_write_time(techFile("lib"));
+    EXPECT_EQ(raisedText([&] { t->save(); }), "Tech database on disk is newer than the database in memory.");
+    EXPECT_EQ(std::filesystem::last_write_time(techFile("lib")), before);
+    t->purge();
+    EXPECT_EQ(tgTech::open(name("lib"), 'r')->getDefaultManufacturingGrid(), 9u);
+}
+
 TEST_F(tgTechLife, RevertReadsTheFileAgain)
 {
     tgTech* t = makeTech("lib");
