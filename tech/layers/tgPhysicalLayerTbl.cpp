@@ -4,6 +4,7 @@
 
 #include "tgFeatureTbl.h"
 #include "tgLayerTbl.h"
+#include "tgLongMapMemoryLoc.h"
 #include "tgStringTbl.h"
 #include "tgTechData.h"
 #include "tgTechError.h"
@@ -20,14 +21,16 @@ constexpr tgUInt4 newMaterialFeature = 4;
 
 tgPhysicalLayerTbl::tgPhysicalLayerTbl(tgDatabase* db)
     : tgSubDataTbl(static_cast<tgIndexBaseMemTbl*>(&masks), 6, tgLayerTbl::firstSubID + tgcPhysicalLayerSubType),
-      excluded(db)
+      excluded(db), routingFlags(1)
 {
     addMemTbl(masks, maskID, 1, 1, 0);
     addMemTbl(grids, gridID, 1, 1, 0);
     addMemTbl(materials, materialID, 1, 1, 0);
     addMemTbl(layers, layerID, 1, 1, 0);
     addMemTbl(excluded, excludedID, 1, 1, 0);
-    addMemTbl(routing, routingID, 1, 1, 0);
+    routingFlags.setDataTbl(this);
+    routingFlags.addFlagsMemTbl(routing, routingID, 1);
+    routing.defineFlags(routingFieldID, 0, 3);
 }
 
 tgPhysicalLayerTbl::~tgPhysicalLayerTbl() {}
@@ -45,7 +48,7 @@ tgUInt4 tgPhysicalLayerTbl::create(tgUInt4 number, tgStringRef name, tgUInt4 mat
     masks.set(s, maskNumber);
     grids.set(s, tgNullIndex);
     materials[s] = static_cast<tgUInt1>(material);
-    routing[s] = 0;
+    routing.setField(s, 0, 0);
     layers.set(s, i);
     excluded.set(s, nullptr, 0);
     maskOrderBuilt = false;
@@ -67,7 +70,7 @@ void tgPhysicalLayerTbl::setPrefRoutingDir(tgUInt4 i, tgUInt4 dir)
 {
     tgLayerTbl* lt = getLayerTbl();
     lt->preModify(i, tgcPrefRoutingDirLayerModType);
-    routing[subOf(i)] = static_cast<tgUInt1>(dir & 0x7);
+    routing.setField(subOf(i), 0, dir);
     lt->postModify(i, tgcPrefRoutingDirLayerModType);
 }
 
@@ -261,7 +264,7 @@ void tgPhysicalLayerTbl::saveUndo(tgUInt4 i, tgUInt4 kind, tgUndoData* data)
         data->addUInt4(lt->getNumber(i));
         data->addUInt8(lt->getNameRef(i));
         data->addUInt4(materials[s]);
-        data->addUInt4(routing[s]);
+        data->addUInt4(routing.getField(s, 0));
         data->addUInt4(masks.get(s));
         data->addUInt4(grids.get(s));
         addExcluded();
@@ -271,7 +274,7 @@ void tgPhysicalLayerTbl::saveUndo(tgUInt4 i, tgUInt4 kind, tgUndoData* data)
         data->addUInt4(materials[s]);
         break;
     case tgcPrefRoutingDirLayerModType:
-        data->addUInt4(routing[s]);
+        data->addUInt4(routing.getField(s, 0));
         break;
     case tgcMaskNumberLayerModType:
         data->addUInt4(masks.get(s));
@@ -313,7 +316,7 @@ void tgPhysicalLayerTbl::restoreUndo(tgUInt4 i, tgUInt4 kind, tgUndoMgr* mgr)
         masks.set(s, mask);
         grids.set(s, grid);
         materials[s] = static_cast<tgUInt1>(material);
-        routing[s] = static_cast<tgUInt1>(dir);
+        routing.setField(s, 0, dir);
         layers.set(s, layer);
         excluded.set(s, nullptr, 0);
         maskOrderBuilt = false;
@@ -346,5 +349,48 @@ void tgPhysicalLayerTbl::restoreUndo(tgUInt4 i, tgUInt4 kind, tgUndoMgr* mgr)
         break;
     }
 }
+
+// ---------------------------------------------------------------- the routing flags table
+
+void tgPhysicalLayerTbl::resize(tgUInt4 n)
+{
+    tgSubDataTbl::resize(n);
+    routingFlags.setSize(getSize());
+}
+
+void tgPhysicalLayerTbl::moveDown(tgUInt4 from, tgUInt4 to)
+{
+    tgSubDataTbl::moveDown(from, to);
+    routingFlags.moveDown(from, to);
+}
+
+void tgPhysicalLayerTbl::readData(const tgDiskTOC& toc, const tgLongMapMemoryLoc& loc)
+{
+    tgSubDataTbl::readData(toc, loc);
+    routingFlags.setSize(getSize());
+    const tgUInt4 pos = toc.find(routingFlagsItemID);
+    if (pos == tgNullIndex || toc.getOffset(pos) == tgNullIndex8)
+        return;
+    tgLongMapMemoryLoc at(loc.window, loc.level, loc.offset + toc.getOffset(pos));
+    validateOffset(at);
+    const tgUInt8 size = toc.getSize(pos);
+    routingFlags.readSection(at, size > tgNullIndex8 - at.offset ? tgNullIndex8 : at.offset + size);
+}
+
+void tgPhysicalLayerTbl::writeData(tgLongMapMemoryLoc& loc, tgDiskTOC& toc, tgUInt8 s)
+{
+    tgSubDataTbl::writeData(loc, toc, s);
+    toc.startData(routingFlagsItemID, loc.offset - s);
+    routingFlags.write(loc);
+    toc.endData(routingFlagsItemID, loc.offset - s);
+}
+
+tgUInt8 tgPhysicalLayerTbl::calcDiskSize() const
+{
+    // The flags item may start 8-aligned.
+    return tgSubDataTbl::calcDiskSize() + routingFlags.calcDiskSize() + 8;
+}
+
+tgUInt8 tgPhysicalLayerTbl::calcVMSize() const { return tgSubDataTbl::calcVMSize() + routingFlags.calcVMSize(); }
 
 }  // namespace Tesselgrid_4

@@ -7,11 +7,16 @@
 // (0xFFFFFFFF none; also the free list), 515 manufacturing grid
 // (0xFFFFFFFF: the technology's default), 518 material (a byte), 519 the
 // layer's index in the layer table, 520 the excluded names (string
-// references), 513 the preferred routing direction (a byte).
+// references). The preferred routing direction is a field (512, bits 0-2)
+// of the byte flags column 513 of a flags table of the sub-table's own,
+// written after the columns under item 512 of the sub-table's section and
+// sized and moved with the sub-table.
 #pragma once
 #include <vector>
 
 #include "tgArray.h"
+#include "tgFlagsDataTbl.h"
+#include "tgFlagsMemTbl.h"
 #include "tgIndexMemTbl.h"
 #include "tgNameRef.h"
 #include "tgStringMemTbl.h"
@@ -34,6 +39,8 @@ public:
     static constexpr tgUInt8 layerID = 519;
     static constexpr tgUInt8 excludedID = 520;
     static constexpr tgUInt8 routingID = 513;
+    static constexpr tgUInt8 routingFieldID = 512;
+    static constexpr tgUInt8 routingFlagsItemID = 512;
 
     explicit tgPhysicalLayerTbl(tgDatabase* db);
     ~tgPhysicalLayerTbl() override;
@@ -46,7 +53,7 @@ public:
     tgUInt4 create(tgUInt4 number, tgStringRef name, tgUInt4 material, tgUInt4 maskNumber);
 
     tgUInt4 getMaterial(tgUInt4 i) const { return materials[subOf(i)]; }
-    tgUInt4 getPrefRoutingDir(tgUInt4 i) const { return routing[subOf(i)]; }
+    tgUInt4 getPrefRoutingDir(tgUInt4 i) const { return routing.getField(subOf(i), 0); }
     tgUInt4 getMaskNumber(tgUInt4 i) const { return masks.get(subOf(i)); }
     tgUInt4 getManufacturingGrid(tgUInt4 i) const { return grids.get(subOf(i)); }
     void setMaterial(tgUInt4 i, tgUInt4 material);
@@ -80,6 +87,17 @@ public:
     // ---- tgSubDataTbl
     void destroy(tgUInt4 i) override;
     void detectFeatures() override;
+    // ---- tgBaseTbl: the routing flags table goes along
+    void resize(tgUInt4 n) override;
+    void moveDown(tgUInt4 from, tgUInt4 to) override;
+    void readData(const tgDiskTOC& toc, const tgLongMapMemoryLoc& loc) override;
+    void writeData(tgLongMapMemoryLoc& loc, tgDiskTOC& toc, tgUInt8 sectionStart) override;
+    tgUInt8 calcDiskSize() const override;
+    tgUInt8 calcVMSize() const override;
+    tgUInt4 getNumDataItems() const override { return tgSubDataTbl::getNumDataItems() + 1; }
+
+protected:
+    bool isOwnItem(tgUInt8 id) const override { return id == routingFlagsItemID; }
 
 private:
     void setExcludedRaw(tgUInt4 i, const tgArray<tgStringRef>& refs);
@@ -92,7 +110,8 @@ private:
     tgVarMemTbl<tgUInt1> materials;
     tgIndexMemTbl layers;
     tgVarArrayMemTbl<tgStringRef> excluded;
-    tgVarMemTbl<tgUInt1> routing;
+    tgFlagsMemTbl<tgUInt1> routing;
+    tgFlagsDataTbl routingFlags;
     // Transient: the entries by (mask number, entry), and each entry's
     // place in it.
     std::vector<tgUInt4> maskOrder;

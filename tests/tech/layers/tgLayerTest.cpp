@@ -4,9 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "tgFeatureArray.h"
+#include "tgDiskTOC.h"
 #include "tgFeatureTbl.h"
+#include "tgFlagsDataTbl.h"
 #include "tgLayer.h"
 #include "tgLayerTbl.h"
+#include "tgLongMapFile.h"
+#include "tgLongMapMemoryLoc.h"
+#include "tgLongMapWindow.h"
 #include "tgPhysicalLayerTbl.h"
 #include "tgTechConflictObserverMgr.h"
 #include "tgTechError.h"
@@ -333,4 +338,65 @@ TEST_F(tgLayers, LayersGoThroughTheFile)
     EXPECT_EQ(data(r)->getManufacturingGrid(1, 0), 7u);
     r->reopen('a');
     EXPECT_EQ(raised([&] { layer(r, "X", 9); }), tgcLayerIsExcluded);
+}
+
+TEST_F(tgLayers, TheRoutingDirectionIsAFieldOfTheSubTablesOwnFlagsTable)
+{
+    tgTech* t = tech("T");
+    for (unsigned k = 0; k < 10; k++)
+        layer(t, ("L" + std::to_string(k)).c_str(), k)->setPrefRoutingDir(tgPrefRoutingDirEnum(k % 6));
+    tgLayer::find(t, tgString("L3"))->destroy();
+    tgPhysicalLayerTbl* phys = tgLayerTbl::find(data(t))->getPhysicalTbl();
+    TempDir dir;
+    const std::string path = dir / "section";
+    {
+        tgLongMapFile file(tgString(path.c_str()));
+        file.open('w');
+        {
+            tgLongMapWindow window(file);
+            tgLongMapMemoryLoc loc(&window, 0, 0);
+            phys->write(loc);
+        }
+        file.close();
+    }
+    tgLongMapFile file(tgString(path.c_str()));
+    file.open('r');
+    {
+        tgLongMapWindow window(file);
+        // The sub-table's section: the flags table under item 512, no
+        // routing column of its own.
+        tgLongMapMemoryLoc loc(&window, 0, 0);
+        tgDiskTOC toc;
+        phys->readDiskTOC(loc, toc);
+        EXPECT_EQ(toc.find(513), tgNullIndex);
+        const tgUInt4 item = toc.find(512);
+        ASSERT_NE(item, tgNullIndex);
+        // Inside it: one byte column whose field 512 lies at bit 0 with
+        // width 3 (the stored size is the width less one).
+        tgLongMapMemoryLoc at(&window, 0, toc.getOffset(item));
+        const tgUInt4 tocDistance = at.readUInt4();
+        EXPECT_EQ(at.readUInt4(), 1u);
+        EXPECT_EQ(at.readUInt4(), 1u);
+        tgLongMapMemoryLoc flagsAt(&window, 0, toc.getOffset(item) + tocDistance);
+        tgFlagsTOC flags;
+        flags.read(flagsAt);
+        const tgUInt4 field = flags.find(512);
+        ASSERT_NE(field, tgNullIndex);
+        EXPECT_EQ(flags.getOffset(field), 0u);
+        EXPECT_EQ(flags.getSize(field), 2u);
+    }
+    file.close();
+    // Through the file, with an entry freed in between.
+    t->save();
+    t->purge();
+    tgTech* r = tgTech::open(name("T"), 'r');
+    for (unsigned k = 0; k < 10; k++) {
+        tgPhysicalLayer* l = tgPhysicalLayer::find(r, k);
+        if (k == 3) {
+            EXPECT_EQ(l, nullptr);
+            continue;
+        }
+        ASSERT_NE(l, nullptr) << k;
+        EXPECT_EQ(l->getPrefRoutingDir(), tgPrefRoutingDirEnum(k % 6)) << k;
+    }
 }
