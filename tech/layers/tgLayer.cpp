@@ -165,6 +165,36 @@ tgPhysicalLayer* tgPhysicalLayer::getLayerBelow(tgMaterial material) const
     return static_cast<tgPhysicalLayer*>(handleOf(tbl, tbl->getPhysicalTbl()->getLayerBelow(getIndex(), material)));
 }
 
+namespace {
+
+tgCollection<tgPhysicalLayer, tgPhysicalLayer> nearestLayers(const tgPhysicalLayer* layer, const tgTech* tech,
+                                                             tgMaterial material, int local, tgUInt4 kind)
+{
+    tableOf(layer, true);
+    techOf(tech);
+    tgString name;
+    layer->getName(name);
+    if (!tgPhysicalLayer::find(tech, name))
+        throw tgTechError(tgcLayerNotInReferencedTech, name.getData());
+    return tgCollection<tgPhysicalLayer, tgPhysicalLayer>(layer, tgLayerTbl::dataType, layer->getDomain(),
+                                                          tgcOwnerCollType, kind | (local ? 1 : 0),
+                                                          tgUInt4(tgMaterialEnum(material)), tech);
+}
+
+}  // namespace
+
+tgCollection<tgPhysicalLayer, tgPhysicalLayer> tgPhysicalLayer::getLayerAbove(const tgTech* tech, tgMaterial material,
+                                                                              int local) const
+{
+    return nearestLayers(this, tech, material, local, tgLayerTbl::aboveIterKind);
+}
+
+tgCollection<tgPhysicalLayer, tgPhysicalLayer> tgPhysicalLayer::getLayerBelow(const tgTech* tech, tgMaterial material,
+                                                                              int local) const
+{
+    return nearestLayers(this, tech, material, local, tgLayerTbl::belowIterKind);
+}
+
 void tgPhysicalLayer::getExcludedLayers(tgLayerNameArray& names) const
 {
     tgLayerTbl* tbl = tableOf(this, true);

@@ -4,6 +4,7 @@
 // manufacturing grid, and names that no layer of the graph may bear while
 // they exist (excluded layers).
 #pragma once
+#include "tgCollection.h"
 #include "tgArray.h"
 #include "tgString.h"
 #include "tgTechEnums.h"
@@ -107,6 +108,15 @@ public:
     // skipped; null without one or without a mask number.
     tgPhysicalLayer* getLayerAbove(tgMaterial material) const;
     tgPhysicalLayer* getLayerBelow(tgMaterial material) const;
+    // The nearest physical layers of the material above (below) this one by
+    // mask number seen from tech's graph: every layer of the nearest mask
+    // number, in graph order. local: only the first layer table of this
+    // layer's own technology's graph. 2090 when no physical layer of this
+    // layer's name is found in tech's graph.
+    tgCollection<tgPhysicalLayer, tgPhysicalLayer> getLayerAbove(const tgTech* tech, tgMaterial material,
+                                                                 int local) const;
+    tgCollection<tgPhysicalLayer, tgPhysicalLayer> getLayerBelow(const tgTech* tech, tgMaterial material,
+                                                                 int local) const;
     void getExcludedLayers(tgLayerNameArray& names) const;
     bool hasExcludedLayers() const;
 

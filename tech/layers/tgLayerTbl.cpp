@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "tgCollection.h"
 #include "tgException.h"
 #include "tgPhysicalLayerTbl.h"
 #include "tgSession.h"
@@ -315,6 +316,104 @@ tgUInt4 tgLayerTbl::getManufacturingGridOf(tgTechData* tech, tgUInt4 number, int
         return 0;
     const tgUInt4 grid = tbl->getPhysicalTbl()->getManufacturingGrid(index);
     return grid == tgNullIndex ? 0 : grid;
+}
+
+// ---------------------------------------------------------------- nearest layers by mask number
+
+namespace {
+
+bool isNearestWalk(const tgBaseIter& it) { return it.getFlags() >= tgLayerTbl::aboveIterKind; }
+
+// The technology whose graph a nearest-layer walk goes through.
+tgTechData* walkedTech(const tgBaseIter& it)
+{
+    if (it.getFlags() & tgTechDataTbl::localOnlyIterFlag)
+        return static_cast<tgTechData*>(it.getCollTbl()->getDatabase());
+    return static_cast<tgTechData*>(it.getSecondTbl()->getDatabase());
+}
+
+// The mask number of live physical layer i of t when it has the material,
+// else nothing.
+bool maskOf(tgLayerTbl* t, tgUInt4 i, tgUInt4 material, tgUInt4& mask)
+{
+    if (t->isDeleted(i) || t->getSubType(i) != tgcPhysicalLayerSubType)
+        return false;
+    tgPhysicalLayerTbl* phys = t->getPhysicalTbl();
+    if (phys->getMaterial(i) != material)
+        return false;
+    mask = phys->getMaskNumber(i);
+    return true;
+}
+
+}  // namespace
+
+void tgLayerTbl::getIterFirst(tgBaseIter& it) const
+{
+    if (!isNearestWalk(it)) {
+        tgTechDataTbl::getIterFirst(it);
+        return;
+    }
+    it.setPosition(tgNullIndex);
+    const bool above = (it.getFlags() & ~localOnlyIterFlag) == aboveIterKind;
+    const bool local = it.getFlags() & localOnlyIterFlag;
+    tgLayerTbl* self = const_cast<tgLayerTbl*>(this);
+    const tgUInt4 start = it.getOwnerIndex();
+    const tgUInt4 s = getSubType(start) == tgcPhysicalLayerSubType ? self->getPhysicalTbl()->getMaskNumber(start)
+                                                                     : tgNullIndex;
+    tgUInt4 best = above ? tgNullIndex : 0;
+    tgTechData* tech = walkedTech(it);
+    const tgTechDataArray& list = tech->getRefList().getTechDataList();
+    tgUInt4 pos = tgNullIndex;
+    for (tgDataTbl* d = tech->getNextTblInGraph(list, pos, dataType); d;
+         d = local ? nullptr : tech->getNextTblInGraph(list, pos, dataType)) {
+        tgLayerTbl* t = static_cast<tgLayerTbl*>(d);
+        for (tgUInt4 i = 0; i < t->getNumUsed(); i++) {
+            tgUInt4 m = 0;
+            if (!maskOf(t, i, it.getExtra(), m))
+                continue;
+            if (above ? (s < m && m < best) : (best < m && m < s)) {
+                best = m;
+                it.setPosition(i);
+                it.setCurrentTbl(t);
+                it.setCursor(pos);
+            }
+        }
+    }
+}
+
+void tgLayerTbl::getIterNext(tgBaseIter& it) const
+{
+    if (!isNearestWalk(it)) {
+        tgTechDataTbl::getIterNext(it);
+        return;
+    }
+    tgLayerTbl* self = const_cast<tgLayerTbl*>(this);
+    tgUInt4 best = 0;
+    // A walk whose current layer went meanwhile ends.
+    if (it.getPosition() == tgNullIndex || !maskOf(self, it.getPosition(), it.getExtra(), best)) {
+        it.setPosition(tgNullIndex);
+        return;
+    }
+    tgTechData* tech = walkedTech(it);
+    const tgTechDataArray& list = tech->getRefList().getTechDataList();
+    tgUInt4 pos = it.getCursor();
+    tgUInt4 from = it.getPosition() + 1;
+    for (tgLayerTbl* t = self; t;) {
+        for (tgUInt4 i = from; i < t->getNumUsed(); i++) {
+            tgUInt4 m = 0;
+            if (maskOf(t, i, it.getExtra(), m) && m == best) {
+                it.setPosition(i);
+                it.setCurrentTbl(t);
+                it.setCursor(pos);
+                return;
+            }
+        }
+        if (it.getFlags() & localOnlyIterFlag)
+            break;
+        t = static_cast<tgLayerTbl*>(tech->getNextTblInGraph(list, pos, dataType));
+        from = 0;
+    }
+    it.setPosition(tgNullIndex);
 }
 
 // ---------------------------------------------------------------- undo

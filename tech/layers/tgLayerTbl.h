@@ -117,6 +117,18 @@ public:
     // tech, 0 when none.
     static tgUInt4 getManufacturingGridOf(tgTechData* tech, tgUInt4 number, int flags);
 
+    // ---- walks: besides the graph walks (kinds 0 and 1), the nearest
+    // physical layers by mask number above (kind 2) or below (4) a start
+    // layer, the collection's owner, in the graph of the technology given
+    // as its second object, of the material given as its extra; kinds 3
+    // and 5 only in the first table of the start layer's technology's
+    // graph. Every layer of the nearest mask number is visited, in graph
+    // order.
+    static constexpr tgUInt4 aboveIterKind = 2;
+    static constexpr tgUInt4 belowIterKind = 4;
+    void getIterFirst(tgBaseIter& it) const override;
+    void getIterNext(tgBaseIter& it) const override;
+
     // ---- undo: 0 create, 1 destroy, 2 number, 3 name; the kinds of a
     // sub-table go to it.
     void saveUndo(tgUInt4 i, tgUInt4 kind);

@@ -400,3 +400,55 @@ TEST_F(tgLayers, TheRoutingDirectionIsAFieldOfTheSubTablesOwnFlagsTable)
         EXPECT_EQ(l->getPrefRoutingDir(), tgPrefRoutingDirEnum(k % 6)) << k;
     }
 }
+
+TEST_F(tgLayers, NearestLayersByMaskNumberThroughAGraph)
+{
+    // A holds the lower metals; T refers to A and adds a layer beside M2.
+    tgTech* a = tech("A");
+    tgPhysicalLayer* m1 = layer(a, "M1", 1, 10);
+    tgPhysicalLayer* m2 = layer(a, "M2", 2, 30);
+    layer(a, "V1", 3, 20, tgcCutMaterial);
+    layer(a, "M3", 4, 40);
+    layer(a, "M0", 5, 5);
+    {
+        tgTechArray refs;
+        refs.append(a);
+        tech("T")->setRefs(refs);
+    }
+    tgTech* t = tech("T");
+    tgPhysicalLayer* side = layer(t, "M2b", 6, 30);
+    layer(t, "Far", 7, 35);
+    auto list = [](const tgCollection<tgPhysicalLayer, tgPhysicalLayer>& c) {
+        std::vector<std::string> out;
+        tgIter<tgPhysicalLayer> it(c);
+        while (tgPhysicalLayer* l = it.getNext())
+            out.push_back(nameOf(l));
+        return out;
+    };
+    using Names = std::vector<std::string>;
+    // Every layer of the nearest mask number, in graph order (T's own table
+    // first); other materials and equal mask numbers are passed over.
+    EXPECT_EQ(list(m1->getLayerAbove(t, tgcMetalMaterial, 0)), (Names{"M2b", "M2"}));
+    EXPECT_EQ(m1->getLayerAbove(t, tgcMetalMaterial, 0).getCount(), 2u);
+    EXPECT_EQ(list(m1->getLayerAbove(t, tgcCutMaterial, 0)), (Names{"V1"}));
+    EXPECT_EQ(list(m2->getLayerAbove(t, tgcMetalMaterial, 0)), (Names{"Far"}));
+    EXPECT_EQ(list(m2->getLayerBelow(t, tgcMetalMaterial, 0)), (Names{"M1"}));
+    EXPECT_EQ(list(side->getLayerBelow(t, tgcMetalMaterial, 0)), (Names{"M1"}));
+    // Local: the first table of the start layer's own technology only.
+    EXPECT_EQ(list(m1->getLayerAbove(t, tgcMetalMaterial, 1)), (Names{"M2"}));
+    EXPECT_EQ(list(side->getLayerAbove(t, tgcMetalMaterial, 1)), (Names{"Far"}));
+    EXPECT_TRUE(m1->getLayerBelow(t, tgcMetalMaterial, 0).getCount() == 1u);
+    EXPECT_TRUE(list(tgPhysicalLayer::find(a, tgString("M0"))->getLayerBelow(t, tgcMetalMaterial, 0)).empty());
+    EXPECT_TRUE(list(tgPhysicalLayer::find(a, tgString("M3"))->getLayerAbove(a, tgcMetalMaterial, 0)).empty());
+    // A's graph does not see T's layers.
+    EXPECT_EQ(raisedText([&] { side->getLayerAbove(a, tgcMetalMaterial, 0); }),
+              "Layer 'M2b' belongs to a tech that is not referenced by the specified tech.");
+    EXPECT_EQ(raised([&] { side->getLayerBelow(tech("O"), tgcMetalMaterial, 1); }), tgcLayerNotInReferencedTech);
+    // A layer destroyed during the walk ends it.
+    auto above = m1->getLayerAbove(t, tgcMetalMaterial, 0);
+    tgIter<tgPhysicalLayer> it(above);
+    EXPECT_EQ(nameOf(it.getNext()), "M2b");
+    m2->destroy();
+    EXPECT_EQ(it.getNext(), nullptr);
+    EXPECT_EQ(list(m1->getLayerAbove(t, tgcMetalMaterial, 0)), (Names{"M2b"}));
+}
