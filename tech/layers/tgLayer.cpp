@@ -2,6 +2,9 @@
 
 #include "tgDatabase.h"
 #include "tgLayerTbl.h"
+#include "tgException.h"
+#include "tgValueTbl.h"
+#include "tgValue.h"
 #include "tgPhysicalLayerTbl.h"
 #include "tgStringTbl.h"
 #include "tgTech.h"
@@ -97,6 +100,48 @@ tgPhysicalLayer* tgPhysicalLayer::find(const tgTech* tech, unsigned number, int 
 unsigned tgLayer::getNumber() const { return tableOfUnchecked(this)->getNumber(getIndex()); }
 
 void tgLayer::getName(tgString& name) const { tableOfUnchecked(this)->getName(getIndex(), name); }
+
+namespace {
+
+enum DensityEnum : tgUInt4 { peakAC = 0, avgAC = 1, rmsAC = 2, avgDC = 3 };
+
+tgValue* densityOf(const tgLayer* l, DensityEnum k)
+{
+    tgLayerTbl* tbl = tableOfUnchecked(l);
+    const tgUInt4 v = tbl->getDensity(l->getIndex(), k);
+    return v == tgNullIndex ? nullptr : tgValueTbl::get(tbl->getTechData())->getValue(v);
+}
+
+void setDensityOf(tgLayer* l, DensityEnum k, tgValue* value)
+{
+    tgLayerTbl* tbl = tableOf(l);
+    tgUInt4 index = tgNullIndex;
+    if (value) {
+        if (!tgValue::isValueHandle(value))
+            throw tgError(tgcInvalidValue, "invalid Tesselgrid");
+        if (value->getValueTbl()->getDatabase() != tbl->getTechData())
+            throw tgError(tgcValueNotInSameDatabase);
+        if (value->isOwned())
+            throw tgError(tgcValueAlreadyOwned);
+        const tgUInt4 sub = value->getSubType();
+        if (k == avgDC ? sub != tgcFltValueSubType && sub != tgcIntFltTblValueSubType
+                       : sub != tgcFltValueSubType && sub != tgcFlt1DTblValueSubType && sub != tgcFltIntFltTblValueSubType)
+            throw tgTechError(k == avgDC ? tgcInvalidDCCurrentDensityValue : tgcInvalidACCurrentDensityValue);
+        index = value->getIndex();
+    }
+    tbl->setDensity(l->getIndex(), k, index);
+}
+
+}  // namespace
+
+tgValue* tgLayer::getPeakACCurrentDensity() const { return densityOf(this, peakAC); }
+tgValue* tgLayer::getAvgACCurrentDensity() const { return densityOf(this, avgAC); }
+tgValue* tgLayer::getRmsACCurrentDensity() const { return densityOf(this, rmsAC); }
+tgValue* tgLayer::getAvgDCCurrentDensity() const { return densityOf(this, avgDC); }
+void tgLayer::setPeakACCurrentDensity(tgValue* value) { setDensityOf(this, peakAC, value); }
+void tgLayer::setAvgACCurrentDensity(tgValue* value) { setDensityOf(this, avgAC, value); }
+void tgLayer::setRmsACCurrentDensity(tgValue* value) { setDensityOf(this, rmsAC, value); }
+void tgLayer::setAvgDCCurrentDensity(tgValue* value) { setDensityOf(this, avgDC, value); }
 
 void tgLayer::setNumber(unsigned number)
 {

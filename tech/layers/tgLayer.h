@@ -12,6 +12,8 @@
 
 namespace Tesselgrid_4 {
 
+class tgValue;
+
 class tgTech;
 
 enum tgMaterialEnum : tgUInt4 {
@@ -76,6 +78,11 @@ public:
 
     unsigned getNumber() const;
     void getName(tgString& name) const;
+    // The current densities, null when unset.
+    tgValue* getPeakACCurrentDensity() const;
+    tgValue* getAvgACCurrentDensity() const;
+    tgValue* getRmsACCurrentDensity() const;
+    tgValue* getAvgDCCurrentDensity() const;
 
     // 2012 for a handle that is no live layer; 2013 for a number some
     // technology that sees the layer shows; renumbering moves the layer
@@ -83,6 +90,16 @@ public:
     void setNumber(unsigned number);
     // 2014 / 2117 as for creation (the layer's own name included).
     void setName(const tgString& name);
+    // Null clears the density. Otherwise the layer owns the value and the
+    // one it held is destroyed: base error 102 for a handle that is no
+    // value, 105 for a value of another database, 100 for an owned value;
+    // 2048 (AC) unless a float, float 1-D table or float-integer-float
+    // table value, 2049 (DC) unless a float or integer-to-float table
+    // value.
+    void setPeakACCurrentDensity(tgValue* value);
+    void setAvgACCurrentDensity(tgValue* value);
+    void setRmsACCurrentDensity(tgValue* value);
+    void setAvgDCCurrentDensity(tgValue* value);
     void destroy();
 };
 

@@ -11,6 +11,7 @@
 #include "tgTechError.h"
 #include "tgTechLayerHeaderTbl.h"
 #include "tgUndoMgr.h"
+#include "tgValueTbl.h"
 
 namespace Tesselgrid_4 {
 
@@ -189,12 +190,56 @@ void tgLayerTbl::setName(tgUInt4 i, tgStringRef name)
     postModify(i, tgcNameLayerModType);
 }
 
+bool tgLayerTbl::isReplaying() const
+{
+    const tgUndoMgr* mgr = getTechData()->getUndoMgr();
+    return mgr && mgr->isInUndo();
+}
+
+void tgLayerTbl::setDensity(tgUInt4 i, tgUInt4 k, tgUInt4 value)
+{
+    const tgLayerModTypeEnum kind = static_cast<tgLayerModTypeEnum>(tgcPeakACCurrentDensityLayerModType + k);
+    const tgUInt4 old = densities[k].get(i);
+    preModify(i, kind);
+    if (value != old) {
+        densities[k].set(i, value);
+        tgValueTbl* values = tgValueTbl::get(getTechData());
+        if (value != tgNullIndex)
+            values->takeOwnership(value, dataType, i);
+        if (old != tgNullIndex) {
+            values->releaseOwnership(old);
+            if (!isReplaying()) {
+                postModify(i, kind);
+                values->destroy(old, 1);
+                return;
+            }
+        }
+    }
+    postModify(i, kind);
+}
+
+void tgLayerTbl::destroyDensity(tgUInt4 i)
+{
+    tgValueTbl* values = nullptr;
+    for (tgIndexMemTbl& d : densities) {
+        const tgUInt4 v = d.get(i);
+        if (v == tgNullIndex)
+            continue;
+        if (!values)
+            values = tgValueTbl::get(getTechData());
+        values->releaseOwnership(v);
+        if (!isReplaying())
+            values->destroy(v, 1);
+    }
+}
+
 void tgLayerTbl::destroy(tgUInt4 i)
 {
     const tgUInt4 number = getNumber(i);
     unbindLayerHeaders(i);
     tgNamedTechDataTbl::preDestroy(i, 1);
     saveUndo(i, tgcDestroyLayerModType);
+    destroyDensity(i);
     if (getSubType(i) == tgcPhysicalLayerSubType)
         getPhysicalTbl()->destroy(i);
     if (tgStringHashTbl* h = names.getHashTbl())
@@ -443,6 +488,12 @@ void tgLayerTbl::saveUndo(tgUInt4 i, tgUInt4 kind)
     case tgcNameLayerModType:
         data->addUInt8(names.get(i));
         break;
+    case tgcPeakACCurrentDensityLayerModType:
+    case tgcAvgACCurrentDensityLayerModType:
+    case tgcRmsACCurrentDensityLayerModType:
+    case tgcAvgDCCurrentDensityLayerModType:
+        data->addUInt4(densities[kind - tgcPeakACCurrentDensityLayerModType].get(i));
+        break;
     default:
         if (getSubType(i) == tgcPhysicalLayerSubType)
             getPhysicalTbl()->saveUndo(i, kind, data);
@@ -451,12 +502,31 @@ void tgLayerTbl::saveUndo(tgUInt4 i, tgUInt4 kind)
     mgr->validateUndoState();
 }
 
+void tgLayerTbl::saveUndoData(tgUInt4 i, tgUndoData* data) const
+{
+    data->addUInt4(getNumber(i));
+    data->addUInt8(names.get(i));
+    for (const tgIndexMemTbl& d : densities)
+        data->addUInt4(d.get(i));
+}
+
 tgUInt4 tgLayerTbl::preCreateForUndo(tgLayerSubTypeEnum subType, tgUndoMgr* mgr)
 {
     tgUndoStack* s = mgr->getRestoreStack();
     const tgUInt4 number = s->readUInt4();
     const tgUInt8 name = s->readUInt8();
-    return preCreate(subType, number, tgStringRef(name));
+    tgUInt4 values[numDensities];
+    for (tgUInt4& v : values)
+        v = s->readUInt4();
+    const tgUInt4 i = preCreate(subType, number, tgStringRef(name));
+    // The values came back before the layer (their destruction was
+    // recorded after the layer's).
+    for (tgUInt4 k = 0; k < numDensities; k++) {
+        densities[k].set(i, values[k]);
+        if (values[k] != tgNullIndex)
+            tgValueTbl::get(getTechData())->takeOwnership(values[k], dataType, i);
+    }
+    return i;
 }
 
 void tgLayerTbl::restoreUndo(tgUInt4 i, tgUInt4 kind, tgUndoMgr* mgr)
@@ -477,6 +547,12 @@ void tgLayerTbl::restoreUndo(tgUInt4 i, tgUInt4 kind, tgUndoMgr* mgr)
         break;
     case tgcNameLayerModType:
         setName(i, tgStringRef(s->readUInt8()));
+        break;
+    case tgcPeakACCurrentDensityLayerModType:
+    case tgcAvgACCurrentDensityLayerModType:
+    case tgcRmsACCurrentDensityLayerModType:
+    case tgcAvgDCCurrentDensityLayerModType:
+        setDensity(i, kind - tgcPeakACCurrentDensityLayerModType, s->readUInt4());
         break;
     default:
         if (isLive(i) && getSubType(i) == tgcPhysicalLayerSubType)

@@ -19,6 +19,7 @@ namespace Tesselgrid_4 {
 
 class tgPhysicalLayerTbl;
 class tgTechData;
+class tgUndoData;
 class tgUndoMgr;
 
 enum tgLayerSubTypeEnum : tgUInt4 { tgcPhysicalLayerSubType = 0, tgcDerivedLayerSubType = 1, tgcSizedLayerSubType = 2 };
@@ -29,6 +30,10 @@ enum tgLayerModTypeEnum : tgUInt4 {
     tgcDestroyLayerModType = 1,
     tgcNumberLayerModType = 2,
     tgcNameLayerModType = 3,
+    tgcPeakACCurrentDensityLayerModType = 4,
+    tgcAvgACCurrentDensityLayerModType = 5,
+    tgcRmsACCurrentDensityLayerModType = 6,
+    tgcAvgDCCurrentDensityLayerModType = 7,
     tgcMaterialLayerModType = 10,
     tgcPrefRoutingDirLayerModType = 11,
     tgcMaskNumberLayerModType = 12,
@@ -86,6 +91,13 @@ public:
     void postModify(tgUInt4 i, tgLayerModTypeEnum kind);
     void setNumber(tgUInt4 i, tgUInt4 number);
     void setName(tgUInt4 i, tgStringRef name);
+    // The current densities: k 0 peak AC, 1 average AC, 2 RMS AC, 3 average
+    // DC; a value index of the technology's value table, 0xFFFFFFFF for
+    // none. Setting one owns the new value and destroys the old one (while
+    // an undo or redo replays, the old one is only let go).
+    static constexpr tgUInt4 numDensities = 4;
+    tgUInt4 getDensity(tgUInt4 i, tgUInt4 k) const { return densities[k].get(i); }
+    void setDensity(tgUInt4 i, tgUInt4 k, tgUInt4 value);
     void destroy(tgUInt4 i) override;
 
     // ---- look-ups and checks through the graph caches
@@ -133,7 +145,10 @@ public:
     // sub-table go to it.
     void saveUndo(tgUInt4 i, tgUInt4 kind);
     void restoreUndo(tgUInt4 i, tgUInt4 kind, tgUndoMgr* mgr) override;
-    // Re-creates a layer with its number and name (the undo of a
+    // The part of a destroyed layer's record every kind shares: number,
+    // name and the four densities.
+    void saveUndoData(tgUInt4 i, tgUndoData* data) const;
+    // Re-creates a layer with what saveUndoData recorded (the undo of a
     // destruction); the free list gives the index back.
     tgUInt4 preCreateForUndo(tgLayerSubTypeEnum subType, tgUndoMgr* mgr);
 
@@ -150,6 +165,11 @@ public:
     void postRead() override;
 
 private:
+    // The densities' values are let go and, unless an undo or redo
+    // replays, destroyed.
+    void destroyDensity(tgUInt4 i);
+    bool isReplaying() const;
+
     tgStringMemTbl names;
     tgIndexMemTbl numbers;
     tgIndexMemTbl reserved;

@@ -261,8 +261,7 @@ void tgPhysicalLayerTbl::saveUndo(tgUInt4 i, tgUInt4 kind, tgUndoData* data)
     switch (kind) {
     case tgcDestroyLayerModType: {
         tgLayerTbl* lt = getLayerTbl();
-        data->addUInt4(lt->getNumber(i));
-        data->addUInt8(lt->getNameRef(i));
+        lt->saveUndoData(i, data);
         data->addUInt4(materials[s]);
         data->addUInt4(routing.getField(s, 0));
         data->addUInt4(masks.get(s));

@@ -16,6 +16,8 @@
 #include "tgTechConflictObserverMgr.h"
 #include "tgTechError.h"
 #include "tgTechTestUtil.h"
+#include "tg1DTblValue.h"
+#include "tgScalarValue.h"
 
 using namespace tgTechTest;
 
@@ -451,4 +453,68 @@ TEST_F(tgLayers, NearestLayersByMaskNumberThroughAGraph)
     m2->destroy();
     EXPECT_EQ(it.getNext(), nullptr);
     EXPECT_EQ(list(m1->getLayerAbove(t, tgcMetalMaterial, 0)), (Names{"M2b"}));
+}
+
+TEST_F(tgLayers, CurrentDensitiesAreValuesTheLayerOwns)
+{
+    tgTech* t = tech("T");
+    tgPhysicalLayer* m1 = layer(t, "M1", 1);
+    EXPECT_EQ(m1->getPeakACCurrentDensity(), nullptr);
+    tgFltValue* peak = tgFltValue::create(t, 1.5f);
+    m1->setPeakACCurrentDensity(peak);
+    EXPECT_EQ(m1->getPeakACCurrentDensity(), peak);
+    EXPECT_TRUE(peak->isOwned());
+    EXPECT_EQ(m1->getAvgACCurrentDensity(), nullptr);
+    // The checks, in their order.
+    tgLayer* asLayer = m1;
+    EXPECT_EQ(raised([&] { asLayer->setAvgACCurrentDensity(reinterpret_cast<tgValue*>(static_cast<tgObject*>(m1))); }),
+              tgcInvalidValue);
+    EXPECT_EQ(raised([&] { m1->setAvgACCurrentDensity(tgFltValue::create(tech("O"), 1.0f)); }),
+              tgcValueNotInSameDatabase);
+    EXPECT_EQ(raised([&] { m1->setPeakACCurrentDensity(peak); }), tgcValueAlreadyOwned);
+    EXPECT_EQ(raisedText([&] { m1->setRmsACCurrentDensity(tgIntValue::create(t, 3)); }),
+              "Invalid value type for AC current density.");
+    EXPECT_EQ(raisedText([&] { m1->setAvgDCCurrentDensity(tgFlt1DTblValue::create(t, tgFlt1DTblValue::Tbl())); }),
+              "Invalid value type for DC current density.");
+    m1->setAvgACCurrentDensity(tgFlt1DTblValue::create(t, tgFlt1DTblValue::Tbl()));
+    m1->setAvgDCCurrentDensity(tgFltValue::create(t, 4.0f));
+    // Replacing a density destroys the value it held; undo brings both
+    // the value and the density back, redo replaces it again.
+    t->enableUndo(1, tgcUndoModelPreCheckpoint);
+    t->setCp(1);
+    m1->setPeakACCurrentDensity(tgFltValue::create(t, 2.5f));
+    EXPECT_FALSE(static_cast<tgObject*>(peak)->isValid());
+    EXPECT_FLOAT_EQ(static_cast<tgFltValue*>(m1->getPeakACCurrentDensity())->get(), 2.5f);
+    t->setCp(2);
+    m1->setPeakACCurrentDensity(nullptr);
+    EXPECT_EQ(m1->getPeakACCurrentDensity(), nullptr);
+    t->undo();
+    EXPECT_FLOAT_EQ(static_cast<tgFltValue*>(m1->getPeakACCurrentDensity())->get(), 2.5f);
+    t->undo();
+    ASSERT_NE(m1->getPeakACCurrentDensity(), nullptr);
+    EXPECT_FLOAT_EQ(static_cast<tgFltValue*>(m1->getPeakACCurrentDensity())->get(), 1.5f);
+    EXPECT_TRUE(m1->getPeakACCurrentDensity()->isOwned());
+    t->redo();
+    EXPECT_FLOAT_EQ(static_cast<tgFltValue*>(m1->getPeakACCurrentDensity())->get(), 2.5f);
+    // Destroying the layer destroys its values; undo restores both.
+    t->setCp(3);
+    tgValue* dc = m1->getAvgDCCurrentDensity();
+    m1->destroy();
+    EXPECT_FALSE(static_cast<tgObject*>(dc)->isValid());
+    t->undo();
+    tgPhysicalLayer* back = tgPhysicalLayer::find(t, tgString("M1"));
+    ASSERT_NE(back, nullptr);
+    ASSERT_NE(back->getAvgDCCurrentDensity(), nullptr);
+    EXPECT_FLOAT_EQ(static_cast<tgFltValue*>(back->getAvgDCCurrentDensity())->get(), 4.0f);
+    EXPECT_TRUE(back->getAvgDCCurrentDensity()->isOwned());
+    EXPECT_EQ(back->getRmsACCurrentDensity(), nullptr);
+    // Through the file.
+    t->save();
+    t->purge();
+    tgTech* r = tgTech::open(name("T"), 'r');
+    tgPhysicalLayer* read = tgPhysicalLayer::find(r, tgString("M1"));
+    ASSERT_NE(read->getPeakACCurrentDensity(), nullptr);
+    EXPECT_FLOAT_EQ(static_cast<tgFltValue*>(read->getPeakACCurrentDensity())->get(), 2.5f);
+    EXPECT_NE(read->getAvgACCurrentDensity(), nullptr);
+    EXPECT_TRUE(read->getAvgDCCurrentDensity()->isOwned());
 }
