@@ -29,7 +29,8 @@
 #include "tgTechLayerHeaderTbl.h"
 #include "tgTechObserver.h"
 #include "tgType.h"
-#include "tgValueTbl.h"
+#include "tgTechValueTbl.h"
+#include "tgValue.h"
 
 namespace Tesselgrid_4 {
 
@@ -61,6 +62,7 @@ const TechTypeReg techTypes[] = {
     {tgcPurposeType, tgcPurposeTechDataType, tgNullIndex, makeV<tgPurposeV>},
     {tgcTechHeaderType, tgcHeaderTechDataType, tgNullIndex, makeV<tgTechHeaderV>},
     {tgcTechLayerHeaderType, tgcLayerHeaderTechDataType, tgNullIndex, makeV<tgTechLayerHeaderV>},
+    {tgcPurposeValueType, tgcValueTechDataType, tgcPurposeValueSubType, makeV<tgPurposeValueV>},
 };
 
 // The table of each slot, made for a technology database.
@@ -88,7 +90,7 @@ const SlotReg techSlots[] = {
     {tgcGroupTechDataType, plain<tgGroupTbl>},
     {tgcGroupMemTechDataType, plain<tgGroupMemTbl>},
     {tgcAvatarTechDataType, plain<tgAvatarTbl>},
-    {tgcValueTechDataType, plain<tgValueTbl>},
+    {tgcValueTechDataType, plain<tgTechValueTbl>},
     {tgcConstraintParamDefTechDataType, plain<tgConstraintParamDefDBTbl>},
     {tgcConstraintParamTechDataType, plain<tgConstraintParamTbl>},
     {tgcConstraintDefTechDataType, plain<tgConstraintDefDBTbl>},
@@ -116,6 +118,7 @@ struct TechDescendants {
 const TechDescendants techDescendants[] = {
     {tgcTechObjectType, {tgcPurposeType, tgcTechHeaderType}},
     {tgcTechObjectType, {tgcPhysicalLayerType, tgcTechLayerHeaderType}},
+    {tgcValueType, {tgcPurposeValueType, tgcPurposeValueType}},
 };
 
 bool techDBStarted = false;
