@@ -1,5 +1,7 @@
 #include "tgPropTbl.h"
 
+#include <vector>
+
 #include "tgAppProp.h"
 #include "tgBaseObservers.h"
 #include "tgByteArrayTbl.h"
@@ -605,6 +607,23 @@ void tgPropTbl::writeData(tgLongMapMemoryLoc& loc, tgDiskTOC& toc, tgUInt8 s)
 void tgPropTbl::readData(const tgDiskTOC& toc, const tgLongMapMemoryLoc& loc)
 {
     tgDataTbl::readData(toc, loc);
+    // The chains of an owner's properties come from the file: every link
+    // must name an entry of the table, no entry may be linked to twice and
+    // no head at all, so that every walk from a head stays in the table and
+    // ends.
+    {
+        std::vector<unsigned char> linked(numUsed, 0);
+        for (tgUInt4 p = 0; p < numUsed; p++) {
+            if (isDeleted(p))
+                continue;
+            const tgUInt4 n = getNext(p);
+            if (n == tgNullIndex)
+                continue;
+            if (n >= numUsed || linked[n] || isHead(n))
+                throw tgError(tgcCorruptedBaseTbl);
+            linked[n] = 1;
+        }
+    }
     if (size) {
         tgUInt4 pos = toc.find(dbHasPropID);
         if (pos != tgNullIndex && toc.getOffset(pos) != tgNullIndex8) {
