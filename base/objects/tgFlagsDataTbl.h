@@ -21,7 +21,6 @@
 
 namespace Tesselgrid_4 {
 
-class tgDataTbl;
 class tgLongMapWindow;
 
 // The table of contents of a flags section (tgDiskTOC form, other meanings).
@@ -73,8 +72,10 @@ public:
     // File offset of stored array a when the arrays start at start.
     tgUInt8 getDataOffset(tgUInt4 a, const tgUInt4* sizes, tgUInt8 start) const;
 
-    void setDataTbl(tgDataTbl* t) { dataTbl = t; }
-    tgDataTbl* getDataTbl() const { return dataTbl; }
+    // The table whose entries the words belong to: a data table, or a sub
+    // table that keeps flag words of its own.
+    void setDataTbl(tgBaseTbl* t) { dataTbl = t; }
+    tgBaseTbl* getDataTbl() const { return dataTbl; }
     tgUInt4 getWordSize(tgUInt4 slot) const { return wordSizes[slot]; }
     tgUInt8 getSectionStart() const { return sectionStart; }
     tgUInt8 getSectionSize() const { return sectionSize; }
@@ -84,7 +85,7 @@ private:
     tgGenericBaseArray<unsigned int>& wordsOf(tgUInt4 slot) const;
     tgUInt4 verify(tgUInt4 slot, const tgDiskTOC& toc, tgUInt4 n, const tgUInt4* sizes) const;
 
-    tgDataTbl* dataTbl;
+    tgBaseTbl* dataTbl;
     tgUInt4* wordSizes;
     tgUInt8 sectionStart;
     tgUInt8 sectionSize;

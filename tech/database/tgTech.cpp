@@ -15,7 +15,9 @@
 #include "tgStringTbl.h"
 #include "tgTechAttacher.h"
 #include "tgTechAttr.h"
+#include "tgTechConflictObserverMgr.h"
 #include "tgTechData.h"
+#include "tgTechDataPvt.h"
 #include "tgTechError.h"
 #include "tgTechHeader.h"
 #include "tgViewTypeTbl.h"
@@ -254,7 +256,11 @@ void tgTech::revert()
     db->revert();
 }
 
-bool tgTech::validate() const { return dataOf(this)->checkConflicts(true, 1); }
+bool tgTech::validate() const
+{
+    tgTechConflictObserverMgr conflicts;
+    return dataOf(this)->findConflicts(conflicts) == 0;
+}
 
 // ---------------------------------------------------------------- reading
 
@@ -503,6 +509,35 @@ void refuseCycles(tgTechData* t, const tgTechDataArray& techs, tgUInt4 cycleId)
 
 }  // namespace
 
+// ---------------------------------------------------------------- attachment
+
+void tgTech::attach(tgLib* lib, const tgScalarName& techLibName)
+{
+    tgLibData* l = checkedLib(lib);
+    if (tgTechData::exists(l, 0)) {
+        const tgString self = tgTechLibText(l);
+        tgString other;
+        techLibName.get(tgNativeNS(), other);
+        throw tgTechError(tgcAttachLibraryHasLocalTech, self.getData(), other.getData(), self.getData());
+    }
+    tgTechAttacher(l).attach(techLibName);
+}
+
+void tgTech::detach(tgLib* lib) { tgTechAttacher(checkedLib(lib)).detach(); }
+
+bool tgTech::hasAttachment(const tgLib* lib) { return tgTechAttacher(checkedLib(lib)).hasAttachment(); }
+
+void tgTech::getAttachment(const tgLib* lib, tgScalarName& techLibName)
+{
+    tgLibData* l = checkedLib(lib);
+    tgTechAttacher a(l);
+    if (!a.hasAttachment())
+        throw tgTechError(tgcGetAttachmentNoAttachment, tgTechLibText(l).getData());
+    a.getAttachmentValue(techLibName);
+}
+
+// ---------------------------------------------------------------- references
+
 void tgTech::setRefs(const tgTechArray& techs)
 {
     tgTechData* t = checked(this);
@@ -517,7 +552,7 @@ void tgTech::setRefs(const tgTechArray& techs)
             throw tgTechError(tgcTechCannotSetDuplicateRefs, libText(refs[k]).getData());
     openGraphs(refs, tgcTechSetRefsCannotOpenAllRefGraphs);
     refuseCycles(t, refs, tgcTechSetRefsCircularReference);
-    if (!t->checkConflicts(false, 1))
+    if (t->findConflictsForNewRefs(refs))
         throw tgTechError(tgcTechSetRefsConflicts);
     t->setRefs(refs);
 }
@@ -533,7 +568,18 @@ void tgTech::addRef(tgTech* tech)
     const tgTechDataArray graph(ref->getRefList().getTechDataList());
     openGraphs(graph, tgcTechAddRefCannotOpenAllRefGraphs);
     refuseCycles(t, graph, tgcTechAddRefCircularReference);
-    if (!t->checkConflicts(false, 1))
+    // The graph after the change: the references held now (those bound to
+    // a technology), then the new one.
+    tgTechDataArray proposed;
+    if (tgTechHeaderTbl* headers = t->getHeaderTbl(0)) {
+        const tgTechHeaderDataArray& held = headers->getOrderedList();
+        proposed.resize(held.getNumElements() + 1);
+        for (tgUInt4 k = 0; k < held.getNumElements(); k++)
+            if (tgTechData* bound = held[k].tbl->getBoundTech(held[k].index))
+                proposed.append(bound);
+    }
+    proposed.append(ref);
+    if (t->findConflictsForNewRefs(proposed))
         throw tgTechError(tgcTechAddRefConflicts);
     t->addRef(ref);
 }

@@ -24,6 +24,7 @@
 #include "tgTechDataType.h"
 #include "tgTechEnums.h"
 #include "tgTechGraphList.h"
+#include "tgUndoMgr.h"
 
 namespace Tesselgrid_4 {
 
@@ -87,6 +88,21 @@ public:
     static void destroy(const tgScalarName& libName);
     static void destroy(const tgScalarName& libName, tgSaveRecoverType type);
 
+    // ---- attachment: a library without a technology file of its own uses
+    // the technology of the library it is attached to. None of these
+    // checks the thread-use model.
+    // Replaces the library's attachment (3000 for a handle that is no
+    // library, 2104 when it holds a technology file); the library, and
+    // every unbound library whose chain ends at it, is bound at once to the
+    // technology the named library is bound to, when there is one.
+    static void attach(tgLib* lib, const tgScalarName& techLibName);
+    // Removes it (2105 without one); the libraries that reached a
+    // technology through it are unbound.
+    static void detach(tgLib* lib);
+    static bool hasAttachment(const tgLib* lib);
+    // 2106 without one.
+    static void getAttachment(const tgLib* lib, tgScalarName& techLibName);
+
     // ---- the open technology
     // Another mode ('w' empties it: base error 261 while it notifies).
     void reopen(char mode);
@@ -106,6 +122,33 @@ public:
     void revert();
     // Whether the graph is free of conflicts.
     bool validate() const;
+
+    // ---- undo of the technology's changes to checkpoints (the handle is
+    // checked; 2147 when undo is not enabled properly: no undo manager,
+    // disabled, or after an overflow of a stack)
+    // model: tgcUndoModelPostCheckpoint or tgcUndoModelPreCheckpoint (2151
+    // for another when enabling; 2148 for another model than the one of
+    // undo enabled properly).
+    void enableUndo(int enable, tgUndoModelEnum model);
+    // 2150 in the post-checkpoint model without a checkpoint on top.
+    void undo();
+    void redo();
+    void setCp(unsigned cpId);
+    // 2149 when changes were recorded after the last checkpoint.
+    void unsetCp();
+    // Not checked.
+    bool isUndoEnabled() const;
+    bool isInUndo() const;
+    // The records after the last checkpoint (0 unless enabled).
+    unsigned getNumUndoCpRecs() const;
+    // The records the next undo would reverse (0 unless enabled).
+    unsigned getNumUndoRecsOnCp() const;
+    // The topmost checkpoint's identifier; 0xFFFFFFFF without one or
+    // unless enabled.
+    unsigned getCpID() const;
+    // tgcUndoModelNotSpecified (0xFFFFFFFF) without an undo manager or
+    // while undo is off.
+    tgUndoModelEnum getUndoModel() const;
 
     // ---- reading (no handle check)
     // The library that holds the file (not the one it was reached through).

@@ -1,7 +1,6 @@
 #include "tgTechData.h"
 #include "tgTechDataPvt.h"
 
-#include <unordered_set>
 #include <vector>
 
 #include "tgCollection.h"
@@ -16,6 +15,7 @@
 #include "tgTech.h"
 #include "tgTechAttacher.h"
 #include "tgTechAttr.h"
+#include "tgTechConflictObserverMgr.h"
 #include "tgTechDataObserver.h"
 #include "tgTechDatabaseTbl.h"
 #include "tgTechError.h"
@@ -64,22 +64,6 @@ void forEachOpen(tgUInt4 type, F call)
     }
 }
 
-// The libraries that lead to the next one of an attachment chain, each
-// once: a chain that comes back to a library already passed ends there.
-class ChainWalk {
-public:
-    explicit ChainWalk(tgLibData* start) { seen.insert(start); }
-    // The next library of lib's chain that was not passed yet, or null.
-    tgLibData* next(tgLibData* lib)
-    {
-        tgLibData* n = tgTechAttacher(lib).getNextAttachedLib();
-        return n && seen.insert(n).second ? n : nullptr;
-    }
-
-private:
-    std::unordered_set<tgLibData*> seen;
-};
-
 }  // namespace
 
 bool tgTechData::hasTechFileEntry(tgLibData* lib)
@@ -92,7 +76,7 @@ tgLibData* tgTechData::holderOf(tgLibData* lib, tgArray<tgLibData*>& through)
 {
     // Walked with the libraries passed remembered, so that a chain that
     // comes back (A to B to A, or longer) ends instead of going round.
-    ChainWalk walk(lib);
+    tgTechAttacher::Walk walk(lib);
     for (tgLibData* l = lib; l; l = walk.next(l)) {
         if (l != lib && (find(l) || hasTechFileEntry(l)))
             return l;
@@ -503,7 +487,8 @@ void tgTechData::completeOpen()
         tgTechDataObserver::notifyGraphUpdateBindObservers(this);
         unsetAffectedByGraphUpdate();
     }
-    checkConflicts(first, 1);
+    tgTechConflictObserverMgr conflicts;
+    checkConflicts(conflicts, first ? 1 : 0, 1);
     if (first && getNumRefs() != 0) {
         const tgTechHeaderDataArray list(getRefList().getTechHeaderList());
         for (tgUInt4 k = 0; k < list.getNumElements(); k++) {
@@ -546,7 +531,7 @@ tgTechData* tgTechData::create(tgLibData* lib)
 
 tgTechData* tgTechData::findAttached(tgLibData* lib)
 {
-    ChainWalk walk(lib);
+    tgTechAttacher::Walk walk(lib);
     for (tgLibData* l = lib; l; l = walk.next(l)) {
         if (tgTechData* t = find(l)) {
             if (l != lib)
@@ -561,7 +546,7 @@ tgTechData* tgTechData::findAttached(tgLibData* lib)
 
 bool tgTechData::exists(tgLibData* lib, int followAttachment)
 {
-    ChainWalk walk(lib);
+    tgTechAttacher::Walk walk(lib);
     for (tgLibData* l = lib; l; l = followAttachment ? walk.next(l) : nullptr) {
         if (tgTechData* t = find(l)) {
             if (followAttachment || t->getLibData() == l)
@@ -576,7 +561,7 @@ bool tgTechData::exists(tgLibData* lib, int followAttachment)
 
 bool tgTechData::exists(tgLibData* lib, tgSaveRecoverType type)
 {
-    ChainWalk walk(lib);
+    tgTechAttacher::Walk walk(lib);
     for (tgLibData* l = lib; l; l = walk.next(l)) {
         Access access(l, tgcReadLibAccess);
         const tgUInt4 file = findTechFile(l);

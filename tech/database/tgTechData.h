@@ -36,6 +36,7 @@ class tgLibData;
 class tgTech;
 class tgTechAttrCache;
 class tgTechAttrLocal;
+class tgTechConflictObserverMgr;
 class tgTechHeaderTbl;
 class tgTechLibObserver;
 class tgViewType;
@@ -99,6 +100,9 @@ public:
     struct GraphCacheOps {
         void (*invalidate)(tgDataTbl* tbl);
         void (*build)(tgDataTbl* tbl);
+        // Reports the conflicts of the cache of tbl, searched from tech; 1
+        // when any.
+        int (*detectConflicts)(tgDataTbl* tbl, tgTechData* tech, tgTechConflictObserverMgr& mgr);
     };
     static void setGraphCacheOps(tgUInt4 slot, const GraphCacheOps& ops);
     // Whether the layer table of db holds excluded layers (a feature of the
@@ -190,7 +194,8 @@ public:
     void unsetRefs();
     // By library name (the undo of reference changes).
     void setRefs(const tgArray<tgNameRef>& names, const tgArray<int>& bind);
-    void addRef(const tgScalarName& name, int bind);
+    // position: where in the reference order (the end by default).
+    void addRef(const tgScalarName& name, int bind, tgUInt4 position = tgNullIndex);
     void removeRef(const tgString& name);
     void unsetRefsRaw();
     void openRefs();
@@ -199,6 +204,12 @@ public:
     void postUpdateRefs();
     int openGraph(tgTechHeaderTbl*& failTbl, tgUInt4& failIndex);
     void bindToUsedInTechs();
+    // Libraries were bound to this technology through an attachment: the
+    // headers that name them bind to it, and the graphs above it update.
+    void updateUsedInAttach();
+    // Libraries lost their binding to tech through a detach: headers of
+    // other technologies bound to it through such a library are unbound.
+    static void updateUsedInDetach(tgTechData* tech);
     void unbindFromUsedInTechs();
     void resetBindings();
     void bindObjectHeaders();
@@ -226,9 +237,22 @@ public:
     tgTechRefList& getRefList() { return refList; }
     tgTechUsedInList& getUsedInList() { return usedInList; }
     tgTechHeaderList& getUsedInHeaders() { return usedInHeaders; }
-    // Whether the proposed references are free of conflicts (reported to
-    // the observers when not); no conflicts are looked for yet.
-    bool checkConflicts(bool first, int report);
+    // ---- conflicts (reported to mgr; nothing is changed or repaired)
+    // The conflicts of this technology's graph: its attributes, then the
+    // objects of every cached kind; non-zero when any.
+    int findConflicts(tgTechConflictObserverMgr& mgr);
+    // Attributes that technologies of the graph set differently from this
+    // one; 1 when any.
+    int findAttributeConflicts(tgTechConflictObserverMgr& mgr);
+    // Every graph that holds this technology, each searched once from its
+    // top (this one itself, with checkSelf, when no top above it was
+    // searched and it has references; users still being opened are
+    // skipped with skipOpening); 1 when nothing was found.
+    int checkConflicts(tgTechConflictObserverMgr& mgr, int checkSelf, int skipOpening);
+    // The search as if this technology's direct references were proposed;
+    // the observers hear of what was found once the proposed graph is gone.
+    // Non-zero when there were conflicts.
+    int findConflictsForNewRefs(const tgTechDataArray& proposed);
 
     // ---- attributes (values: local, or presented over the graph)
     tgTechAttrLocal& getLocalAttrs() { return *localAttrs; }
@@ -263,6 +287,27 @@ public:
     // The observers' notifications and the undo record around a change.
     void preModify(tgTechModTypeEnum type, tgUInt4 argument, const tgScalarName& name);
     void postModify(tgTechModTypeEnum type);
+
+    // ---- undo of the database's own changes (attributes, process family,
+    // references); records describe the state before the change.
+    // Records a change of type (the undo manager is made, recording
+    // nothing, when there is none); argument: the view type index of unit
+    // changes; name: the library of a reference added or removed.
+    void saveUndo(tgUInt4 index, tgUInt4 type);
+    void saveUndo(tgUInt4 index, tgUInt4 type, tgUInt4 argument);
+    void saveUndo(tgUInt4 index, tgUInt4 type, tgUInt4 argument, const tgScalarName& name);
+    // Reverses one record through the ordinary modification steps, so that
+    // the reverse change is recorded in turn.
+    void restoreUndo(tgUInt4 index, tgUInt4 type) override;
+    // The manager exists, is enabled and has not overflowed.
+    bool isUndoEnabledProperly() const;
+    void notifyStartUndoObservers() override;
+    void notifyEndUndoObservers() override;
+    void notifyStartRedoObservers() override;
+    void notifyEndRedoObservers() override;
+    void notifySetCpObservers(tgUInt4 cpId) override;
+    void notifyUnsetCpObservers() override;
+    void notifyStackOverflowObservers() override;
 
     // ---- default and foundry constraint groups (indexes of table 9)
     bool hasDefaultConstraintGroup() const { return defaultGroup != tgNullIndex; }

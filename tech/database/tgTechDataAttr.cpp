@@ -5,6 +5,7 @@
 #include "tgNativeNS.h"
 #include "tgTechAttr.h"
 #include "tgTechData.h"
+#include "tgTechDataPvt.h"
 #include "tgTechError.h"
 #include "tgViewTypeTbl.h"
 
@@ -102,12 +103,8 @@ tgUInt4 tgTechData::getFirstConstraintDef(const tgConstraintDef* def)
 
 // ---------------------------------------------------------------- changing
 
-namespace {
-
-// A change of a local attribute: observers before and after, the cache of
-// every technology that sees it made stale.
-template <class F>
-void change(tgTechData* db, tgTechModTypeEnum type, tgUInt4 argument, F apply)
+void tgTechChangeAttrs(tgTechData* db, tgTechModTypeEnum type, tgUInt4 argument,
+                       const std::function<void(tgTechAttrLocal&)>& apply)
 {
     db->preModify(type, argument, noName);
     apply(db->getLocalAttrs());
@@ -116,6 +113,14 @@ void change(tgTechData* db, tgTechModTypeEnum type, tgUInt4 argument, F apply)
     for (tgUInt4 k = 0; k < users.getNumElements(); k++)
         users[k]->invalidateAttrCache();
     db->postModify(type);
+}
+
+namespace {
+
+template <class F>
+void change(tgTechData* db, tgTechModTypeEnum type, tgUInt4 argument, F apply)
+{
+    tgTechChangeAttrs(db, type, argument, apply);
 }
 
 const char* viewTypeText(tgUInt4 index, tgString& name)

@@ -228,6 +228,63 @@ void tgTechData::bindToUsedInTechs()
     });
 }
 
+void tgTechData::updateUsedInAttach()
+{
+    bindToUsedInTechs();
+    const tgTechDataArray refs(refList.getTechDataList());
+    for (tgUInt4 k = 0; k < refs.getNumElements(); k++)
+        refs[k]->getUsedInList().setNeedsRebuild();
+    usedInList.setNeedsRebuild();
+    const tgTechDataArray users(usedInList.getTechDataList());
+    for (tgUInt4 k = 0; k < users.getNumElements(); k++) {
+        users[k]->invalidateCaches();
+        users[k]->setFlag(affectedByGraphUpdateFlag, true);
+    }
+    updateObjectHeadersInAffectedTechs();
+    tgTechDataObserver::notifyGraphUpdateBindObservers(this);
+    unsetAffectedByGraphUpdate();
+}
+
+void tgTechData::updateUsedInDetach(tgTechData* tech)
+{
+    tech->addOpenCount(1);
+    struct Hold {
+        tgTechData* tech;
+        ~Hold() { tech->addOpenCount(-1); }
+    } hold{tech};
+    const tgTechDataArray refs(tech->refList.getTechDataList());
+    for (tgUInt4 k = 0; k < refs.getNumElements(); k++)
+        refs[k]->getUsedInList().setNeedsRebuild();
+    bool unbound = false;
+    tgTechHeaderData h(tech->usedInHeaders.getHeadTbl(), tech->usedInHeaders.getHeadIndex());
+    while (!h.isNull()) {
+        const tgTechHeaderData next = tgTechHeaderList::nextOf(h);
+        tgScalarName name;
+        h.tbl->getRefLibName(h.index, name);
+        // A header reached the technology through a library that no longer
+        // does (or that is no longer open).
+        tgLibData* lib = tgLibData::find(name);
+        if (!lib || find(lib) != tech) {
+            tgTechData* owner = h.tbl->getTechData();
+            const tgTechDataArray users(owner->getUsedInList().getTechDataList());
+            h.tbl->unbind(h.index, 1);
+            owner->setFlag(affectedByGraphUpdateFlag, true);
+            for (tgUInt4 k = 0; k < users.getNumElements(); k++) {
+                users[k]->setFlag(affectedByGraphUpdateFlag, true);
+                users[k]->invalidateCaches();
+            }
+            owner->invalidateCaches();
+            unbound = true;
+        }
+        h = next;
+    }
+    if (unbound) {
+        updateObjectHeadersInAffectedTechs();
+        tgTechDataObserver::notifyGraphUpdateUnbindObservers(tech);
+        unsetAffectedByGraphUpdate();
+    }
+}
+
 void tgTechData::unbindFromUsedInTechs()
 {
     while (!usedInHeaders.isEmpty()) {
@@ -248,14 +305,13 @@ void tgTechData::resetBindings()
         tbl->unbindAll();
 }
 
-bool tgTechData::checkConflicts(bool, int) { return true; }
-
 // ---------------------------------------------------------------- changes of references
 
-void tgTechData::preModify(tgTechModTypeEnum type, tgUInt4, const tgScalarName&)
+void tgTechData::preModify(tgTechModTypeEnum type, tgUInt4 argument, const tgScalarName& name)
 {
     if (tgObserverDispatcher<tgTech>* d = dispatcher())
         d->dispatchPreModifyObservers(getTech(), type);
+    saveUndo(getRegistryIndex(), type, argument, name);
     advanceTimeStamp();
     setModified(true);
     setAllDatabasesArePreconditioned(0);
@@ -331,11 +387,14 @@ void tgTechData::addRef(tgTechData* tech)
     postModify(tgcAddRefTechModType);
 }
 
-void tgTechData::addRef(const tgScalarName& name, int bind)
+void tgTechData::addRef(const tgScalarName& name, int bind, tgUInt4 position)
 {
     preModify(tgcAddRefTechModType, tgNullIndex, name);
     preUpdateRefs();
-    getHeaderTbl(1)->create(name, bind);
+    tgTechHeaderTbl* tbl = getHeaderTbl(1);
+    const tgUInt4 i = tbl->create(name, bind);
+    if (position != tgNullIndex)
+        tbl->moveInOrder(i, position);
     updateRefs();
     postUpdateRefs();
     postModify(tgcAddRefTechModType);

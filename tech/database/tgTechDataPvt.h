@@ -3,6 +3,7 @@
 // messages show it, and the registrations of the tables of later
 // subsystems.
 #pragma once
+#include <functional>
 #include <vector>
 
 #include "tgDMEnums.h"
@@ -34,6 +35,14 @@ tgDMFileTbl* tgTechFilesOf(tgLibData* lib);
 tgUInt4 tgTechFileOf(tgLibData* lib);
 // The library's name in the native name space.
 tgString tgTechLibText(const tgLibData* lib);
+
+class tgTechAttrLocal;
+
+// A change of local attributes as an ordinary modification: observers
+// before and after (the undo record with them), and the presented values
+// of the technology and of every technology that sees it made stale.
+void tgTechChangeAttrs(tgTechData* db, tgTechModTypeEnum type, tgUInt4 argument,
+                       const std::function<void(tgTechAttrLocal&)>& apply);
 
 struct tgTechHeaderOpsRow {
     tgUInt4 slot;

@@ -13,6 +13,7 @@
 // close one stays unbound.
 #pragma once
 #include "tgArray.h"
+#include "tgTechArrays.h"
 #include "tgTypes.h"
 
 namespace Tesselgrid_4 {
@@ -32,16 +33,6 @@ struct tgTechHeaderData {
     bool operator==(const tgTechHeaderData& o) const { return tbl == o.tbl && index == o.index; }
     bool operator!=(const tgTechHeaderData& o) const { return !(*this == o); }
     bool isNull() const { return tbl == nullptr; }
-};
-
-class tgTechArray : public tgArray<tgTech*> {
-public:
-    explicit tgTechArray(tgUInt4 capacity = 0) : tgArray<tgTech*>(capacity) {}
-};
-
-class tgTechDataArray : public tgArray<tgTechData*> {
-public:
-    explicit tgTechDataArray(tgUInt4 capacity = 0) : tgArray<tgTechData*>(capacity) {}
 };
 
 class tgTechHeaderArray : public tgArray<tgTechHeader*> {

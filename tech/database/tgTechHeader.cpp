@@ -138,6 +138,24 @@ void tgTechHeaderOrderedMemTbl::addAtEnd(tgUInt4 i)
     tail = i;
 }
 
+void tgTechHeaderOrderedMemTbl::insertAt(tgUInt4 i, tgUInt4 position)
+{
+    if (position == 0 || head == tgNullIndex) {
+        setLink(i, head);
+        head = i;
+        if (tail == tgNullIndex)
+            tail = i;
+        return;
+    }
+    tgUInt4 prev = head;
+    for (tgUInt4 k = 1; k < position && getNext(prev) != tgNullIndex; k++)
+        prev = getNext(prev);
+    setLink(i, getNext(prev));
+    setLink(prev, i);
+    if (tail == prev)
+        tail = i;
+}
+
 void tgTechHeaderOrderedMemTbl::remove(tgUInt4 i)
 {
     if (head == tgNullIndex)
@@ -473,6 +491,23 @@ const tgTechHeaderDataArray& tgTechHeaderTbl::getOrderedList()
         orderedList.append(tgTechHeaderData(this, i));
     orderedListStale = false;
     return orderedList;
+}
+
+void tgTechHeaderTbl::moveInOrder(tgUInt4 i, tgUInt4 position)
+{
+    order.remove(i);
+    order.insertAt(i, position);
+    orderedListStale = true;
+    tgTechGraphList::graphChanged();
+}
+
+tgUInt4 tgTechHeaderTbl::getPosition(tgUInt4 i)
+{
+    const tgTechHeaderDataArray& list = getOrderedList();
+    for (tgUInt4 k = 0; k < list.getNumElements(); k++)
+        if (list[k].index == i)
+            return k;
+    return tgNullIndex;
 }
 
 void tgTechHeaderTbl::initSkeletonGraph(const tgTechDataArray& techs)

@@ -64,6 +64,9 @@ public:
     tgUInt8 calcVMSize() const override { return tgListMemTbl::calcVMSize() + 8; }
 
     void addAtEnd(tgUInt4 i);
+    // Puts i (not in the order) at position (0 the head; beyond the end
+    // the tail).
+    void insertAt(tgUInt4 i, tgUInt4 position);
     // Takes i out of the order; nothing when it is not in it.
     void remove(tgUInt4 i);
     // Every link, the head and the tail through the compaction map.
@@ -174,6 +177,11 @@ public:
     bool isExplicit(tgUInt4 i) const { return (getFlags(i) & explicitFlag) != 0; }
     void getRefLibName(tgUInt4 i, tgScalarName& name) const;
     void getRefLibName(tgUInt4 i, const tgNameSpace& ns, tgString& name) const;
+    tgNameRef getNameRef(tgUInt4 i) const { return tgNameRef(names.get(i)); }
+    // Moves header i to position of the reference order.
+    void moveInOrder(tgUInt4 i, tgUInt4 position);
+    // The position of header i in the reference order, or 0xFFFFFFFF.
+    tgUInt4 getPosition(tgUInt4 i);
     // The live explicit header named name, or 0xFFFFFFFF.
     tgUInt4 find(const tgScalarName& name) const;
     tgUInt4 getUsedInNext(tgUInt4 i) const { return usedIn.getNextUser(i); }

@@ -62,7 +62,7 @@ tgTechData* tgTechDataTbl::getTechData() const { return static_cast<tgTechData*>
 void tgTechDataTbl::getIterNext(tgBaseIter& it) const
 {
     for (tgUInt4 i = it.getPosition() + 1; i < numUsed; i++) {
-        if (!isDeleted(i)) {
+        if (!isDeleted(i) && isWalked(i, it)) {
             it.setPosition(i);
             return;
         }
@@ -83,34 +83,8 @@ void tgTechDataTbl::getIterNext(tgBaseIter& it) const
 
 // ---------------------------------------------------------------- names
 
-tgTechCacheMgr::~tgTechCacheMgr() {}
-
-void tgTechCacheMgr::find(const tgString& name, tgNamedTechDataTbl*& tbl, tgUInt4& index, int& conflict) const
-{
-    tbl = nullptr;
-    index = tgNullIndex;
-    conflict = 0;
-    tgTechData* tech = owner.getTechData();
-    const tgUInt4 slot = owner.getDataType();
-    const tgTechDataArray& list = tech->getRefList().getTechDataList();
-    for (tgUInt4 k = 0; k < list.getNumElements(); k++) {
-        tgNamedTechDataTbl* t = dynamic_cast<tgNamedTechDataTbl*>(list[k]->findDataTbl(slot));
-        if (!t)
-            continue;
-        const tgUInt4 i = t->findLocal(name);
-        if (i == tgNullIndex)
-            continue;
-        if (tbl) {
-            conflict = 1;
-            return;
-        }
-        tbl = t;
-        index = i;
-    }
-}
-
 tgNamedTechDataTbl::tgNamedTechDataTbl(tgTechData* db, tgUInt4 dataType, tgType type, tgUInt8 id,
-                                       tgStringMemTbl& names, tgTechCacheMgr& cacheMgr, tgUInt4 numMemTbls,
+                                       tgStringMemTbl& names, tgNamedTechCacheMgr& cacheMgr, tgUInt4 numMemTbls,
                                        tgUInt4 numObjectPageTbls, tgUInt4 numSubTbls)
     : tgTechDataTbl(db, dataType, type, id, &names, numMemTbls, numObjectPageTbls, numSubTbls), names(names),
       cacheMgr(cacheMgr)
@@ -135,11 +109,8 @@ tgStringRef tgNamedTechDataTbl::validateName(const tgString& name) const
         tgNamedTechDataTbl* t = dynamic_cast<tgNamedTechDataTbl*>(top->getFirstTblInGraph(slot));
         if (!t)
             return false;
-        tgNamedTechDataTbl* found = nullptr;
-        tgUInt4 index = tgNullIndex;
-        int conflict = 0;
-        t->getCacheMgr().find(name, found, index, conflict);
-        return found != nullptr;
+        const tgNamedTechCacheTbl& cache = t->getNamedCacheTbl();
+        return cache.find(name) != tgNullIndex;
     };
     const tgTechDataArray& users = tech->getUsedInList().getTechDataList();
     if (users.getNumElements() == 0) {

@@ -10,13 +10,13 @@
 // A tgNamedTechDataTbl holds objects found by a unique name: a new name is
 // checked against every technology from which the object would be visible,
 // and look-ups by name answer the first object of that name in reference
-// order. The graph-wide name caches behind both are kept by the table's
-// cache manager; until they exist the manager answers from the tables
-// themselves.
+// order. The graph-wide name cache behind both is kept by the table's
+// cache manager (tgTechCacheTbl.h).
 #pragma once
 #include "tgDataTbl.h"
 #include "tgNameRef.h"
 #include "tgObject.h"
+#include "tgTechCacheTbl.h"
 #include "tgTypes.h"
 
 namespace Tesselgrid_4 {
@@ -66,35 +66,10 @@ public:
     // The next live entry of this table, then, unless the walk is local,
     // the first of the next table of the slot down the reference list.
     void getIterNext(tgBaseIter& it) const override;
-};
 
-// The graph-wide lookup of one kind of named object: the technologies of a
-// graph in reference order, each table of the kind searched by its name
-// column. Only the lookups are answered here; the caches that keep them
-// and report conflicts replace it.
-class __attribute__((visibility("default"))) tgTechCacheMgr {
-public:
-    explicit tgTechCacheMgr(tgNamedTechDataTbl& owner) : owner(owner) {}
-    virtual ~tgTechCacheMgr();
-    tgTechCacheMgr(const tgTechCacheMgr&) = delete;
-    tgTechCacheMgr& operator=(const tgTechCacheMgr&) = delete;
-
-    // An object of the table entered or left the graph of the technologies
-    // that see it; the graph changed (drop) or settled (build).
-    virtual void addToCache(tgUInt4) {}
-    virtual void removeFromCache(tgUInt4) {}
-    virtual void invalidateCache() {}
-    virtual void buildCache() {}
-
-    // The first object named name in the graph of the owner's technology:
-    // its table (null when none) and index, and whether a second table of
-    // the graph holds the name too.
-    void find(const tgString& name, tgNamedTechDataTbl*& tbl, tgUInt4& index, int& conflict) const;
-
-    tgNamedTechDataTbl& getOwner() const { return owner; }
-
-private:
-    tgNamedTechDataTbl& owner;
+protected:
+    // Whether live entry i is visited by the walk it.
+    virtual bool isWalked(tgUInt4, const tgBaseIter&) const { return true; }
 };
 
 class __attribute__((visibility("default"))) tgNamedTechDataTbl : public tgTechDataTbl {
@@ -102,7 +77,7 @@ public:
     // names is the name column of the derived table (it also carries the
     // free list); both it and cacheMgr are members of the derived table.
     tgNamedTechDataTbl(tgTechData* db, tgUInt4 dataType, tgType type, tgUInt8 id, tgStringMemTbl& names,
-                       tgTechCacheMgr& cacheMgr, tgUInt4 numMemTbls, tgUInt4 numObjectPageTbls, tgUInt4 numSubTbls);
+                       tgNamedTechCacheMgr& cacheMgr, tgUInt4 numMemTbls, tgUInt4 numObjectPageTbls, tgUInt4 numSubTbls);
     ~tgNamedTechDataTbl() override;
 
     // The reference of name in the technology's string table when a new
@@ -113,7 +88,9 @@ public:
     void postCreate(tgUInt4 index, int markModified);
     void preDestroy(tgUInt4 index, int markModified);
 
-    tgTechCacheMgr& getCacheMgr() const { return cacheMgr; }
+    tgNamedTechCacheMgr& getCacheMgr() const { return cacheMgr; }
+    // The graph cache of the kind, built on first use.
+    tgNamedTechCacheTbl& getNamedCacheTbl() const { return cacheMgr.getNamedCacheTbl(); }
     tgStringMemTbl& getNameCol() const { return names; }
     // The live entry of this table named name, or 0xFFFFFFFF.
     tgUInt4 findLocal(const tgString& name) const;
@@ -138,7 +115,7 @@ public:
 
 private:
     tgStringMemTbl& names;
-    tgTechCacheMgr& cacheMgr;
+    tgNamedTechCacheMgr& cacheMgr;
 };
 
 }  // namespace Tesselgrid_4

@@ -2,6 +2,7 @@
 
 #include "tgDMObservers.h"
 #include "tgName.h"
+#include "tgTechArrays.h"
 
 namespace Tesselgrid_4 {
 
@@ -76,9 +77,44 @@ public:
     {
         notify(t, true, "onPostModify", [&](O* o) { o->onPostModify(t, m); });
     }
+    void dispatchConflictObservers(tgTech* t, tgTechConflictTypeEnum type, const tgObjectArray& objects) override
+    {
+        notify(t, true, "onConflict", [&](O* o) { o->onConflict(t, type, objects); });
+    }
     void dispatchUnboundRefObservers(tgTech* t, tgTechHeader* h) override
     {
         notify(t, true, "onUnboundRef", [&](O* o) { o->onUnboundRef(t, h); });
+    }
+    // Attribute conflicts are told with the technology whose graph was
+    // searched (the first of the array).
+    void dispatchClearanceMeasureConflictObservers(const tgTechArray& ts) override
+    {
+        notify(ts[0], true, "onClearanceMeasureConflict", [&](O* o) { o->onClearanceMeasureConflict(ts); });
+    }
+    void dispatchDefaultManufacturingGridConflictObservers(const tgTechArray& ts) override
+    {
+        notify(ts[0], true, "onDefaultManufacturingGridConflict",
+               [&](O* o) { o->onDefaultManufacturingGridConflict(ts); });
+    }
+    void dispatchGateGroundedConflictObservers(const tgTechArray& ts) override
+    {
+        notify(ts[0], true, "onGateGroundedConflict", [&](O* o) { o->onGateGroundedConflict(ts); });
+    }
+    void dispatchDBUPerUUConflictObservers(const tgTechArray& ts, tgViewType* v) override
+    {
+        notify(ts[0], true, "onDBUPerUUConflict", [&](O* o) { o->onDBUPerUUConflict(ts, v); });
+    }
+    void dispatchUserUnitsConflictObservers(const tgTechArray& ts, tgViewType* v) override
+    {
+        notify(ts[0], true, "onUserUnitsConflict", [&](O* o) { o->onUserUnitsConflict(ts, v); });
+    }
+    void dispatchProcessFamilyConflictObservers(const tgTechArray& ts) override
+    {
+        notify(ts[0], true, "onProcessFamilyConflict", [&](O* o) { o->onProcessFamilyConflict(ts); });
+    }
+    void dispatchExcludedLayerConflictObservers(tgTech* t, const tgPhysicalLayer* x, const tgLayer* l) override
+    {
+        notify(t, true, "onExcludedLayerConflict", [&](O* o) { o->onExcludedLayerConflict(t, x, l); });
     }
     void dispatchPreOpenRefsObservers(tgTech* t) override
     {
@@ -166,6 +202,38 @@ void M::dispatchPostModifyObservers(tgTech* t, tgTechModTypeEnum m)
 void M::dispatchUnboundRefObservers(tgTech* t, tgTechHeader* h)
 {
     tgForEachInstalled<tgTech>([&](D* d) { d->dispatchUnboundRefObservers(t, h); });
+}
+void M::dispatchConflictObservers(tgTech* t, tgTechConflictTypeEnum type, const tgObjectArray& objects)
+{
+    tgForEachInstalled<tgTech>([&](D* d) { d->dispatchConflictObservers(t, type, objects); });
+}
+void M::dispatchClearanceMeasureConflictObservers(const tgTechArray& ts)
+{
+    tgForEachInstalled<tgTech>([&](D* d) { d->dispatchClearanceMeasureConflictObservers(ts); });
+}
+void M::dispatchDefaultManufacturingGridConflictObservers(const tgTechArray& ts)
+{
+    tgForEachInstalled<tgTech>([&](D* d) { d->dispatchDefaultManufacturingGridConflictObservers(ts); });
+}
+void M::dispatchGateGroundedConflictObservers(const tgTechArray& ts)
+{
+    tgForEachInstalled<tgTech>([&](D* d) { d->dispatchGateGroundedConflictObservers(ts); });
+}
+void M::dispatchDBUPerUUConflictObservers(const tgTechArray& ts, tgViewType* v)
+{
+    tgForEachInstalled<tgTech>([&](D* d) { d->dispatchDBUPerUUConflictObservers(ts, v); });
+}
+void M::dispatchUserUnitsConflictObservers(const tgTechArray& ts, tgViewType* v)
+{
+    tgForEachInstalled<tgTech>([&](D* d) { d->dispatchUserUnitsConflictObservers(ts, v); });
+}
+void M::dispatchProcessFamilyConflictObservers(const tgTechArray& ts)
+{
+    tgForEachInstalled<tgTech>([&](D* d) { d->dispatchProcessFamilyConflictObservers(ts); });
+}
+void M::dispatchExcludedLayerConflictObservers(tgTech* t, const tgPhysicalLayer* x, const tgLayer* l)
+{
+    tgForEachInstalled<tgTech>([&](D* d) { d->dispatchExcludedLayerConflictObservers(t, x, l); });
 }
 void M::dispatchPreOpenRefsObservers(tgTech* t)
 {

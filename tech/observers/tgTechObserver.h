@@ -18,10 +18,15 @@
 
 namespace Tesselgrid_4 {
 
+class tgLayer;
 class tgLib;
+class tgObjectArray;
+class tgPhysicalLayer;
 class tgScalarName;
 class tgTech;
+class tgTechArray;
 class tgTechHeader;
+class tgViewType;
 
 template <>
 struct tgObserverTraits<tgTech> {
@@ -57,7 +62,21 @@ public:
     virtual void onPostSaveAs(tgTech*, int) {}
     virtual void onPreModify(tgTech*, tgTechModTypeEnum) {}
     virtual void onPostModify(tgTech*, tgTechModTypeEnum) {}
+    // Objects of one kind that the graph of the technology cannot tell
+    // apart, the first in graph order first.
+    virtual void onConflict(tgTech*, tgTechConflictTypeEnum, const tgObjectArray&) {}
     virtual void onUnboundRef(tgTech*, tgTechHeader*) {}
+    // Attributes that technologies of a graph set differently: the
+    // technology whose graph was searched first, then those that disagree
+    // with it, in graph order.
+    virtual void onClearanceMeasureConflict(const tgTechArray&) {}
+    virtual void onDefaultManufacturingGridConflict(const tgTechArray&) {}
+    virtual void onGateGroundedConflict(const tgTechArray&) {}
+    virtual void onDBUPerUUConflict(const tgTechArray&, tgViewType*) {}
+    virtual void onUserUnitsConflict(const tgTechArray&, tgViewType*) {}
+    virtual void onProcessFamilyConflict(const tgTechArray&) {}
+    // A layer of the graph bears a name another physical layer excludes.
+    virtual void onExcludedLayerConflict(tgTech*, const tgPhysicalLayer*, const tgLayer*) {}
     virtual void onPreOpenRefs(tgTech*) {}
     virtual void onPostOpenRefs(tgTech*) {}
     virtual void onPreAttach(tgLib*, const tgScalarName&) {}
@@ -88,7 +107,16 @@ public:
     virtual void dispatchPostSaveAsObservers(tgTech* tech, int succeeded) = 0;
     virtual void dispatchPreModifyObservers(tgTech* tech, tgTechModTypeEnum modType) = 0;
     virtual void dispatchPostModifyObservers(tgTech* tech, tgTechModTypeEnum modType) = 0;
+    virtual void dispatchConflictObservers(tgTech* tech, tgTechConflictTypeEnum type, const tgObjectArray& objects) = 0;
     virtual void dispatchUnboundRefObservers(tgTech* tech, tgTechHeader* header) = 0;
+    virtual void dispatchClearanceMeasureConflictObservers(const tgTechArray& techs) = 0;
+    virtual void dispatchDefaultManufacturingGridConflictObservers(const tgTechArray& techs) = 0;
+    virtual void dispatchGateGroundedConflictObservers(const tgTechArray& techs) = 0;
+    virtual void dispatchDBUPerUUConflictObservers(const tgTechArray& techs, tgViewType* viewType) = 0;
+    virtual void dispatchUserUnitsConflictObservers(const tgTechArray& techs, tgViewType* viewType) = 0;
+    virtual void dispatchProcessFamilyConflictObservers(const tgTechArray& techs) = 0;
+    virtual void dispatchExcludedLayerConflictObservers(tgTech* tech, const tgPhysicalLayer* excluding,
+                                                        const tgLayer* layer) = 0;
     virtual void dispatchPreOpenRefsObservers(tgTech* tech) = 0;
     virtual void dispatchPostOpenRefsObservers(tgTech* tech) = 0;
     virtual void dispatchPreAttachObservers(tgLib* lib, const tgScalarName& techLibName) = 0;
@@ -122,7 +150,16 @@ public:
     void dispatchPostSaveAsObservers(tgTech* t, int succeeded) override;
     void dispatchPreModifyObservers(tgTech* t, tgTechModTypeEnum m) override;
     void dispatchPostModifyObservers(tgTech* t, tgTechModTypeEnum m) override;
+    void dispatchConflictObservers(tgTech* t, tgTechConflictTypeEnum type, const tgObjectArray& objects) override;
     void dispatchUnboundRefObservers(tgTech* t, tgTechHeader* h) override;
+    void dispatchClearanceMeasureConflictObservers(const tgTechArray& techs) override;
+    void dispatchDefaultManufacturingGridConflictObservers(const tgTechArray& techs) override;
+    void dispatchGateGroundedConflictObservers(const tgTechArray& techs) override;
+    void dispatchDBUPerUUConflictObservers(const tgTechArray& techs, tgViewType* viewType) override;
+    void dispatchUserUnitsConflictObservers(const tgTechArray& techs, tgViewType* viewType) override;
+    void dispatchProcessFamilyConflictObservers(const tgTechArray& techs) override;
+    void dispatchExcludedLayerConflictObservers(tgTech* tech, const tgPhysicalLayer* excluding,
+                                                const tgLayer* layer) override;
     void dispatchPreOpenRefsObservers(tgTech* t) override;
     void dispatchPostOpenRefsObservers(tgTech* t) override;
     void dispatchPreAttachObservers(tgLib* lib, const tgScalarName& name) override;

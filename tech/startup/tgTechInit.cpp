@@ -15,6 +15,7 @@
 #include "tgGroupDef.h"
 #include "tgGroupMemTbl.h"
 #include "tgGroupTbl.h"
+#include "tgLayerTbl.h"
 #include "tgPropTbl.h"
 #include "tgPurposeTbl.h"
 #include "tgSession.h"
@@ -25,9 +26,11 @@
 #include "tgTechData.h"
 #include "tgTechDataType.h"
 #include "tgTechHeader.h"
+#include "tgTechLayerHeaderTbl.h"
 #include "tgTechObserver.h"
 #include "tgType.h"
-#include "tgValueTbl.h"
+#include "tgTechValueTbl.h"
+#include "tgValue.h"
 
 namespace Tesselgrid_4 {
 
@@ -55,8 +58,11 @@ struct TechTypeReg {
 
 const TechTypeReg techTypes[] = {
     {tgcTechType, tgNullIndex, tgNullIndex, makeV<tgTechV>},
+    {tgcPhysicalLayerType, tgcLayerTechDataType, tgcPhysicalLayerSubType, makeV<tgPhysicalLayerV>},
     {tgcPurposeType, tgcPurposeTechDataType, tgNullIndex, makeV<tgPurposeV>},
     {tgcTechHeaderType, tgcHeaderTechDataType, tgNullIndex, makeV<tgTechHeaderV>},
+    {tgcTechLayerHeaderType, tgcLayerHeaderTechDataType, tgNullIndex, makeV<tgTechLayerHeaderV>},
+    {tgcPurposeValueType, tgcValueTechDataType, tgcPurposeValueSubType, makeV<tgPurposeValueV>},
 };
 
 // The table of each slot, made for a technology database.
@@ -84,7 +90,7 @@ const SlotReg techSlots[] = {
     {tgcGroupTechDataType, plain<tgGroupTbl>},
     {tgcGroupMemTechDataType, plain<tgGroupMemTbl>},
     {tgcAvatarTechDataType, plain<tgAvatarTbl>},
-    {tgcValueTechDataType, plain<tgValueTbl>},
+    {tgcValueTechDataType, plain<tgTechValueTbl>},
     {tgcConstraintParamDefTechDataType, plain<tgConstraintParamDefDBTbl>},
     {tgcConstraintParamTechDataType, plain<tgConstraintParamTbl>},
     {tgcConstraintDefTechDataType, plain<tgConstraintDefDBTbl>},
@@ -92,10 +98,12 @@ const SlotReg techSlots[] = {
     {tgcConstraintGroupTechDataType, plain<tgConstraintGroupTbl>},
     {tgcConstraintGroupMemTechDataType, plain<tgConstraintGroupMemTbl>},
     {tgcConstraintGroupHeaderTechDataType, plain<tgConstraintGroupHeaderTbl>},
+    {tgcLayerTechDataType, tgLayerTbl::make},
     {tgcPurposeTechDataType, tgPurposeTbl::make},
     {tgcFeatureTechDataType, bySlot<tgFeatureDBTbl>},
     {tgcFeaturePolicyTechDataType, featurePolicies},
     {tgcHeaderTechDataType, plain<tgTechHeaderTbl>},
+    {tgcLayerHeaderTechDataType, tgTechLayerHeaderTbl::make},
     {tgcGroupDefTechDataType, bySlot<tgGroupDefDBTbl>},
     {tgcConstraintGroupDefTechDataType, bySlot<tgConstraintGroupDefDBTbl>},
 };
@@ -109,6 +117,8 @@ struct TechDescendants {
 
 const TechDescendants techDescendants[] = {
     {tgcTechObjectType, {tgcPurposeType, tgcTechHeaderType}},
+    {tgcTechObjectType, {tgcPhysicalLayerType, tgcTechLayerHeaderType}},
+    {tgcValueType, {tgcPurposeValueType, tgcPurposeValueType}},
 };
 
 bool techDBStarted = false;
@@ -146,6 +156,12 @@ void tgInitTechDB()
         tgTechData::setSlotMaker(r.slot, r.make);
     tgTechData::initBaseDataTbls();
     tgTechData::initLibObserver();
+    tgTechData::hasExcludedLayers = [](tgTechData* db) {
+        tgLayerTbl* t = tgLayerTbl::find(db);
+        return t && t->hasExcludedLayers();
+    };
+    tgTechData::getLayerManufacturingGrid = &tgLayerTbl::getManufacturingGridOf;
+    tgTechLayerHeaderTbl::registerOps();
     tgTechData::initFeatures();
     tgTechAttrBase::initStaticValues();
     tgInitTechValidators();

@@ -95,6 +95,48 @@ enum tgTechModTypeEnum : tgUInt4 {
     tgcRemoveRefTechModType = 18
 };
 
+// The kinds of conflict a technology graph can hold: two objects of one
+// kind that the graph cannot tell apart.
+enum tgTechConflictTypeEnum : tgUInt4 {
+    tgcLayerNameTechConflictType = 0,
+    tgcLayerNumberTechConflictType = 1,
+    tgcDerivedLayerTechConflictType = 2,
+    tgcPurposeNameTechConflictType = 3,
+    tgcPurposeNumberTechConflictType = 4,
+    tgcSiteDefNameTechConflictType = 5,
+    tgcViaDefNameTechConflictType = 6,
+    tgcViaSpecTechConflictType = 7,
+    tgcAnalysisLibNameTechConflictType = 8,
+    tgcConstraintNameTechConflictType = 9,
+    tgcConstraintGroupNameTechConflictType = 10,
+    tgcViaVariantNameTechConflictType = 11,
+    tgcStdViaVariantTechConflictType = 12,
+    tgcCustomViaVariantTechConflictType = 13
+};
+
+struct tgTechConflictTypeNames {
+    static constexpr const char* texts[] = {"LayerName",
+                                            "LayerNumber",
+                                            "DerivedLayer",
+                                            "PurposeName",
+                                            "PurposeNumber",
+                                            "SiteDefinitionName",
+                                            "ViaDefinitionName",
+                                            "ViaSpecification",
+                                            "AnalysisLibraryName",
+                                            "ConstraintName",
+                                            "ConstraintGroupName",
+                                            "ViaVariantName",
+                                            "StandardViaVariant",
+                                            "CustomViaVariant"};
+    static constexpr tgUInt4 errorId = tgcInvalidTechConflictTypeName;
+};
+
+class tgTechConflictType : public tgTechNamedEnum<tgTechConflictTypeEnum, tgTechConflictTypeNames> {
+public:
+    using tgDMNamedEnum::tgDMNamedEnum;
+};
+
 // Changes of a technology header, as the header observers hear them.
 enum tgTechHeaderModTypeEnum : int { tgcBindTechHeaderModType = 2, tgcUnbindTechHeaderModType = 3 };
 

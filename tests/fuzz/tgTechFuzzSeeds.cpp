@@ -9,6 +9,8 @@
 #include "tgScalarProp.h"
 #include "tgTech.h"
 #include "tgTechData.h"
+#include "tgLayer.h"
+#include "tgPurpose.h"
 #include "tgTechFuzzScene.h"
 #include "tgViewTypeTbl.h"
 
@@ -57,6 +59,21 @@ int main(int argc, char** argv)
             tgConstraintGroup::create(t, tgString("rules"), 0);
             for (int k = 0; k < 20; k++)
                 tgStringProp::create(t, tgString(("p" + std::to_string(k)).c_str()), tgString("v"));
+        });
+        seed(lib, out, "layers.db", [](tgTech* t) {
+            tgPurpose::create(t, tgString("pin"), 7);
+            for (unsigned k = 0; k < 12; k++) {
+                tgPhysicalLayer* l = tgPhysicalLayer::create(t, tgString(("L" + std::to_string(k)).c_str()), k,
+                                                             k % 2 ? tgcCutMaterial : tgcMetalMaterial, k);
+                l->setPrefRoutingDir(tgcVertPrefRoutingDir);
+                if (k % 3 == 0)
+                    l->setManufacturingGrid(k + 1);
+            }
+            tgLayerNameArray names;
+            names.append(tgString("X"));
+            names.append(tgString("Y"));
+            tgPhysicalLayer::find(t, 3u)->setExcludedLayers(names);
+            tgLayer::find(t, 5u)->destroy();
         });
     } catch (const tgException& e) {
         std::fprintf(stderr, "seed technology not written: message %u: %s\n", unsigned(e.getMsgId()), e.getMsg().getData());

@@ -9,6 +9,8 @@
 
 #include "tgConstraintGroup.h"
 #include "tgException.h"
+#include "tgLayer.h"
+#include "tgPurpose.h"
 #include "tgPurposeTbl.h"
 #include "tgTech.h"
 #include "tgTechData.h"
@@ -52,6 +54,19 @@ void touchEverything(tgTech* t)
                     p->getName(i, n);
                     sink = sink + n.getLength() + p->getNumber(i);
                 }
+    });
+    attempt([&] {
+        for (unsigned k = 0; k < 16; k++)
+            if (tgPhysicalLayer* l = tgPhysicalLayer::find(t, k)) {
+                tgLayerNameArray names;
+                l->getExcludedLayers(names);
+                tgString n;
+                l->getName(n);
+                sink = sink + names.getNumElements() + l->getMaskNumber() + l->getManufacturingGrid() +
+                       n.getLength() + (l->getLayerAbove(tgcMetalMaterial) != nullptr);
+                sink = sink + (tgLayer::find(t, n) != nullptr);
+            }
+        sink = sink + (tgPurpose::find(t, 7u) != nullptr) + t->validate();
     });
     attempt([&] {
         tgTechHeaderArray headers;

@@ -40,6 +40,19 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, size_t) noexcept { std::free(p); }
 void operator delete[](void* p, size_t) noexcept { std::free(p); }
+// The non-throwing forms (std::stable_sort's buffer uses them) come from the
+// same allocator, so that every delete above frees what malloc gave.
+void* operator new(size_t n, const std::nothrow_t&) noexcept
+{
+    try {
+        return counted(n);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void* operator new[](size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 // ---- the technology observer start-up, watched: the technology observers
 // (which start those of library management) must be in place before the

@@ -90,7 +90,16 @@ public:
     }
     void detectFeatures() override { tgFeatureDBTbl::recordFeature(database, tgcHugeStringNameDataInRev5FeatureID); }
     static tgDataTbl* make(tgTechData* db, tgUInt4 slot, bool) { return new WideStringsTbl(db, slot); }
-    static constexpr tgUInt4 wideSlot = tgcLayerTechDataType;
+    // A built-in slot that no table of the library fills, found at run time
+    // so that the test keeps working as tables are added.
+    static tgUInt4 freeSlot()
+    {
+        for (tgUInt4 s = tgTechData::numBuiltInSlots; s-- > 0;)
+            if (!tgTechData::hasSlotMaker(s))
+                return s;
+        return tgNullIndex;
+    }
+    static inline tgUInt4 wideSlot = tgNullIndex;
     tgIndexMemTbl freeList;
 };
 
@@ -162,7 +171,8 @@ TEST_F(tgTechFile, ItemsWrittenOnlyWhenThereIsSomethingToStore)
 
 TEST_F(tgTechFile, HugeStringDataWidensTheStoredStringReferences)
 {
-    ASSERT_FALSE(tgTechData::hasSlotMaker(WideStringsTbl::wideSlot));
+    WideStringsTbl::wideSlot = WideStringsTbl::freeSlot();
+    ASSERT_NE(WideStringsTbl::wideSlot, tgNullIndex);
     tgTechData::setSlotMaker(WideStringsTbl::wideSlot, WideStringsTbl::make);
     tgTech* t = makeTech("lib");
     t->setProcessFamily(tgString("wide"));

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "tgPurpose.h"
 #include "tgPurposeTbl.h"
 #include "tgTechError.h"
 #include "tgTechTestUtil.h"
@@ -133,9 +134,15 @@ TEST_F(tgTechRefs, ReferenceListIsADepthFirstWalkWithEachTechnologyOnce)
 TEST_F(tgTechRefs, WalksGoOnThroughTheGraph)
 {
     refer("T", {"A"});
-    EXPECT_EQ(purposes("T", 0), 2 * tgPurposeTbl::numReserved);
-    EXPECT_EQ(purposes("T", tgTechDataTbl::localOnlyIterFlag), tgPurposeTbl::numReserved);
-    EXPECT_EQ(purposes("A", 0), tgPurposeTbl::numReserved);
+    // The walk lists ten reserved purposes of the technology it starts from
+    // (never "tgAny" and "tgNo"), then the user purposes down the graph.
+    const tgUInt4 listed = tgPurposeTbl::numReserved - 2;
+    tgPurpose::create(tech("A"), tgString("a1"), 1);
+    tgPurpose::create(tech("A"), tgString("a2"), 2);
+    tgPurpose::create(tech("T"), tgString("t1"), 3);
+    EXPECT_EQ(purposes("T", 0), listed + 3);
+    EXPECT_EQ(purposes("T", tgTechDataTbl::localOnlyIterFlag), listed + 1);
+    EXPECT_EQ(purposes("A", 0), listed + 2);
 }
 
 TEST_F(tgTechRefs, ChecksOfSetAndAddAndRemove)
